@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mirvane {
+
+// INI files with the rules of Windows profile files: section and key names ignore case, values
+// are trimmed and lose one pair of surrounding quotes, the first of duplicate keys wins, integers
+// are decimal or 0x hexadecimal and anything else gives the default.
+// The file is read once when the object is made; writes update it and replace the file atomically,
+// keeping every other line as it was.
+class ArquivoIni {
+public:
+    explicit ArquivoIni(QString caminho);
+
+    const QString& caminho() const { return caminho_; }
+
+    QString lerTexto(const QString& secao, const QString& chave, const QString& padrao = {}) const;
+    int lerInteiro(const QString& secao, const QString& chave, int padrao) const;
+    bool lerBooleano(const QString& secao, const QString& chave, bool padrao) const;
+    bool contemChave(const QString& secao, const QString& chave) const;
+
+    // False when the file could not be written (the value is kept in memory all the same).
+    bool gravarTexto(const QString& secao, const QString& chave, const QString& valor);
+    bool gravarInteiro(const QString& secao, const QString& chave, int valor);
+    bool gravarBooleano(const QString& secao, const QString& chave, bool valor);
+
+    // Reads the file again (another program may have changed it).
+    void recarregar();
+
+    // Text of an INI-like file: UTF-8 (BOM or not), UTF-16 with BOM, otherwise Windows-1252.
+    static QString decodificarTexto(const QByteArray& bytes);
+    // Lines of such a text, split at CR LF, LF or CR.
+    static QStringList dividirLinhas(const QString& texto);
+
+private:
+    struct Posicao {
+        qsizetype linha = -1;        // line of the key, -1 when absent
+        qsizetype fimSecao = -1;     // line after the last line of the section, -1 when no section
+    };
+    Posicao localizar(const QString& secao, const QString& chave) const;
+    bool salvar() const;
+
+    QString caminho_;
+    QStringList linhas_;
+};
+
+// Reads a whole number the way profile files do: optional sign, decimal digits, or 0x and hex digits.
+bool lerInteiroIni(const QString& texto, int& valor);
+
+} // namespace mirvane

@@ -1,0 +1,44 @@
+#include "enderecos.h"
+
+namespace mirvane {
+
+namespace {
+
+QString semBarraFinal(QString base) {
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+Enderecos& atuais() {
+    static Enderecos e = enderecosPadrao();
+    return e;
+}
+
+} // namespace
+
+Enderecos enderecosPadrao() {
+    return Enderecos{QStringLiteral(MIRVANE_SITE_URL), QStringLiteral(MIRVANE_API_URL),
+                     QStringLiteral(MIRVANE_THUMBS_URL), QStringLiteral(MIRVANE_MAKER_URL),
+                     QStringLiteral(MIRVANE_PRODUCT_URL)};
+}
+
+const Enderecos& enderecos() { return atuais(); }
+
+void definirEnderecos(const Enderecos& novos) {
+    atuais() = Enderecos{semBarraFinal(novos.site), semBarraFinal(novos.api), semBarraFinal(novos.miniaturas),
+                         semBarraFinal(novos.fabricante), semBarraFinal(novos.produto)};
+}
+
+QString dominioSite() { return QStringLiteral("youtube.com"); }
+
+QString enderecoAssistir(const QString& idVideo) {
+    return semBarraFinal(enderecos().site) + QStringLiteral("/watch?v=") + idVideo;
+}
+
+QString enderecoMiniatura(const QString& idVideo) {
+    return semBarraFinal(enderecos().miniaturas) + QStringLiteral("/vi/") + idVideo +
+           QStringLiteral("/mqdefault.jpg");
+}
+
+} // namespace mirvane

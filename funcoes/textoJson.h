@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace mirvane {
+
+// User agent of every feed request.
+inline constexpr char agenteFeeds[] = "Mozilla/4.0 (compatible; Clever Internet Suite)";
+
+// GET of an address, the whole body decoded as UTF-8 whatever charset the answer declares.
+// Waits in a nested event loop (the user interface keeps running); throws Erro on a transport
+// failure, on no activity for the transfer time-out, and on a status of 400 or more.
+QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco);
+
+// Time without network activity after which a fetch fails; 60 s unless a test shortens it.
+int tempoLimiteTransferencia();
+void definirTempoLimiteTransferencia(int milissegundos);
+
+// Parses a whole feed; throws Erro when it is not JSON.
+QJsonDocument analisarJson(const QString& texto);
+// The value at a path like "entry.author[0].name.$t" ("$" is an ordinary character); throws Erro when
+// the path leads nowhere.
+QJsonValue valorCaminho(const QJsonDocument& documento, const QString& caminho);
+// A string's content, or the JSON text of any other value (numbers as their digits).
+QString textoValor(const QJsonValue& valor);
+
+// The value on one line of a pretty-printed feed ($t, viewCount, url or seconds); throws Erro.
+QString valorLinhaJson(const QString& linha);
+
+// The last n characters (the whole text when shorter).
+QString textoDireita(const QString& texto, int n);
+// Part number indice (from 0) of the text split at separador; empty beyond the last part.
+QString parteTexto(const QString& texto, QChar separador, int indice);
+// Folds to US-ASCII: accented letters lose their accents, characters without an equivalent become "?".
+QString textoAscii(const QString& texto);
+// "YYYY-MM-DD..." to the user's short date; throws Erro for a date that does not exist.
+QString dataEnvioLocal(const QString& carimbo);
+
+// The user's short date format with a four-digit year (dates shown and stored in the library).
+QString formatoDataCurta();
+
+} // namespace mirvane
