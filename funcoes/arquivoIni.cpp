@@ -19,7 +19,7 @@ QString decodificarCp1252(const QByteArray& bytes) {
     r.reserve(bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        r.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252Alto[b - 0x80]) : QChar(b));
+        r.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252Alto[b - 0x80]) : QChar(static_cast<char16_t>(b)));
     }
     return r;
 }
