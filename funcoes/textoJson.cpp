@@ -40,6 +40,11 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
         throw Erro(QStringLiteral("The request was cancelled."));
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(resposta.data(),
                                                                         [](QNetworkReply* r) { r->deleteLater(); });
+    if (!resposta->isFinished()) {
+        // The wait was ended from outside (the program is closing): give up the request.
+        resposta->abort();
+        throw Erro(QStringLiteral("The request was cancelled."));
+    }
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
         throw Erro(QStringLiteral("HTTP %1 %2 (%3)")

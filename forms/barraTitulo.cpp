@@ -1,0 +1,72 @@
+#include "barraTitulo.h"
+
+#include "imagens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QWindow>
+
+namespace mirvane {
+
+BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela_(janela) {
+    setObjectName(QStringLiteral("sSkinTitulo"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(23);
+    auto* linha = new QHBoxLayout(this);
+    linha->setContentsMargins(6, 0, 0, 0);
+    linha->setSpacing(0);
+
+    auto* icone = new QLabel(this);
+    icone->setPixmap(iconePrograma().pixmap(16, 16));
+    linha->addWidget(icone);
+    linha->addSpacing(6);
+
+    titulo_ = new QLabel(this);
+    titulo_->setObjectName(QStringLiteral("tituloJanela"));
+    linha->addWidget(titulo_, 1);
+
+    botaoMenu_ = new QToolButton(this);
+    botaoMenu_->setObjectName(QStringLiteral("botaoMenuTitulo"));
+    botaoMenu_->setFixedSize(45, 23);
+    botaoMenu_->setIcon(icone16(3));
+    botaoMenu_->setMenu(menu);
+    botaoMenu_->setPopupMode(QToolButton::InstantPopup);
+    botaoMenu_->setCursor(Qt::PointingHandCursor);
+    linha->addWidget(botaoMenu_);
+
+    auto* minimizar = new QToolButton(this);
+    minimizar->setObjectName(QStringLiteral("botaoMinimizar"));
+    minimizar->setFixedSize(30, 23);
+    minimizar->setText(QStringLiteral("\u2013"));
+    connect(minimizar, &QToolButton::clicked, janela_, &QWidget::showMinimized);
+    linha->addWidget(minimizar);
+
+    auto* fechar = new QToolButton(this);
+    fechar->setObjectName(QStringLiteral("botaoFechar"));
+    fechar->setFixedSize(30, 23);
+    fechar->setText(QStringLiteral("\u2715"));
+    connect(fechar, &QToolButton::clicked, janela_, &QWidget::close);
+    linha->addWidget(fechar);
+}
+
+void BarraTitulo::definirTitulo(const QString& titulo) {
+    titulo_->setText(titulo);
+    janela_->setWindowTitle(titulo);
+}
+
+void BarraTitulo::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton && janela_->windowHandle())
+        janela_->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(evento);
+}
+
+void BarraTitulo::mouseDoubleClickEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton)
+        janela_->isMaximized() ? janela_->showNormal() : janela_->showMaximized();
+}
+
+} // namespace mirvane

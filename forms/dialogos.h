@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace mirvane::dialogos {
+
+enum class Icone { aviso, erro, pergunta };
+
+// What a message box or file dialog would show; tests record it and answer in its place.
+struct Pedido {
+    enum class Tipo { mensagem, pergunta, abrirArquivo, salvarArquivo } tipo = Tipo::mensagem;
+    QString titulo;
+    QString texto;          // message text, or the file filter for the file dialogs
+    Icone icone = Icone::aviso;
+    QString pasta;          // initial folder of file dialogs
+};
+
+// The answer of a pergunta is "yes" or "no"; of a file dialog the chosen path, empty when cancelled.
+using Respondedor = std::function<QString(const Pedido&)>;
+
+// While set, nothing is shown: every box and dialog goes to the responder.
+void definirRespondedor(Respondedor respondedor);
+
+// Caption of every message box.
+QString tituloAplicacao();
+
+// Notice or refusal: exclamation icon, OK.
+void aviso(QWidget* pai, const QString& texto);
+// Failed command: error icon, OK.
+void erro(QWidget* pai, const QString& texto);
+// Question with Yes and No; true on Yes. The icon is the question mark unless told otherwise.
+bool pergunta(QWidget* pai, const QString& texto, Icone icone = Icone::pergunta);
+
+// File dialogs for exchange files: the chosen path, empty when cancelled.
+QString arquivoAbrir(QWidget* pai, const QString& filtro, const QString& pasta);
+QString arquivoSalvar(QWidget* pai, const QString& filtro, const QString& pasta, const QString& extensao);
+
+} // namespace mirvane::dialogos

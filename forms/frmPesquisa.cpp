@@ -1,0 +1,184 @@
+#include "frmPesquisa.h"
+
+#include "ancoras.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace mirvane {
+
+namespace {
+
+class PaginaResultados : public QWebEnginePage {
+public:
+    PaginaResultados(TformPesquisa* janela, QObject* pai) : QWebEnginePage(pai), janela_(janela) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& endereco, NavigationType, bool) override {
+        return janela_->webPesquisaBeforeNavigate2(endereco);
+    }
+
+private:
+    TformPesquisa* janela_;
+};
+
+void processarEventos() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
+    : QWidget(nullptr, Qt::Tool), principal_(principal) {
+    setObjectName(QStringLiteral("formPesquisa"));
+    setWindowTitle(QStringLiteral("Resultado Busca"));
+    resize(249, 456);
+
+    painelFiltro = new QWidget(this);
+    painelFiltro->setObjectName(QStringLiteral("painelFiltro"));
+    painelFiltro->setGeometry(0, 456 - 63, 249, 63);
+    Ancoras::ancorar(painelFiltro, ancoraEsquerda | ancoraDireita | ancoraBase);
+
+    labelDataEnvio = new QLabel(QStringLiteral("Data Envio:"), painelFiltro);
+    labelDataEnvio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelDataEnvio->setGeometry(4, 8, 90, 21);
+    cmbDataEnvio = new QComboBox(painelFiltro);
+    cmbDataEnvio->setObjectName(QStringLiteral("cmbDataEnvio"));
+    cmbDataEnvio->setProperty("fundoClaro", true);
+    cmbDataEnvio->setGeometry(100, 8, 141, 21);
+    cmbDataEnvio->addItems({QStringLiteral("nenhuma"), QStringLiteral("hoje"), QStringLiteral("semana"),
+                            QStringLiteral("mes")});
+    cmbDataEnvio->setCurrentIndex(0);
+    Ancoras::ancorar(cmbDataEnvio, ancoraEsquerda | ancoraTopo | ancoraDireita);
+
+    labelClassificacao = new QLabel(QStringLiteral("Classificação:"), painelFiltro);
+    labelClassificacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelClassificacao->setGeometry(4, 35, 90, 21);
+    cmbClassificacao = new QComboBox(painelFiltro);
+    cmbClassificacao->setObjectName(QStringLiteral("cmbClassificacao"));
+    cmbClassificacao->setProperty("fundoClaro", true);
+    cmbClassificacao->setGeometry(100, 35, 141, 21);
+    cmbClassificacao->addItems({QStringLiteral("publicado"), QStringLiteral("visualização"),
+                                QStringLiteral("relevante"), QStringLiteral("avaliação")});
+    cmbClassificacao->setCurrentIndex(2);
+    Ancoras::ancorar(cmbClassificacao, ancoraEsquerda | ancoraTopo | ancoraDireita);
+}
+
+TformPesquisa::~TformPesquisa() = default;
+
+QWebEngineView* TformPesquisa::webPesquisa() {
+    if (!webPesquisa_) {
+        webPesquisa_ = new QWebEngineView(this);
+        webPesquisa_->setObjectName(QStringLiteral("webPesquisa"));
+        auto* pagina = new PaginaResultados(this, webPesquisa_);
+        pagina->setBackgroundColor(QColor(30, 30, 30));
+        webPesquisa_->setPage(pagina);
+        webPesquisa_->setContextMenuPolicy(Qt::NoContextMenu);
+        pagina->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        ajustarNavegador();
+        webPesquisa_->show();
+    }
+    return webPesquisa_;
+}
+
+void TformPesquisa::ajustarNavegador() {
+    if (webPesquisa_)
+        webPesquisa_->setGeometry(0, 0, width(), height() - painelFiltro->height());
+}
+
+void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
+    const int data = cmbDataEnvio->currentIndex();
+    const int ordem = cmbClassificacao->currentIndex();
+    labelDataEnvio->setText(catalogo.texto(12));
+    labelClassificacao->setText(catalogo.texto(13));
+    for (int i = 0; i < 4; ++i) {
+        cmbDataEnvio->setItemText(i, catalogo.texto(14 + i));
+        cmbClassificacao->setItemText(i, catalogo.texto(18 + i));
+    }
+    cmbDataEnvio->setCurrentIndex(data);
+    cmbClassificacao->setCurrentIndex(ordem);
+    setWindowTitle(catalogo.texto(8));
+}
+
+void TformPesquisa::acompanharAltura(int altura) {
+    const int moldura = frameGeometry().height() - height();
+    resize(width(), qMax(painelFiltro->height(), altura - moldura));
+    ajustarNavegador();
+}
+
+void TformPesquisa::AparecerFormulario() {
+    const QRect principal = principal_->frameGeometry();
+    const int largura = frameGeometry().width();
+    int esquerda = principal.left() - largura - 4;
+    // Where the main window stands too close to the left edge, the results go on its right.
+    if (const QScreen* tela = principal_->screen(); tela && esquerda < tela->availableGeometry().left())
+        esquerda = principal.right() + 1 + 4;
+    move(esquerda, principal.top());
+    show();
+    raise();
+    ajustarNavegador();
+}
+
+void TformPesquisa::carregarPagina(const QUrl& endereco) {
+    QWebEngineView* visao = webPesquisa();
+    QPointer<QWebEngineView> guarda(visao);
+    QEventLoop espera;
+    connect(visao, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
+    connect(visao, &QObject::destroyed, &espera, &QEventLoop::quit);
+    visao->load(endereco);
+    espera.exec();
+    if (!guarda)
+        throw Erro(QStringLiteral("The results browser was closed."));
+}
+
+void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo) {
+    const QString endereco =
+        montarUrlPesquisa(1, textoAscii(palavras), cmbDataEnvio->currentIndex(), cmbClassificacao->currentIndex());
+    const QString corpo = obterTextoUrl(*principal_->gerenciadorHTTP, endereco);
+    const ModeloPesquisa modelo =
+        lerModeloPesquisa(pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
+    resize(modelo.largura, height());
+    ajustarNavegador();
+    const QString caminho = gravarPaginaPesquisa(montarPaginaPesquisa(modelo, corpo, processarEventos));
+    carregarPagina(QUrl::fromLocalFile(caminho));
+    AparecerFormulario();
+}
+
+bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
+    const QString texto = endereco.toString();
+    if (!texto.contains(QLatin1String("navegador")))
+        return true;
+    // While a play or search runs the click only cancels the navigation.
+    if (!principal_->btnPlay->isEnabled())
+        return false;
+    const QString assistir = parteTexto(texto, u'#', 0);
+    // The engine asks from inside its own event: the play, which waits for the network, runs just after.
+    QTimer::singleShot(0, principal_, [principal = QPointer<TformPrincipalYTB>(principal_), assistir] {
+        if (!principal || !principal->btnPlay->isEnabled())
+            return;
+        principal->txtVideo->setText(assistir);
+        principal->codigo_categoria_universal = QStringLiteral("0");
+        principal->btnPlay->click();
+    });
+    return false;
+}
+
+void TformPesquisa::closeEvent(QCloseEvent* evento) {
+    // The close box only hides the window; it lives until the program ends.
+    evento->ignore();
+    hide();
+}
+
+} // namespace mirvane

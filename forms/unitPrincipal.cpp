@@ -1,0 +1,475 @@
+#include "unitPrincipal.h"
+
+#include "ancoras.h"
+#include "aparencia.h"
+#include "aplicacao.h"
+#include "barraTitulo.h"
+#include "chaveLiga.h"
+#include "cursorEspera.h"
+#include "dialogos.h"
+#include "frmIdiomas.h"
+#include "frmPesquisa.h"
+#include "imagens.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace mirvane {
+
+QString modoEntrada = QStringLiteral("PLAY");
+QStringList listaTrabalho;
+TformPrincipalYTB* formPrincipalYTB = nullptr;
+
+namespace {
+const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
+const QString modoPlayTexto = QStringLiteral("PLAY");
+const QString modoBuscaTexto = QStringLiteral("SEARCH");
+} // namespace
+
+void centralizarJanela(const QWidget* dono, QWidget* janela) {
+    const QRect d = dono->frameGeometry();
+    const QRect j = janela->frameGeometry();
+    // Integer division truncating toward zero, as the placement has always been computed.
+    janela->move(d.left() + (d.width() - j.width()) / 2, d.top() + (d.height() - j.height()) / 2);
+}
+
+TformPrincipalYTB::TformPrincipalYTB() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    formPrincipalYTB = this;
+    setObjectName(QStringLiteral("formPrincipalYTB"));
+    setWindowIcon(iconePrograma());
+    gerenciadorHTTP = new QNetworkAccessManager(this);
+    montarControles();
+    FormCreate();
+}
+
+TformPrincipalYTB::~TformPrincipalYTB() {
+    qApp->removeEventFilter(this);
+    if (formPrincipalYTB == this)
+        formPrincipalYTB = nullptr;
+}
+
+TformPesquisa* TformPrincipalYTB::formPesquisa() const { return formPesquisa_.get(); }
+
+void TformPrincipalYTB::montarMenu() {
+    popmenuOpcoes = new QMenu(this);
+    popmenuOpcoes->setObjectName(QStringLiteral("popmenuOpcoes"));
+    const auto entrada = [this](const char* nome, const char* legenda) {
+        QAction* a = popmenuOpcoes->addAction(QString::fromUtf8(legenda));
+        a->setObjectName(QLatin1String(nome));
+        return a;
+    };
+    mpopMostrarFormPesquisa = entrada("mpopMostrarFormPesquisa", "Mostrar Pesquisas");
+    mpopBiblioteca = entrada("mpopBiblioteca", "Biblioteca");
+    mpopCompacto = entrada("mpopCompacto", "Modo Compacto (Apenas Som)");
+    mpopCompacto->setShortcut(QKeySequence(Qt::Key_F3));
+    mpopCompacto->setShortcutContext(Qt::WidgetShortcut); // F3 itself is handled by the key preview
+    mpopIdiomas = entrada("mpopIdiomas", "Idiomas");
+    mpopSalvarTempo = entrada("mpopSalvarTempo", "Salvar Tempo de Execução");
+    mpopAjuda = entrada("mpopAjuda", "Ajuda");
+    mpopAjuda->setVisible(false);
+    mpopOpcao = entrada("mpopOpcao", "Opções");
+    mpopSobre = entrada("mpopSobre", "Sobre");
+    mpopVerificarAtualizacoes = entrada("mpopVerificarAtualizacoes", "Verificar Atualizações");
+    mpopSair = entrada("mpopSair", "Sair");
+
+    // Commands whose windows arrive with later work stay visible but disabled until then.
+    for (QAction* a : {mpopBiblioteca, mpopCompacto, mpopSalvarTempo, mpopAjuda, mpopOpcao, mpopSobre,
+                       mpopVerificarAtualizacoes})
+        a->setEnabled(false);
+
+    connect(mpopMostrarFormPesquisa, &QAction::triggered, this, [this] { formPesquisa_->AparecerFormulario(); });
+    connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
+    connect(mpopSair, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    popmenuBranco = new QMenu(this);
+    popmenuBranco->setObjectName(QStringLiteral("popmenuBranco"));
+}
+
+void TformPrincipalYTB::montarControles() {
+    montarMenu();
+    auto* coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    sSkinTitulo = new BarraTitulo(this, popmenuOpcoes);
+    coluna->addWidget(sSkinTitulo);
+
+    auto* areaPlayer = new QWidget(this);
+    areaPlayer->setObjectName(QStringLiteral("areaPlayer"));
+    auto* caixaPlayer = new QVBoxLayout(areaPlayer);
+    caixaPlayer->setContentsMargins(0, 0, 0, 0);
+    areaPlayer->setAutoFillBackground(true);
+    QPalette preto = areaPlayer->palette();
+    preto.setColor(QPalette::Window, Qt::black);
+    areaPlayer->setPalette(preto);
+    coluna->addWidget(areaPlayer, 1);
+
+    painelControles = new QWidget(this);
+    painelControles->setObjectName(QStringLiteral("painelControles"));
+    painelControles->setFixedHeight(63);
+    painelControles->setGeometry(0, 0, 484, 63);
+    coluna->addWidget(painelControles);
+
+    // The strip is right-justified: it keeps its right edge and grows to the left.
+    htmlInformacaoVideo = new QLabel(painelControles);
+    htmlInformacaoVideo->setObjectName(QStringLiteral("htmlInformacaoVideo"));
+    htmlInformacaoVideo->setTextFormat(Qt::RichText);
+    htmlInformacaoVideo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    htmlInformacaoVideo->setGeometry(8, 5, 466, 18);
+    Ancoras::ancorar(htmlInformacaoVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
+
+    opcaoSobrepor = new ChaveLiga(painelControles);
+    opcaoSobrepor->setObjectName(QStringLiteral("opcaoSobrepor"));
+    opcaoSobrepor->setGeometry(12, 31, 52, 18);
+    connect(opcaoSobrepor, &ChaveLiga::toggled, this, &TformPrincipalYTB::sobreporJanela);
+
+    txtVideo = new QLineEdit(painelControles);
+    txtVideo->setObjectName(QStringLiteral("txtVideo"));
+    txtVideo->setGeometry(72, 30, 248, 21);
+    Ancoras::ancorar(txtVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
+    connect(txtVideo, &QLineEdit::textChanged, this, &TformPrincipalYTB::txtVideoChange);
+    connect(txtVideo, &QLineEdit::returnPressed, this, [this] {
+        // While a play or search waits for the network the button is disabled and Enter does nothing.
+        if (btnPlay->isEnabled())
+            btnPlay->click();
+    });
+
+    btnAreaTransf = new QToolButton(painelControles);
+    btnAreaTransf->setObjectName(QStringLiteral("btnAreaTransf"));
+    btnAreaTransf->setGeometry(330, 28, 25, 25);
+    btnAreaTransf->setIcon(icone16(0));
+    btnAreaTransf->setCursor(Qt::PointingHandCursor);
+    Ancoras::ancorar(btnAreaTransf, ancoraTopo | ancoraDireita);
+    connect(btnAreaTransf, &QToolButton::clicked, this, &TformPrincipalYTB::btnAreaTransfClick);
+
+    btnPlay = new QPushButton(painelControles);
+    btnPlay->setObjectName(QStringLiteral("btnPlay"));
+    btnPlay->setGeometry(361, 28, 113, 25);
+    btnPlay->setCursor(Qt::PointingHandCursor);
+    Ancoras::ancorar(btnPlay, ancoraTopo | ancoraDireita);
+    connect(btnPlay, &QPushButton::clicked, this, &TformPrincipalYTB::btnPlayClick);
+
+    verificadorVersaoIE = new QTimer(this);
+    verificadorVersaoIE->setInterval(500);
+    verificadorVersaoIE->setSingleShot(true);
+    connect(verificadorVersaoIE, &QTimer::timeout, this, &TformPrincipalYTB::verificadorVersaoIETimer);
+
+    qApp->installEventFilter(this);
+    resize(484, 455 + sSkinTitulo->height());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+}
+
+void TformPrincipalYTB::semearConfiguracao() {
+    const QString arquivo = pastaDados() + QStringLiteral("config.ini");
+    if (QFile::exists(arquivo))
+        return;
+    // First start: the data folder, the settings (language from the system locale) and the library.
+    QDir().mkpath(pastaDados() + QStringLiteral("bd"));
+    QFile::copy(pastaAplicativo() + QStringLiteral("config.ini"), arquivo);
+    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ArquivoIni config(arquivo);
+    QString idioma = QStringLiteral("en.ini");
+    switch (QLocale::system().language()) {
+    case QLocale::Portuguese:
+        idioma = QStringLiteral("pt.ini");
+        break;
+    case QLocale::Spanish:
+        idioma = QStringLiteral("es.ini");
+        break;
+    default:
+        break;
+    }
+    const ArquivoIni arquivoIdioma(pastaAplicativo() + QStringLiteral("lang/") + idioma);
+    config.gravarTexto(QStringLiteral("language"), QStringLiteral("default"), idioma);
+    config.gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
+                       arquivoIdioma.lerTexto(QStringLiteral("config"), QStringLiteral("msg_count")));
+    if (!config.contemChave(QStringLiteral("version"), QStringLiteral("version")))
+        config.gravarTexto(QStringLiteral("version"), QStringLiteral("version"), QStringLiteral("1.5"));
+}
+
+void TformPrincipalYTB::FormCreate() {
+    formPesquisa_ = std::make_unique<TformPesquisa>();
+    try {
+        semearConfiguracao();
+        arquivoConfig = std::make_unique<ArquivoIni>(pastaDados() + QStringLiteral("config.ini"));
+        const int quantidade = arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0);
+        const QString idioma = arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default"));
+        carregarIdioma(idioma, quantidade);
+        limpaCampo = arquivoConfig->lerBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), true);
+        definirTitulo(tituloPrograma);
+        listaTrabalho.clear();
+        modoPesquisa();
+        absBasePrincipal = abrirBancoDados(pastaDados() + QStringLiteral("bd/bd_library.abs"));
+        criarNavegador();
+        webNavega->navegar(QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php")));
+        formPesquisa_->ajustarNavegador();
+    } catch (const Erro& e) {
+        // The window still opens; a play creates the player browser when it is missing.
+        definirTitulo(tituloPrograma);
+        mostrarErroGeral(e.texto());
+    }
+}
+
+void TformPrincipalYTB::carregarIdioma(const QString& arquivo, int quantidade) {
+    langIdioma.carregar(pastaAplicativo() + QStringLiteral("lang/") + arquivo, quantidade);
+    idIdioma = langIdioma.id();
+    atualizarInformacao();
+    mpopMostrarFormPesquisa->setText(langIdioma.texto(8));
+    mpopBiblioteca->setText(langIdioma.texto(9));
+    mpopCompacto->setText(langIdioma.texto(10));
+    mpopIdiomas->setText(langIdioma.texto(11));
+    mpopSair->setText(langIdioma.texto(41));
+    mpopSobre->setText(langIdioma.texto(89));
+    mpopSalvarTempo->setText(langIdioma.texto(90));
+    mpopVerificarAtualizacoes->setText(langIdioma.texto(143));
+    mpopOpcao->setText(langIdioma.texto(157));
+    mpopAjuda->setText(langIdioma.texto(161));
+    if (ehEnderecoVideo(txtVideo->text()))
+        modoPlay();
+    else
+        modoPesquisa();
+    btnAreaTransf->setToolTip(langIdioma.texto(2));
+    opcaoSobrepor->setToolTip(langIdioma.texto(3));
+    if (formPesquisa_)
+        formPesquisa_->aplicarIdioma(langIdioma);
+}
+
+void TformPrincipalYTB::modoPlay() {
+    modoEntrada = modoPlayTexto;
+    btnPlay->setText(langIdioma.texto(1));
+    btnPlay->setIcon(icone16(1));
+}
+
+void TformPrincipalYTB::modoPesquisa() {
+    modoEntrada = modoBuscaTexto;
+    btnPlay->setText(langIdioma.texto(4));
+    btnPlay->setIcon(icone16(2));
+}
+
+void TformPrincipalYTB::definirTitulo(const QString& titulo) { sSkinTitulo->definirTitulo(titulo); }
+
+void TformPrincipalYTB::criarNavegador() {
+    auto* area = findChild<QWidget*>(QStringLiteral("areaPlayer"));
+    if (webNavega) {
+        webNavega->parar();
+        webNavega->hide();
+        webNavega->deleteLater();
+    }
+    webNavega = Navegador::criar(area);
+    webNavega->setObjectName(QStringLiteral("webNavega"));
+    area->layout()->addWidget(webNavega);
+    webNavega->show();
+}
+
+void TformPrincipalYTB::atualizarInformacao() {
+    htmlInformacaoVideo->setText(montarInformacao(VideoAtual, langIdioma));
+}
+
+void TformPrincipalYTB::txtVideoChange(const QString& texto) {
+    if (ehEnderecoVideo(texto))
+        modoPlay();
+    else
+        modoPesquisa();
+}
+
+bool TformPrincipalYTB::ocupado() const { return ocupado_ > 0; }
+
+void TformPrincipalYTB::btnPlayClick() {
+    // One press runs one branch, even if the box changes while the network is awaited.
+    if (modoEntrada == modoPlayTexto)
+        executarPlay();
+    else if (modoEntrada == modoBuscaTexto)
+        executarBusca();
+}
+
+void TformPrincipalYTB::executarPlay() {
+    const QPointer<TformPrincipalYTB> eu(this);
+    CursorEspera cursor;
+    url_universal = txtVideo->text();
+    btnPlay->setEnabled(false);
+    ++ocupado_;
+    try {
+        criarNavegador();
+        carregarVideoAtual(*gerenciadorHTTP, url_universal);
+        if (!eu)
+            return;
+        const QString endereco = montarEnderecoPlayer(txtVideo->text(), true, [this](const QString& id) {
+            return tempoVideo(absBasePrincipal, id, codigo_categoria_universal, false);
+        });
+        webNavega->navegar(QUrl(endereco));
+    } catch (const std::exception&) {
+        if (!eu)
+            return;
+        cursor.restaurar();
+        dialogos::erro(this, langIdioma.texto(128));
+    }
+    if (!eu)
+        return;
+    definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
+    atualizarInformacao();
+    --ocupado_;
+    btnPlay->setEnabled(true);
+}
+
+void TformPrincipalYTB::executarBusca() {
+    const QPointer<TformPrincipalYTB> eu(this);
+    CursorEspera cursor;
+    btnPlay->setEnabled(false);
+    ++ocupado_;
+    try {
+        const QString modelo = arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
+                                             : QString();
+        formPesquisa_->executarPesquisa(txtVideo->text(), modelo);
+    } catch (const std::exception&) {
+        if (!eu)
+            return;
+        cursor.restaurar();
+        dialogos::erro(this, langIdioma.texto(128));
+    }
+    if (!eu)
+        return;
+    --ocupado_;
+    btnPlay->setEnabled(true);
+}
+
+void TformPrincipalYTB::btnAreaTransfClick() {
+    const QString texto = QGuiApplication::clipboard()->text();
+    if (ehEnderecoVideo(texto))
+        txtVideo->setText(texto);
+    else
+        dialogos::aviso(this, langIdioma.texto(60));
+}
+
+void TformPrincipalYTB::sobreporJanela(bool sobrepor) {
+    const bool visivel = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, sobrepor);
+    if (visivel)
+        show();
+}
+
+int TformPrincipalYTB::executarModal(QDialog& dialogo) {
+    centralizarJanela(this, &dialogo);
+    const bool sobreposto = opcaoSobrepor->isChecked();
+    if (sobreposto)
+        sobreporJanela(false);
+    const int resultado = dialogo.exec();
+    if (sobreposto)
+        sobreporJanela(true);
+    return resultado;
+}
+
+void TformPrincipalYTB::mpopIdiomasClick() {
+    TformIdiomas chooser(this);
+    chooser.preparar(langIdioma, arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
+    if (executarModal(chooser) != QDialog::Accepted)
+        return;
+    const auto escolha = chooser.escolha();
+    if (escolha) {
+        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"), escolha->arquivo);
+        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"), escolha->quantidade);
+    }
+    carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")),
+                   arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0));
+}
+
+void TformPrincipalYTB::verificadorVersaoIETimer() {
+    verificadorVersaoIE->stop();
+    if (!versaoMotorAceita(QString::fromLatin1(qWebEngineChromiumVersion()), versaoMotorMinima())) {
+        dialogos::aviso(this, langIdioma.texto(124));
+        QCoreApplication::quit();
+    }
+}
+
+void TformPrincipalYTB::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (abertoUmaVez)
+        return;
+    atualizarInformacao();
+    verificadorVersaoIE->start();
+    abertoUmaVez = true;
+}
+
+void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {
+    listaTrabalho.clear();
+    evento->accept();
+    if (formPesquisa_)
+        formPesquisa_->hide();
+    // Closing the main window ends the program, whatever other window is still showing.
+    QCoreApplication::quit();
+}
+
+void TformPrincipalYTB::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    if (formPesquisa_)
+        formPesquisa_->acompanharAltura(frameGeometry().height());
+}
+
+void TformPrincipalYTB::moveEvent(QMoveEvent* evento) {
+    QWidget::moveEvent(evento);
+    if (formPesquisa_ && formPesquisa_->isVisible())
+        formPesquisa_->AparecerFormulario();
+}
+
+bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* alvo = qobject_cast<QWidget*>(objeto);
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (objeto == txtVideo && mouse->button() == Qt::LeftButton && limpaCampo) {
+            txtVideo->clear();
+            break;
+        }
+        // The player never sees a right click: an empty menu takes it.
+        if (mouse->button() == Qt::RightButton && alvo && webNavega &&
+            (alvo == webNavega || webNavega->isAncestorOf(alvo))) {
+            popmenuBranco->popup(QCursor::pos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu: {
+        auto* alvo = qobject_cast<QWidget*>(objeto);
+        if (alvo && webNavega && (alvo == webNavega || webNavega->isAncestorOf(alvo)))
+            return true;
+        break;
+    }
+    case QEvent::KeyPress: {
+        // Key preview: F3, with or without modifiers, runs compact mode from anywhere in this window.
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* alvo = qobject_cast<QWidget*>(objeto);
+        if (tecla->key() == Qt::Key_F3 && alvo && alvo->window() == this && !tecla->isAutoRepeat()) {
+            mpopCompacto->trigger();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace mirvane

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "catalogo.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QNetworkAccessManager;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QDialog;
+
+namespace mirvane {
+
+class ArquivoIni;
+class BarraTitulo;
+class ChaveLiga;
+class Navegador;
+class TformPesquisa;
+
+// "PLAY" or "SEARCH": what the main button does.
+extern QString modoEntrada;
+// Scratch list for file listings and fetched lines; nothing is kept in it across commands.
+extern QStringList listaTrabalho;
+
+// The main window: the player, the control strip under it and the command menu. It lives for the
+// whole run and owns the shared state.
+class TformPrincipalYTB : public QWidget {
+    Q_OBJECT
+public:
+    TformPrincipalYTB();
+    ~TformPrincipalYTB() override;
+
+    // Shared state.
+    QString url_universal;
+    QString codigo_categoria_universal{QStringLiteral("0")};
+    Catalogo langIdioma;
+    QString idIdioma;
+    std::unique_ptr<ArquivoIni> arquivoConfig;
+    bool abertoUmaVez = false;
+    bool limpaCampo = true;
+    QSqlDatabase absBasePrincipal;
+    QNetworkAccessManager* gerenciadorHTTP = nullptr;
+    QPointer<Navegador> webNavega;
+
+    // Controls other windows reach.
+    QLineEdit* txtVideo = nullptr;
+    QPushButton* btnPlay = nullptr;
+    QToolButton* btnAreaTransf = nullptr;
+    ChaveLiga* opcaoSobrepor = nullptr;
+    QLabel* htmlInformacaoVideo = nullptr;
+    QWidget* painelControles = nullptr;
+    BarraTitulo* sSkinTitulo = nullptr;
+    QMenu* popmenuOpcoes = nullptr;
+    QMenu* popmenuBranco = nullptr;
+    QAction* mpopMostrarFormPesquisa = nullptr;
+    QAction* mpopBiblioteca = nullptr;
+    QAction* mpopCompacto = nullptr;
+    QAction* mpopIdiomas = nullptr;
+    QAction* mpopSalvarTempo = nullptr;
+    QAction* mpopAjuda = nullptr;
+    QAction* mpopOpcao = nullptr;
+    QAction* mpopSobre = nullptr;
+    QAction* mpopVerificarAtualizacoes = nullptr;
+    QAction* mpopSair = nullptr;
+    QTimer* verificadorVersaoIE = nullptr;
+
+    TformPesquisa* formPesquisa() const;
+
+    // Loads the language file (name inside lang/) with that many messages and applies it.
+    void carregarIdioma(const QString& arquivo, int quantidade);
+    void modoPlay();
+    void modoPesquisa();
+    void criarNavegador();
+    void atualizarInformacao();
+    // Caption of the window and of its title bar.
+    void definirTitulo(const QString& titulo);
+
+    // Shows a modal dialog opened from this window: centred over it, and with the window taken
+    // off the top while the dialog is up when the stay-on-top switch is on.
+    int executarModal(QDialog& dialogo);
+    void sobreporJanela(bool sobrepor);
+
+    // The play button's command (also pressed by the search results and the library).
+    void btnPlayClick();
+    void btnAreaTransfClick();
+    void mpopIdiomasClick();
+    void verificadorVersaoIETimer();
+
+    // True while a play or search is waiting for the network.
+    bool ocupado() const;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void moveEvent(QMoveEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void FormCreate();
+    void montarControles();
+    void montarMenu();
+    void semearConfiguracao();
+    void txtVideoChange(const QString& texto);
+    void executarPlay();
+    void executarBusca();
+
+    std::unique_ptr<TformPesquisa> formPesquisa_;
+    int ocupado_ = 0;
+};
+
+// The one main window of the run.
+extern TformPrincipalYTB* formPrincipalYTB;
+
+// Places janela over dono: left = dono.left + (dono.width - janela.width) div 2, the same for top.
+void centralizarJanela(const QWidget* dono, QWidget* janela);
+
+} // namespace mirvane
