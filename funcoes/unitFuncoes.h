@@ -2,11 +2,14 @@
 
 // Everything the windows call: one include for all the shared functions.
 #include "arquivoIni.h"
+#include "bancoDados.h"
 #include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "metadados.h"
 #include "pastas.h"
+#include "pesquisa.h"
 #include "player.h"
 #include "textoJson.h"
+#include "versaoMotor.h"
 #include "videoEndereco.h"
