@@ -1,0 +1,168 @@
+// Settings and language files: Windows profile rules, encodings, atomic writes; the catalogue.
+#include "arquivoIni.h"
+#include "catalogo.h"
+#include "pastas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+QString gravar(const QTemporaryDir& pasta, const QString& nome, const QByteArray& conteudo) {
+    const QString caminho = pasta.filePath(nome);
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    return caminho;
+}
+} // namespace
+
+class TesteIni : public QObject {
+    Q_OBJECT
+
+private slots:
+    void regras_data();
+    void regras();
+    void codificacoes_data();
+    void codificacoes();
+    void gravacaoMantemOutrasLinhas();
+    void gravacaoCriaArquivo();
+    void catalogo();
+    void formatar();
+    void listarArquivosRecursivo();
+};
+
+void TesteIni::regras_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("inteiro");
+    QTest::newRow("nome em outra caixa") << u"Fieldclean"_s << u"0"_s << 0;
+    QTest::newRow("aparado") << u"espacos"_s << u"12"_s << 12;
+    QTest::newRow("aspas duplas") << u"aspas"_s << u" com espaco "_s << -1;
+    QTest::newRow("aspas simples") << u"simples"_s << u"x"_s << -1;
+    QTest::newRow("aspas sem par") << u"meia"_s << u"\"abc"_s << -1;
+    QTest::newRow("hexadecimal") << u"hex"_s << u"0x1F"_s << 31;
+    QTest::newRow("inteiro ruim") << u"msg_count"_s << u"abc"_s << -1;
+    QTest::newRow("inteiro com lixo") << u"lixo"_s << u"12abc"_s << -1;
+    QTest::newRow("primeira duplicata") << u"dup"_s << u"primeira"_s << -1;
+    QTest::newRow("ausente") << u"nada"_s << u"padrao"_s << -1;
+    QTest::newRow("negativo") << u"neg"_s << u"-5"_s << -5;
+}
+
+void TesteIni::regras() {
+    QFETCH(QString, chave);
+    QFETCH(QString, texto);
+    QFETCH(int, inteiro);
+    QTemporaryDir pasta;
+    const QString caminho = gravar(pasta, u"c.ini"_s,
+                                   "; comment\n[Outra]\nfieldclean=7\n[OPTIONS]\nfieldclean=0\n  espacos  =   12   \n"
+                                   "aspas=\" com espaco \"\nsimples='x'\nmeia=\"abc\nhex=0x1F\nmsg_count=abc\n"
+                                   "lixo=12abc\ndup=primeira\ndup=segunda\nneg=-5\n[options]\nnada=x\n");
+    const ArquivoIni ini(caminho);
+    QCOMPARE(ini.lerTexto(u"options"_s, chave, u"padrao"_s), texto);
+    QCOMPARE(ini.lerInteiro(u"Options"_s, chave, -1), inteiro);
+}
+
+void TesteIni::codificacoes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("utf-8") << QByteArray("[config]\nlanguage=Portugu\xC3\xAAs\n");
+    QTest::newRow("utf-8 com bom") << QByteArray("\xEF\xBB\xBF[config]\nlanguage=Portugu\xC3\xAAs\n");
+    QTest::newRow("windows-1252") << QByteArray("[config]\r\nlanguage=Portugu\xEAs\r\n");
+    QByteArray utf16("\xFF\xFE");
+    const QString t = u"[config]\r\nlanguage=Português\r\n"_s;
+    utf16.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    QTest::newRow("utf-16 com bom") << utf16;
+}
+
+void TesteIni::codificacoes() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir pasta;
+    const ArquivoIni ini(gravar(pasta, u"l.ini"_s, bytes));
+    QCOMPARE(ini.lerTexto(u"config"_s, u"language"_s), u"Português"_s);
+}
+
+void TesteIni::gravacaoMantemOutrasLinhas() {
+    QTemporaryDir pasta;
+    const QByteArray original = "; settings\r\n[language]\r\nDEFAULT=pt.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
+                                "template=lista.html\r\n";
+    const QString caminho = gravar(pasta, u"config.ini"_s, original);
+    ArquivoIni ini(caminho);
+    QVERIFY(ini.gravarTexto(u"language"_s, u"default"_s, u"es.ini"_s));
+    QVERIFY(ini.gravarBooleano(u"options"_s, u"fieldclean"_s, false));
+    QVERIFY(ini.gravarTexto(u"version"_s, u"update"_s, u"150"_s));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("; settings\r\n[language]\r\ndefault=es.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
+                                     "template=lista.html\r\nfieldclean=0\r\n\r\n[version]\r\nupdate=150\r\n"));
+    // Nothing but the final file is left behind.
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{u"config.ini"_s});
+    const ArquivoIni relido(caminho);
+    QCOMPARE(relido.lerTexto(u"language"_s, u"default"_s), u"es.ini"_s);
+    QCOMPARE(relido.lerBooleano(u"options"_s, u"fieldclean"_s, true), false);
+}
+
+void TesteIni::gravacaoCriaArquivo() {
+    QTemporaryDir pasta;
+    ArquivoIni ini(pasta.filePath(u"novo.ini"_s));
+    QCOMPARE(ini.lerInteiro(u"language"_s, u"msg_count"_s, 0), 0);
+    QVERIFY(ini.gravarTexto(u"language"_s, u"default"_s, u"Ação \"x\""_s));
+    QCOMPARE(ArquivoIni(ini.caminho()).lerTexto(u"language"_s, u"default"_s), u"Ação \"x\""_s);
+    ArquivoIni semPasta(pasta.filePath(u"nao/existe/novo.ini"_s));
+    QVERIFY(!semPasta.gravarTexto(u"a"_s, u"b"_s, u"c"_s));
+}
+
+void TesteIni::catalogo() {
+    QTemporaryDir pasta;
+    const QString caminho =
+        gravar(pasta, u"en.ini"_s, "[config]\nid=EN\n[messages]\nmsg1=Play\nmsg163=Last\nmsg164=Beyond\n");
+    Catalogo c;
+    c.carregar(caminho, 163);
+    QCOMPARE(c.id(), u"EN"_s);
+    QCOMPARE(c.quantidade(), 163);
+    QCOMPARE(c.texto(1), u"Play"_s);
+    QCOMPARE(c.texto(163), u"Last"_s);
+    QCOMPARE(c.texto(164), QString());
+    QCOMPARE(c.texto(0), QString());
+    c.carregar(caminho, 1);
+    QCOMPARE(c.texto(163), QString());
+    c.carregar(pasta.filePath(u"missing.ini"_s), 163);
+    QCOMPARE(c.id(), QString());
+    QCOMPARE(c.texto(1), QString());
+}
+
+void TesteIni::formatar() {
+    QCOMPARE(formatarMensagem(u"%d videos"_s, {u"20"_s}), u"20 videos"_s);
+    QCOMPARE(formatarMensagem(u"Done.%s%sCopied: %d%sFailed: %d%sPresent: %d 100%%"_s,
+                              {u"\r\n"_s, u"\r\n"_s, u"3"_s, u"\r\n"_s, u"0"_s, u"\r\n"_s, u"2"_s}),
+             u"Done.\r\n\r\nCopied: 3\r\nFailed: 0\r\nPresent: 2 100%"_s);
+    QCOMPARE(formatarMensagem(u"Remove \"%s\"?"_s, {u"50% %d"_s}), u"Remove \"50% %d\"?"_s);
+}
+
+void TesteIni::listarArquivosRecursivo() {
+    QTemporaryDir pasta;
+    QDir d(pasta.path());
+    d.mkpath(u"sub/inner"_s);
+    d.mkpath(u".oculta"_s);
+    d.mkpath(u"pasta.ini"_s);
+    gravar(pasta, u"b.ini"_s, "");
+    gravar(pasta, u".a.ini"_s, "");
+    gravar(pasta, u"x.txt"_s, "");
+    gravar(pasta, u"sub/c.ini"_s, "");
+    gravar(pasta, u"sub/inner/d.ini"_s, "");
+    gravar(pasta, u".oculta/e.ini"_s, "");
+    const QString base = pasta.path();
+    QStringList lista{u"ja estava"_s};
+    listarArquivos(base, u"*.ini"_s, false, lista);
+    QCOMPARE(lista, (QStringList{u"ja estava"_s, base + u"/.a.ini", base + u"/b.ini"}));
+    lista.clear();
+    listarArquivos(base + u'/', u"*.ini"_s, true, lista);
+    QCOMPARE(lista, (QStringList{base + u"/.a.ini", base + u"/b.ini", base + u"/sub/c.ini",
+                                 base + u"/sub/inner/d.ini"}));
+}
+
+QTEST_GUILESS_MAIN(TesteIni)
+#include "teste_ini.moc"
