@@ -1,0 +1,634 @@
+#include "bancoDados.h"
+
+#include "erro.h"
+#include "textoJson.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace mirvane {
+
+namespace {
+
+// Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
+constexpr int versaoAtual = 2;
+
+const QString colunasVideo =
+    QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
+                   "video_categoria_codigo, video_canalid, video_tempo_salvo");
+
+// The clause texts the window keeps, and what each one runs. The date orders break ties by insertion
+// so that a date shared by many videos never lets a row slip between two pages.
+const std::array<QString, 4> clausulas = {
+    QStringLiteral("ORDER BY video_id ASC"), QStringLiteral("ORDER BY video_id DESC"),
+    QStringLiteral("ORDER BY video_data ASC"), QStringLiteral("ORDER BY video_data DESC")};
+const std::array<QString, 4> ordensExecutadas = {QStringLiteral("ORDER BY video_id ASC"),
+                                                 QStringLiteral("ORDER BY video_id DESC"),
+                                                 QStringLiteral("ORDER BY video_data ASC, video_id ASC"),
+                                                 QStringLiteral("ORDER BY video_data DESC, video_id DESC")};
+
+// Qt binds a null QString as SQL NULL; an empty text must be stored as an empty text.
+QVariant texto(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores = {}) {
+    QSqlQuery q(bd);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Erro(q.lastError().text());
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(static_cast<int>(i), valores[i]);
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+    return q;
+}
+
+// The changing operations answer false instead of throwing.
+bool tentar(const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+// BEGIN IMMEDIATE takes the write lock at once, so that a second copy of the program waits
+// (busy_timeout) instead of failing half-way; anything not confirmed is rolled back.
+class Transacao {
+public:
+    explicit Transacao(const QSqlDatabase& bd) : bd_(bd) { executar(bd_, QStringLiteral("BEGIN IMMEDIATE")); }
+    ~Transacao() {
+        if (!confirmada_) {
+            QSqlQuery q(bd_);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void confirmar() {
+        executar(bd_, QStringLiteral("COMMIT"));
+        confirmada_ = true;
+    }
+
+private:
+    QSqlDatabase bd_;
+    bool confirmada_ = false;
+};
+
+// Dates are kept as ISO YYYY-MM-DD so that text order is date order. Only a text that is exactly the
+// user's short date of some day is converted, so anything else comes back as it was given.
+QString dataParaBanco(const QString& data) {
+    if (data.isEmpty())
+        return data;
+    const QLocale local;
+    const QString formato = formatoDataCurta();
+    const QDate dia = local.toDate(data, formato);
+    if (!dia.isValid() || dia.year() < 1000 || local.toString(dia, formato) != data)
+        return data;
+    return dia.toString(Qt::ISODate);
+}
+
+QString dataDoBanco(const QString& data) {
+    if (data.size() != 10 || data.at(4) != u'-' || data.at(7) != u'-')
+        return data;
+    const QDate dia = QDate::fromString(data, Qt::ISODate);
+    return dia.isValid() ? QLocale().toString(dia, formatoDataCurta()) : data;
+}
+
+LinhaVideo lerLinha(const QSqlQuery& q) {
+    LinhaVideo v;
+    v.codigo = q.value(0).toString();
+    v.titulo = q.value(1).toString();
+    v.tempo = q.value(2).toLongLong();
+    v.data = dataDoBanco(q.value(3).toString());
+    v.canal = q.value(4).toString();
+    v.descricao = q.value(5).toString();
+    v.categoria = q.value(6).toLongLong();
+    v.canalId = q.value(7).toString();
+    v.tempoSalvo = q.value(8).toLongLong();
+    return v;
+}
+
+QList<LinhaVideo> lerLinhas(QSqlQuery& q) {
+    QList<LinhaVideo> linhas;
+    while (q.next())
+        linhas.append(lerLinha(q));
+    return linhas;
+}
+
+// Search pattern: the text between two wildcards, lowered like the stored titles.
+QString padraoBusca(const QString& busca) {
+    const QString padrao = QLatin1String("%") + busca + QLatin1String("%");
+    return padrao.toLower();
+}
+
+// --- SQL functions registered on every connection -------------------------------------------------
+
+QString argumentoTexto(sqlite3_value* valor) {
+    const void* dados = sqlite3_value_text16(valor);
+    const int bytes = sqlite3_value_bytes16(valor);
+    return QString::fromRawData(static_cast<const QChar*>(dados), bytes / 2);
+}
+
+void resultadoTexto(sqlite3_context* contexto, const QString& s) {
+    sqlite3_result_text16(contexto, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+template <QString (*conversao)(const QString&)>
+void funcaoTexto(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    try {
+        resultadoTexto(contexto, conversao(argumentoTexto(argumentos[0])));
+    } catch (...) {
+        sqlite3_result_error_nomem(contexto);
+    }
+}
+
+QString minusculas(const QString& s) {
+    return s.toLower();
+}
+QString maiusculas(const QString& s) {
+    return s.toUpper();
+}
+
+sqlite3* manipulador(const QSqlDatabase& bd) {
+    const QVariant v = bd.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Erro(QStringLiteral("the library database is not an SQLite connection"));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h)
+        throw Erro(QStringLiteral("the library database is not open"));
+    return h;
+}
+
+void registrarFuncoes(const QSqlDatabase& bd) {
+    sqlite3* h = manipulador(bd);
+    // lower() also computes the stored search column, so it must be deterministic and innocuous.
+    constexpr int fixa = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    struct Funcao {
+        const char* nome;
+        int opcoes;
+        void (*corpo)(sqlite3_context*, int, sqlite3_value**);
+    };
+    const Funcao funcoes[] = {
+        {"lower", fixa, &funcaoTexto<minusculas>},
+        {"upper", fixa, &funcaoTexto<maiusculas>},
+        // Depends on the user's locale: used by the upgrade that converts stored short dates.
+        {"mirvane_data_iso", SQLITE_UTF16, &funcaoTexto<dataParaBanco>},
+    };
+    for (const Funcao& f : funcoes) {
+        if (sqlite3_create_function_v2(h, f.nome, 1, f.opcoes, nullptr, f.corpo, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+}
+
+// --- Layout versions --------------------------------------------------------------------------------
+
+void executarTodos(const QSqlDatabase& bd, std::initializer_list<const char*> comandos) {
+    for (const char* sql : comandos)
+        executar(bd, QString::fromLatin1(sql));
+}
+
+// Version 1: the three plain tables, dates as the user's short date text, no constraints on videos.
+void passoVersao1(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "CREATE TABLE IF NOT EXISTS tb_biblioteca ("
+                          " biblioteca_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " biblioteca_nome TEXT NOT NULL)",
+                          "CREATE TABLE IF NOT EXISTS tb_categoria ("
+                          " categoria_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " categoria_nome TEXT NOT NULL,"
+                          " categoria_codigo_biblioteca INTEGER NOT NULL)",
+                          "CREATE TABLE IF NOT EXISTS tb_videos ("
+                          " video_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " video_codigo TEXT, video_titulo TEXT, video_tempo INTEGER, video_data TEXT,"
+                          " video_canal TEXT, video_descricao TEXT, video_categoria_codigo INTEGER,"
+                          " video_canalid TEXT, video_tempo_salvo INTEGER DEFAULT 0)",
+                      });
+}
+
+// Version 2: one row per video and category, ISO dates, a lowered copy of the title for the search,
+// and the indexes every statement uses. tb_videos is rebuilt because SQLite cannot add constraints.
+void passoVersao2(const QSqlDatabase& bd) {
+    qint64 sequencia = 0;
+    {
+        QSqlQuery q =
+            executar(bd, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tb_videos'"));
+        if (q.next())
+            sequencia = q.value(0).toLongLong();
+    }
+    executarTodos(
+        bd, {
+                "CREATE TABLE tb_videos_nova ("
+                " video_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " video_codigo TEXT NOT NULL,"
+                " video_titulo TEXT,"
+                " video_tempo INTEGER,"
+                " video_data TEXT,"
+                " video_canal TEXT,"
+                " video_descricao TEXT,"
+                " video_categoria_codigo INTEGER NOT NULL,"
+                " video_canalid TEXT,"
+                " video_tempo_salvo INTEGER NOT NULL DEFAULT 0,"
+                " video_titulo_minusculo TEXT GENERATED ALWAYS AS (lower(video_titulo)) STORED,"
+                " UNIQUE (video_codigo, video_categoria_codigo))",
+                // Of repeated (video, category) pairs the first one added is kept.
+                "INSERT OR IGNORE INTO tb_videos_nova (video_id, video_codigo, video_titulo, video_tempo,"
+                " video_data, video_canal, video_descricao, video_categoria_codigo, video_canalid,"
+                " video_tempo_salvo)"
+                " SELECT video_id, coalesce(video_codigo, ''), video_titulo, video_tempo,"
+                " mirvane_data_iso(video_data), video_canal, video_descricao,"
+                " coalesce(video_categoria_codigo, 0), video_canalid, coalesce(video_tempo_salvo, 0)"
+                " FROM tb_videos ORDER BY video_id",
+                "DROP TABLE tb_videos",
+                "ALTER TABLE tb_videos_nova RENAME TO tb_videos",
+                // The row identifiers stay in their table: category pages in insertion order and counts.
+                "CREATE INDEX ix_videos_categoria ON tb_videos (video_categoria_codigo)",
+                "CREATE INDEX ix_videos_categoria_data ON tb_videos (video_categoria_codigo, video_data)",
+                "CREATE INDEX ix_videos_busca ON tb_videos (video_titulo_minusculo)",
+                "CREATE INDEX ix_categoria_biblioteca ON tb_categoria (categoria_codigo_biblioteca, "
+                "categoria_nome)",
+                "CREATE INDEX ix_biblioteca_nome ON tb_biblioteca (biblioteca_nome)",
+            });
+    // Identifiers of deleted rows are never handed out again, also not after the rebuild.
+    QSqlQuery q =
+        executar(bd, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = 'tb_videos'"),
+                 {sequencia});
+    if (q.numRowsAffected() == 0 && sequencia > 0)
+        executar(bd, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('tb_videos', ?)"),
+                 {sequencia});
+}
+
+int lerVersao(const QSqlDatabase& bd) {
+    QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void atualizarEstrutura(const QSqlDatabase& bd) {
+    using Passo = void (*)(const QSqlDatabase&);
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2};
+    const int versao = lerVersao(bd);
+    if (versao > versaoAtual)
+        throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
+    for (int v = versao + 1; v <= versaoAtual; ++v) {
+        Transacao transacao(bd);
+        // Another copy of the program may have done this step while we waited for the lock.
+        if (lerVersao(bd) >= v)
+            continue;
+        passos[static_cast<std::size_t>(v - 1)](bd);
+        executar(bd, QStringLiteral("PRAGMA user_version = %1").arg(v));
+        transacao.confirmar();
+    }
+}
+
+void prepararConexao(const QSqlDatabase& bd) {
+    registrarFuncoes(bd);
+    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"});
+    atualizarEstrutura(bd);
+}
+
+// Only the library tables and their columns may name what buscarCodigo reads.
+bool colunaDaTabela(const QString& tabela, const QString& coluna) {
+    static const QStringList biblioteca = {QStringLiteral("biblioteca_codigo"),
+                                           QStringLiteral("biblioteca_nome")};
+    static const QStringList categoria = {QStringLiteral("categoria_codigo"),
+                                          QStringLiteral("categoria_nome"),
+                                          QStringLiteral("categoria_codigo_biblioteca")};
+    static const QStringList videos =
+        QString(colunasVideo + QLatin1String(", video_id")).split(QLatin1String(", "));
+    if (tabela == QLatin1String("tb_biblioteca"))
+        return biblioteca.contains(coluna);
+    if (tabela == QLatin1String("tb_categoria"))
+        return categoria.contains(coluna);
+    if (tabela == QLatin1String("tb_videos"))
+        return videos.contains(coluna);
+    return false;
+}
+
+} // namespace
+
+int totalPaginas(qint64 linhas) {
+    return linhas <= 0 ? 0 : static_cast<int>((linhas + videosPorPagina - 1) / videosPorPagina);
+}
+
+qint64 primeiraLinhaPagina(int pagina) {
+    return static_cast<qint64>(pagina) * videosPorPagina - (videosPorPagina - 1);
+}
+
+QString clausulaOrdem(int escolha) {
+    if (escolha < 0 || escolha >= static_cast<int>(clausulas.size()))
+        throw Erro(QStringLiteral("unknown video order %1").arg(escolha));
+    return clausulas[static_cast<std::size_t>(escolha)];
+}
+
+QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao) {
+    if (QSqlDatabase::contains(nomeConexao))
+        fecharBancoDados(nomeConexao);
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw Erro(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(pasta)));
+    QString falha;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+        bd.setDatabaseName(arquivo);
+        bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!bd.open()) {
+            falha = bd.lastError().text();
+        } else {
+            try {
+                prepararConexao(bd);
+                return bd;
+            } catch (const Erro& e) {
+                falha = e.texto();
+            }
+        }
+    }
+    fecharBancoDados(nomeConexao);
+    throw Erro(QStringLiteral("cannot open %1: %2").arg(QDir::toNativeSeparators(arquivo), falha));
+}
+
+void fecharBancoDados(const QString& nomeConexao) {
+    {
+        QSqlDatabase bd = QSqlDatabase::database(nomeConexao, false);
+        if (bd.isOpen())
+            bd.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao);
+}
+
+// --- Libraries ---------------------------------------------------------------------------------------
+
+QStringList listarBibliotecas(QSqlDatabase bd) {
+    QSqlQuery q = executar(
+        bd, QStringLiteral(
+                "SELECT biblioteca_nome FROM tb_biblioteca ORDER BY biblioteca_nome ASC, biblioteca_codigo"));
+    QStringList nomes;
+    while (q.next())
+        nomes.append(q.value(0).toString());
+    return nomes;
+}
+
+qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colunaBusca,
+                    const QString& colunaCodigo, const QString& valor) {
+    if (!colunaDaTabela(tabela, colunaBusca) || !colunaDaTabela(tabela, colunaCodigo))
+        throw Erro(
+            QStringLiteral("unknown table or column: %1.%2, %1.%3").arg(tabela, colunaBusca, colunaCodigo));
+    // The names were checked against the fixed list above; only the value comes from outside.
+    QSqlQuery q = executar(
+        bd, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(colunaCodigo, tabela, colunaBusca),
+        {texto(valor)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool bibliotecaExiste(QSqlDatabase bd, const QString& nome) {
+    QSqlQuery q = executar(
+        bd, QStringLiteral("SELECT 1 FROM tb_biblioteca WHERE upper(biblioteca_nome) = upper(?) LIMIT 1"),
+        {texto(nome)});
+    return q.next();
+}
+
+bool inserirBiblioteca(QSqlDatabase bd, const QString& nome) {
+    return tentar([&] {
+        executar(bd, QStringLiteral("INSERT INTO tb_biblioteca (biblioteca_nome) VALUES (?)"), {texto(nome)});
+    });
+}
+
+bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo) {
+    return tentar([&] {
+        executar(bd, QStringLiteral("UPDATE tb_biblioteca SET biblioteca_nome = ? WHERE biblioteca_nome = ?"),
+                 {texto(nomeNovo), texto(nomeAntigo)});
+    });
+}
+
+bool removerBiblioteca(QSqlDatabase bd, qint64 codigoBiblioteca) {
+    return tentar([&] {
+        Transacao transacao(bd);
+        executar(bd,
+                 QStringLiteral(
+                     "DELETE FROM tb_videos WHERE video_categoria_codigo IN"
+                     " (SELECT categoria_codigo FROM tb_categoria WHERE categoria_codigo_biblioteca = ?)"),
+                 {codigoBiblioteca});
+        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"),
+                 {codigoBiblioteca});
+        executar(bd, QStringLiteral("DELETE FROM tb_biblioteca WHERE biblioteca_codigo = ?"),
+                 {codigoBiblioteca});
+        transacao.confirmar();
+    });
+}
+
+// --- Categories --------------------------------------------------------------------------------------
+
+QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT categoria_codigo, categoria_nome FROM tb_categoria"
+                                          " WHERE categoria_codigo_biblioteca = ?"
+                                          " ORDER BY categoria_nome ASC, categoria_codigo"),
+                           {codigoBiblioteca});
+    QList<LinhaCategoria> linhas;
+    while (q.next())
+        linhas.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return linhas;
+}
+
+bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT 1 FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
+                                          " AND upper(categoria_nome) = upper(?) LIMIT 1"),
+                           {codigoBiblioteca, texto(nome)});
+    return q.next();
+}
+
+bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
+    return tentar([&] {
+        executar(bd,
+                 QStringLiteral(
+                     "INSERT INTO tb_categoria (categoria_nome, categoria_codigo_biblioteca) VALUES (?, ?)"),
+                 {texto(nome), codigoBiblioteca});
+    });
+}
+
+bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo) {
+    return tentar([&] {
+        executar(bd, QStringLiteral("UPDATE tb_categoria SET categoria_nome = ? WHERE categoria_codigo = ?"),
+                 {texto(nomeNovo), codigoCategoria});
+    });
+}
+
+bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
+    return tentar([&] {
+        Transacao transacao(bd);
+        executar(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"),
+                 {codigoCategoria});
+        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo = ?"),
+                 {codigoCategoria});
+        transacao.confirmar();
+    });
+}
+
+QList<Destino> listarDestinos(QSqlDatabase bd, qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT c.categoria_codigo, c.categoria_nome || ' -> ' || b.biblioteca_nome"
+                                " FROM tb_categoria c"
+                                " JOIN tb_biblioteca b ON b.biblioteca_codigo = c.categoria_codigo_biblioteca"
+                                " WHERE c.categoria_codigo <> ?"
+                                " ORDER BY c.categoria_nome ASC, c.categoria_codigo"),
+                 {codigoCategoria});
+    QList<Destino> linhas;
+    while (q.next())
+        linhas.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return linhas;
+}
+
+// --- Videos ------------------------------------------------------------------------------------------
+
+qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd, QStringLiteral("SELECT count(*) FROM tb_videos WHERE video_categoria_codigo = ?"),
+                 {codigoCategoria});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// Both search statements walk the narrow index of lowered titles instead of the wide table rows; the
+// titles were lowered by the same lower() as the pattern, so LIKE (which folds only A-Z) compares
+// them exactly.
+qint64 contarBusca(QSqlDatabase bd, const QString& busca) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT count(*) FROM tb_videos INDEXED BY ix_videos_busca"
+                                          " WHERE video_titulo_minusculo LIKE ?"),
+                           {padraoBusca(busca)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT ") + colunasVideo +
+                               QStringLiteral(" FROM tb_videos INDEXED BY ix_videos_busca"
+                                              " WHERE video_titulo_minusculo LIKE ? LIMIT ? OFFSET ?"),
+                           {padraoBusca(busca), videosPorPagina, qMax<qint64>(primeiraLinha - 1, 0)});
+    return lerLinhas(q);
+}
+
+QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
+                                     const QString& tipoOrdem) {
+    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
+    if (it == clausulas.end())
+        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
+    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT ") + colunasVideo +
+                               QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ") + ordem +
+                               QStringLiteral(" LIMIT ? OFFSET ?"),
+                           {codigoCategoria, videosPorPagina, qMax<qint64>(primeiraLinha - 1, 0)});
+    return lerLinhas(q);
+}
+
+bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
+    QSqlQuery q = executar(
+        bd, QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+        {texto(idVideo), codigoCategoria});
+    return q.next();
+}
+
+bool inserirVideo(QSqlDatabase bd, const LinhaVideo& video) {
+    return tentar([&] {
+        executar(bd,
+                 QStringLiteral("INSERT INTO tb_videos (") + colunasVideo +
+                     QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {texto(video.codigo), texto(video.titulo), video.tempo, texto(dataParaBanco(video.data)),
+                  texto(video.canal), texto(video.descricao), video.categoria, texto(video.canalId),
+                  video.tempoSalvo});
+    });
+}
+
+bool removerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
+    return tentar([&] {
+        executar(
+            bd, QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+            {texto(idVideo), codigoCategoria});
+    });
+}
+
+std::optional<LinhaVideo> lerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT ") + colunasVideo +
+                     QStringLiteral(" FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                 {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return std::nullopt;
+    return lerLinha(q);
+}
+
+void removerVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
+    executar(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"), {codigoCategoria});
+}
+
+QList<LinhaVideo> listarVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT ") + colunasVideo +
+                     QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ORDER BY video_id ASC"),
+                 {codigoCategoria});
+    return lerLinhas(q);
+}
+
+std::pair<QString, QString> lerTituloDescricao(QSqlDatabase bd, const QString& idVideo,
+                                               qint64 codigoCategoria) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT video_titulo, video_descricao FROM tb_videos"
+                                          " WHERE video_codigo = ? AND video_categoria_codigo = ? LIMIT 1"),
+                           {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString& descricao,
+                           const QString& idVideo, qint64 codigoCategoria) {
+    executar(bd,
+             QStringLiteral("UPDATE tb_videos SET video_titulo = ?, video_descricao = ?"
+                            " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+             {texto(titulo), texto(descricao), texto(idVideo), codigoCategoria});
+}
+
+qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao) {
+    if (codigoCategoria.isEmpty())
+        codigoCategoria = QStringLiteral("0");
+    const QString id = idVideo.isEmpty() ? QStringLiteral("0") : idVideo;
+    // The category goes in as the text it is; the column's integer affinity compares it as a number.
+    QSqlQuery q = executar(bd,
+                           duracao ? QStringLiteral("SELECT video_tempo FROM tb_videos"
+                                                    " WHERE video_codigo = ? AND video_categoria_codigo = ?")
+                                   : QStringLiteral("SELECT video_tempo_salvo FROM tb_videos"
+                                                    " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                           {id, codigoCategoria});
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria) {
+    executar(bd,
+             QStringLiteral("UPDATE tb_videos SET video_tempo_salvo = ? WHERE video_codigo = ? AND "
+                            "video_categoria_codigo = ?"),
+             {segundos, texto(idVideo), codigoCategoria});
+}
+
+} // namespace mirvane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace mirvane {
+
+// The library database: one SQLite file, three tables, reached only through the operations below.
+// Every operation takes the connection first. Queries throw Erro with the database's error text;
+// the changing operations that answer a bool return false after any error and show nothing.
+
+inline constexpr int videosPorPagina = 50;
+// Pages for n rows: the ceiling of n / 50.
+int totalPaginas(qint64 linhas);
+// First 1-based row of page p: p * 50 - 49.
+qint64 primeiraLinhaPagina(int pagina);
+
+// The four orders of a category listing, by choice 0..3: "ORDER BY video_id ASC", "ORDER BY video_id
+// DESC", "ORDER BY video_data ASC", "ORDER BY video_data DESC". The window keeps the clause text;
+// listarPaginaVideos accepts only these four texts. Throws Erro for any other choice.
+QString clausulaOrdem(int escolha);
+
+// Opens the file (creating its folder, the file and the tables when missing) under the connection
+// name, in WAL mode so that two running copies of the program share it, registers the Unicode
+// lower()/upper() SQL functions on it and brings the tables up to the current layout.
+// Throws Erro when the file cannot be opened or upgraded.
+QSqlDatabase abrirBancoDados(const QString& arquivo,
+                             const QString& nomeConexao = QStringLiteral("bdPrincipal"));
+// Closes and forgets the connection. Drop every copy of its QSqlDatabase first.
+void fecharBancoDados(const QString& nomeConexao);
+
+// One row of tb_videos. data is the user's short date text (formatoDataCurta()), or the text as given
+// when it is not such a date.
+struct LinhaVideo {
+    QString codigo, titulo;
+    qint64 tempo = 0;
+    QString data, canal, descricao;
+    qint64 categoria = 0;
+    QString canalId;
+    qint64 tempoSalvo = 0;
+};
+
+struct LinhaCategoria {
+    qint64 codigo = 0;
+    QString nome;
+};
+
+// A category other videos can be moved to: its code and "category -> library".
+struct Destino {
+    qint64 codigo = 0;
+    QString resultado;
+};
+
+// Library names, by name ascending.
+QStringList listarBibliotecas(QSqlDatabase bd);
+// The code column of the first row whose search column equals the value exactly; 0 when none.
+// Table and column must be names of the library tables (Erro otherwise).
+qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colunaBusca,
+                    const QString& colunaCodigo, const QString& valor);
+// Name tests ignore letter case for all of Unicode.
+bool bibliotecaExiste(QSqlDatabase bd, const QString& nome);
+bool inserirBiblioteca(QSqlDatabase bd, const QString& nome);
+bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo);
+// Removes the library, its categories and their videos, all or nothing.
+bool removerBiblioteca(QSqlDatabase bd, qint64 codigoBiblioteca);
+
+QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca);
+bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo);
+// Removes the category and its videos, all or nothing.
+bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria);
+// Every other category of every library, by category name.
+QList<Destino> listarDestinos(QSqlDatabase bd, qint64 codigoCategoria);
+
+qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria);
+// Titles containing the search text, letter case ignored; "%" and "_" in it are wildcards.
+qint64 contarBusca(QSqlDatabase bd, const QString& busca);
+// At most 50 rows of the category from the 1-based primeiraLinha, in one of the clausulaOrdem() orders
+// (ties of the date orders by insertion, so that pages never overlap). Erro for any other tipoOrdem.
+QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
+                                     const QString& tipoOrdem);
+// At most 50 rows of every library whose title matches the search, from the 1-based primeiraLinha.
+QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha);
+
+bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
+// Stores every value unchanged (empty stays empty) in the category video.categoria.
+bool inserirVideo(QSqlDatabase bd, const LinhaVideo& video);
+bool removerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
+std::optional<LinhaVideo> lerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
+void removerVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria);
+// Every row of the category in insertion order.
+QList<LinhaVideo> listarVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria);
+// Title and description; two empty texts when the video is not in the category.
+std::pair<QString, QString> lerTituloDescricao(QSqlDatabase bd, const QString& idVideo,
+                                               qint64 codigoCategoria);
+void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString& descricao,
+                           const QString& idVideo, qint64 codigoCategoria);
+// The duration (duracao true) or the saved start time of the video in the category given as text
+// (the main window's codigo_categoria_universal, set to "0" first when empty); -1 when the video is
+// not in that category. An empty identifier is looked up as "0".
+qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao);
+void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria);
+
+} // namespace mirvane
