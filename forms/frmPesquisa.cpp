@@ -99,7 +99,7 @@ void TformPesquisa::ajustarNavegador() {
 }
 
 void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
-    const int data = cmbDataEnvio->currentIndex();
+    const int posicaoData = cmbDataEnvio->currentIndex();
     const int ordem = cmbClassificacao->currentIndex();
     labelDataEnvio->setText(catalogo.texto(12));
     labelClassificacao->setText(catalogo.texto(13));
@@ -107,7 +107,7 @@ void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
         cmbDataEnvio->setItemText(i, catalogo.texto(14 + i));
         cmbClassificacao->setItemText(i, catalogo.texto(18 + i));
     }
-    cmbDataEnvio->setCurrentIndex(data);
+    cmbDataEnvio->setCurrentIndex(posicaoData);
     cmbClassificacao->setCurrentIndex(ordem);
     setWindowTitle(catalogo.texto(8));
 }

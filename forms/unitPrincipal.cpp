@@ -210,7 +210,7 @@ void TformPrincipalYTB::semearConfiguracao() {
 }
 
 void TformPrincipalYTB::FormCreate() {
-    formPesquisa_ = std::make_unique<TformPesquisa>();
+    formPesquisa_ = std::make_unique<TformPesquisa>(this);
     try {
         semearConfiguracao();
         arquivoConfig = std::make_unique<ArquivoIni>(pastaDados() + QStringLiteral("config.ini"));

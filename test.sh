@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and runs the whole test suite,
+# then the AddressSanitizer + UndefinedBehaviorSanitizer build of the window-less library and its tests.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/dependencias.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+
+cmake -S . -B build/teste -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVANE_WERROR=ON
+cmake --build build/teste -j "${jobs}"
+ctest --test-dir build/teste --output-on-failure -j 1
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVANE_WERROR=ON \
+  -DMIRVANE_ONLY_FUNCOES=ON -DMIRVANE_SANITIZE=ON
+cmake --build build/asan -j "${jobs}"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j 1
