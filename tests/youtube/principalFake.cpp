@@ -1,0 +1,50 @@
+// The fake YouTube server as a program of its own, for running the application offline.
+#include "servidorYouTube.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    // Thumbnails get text drawn on them, which needs a GUI application but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mirvane_youtube_fake"));
+
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(
+        QStringLiteral("Offline stand-in for YouTube and the maker's web sites."));
+    opcoes.addHelpOption();
+    const QCommandLineOption opcaoPorta(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (default 8765)."),
+                                        QStringLiteral("N"), QStringLiteral("8765"));
+    opcoes.addOption(opcaoPorta);
+    opcoes.process(app);
+
+    QTextStream saida(stdout);
+    QTextStream erros(stderr);
+    bool ok = false;
+    const uint porta = opcoes.value(opcaoPorta).toUInt(&ok);
+    if (!ok || porta > 65535) {
+        erros << "Invalid port: " << opcoes.value(opcaoPorta) << Qt::endl;
+        return 2;
+    }
+
+    mirvane::teste::ServidorYouTube servidor;
+    if (!servidor.iniciar(quint16(porta))) {
+        erros << "Could not listen on 127.0.0.1:" << porta << Qt::endl;
+        return 1;
+    }
+    const mirvane::Enderecos e = servidor.enderecos();
+    saida << "Fake YouTube server at " << servidor.base() << "\n"
+          << "Configure the demo build with:\n"
+          << "  -DMIRVANE_SITE_URL=" << e.site << "\n"
+          << "  -DMIRVANE_API_URL=" << e.api << "\n"
+          << "  -DMIRVANE_THUMBS_URL=" << e.miniaturas << "\n"
+          << "  -DMIRVANE_MAKER_URL=" << e.fabricante << "\n"
+          << "  -DMIRVANE_PRODUCT_URL=" << e.produto << "\n"
+          << "Some videos: " << mirvane::teste::idNormal() << ' ' << mirvane::teste::idAcentos() << ' '
+          << mirvane::teste::idEmoji() << "; a channel: " << mirvane::teste::canal60() << Qt::endl;
+    return app.exec();
+}

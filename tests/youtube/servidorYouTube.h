@@ -1,0 +1,151 @@
+#pragma once
+
+#include "enderecos.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace mirvane::teste {
+
+// clang-format off
+// Ids of the catalogue videos that tests name on purpose.
+inline QString idNormal() { return QStringLiteral("mvNormal001"); }           // plain title, views and rating
+inline QString idAcentos() { return QStringLiteral("mvAcentos01"); }          // accents, quotes, & < > ' and line breaks
+inline QString idEmoji() { return QStringLiteral("mvEmoji_-01"); }            // emoji in title and description
+inline QString idSemAvaliacao() { return QStringLiteral("mvSemNota01"); }     // no likes nor dislikes
+inline QString idSemVisualizacoes() { return QStringLiteral("mvSemViews1"); } // no statistics at all
+inline QString idBilhoes() { return QStringLiteral("mvBilhoes01"); }          // 3500000000 views, beyond 32 bits
+inline QString idSemMiniatura() { return QStringLiteral("mvSemMinia1"); }     // thumbnail answers 404
+inline QString idMiniaturaPng() { return QStringLiteral("mvMiniPng01"); }     // thumbnail is a PNG
+inline QString idZeroSegundos() { return QStringLiteral("mvZero00001"); }     // duration 0
+inline QString idLongo() { return QStringLiteral("mvLongo0001"); }            // duration 3725 s (01:02:05)
+inline QString idDescricaoVazia() { return QStringLiteral("mvVazia0001"); }   // empty description
+inline QString idMil() { return QStringLiteral("mvMil000001"); }              // 999 views, 1000 likes, 0 dislikes
+inline QString idHoje() { return QStringLiteral("mvHoje00001"); }             // published "today" (see agora())
+inline QString idSemana() { return QStringLiteral("mvSemana001"); }           // published this week, not today
+inline QString idMes() { return QStringLiteral("mvMes000001"); }              // published this month, not this week
+
+// Channels: the yt$uploaderId of their videos and the name in the uploads path.
+inline QString canalNightOwl() { return QStringLiteral("UCnightOwlSessions"); } // 8: Normal, SemAvaliacao, SemVisualizacoes, Bilhoes, Mil, Hoje, Semana, Mes
+inline QString canalAurora() { return QStringLiteral("UCestudioAurora"); }      // 7: Acentos, Emoji, SemMiniatura, MiniaturaPng, ZeroSegundos, Longo, DescricaoVazia
+inline QString canalVazio() { return QStringLiteral("UCcanalVazio"); }          // exists, no uploads
+inline QString canal25() { return QStringLiteral("UCvinteCincoTV"); }           // exactly 25 uploads
+inline QString canal26() { return QStringLiteral("UCvinteSeisTV"); }            // exactly 26 uploads
+inline QString canal60() { return QStringLiteral("UCsessentaAulas"); }          // exactly 60 uploads, all titled "Lição de Rock NN"
+// clang-format on
+
+struct Requisicao {
+    QString metodo;
+    QString caminho;                          // percent-decoded path
+    QString consulta;                         // raw query without '?'
+    QHash<QByteArray, QByteArray> cabecalhos; // names in lower case
+    QUrlQuery parametros() const { return QUrlQuery(consulta); }
+};
+
+// How to answer one path (exact match of the decoded path, query ignored).
+struct Falha {
+    int status = 0;          // non-zero: answer with this status and a short text body
+    int atrasoMs = 0;        // wait before answering
+    bool travar = false;     // accept and never answer
+    qsizetype cortarEm = -1; // announce the full Content-Length but send only this many bytes, then close
+    bool naoJson = false;    // answer "<html>not json</html>" with status 200
+    QByteArray charset;      // declare this charset in Content-Type while sending UTF-8 bytes
+};
+
+struct VideoAmostra {
+    QString id;
+    QString titulo;
+    QString descricao;
+    QString canalId;
+    QString autor;
+    qint64 segundos = 0;
+    QString publicado;     // like 2014-12-20T18:30:00.000Z
+    QString visualizacoes; // decimal text; empty = no statistics
+    QString gostei;        // empty (with naoGostei) = no rating
+    QString naoGostei;
+    bool semMiniatura = false;
+    bool miniaturaNaoJpeg = false;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 standing in for YouTube and the maker's sites. It lives in
+// the thread that creates it and works purely from that thread's event loop, so it answers while a
+// test waits in a nested loop. Every answer closes its connection.
+//
+// Paths under base():
+//   /api/feeds/api/videos/ID            single video (v=2: version-2 entry); 404 for an unknown id
+//   /api/feeds/api/videos               search: q (words joined by '+', matched ignoring case, accents
+//                                       and apostrophes), max-results (25, at most 50), start-index,
+//                                       orderby (relevance, published, viewCount, rating), time
+//                                       (today, this_week, this_month, counted back from agora())
+//   /api/feeds/api/users/CH/uploads     a channel's uploads, 25 a page, newest first; 404 for an unknown
+//   channel /thumbs/vi/ID/NAME.jpg              generated picture (mqdefault 320x180) /youtube.com/v/ID,
+//   /youtube.com/watch?v=ID    small dark pages with the title /maker/update/mirvane/index.php,
+//   /maker/update/mirvane/mirvane.json, /maker/produtos/mirvane, /product/ajuda, /product/en/ajuda
+// Feeds are compact unless prettyprint=true. Anything else is 404.
+class ServidorYouTube : public QObject {
+    Q_OBJECT
+public:
+    explicit ServidorYouTube(QObject* pai = nullptr);
+    ~ServidorYouTube() override;
+
+    bool iniciar(quint16 porta = 0); // 0 = any free port
+    quint16 porta() const;
+    QString base() const; // "http://127.0.0.1:PORT"
+    Enderecos enderecos() const;
+
+    QList<Requisicao> requisicoes() const;
+    void limparRequisicoes();
+    // Spins the event loop until a request whose path starts with caminhoComeca has been recorded
+    // (true at once when one already is: clear the record first to wait for a new one).
+    bool esperarRequisicao(const QString& caminhoComeca, int ms = 5000);
+
+    void definirFalha(const QString& caminho, const Falha& falha);
+    void limparFalhas();
+    // The "build" of the update document (12 unless changed); -1 leaves the member out.
+    void definirBuild(int build);
+
+    static const QList<VideoAmostra>& catalogo();
+    static const VideoAmostra* video(const QString& id); // nullptr when unknown
+    static QStringList canais();                         // every known channel, the empty one included
+    static QList<VideoAmostra> videosDoCanal(const QString& canalId); // newest first
+    // The fixed "now" of the time filters of the search feed: 2015-03-10 12:00 UTC.
+    static QDateTime agora();
+
+Q_SIGNALS:
+    void requisicaoRecebida(const mirvane::teste::Requisicao& requisicao);
+
+private:
+    struct Resposta {
+        int status = 200;
+        QByteArray tipo;
+        QByteArray corpo;
+    };
+
+    void aceitar();
+    void lerDados(QTcpSocket* socket);
+    void atender(QTcpSocket* socket, const Requisicao& requisicao);
+    void enviar(QTcpSocket* socket, const Requisicao& requisicao, Resposta resposta, const Falha& falha);
+    Resposta responder(const Requisicao& requisicao) const;
+    Resposta responderApi(const Requisicao& requisicao) const;
+    Resposta responderMiniatura(const QString& caminho) const;
+    Resposta responderSite(const Requisicao& requisicao) const;
+    Resposta responderFabricante(const QString& caminho) const;
+
+    QTcpServer* servidor_;
+    QList<Requisicao> requisicoes_;
+    QHash<QString, Falha> falhas_;
+    QHash<QTcpSocket*, QByteArray> pendentes_;
+    mutable QHash<QString, QByteArray> miniaturas_;
+    int build_ = 12;
+};
+
+} // namespace mirvane::teste
