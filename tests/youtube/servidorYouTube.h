@@ -80,17 +80,21 @@ struct VideoAmostra {
 // the thread that creates it and works purely from that thread's event loop, so it answers while a
 // test waits in a nested loop. Every answer closes its connection.
 //
+// clang-format off
 // Paths under base():
-//   /api/feeds/api/videos/ID            single video (v=2: version-2 entry); 404 for an unknown id
-//   /api/feeds/api/videos               search: q (words joined by '+', matched ignoring case, accents
-//                                       and apostrophes), max-results (25, at most 50), start-index,
-//                                       orderby (relevance, published, viewCount, rating), time
-//                                       (today, this_week, this_month, counted back from agora())
-//   /api/feeds/api/users/CH/uploads     a channel's uploads, 25 a page, newest first; 404 for an unknown
-//   channel /thumbs/vi/ID/NAME.jpg              generated picture (mqdefault 320x180) /youtube.com/v/ID,
-//   /youtube.com/watch?v=ID    small dark pages with the title /maker/update/mirvane/index.php,
-//   /maker/update/mirvane/mirvane.json, /maker/produtos/mirvane, /product/ajuda, /product/en/ajuda
+//   /api/feeds/api/videos/ID          single video (v=2: version-2 entry); 404 for an unknown id
+//   /api/feeds/api/videos             search: q (words joined by '+', matched ignoring case, accents
+//                                     and apostrophes), max-results (25, at most 50), start-index,
+//                                     orderby (relevance, published, viewCount, rating), time
+//                                     (today, this_week, this_month, counted back from agora())
+//   /api/feeds/api/users/CH/uploads   a channel's uploads, 25 a page, newest first; 404 for an unknown channel
+//   /thumbs/vi/ID/NAME.jpg            generated picture (mqdefault is 320x180)
+//   /youtube.com/v/ID...              player stand-in: a small dark page with the title
+//   /youtube.com/watch?v=ID           a tiny page with the title
+//   /maker/update/mirvane/index.php   dark start page;  /maker/update/mirvane/mirvane.json  {"build": N}
+//   /maker/produtos/mirvane, /product/ajuda, /product/en/ajuda   small pages
 // Feeds are compact unless prettyprint=true. Anything else is 404.
+// clang-format on
 class ServidorYouTube : public QObject {
     Q_OBJECT
 public:
