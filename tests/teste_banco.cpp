@@ -1,0 +1,459 @@
+// The library database against a real SQLite file: paging, names, search, cascades, dates, layout
+// upgrade and two running copies of the program on one file.
+#include "bancoDados.h"
+#include "erro.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString conexao = u"bdTeste"_s;
+
+LinhaVideo video(const QString& codigo, qint64 categoria, const QString& titulo = u"título"_s,
+                 const QString& data = u"01/01/2015"_s) {
+    LinhaVideo v;
+    v.codigo = codigo;
+    v.titulo = titulo;
+    v.tempo = 300;
+    v.data = data;
+    v.canal = u"canal"_s;
+    v.descricao = u"descrição"_s;
+    v.categoria = categoria;
+    v.canalId = u"UCcanal"_s;
+    return v;
+}
+
+QStringList codigos(const QList<LinhaVideo>& linhas) {
+    QStringList r;
+    for (const LinhaVideo& v : linhas)
+        r.append(v.codigo);
+    return r;
+}
+
+qint64 umValor(const QSqlDatabase& bd, const QString& sql) {
+    QSqlQuery q(bd);
+    if (!q.exec(sql) || !q.next())
+        return -999;
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
+class TesteBanco : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir pasta_;
+    QString arquivo_;
+    QSqlDatabase bd_;
+    int execucao_ = 0;
+
+    // Creates the library when missing and a category in it; returns the category's code.
+    qint64 novaCategoria(const QString& biblioteca, const QString& categoria) {
+        if (!bibliotecaExiste(bd_, biblioteca))
+            inserirBiblioteca(bd_, biblioteca);
+        const qint64 codigoBiblioteca =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, biblioteca);
+        inserirCategoria(bd_, categoria, codigoBiblioteca);
+        for (const LinhaCategoria& c : listarCategorias(bd_, codigoBiblioteca))
+            if (c.nome == categoria)
+                return c.codigo;
+        return 0;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void init() {
+        QVERIFY(pasta_.isValid());
+        // A folder that does not exist yet: the first start creates it, the file and the tables.
+        arquivo_ = pasta_.filePath(u"dados%1/bd/bd_library.abs"_s.arg(++execucao_));
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QVERIFY(QFile::exists(arquivo_));
+    }
+
+    void cleanup() {
+        bd_ = QSqlDatabase();
+        fecharBancoDados(conexao);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    void paginas_data() {
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<int>("paginas");
+        QTest::newRow("vazia") << 0 << 0;
+        QTest::newRow("uma página cheia") << 50 << 1;
+        QTest::newRow("uma linha a mais") << 51 << 2;
+    }
+
+    // Every video has the same date, so the date orders only stay apart by their tie-breaker.
+    void paginas() {
+        QFETCH(int, linhas);
+        QFETCH(int, paginas);
+        QCOMPARE(primeiraLinhaPagina(1), 1);
+        QCOMPARE(primeiraLinhaPagina(2), 51);
+        QCOMPARE(primeiraLinhaPagina(3), 101);
+        const qint64 categoria = novaCategoria(u"Biblioteca"_s, u"Categoria"_s);
+        QStringList inseridos;
+        for (int i = 1; i <= linhas; ++i) {
+            inseridos.append(u"video%1"_s.arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(inserirVideo(bd_, video(inseridos.last(), categoria)));
+        }
+        QCOMPARE(contarVideos(bd_, categoria), linhas);
+        QCOMPARE(totalPaginas(contarVideos(bd_, categoria)), paginas);
+
+        const QList<LinhaVideo> pagina2 =
+            listarPaginaVideos(bd_, categoria, primeiraLinhaPagina(2), clausulaOrdem(0));
+        QCOMPARE(pagina2.size(), qMax(0, linhas - 50));
+        if (linhas == 51)
+            QCOMPARE(pagina2.first().codigo, inseridos.last());
+
+        for (int escolha = 0; escolha < 4; ++escolha) {
+            QStringList vistos;
+            for (int p = 1; p <= paginas + 1; ++p)
+                vistos += codigos(
+                    listarPaginaVideos(bd_, categoria, primeiraLinhaPagina(p), clausulaOrdem(escolha)));
+            vistos.sort();
+            QCOMPARE(vistos, inseridos);
+        }
+    }
+
+    void nomesRepetidos_data() {
+        QTest::addColumn<QString>("existente");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<bool>("repetido");
+        QTest::newRow("ASCII") << u"MUSIC"_s << u"Music"_s << true;
+        QTest::newRow("acento maiúsculo") << u"Música"_s << u"MÚSICA"_s << true;
+        QTest::newRow("cedilha e til") << u"ação"_s << u"AÇÃO"_s << true;
+        QTest::newRow("sem acento é outro") << u"Música"_s << u"Musica"_s << false;
+        QTest::newRow("espaço é outro") << u"Rock"_s << u"Rock "_s << false;
+    }
+
+    void nomesRepetidos() {
+        QFETCH(QString, existente);
+        QFETCH(QString, novo);
+        QFETCH(bool, repetido);
+        QVERIFY(inserirBiblioteca(bd_, existente));
+        QCOMPARE(bibliotecaExiste(bd_, novo), repetido);
+        const qint64 primeira =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, existente);
+        QVERIFY(primeira > 0);
+        // Exact comparison: only the name as stored finds the code.
+        QCOMPARE(buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, novo),
+                 0);
+
+        QVERIFY(inserirCategoria(bd_, existente, primeira));
+        QCOMPARE(categoriaExiste(bd_, novo, primeira), repetido);
+        // The same category name is free in another library.
+        QVERIFY(inserirBiblioteca(bd_, u"Outra"_s));
+        const qint64 outra =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Outra"_s);
+        QVERIFY(!categoriaExiste(bd_, existente, outra));
+        QVERIFY(inserirCategoria(bd_, existente, outra));
+        QCOMPARE(listarCategorias(bd_, outra).size(), 1);
+    }
+
+    void textosComoDigitados() {
+        const QString nome = u"O'Brien \"Best\"; DROP TABLE tb_videos;--\nsegunda linha"_s;
+        QVERIFY(inserirBiblioteca(bd_, nome));
+        QCOMPARE(listarBibliotecas(bd_), QStringList{nome});
+        QVERIFY(bibliotecaExiste(bd_, nome));
+        QVERIFY(renomearBiblioteca(bd_, nome, nome + u"'"_s));
+        QCOMPARE(listarBibliotecas(bd_), QStringList{nome + u"'"_s});
+        const qint64 biblioteca = buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+                                               u"biblioteca_codigo"_s, nome + u"'"_s);
+        QVERIFY(inserirCategoria(bd_, nome, biblioteca));
+        QVERIFY(categoriaExiste(bd_, nome, biblioteca));
+        const qint64 categoria = listarCategorias(bd_, biblioteca).first().codigo;
+        QVERIFY(renomearCategoria(bd_, categoria, u"Nova; 'categoria'"_s));
+        QCOMPARE(listarCategorias(bd_, biblioteca).first().nome, u"Nova; 'categoria'"_s);
+
+        LinhaVideo v = video(u"abcdefghijk"_s, categoria, nome, u"sem data"_s);
+        v.descricao = u"linha 1\r\nlinha 2; 'três' \"quatro\""_s;
+        QVERIFY(inserirVideo(bd_, v));
+        const std::optional<LinhaVideo> lido = lerVideo(bd_, v.codigo, categoria);
+        QVERIFY(lido);
+        QCOMPARE(lido->titulo, v.titulo);
+        QCOMPARE(lido->descricao, v.descricao);
+        QCOMPARE(lido->data, v.data);
+        QCOMPARE(contarBusca(bd_, u"\"best\"; drop"_s), 1);
+
+        gravarTituloDescricao(bd_, u"a'b\"c"_s, u"x;\ny"_s, v.codigo, categoria);
+        QCOMPARE(lerTituloDescricao(bd_, v.codigo, categoria), std::make_pair(u"a'b\"c"_s, u"x;\ny"_s));
+        QCOMPARE(lerTituloDescricao(bd_, v.codigo, categoria + 1), std::make_pair(QString(), QString()));
+
+        // Empty texts are stored as empty texts, not as NULL.
+        LinhaVideo vazio;
+        vazio.codigo = u"vazio123456"_s;
+        vazio.categoria = categoria;
+        QVERIFY(inserirVideo(bd_, vazio));
+        QCOMPARE(umValor(bd_, u"SELECT count(*) FROM tb_videos WHERE video_titulo = '' AND video_data = ''"
+                              " AND video_canal = '' AND video_descricao = '' AND video_canalid = ''"_s),
+                 1);
+    }
+
+    void busca_data() {
+        QTest::addColumn<QString>("busca");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::newRow("contido, outra caixa") << u"abc"_s << QStringList{u"xABCy"_s};
+        QTest::newRow("acentos em outra caixa") << u"ação"_s << QStringList{u"AÇÃO total"_s};
+        QTest::newRow("maiúsculas acentuadas") << u"MÚSICA"_s << QStringList{u"Música boa"_s};
+        QTest::newRow("% é curinga") << u"50%"_s << QStringList{u"500 songs"_s};
+        QTest::newRow("_ é curinga") << u"a_b"_s << QStringList{u"Música boa"_s, u"a_b"_s};
+        QTest::newRow("vazia acha tudo")
+            << QString()
+            << QStringList{u"500 songs"_s, u"AÇÃO total"_s, u"Música boa"_s, u"a_b"_s, u"xABCy"_s};
+        QTest::newRow("nada") << u"zzz"_s << QStringList{};
+    }
+
+    void busca() {
+        QFETCH(QString, busca);
+        QFETCH(QStringList, titulos);
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Dois"_s, u"B"_s);
+        const QStringList todos = {u"xABCy"_s, u"500 songs"_s, u"AÇÃO total"_s, u"Música boa"_s, u"a_b"_s};
+        for (int i = 0; i < todos.size(); ++i)
+            QVERIFY(inserirVideo(bd_, video(u"v%1"_s.arg(i), i % 2 ? a : b, todos[i])));
+        QCOMPARE(contarBusca(bd_, busca), titulos.size());
+        QStringList achados;
+        for (const LinhaVideo& v : listarPaginaBusca(bd_, busca, 1))
+            achados.append(v.titulo);
+        achados.sort();
+        QCOMPARE(achados, titulos);
+    }
+
+    void buscaPaginada() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(inserirVideo(
+                bd_, video(u"v%1"_s.arg(i, 3, 10, QLatin1Char('0')), a, u"Tema %1"_s.arg(i % 7))));
+        QCOMPARE(contarBusca(bd_, u"TEMA"_s), 120);
+        QStringList vistos;
+        for (int p = 1; p <= 3; ++p)
+            vistos += codigos(listarPaginaBusca(bd_, u"tema"_s, primeiraLinhaPagina(p)));
+        QCOMPARE(vistos.size(), 120);
+        vistos.removeDuplicates();
+        QCOMPARE(vistos.size(), 120);
+    }
+
+    // Removing a library takes its categories and their videos; other libraries keep their copies.
+    void remocaoEmCascata() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Um"_s, u"B"_s);
+        const qint64 c = novaCategoria(u"Dois"_s, u"C"_s);
+        const qint64 d = novaCategoria(u"Dois"_s, u"D"_s);
+        for (qint64 categoria : {a, b, c, d})
+            QVERIFY(inserirVideo(bd_, video(u"mesmovideo1"_s, categoria)));
+        QVERIFY(inserirVideo(bd_, video(u"outrovideo1"_s, a)));
+
+        const QList<Destino> destinos = listarDestinos(bd_, a);
+        QStringList textos;
+        for (const Destino& x : destinos)
+            textos.append(x.resultado);
+        QCOMPARE(textos, (QStringList{u"B -> Um"_s, u"C -> Dois"_s, u"D -> Dois"_s}));
+        QCOMPARE(destinos.first().codigo, b);
+
+        const qint64 um =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Um"_s);
+        QVERIFY(removerBiblioteca(bd_, um));
+        QCOMPARE(listarBibliotecas(bd_), QStringList{u"Dois"_s});
+        QVERIFY(listarCategorias(bd_, um).isEmpty());
+        QCOMPARE(contarVideos(bd_, a) + contarVideos(bd_, b), 0);
+        QVERIFY(videoNaCategoria(bd_, u"mesmovideo1"_s, c));
+
+        QVERIFY(removerCategoria(bd_, c));
+        QVERIFY(!videoNaCategoria(bd_, u"mesmovideo1"_s, c));
+        QVERIFY(videoNaCategoria(bd_, u"mesmovideo1"_s, d));
+        QCOMPARE(listarCategorias(bd_, buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+                                                    u"biblioteca_codigo"_s, u"Dois"_s))
+                     .size(),
+                 1);
+    }
+
+    // The category deletion fails after the videos were deleted: everything comes back.
+    void remocaoTudoOuNada() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        QVERIFY(inserirVideo(bd_, video(u"video000001"_s, a)));
+        QVERIFY(inserirVideo(bd_, video(u"video000002"_s, a)));
+        QSqlQuery q(bd_);
+        QVERIFY(q.exec(u"CREATE TEMP TRIGGER falha BEFORE DELETE ON tb_categoria"
+                       " BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s));
+        const qint64 um =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Um"_s);
+        QVERIFY(!removerBiblioteca(bd_, um));
+        QVERIFY(!removerCategoria(bd_, a));
+        QCOMPARE(contarVideos(bd_, a), 2);
+        QCOMPARE(listarCategorias(bd_, um).size(), 1);
+        QCOMPARE(listarBibliotecas(bd_), QStringList{u"Um"_s});
+        // No transaction was left open: the next change goes through.
+        QVERIFY(q.exec(u"DROP TRIGGER temp.falha"_s));
+        QVERIFY(removerBiblioteca(bd_, um));
+        QCOMPARE(contarVideos(bd_, a), 0);
+    }
+
+    void tempoVideo_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<bool>("duracao");
+        QTest::addColumn<qint64>("esperado");
+        QTest::addColumn<QString>("categoriaDepois");
+        // The video "guardado123" is in category 1 (duration 300, no saved time) and the video "0" in
+        // category 0 with a saved time of 7.
+        QTest::newRow("nunca salvo") << u"guardado123"_s << u"1"_s << false << qint64(0) << u"1"_s;
+        QTest::newRow("duração") << u"guardado123"_s << u"1"_s << true << qint64(300) << u"1"_s;
+        QTest::newRow("outra categoria") << u"guardado123"_s << u"2"_s << false << qint64(-1) << u"2"_s;
+        QTest::newRow("categoria vazia vira 0")
+            << u"guardado123"_s << QString() << false << qint64(-1) << u"0"_s;
+        QTest::newRow("identificador vazio vira 0") << QString() << QString() << false << qint64(7) << u"0"_s;
+    }
+
+    void tempoVideo() {
+        QFETCH(QString, id);
+        QFETCH(QString, categoria);
+        QFETCH(bool, duracao);
+        QFETCH(qint64, esperado);
+        QFETCH(QString, categoriaDepois);
+        QCOMPARE(novaCategoria(u"Um"_s, u"A"_s), 1);
+        QVERIFY(inserirVideo(bd_, video(u"guardado123"_s, 1)));
+        QVERIFY(inserirVideo(bd_, video(u"0"_s, 0)));
+        gravarTempoSalvo(bd_, 7, u"0"_s, 0);
+        QCOMPARE(mirvane::tempoVideo(bd_, id, categoria, duracao), esperado);
+        QCOMPARE(categoria, categoriaDepois);
+    }
+
+    void ordemDasDatas_data() {
+        QTest::addColumn<QLocale>("local");
+        QTest::addColumn<QStringList>("datas"); // in insertion order
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil)
+                               << QStringList{u"20/12/2014"_s, u"05/01/2015"_s, u"01/03/2014"_s};
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << QStringList{u"12/20/2014"_s, u"1/5/2015"_s, u"3/1/2014"_s};
+    }
+
+    void ordemDasDatas() {
+        QFETCH(QLocale, local);
+        QFETCH(QStringList, datas);
+        QLocale::setDefault(local);
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const QStringList ids = {u"dezembro014"_s, u"janeiro2015"_s, u"marco201400"_s};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(inserirVideo(bd_, video(ids[i], a, u"t"_s, datas[i])));
+        const auto ordem = [&](int escolha) {
+            return codigos(listarPaginaVideos(bd_, a, 1, clausulaOrdem(escolha)));
+        };
+        QCOMPARE(ordem(0), ids);
+        QCOMPARE(ordem(1), (QStringList{ids[2], ids[1], ids[0]}));
+        QCOMPARE(ordem(2), (QStringList{ids[2], ids[0], ids[1]}));
+        QCOMPARE(ordem(3), (QStringList{ids[1], ids[0], ids[2]}));
+        QCOMPARE(listarPaginaVideos(bd_, a, 1, clausulaOrdem(0)).at(1).data, datas[1]);
+    }
+
+    void textoQueNaoEData_data() {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("vazia") << QString();
+        QTest::newRow("palavras") << u"sem data"_s;
+        QTest::newRow("dia que não existe") << u"31/02/2015"_s;
+        QTest::newRow("sem zeros") << u"5/1/2015"_s;
+        QTest::newRow("ano curto") << u"05/01/15"_s;
+    }
+
+    void textoQueNaoEData() {
+        QFETCH(QString, data);
+        QVERIFY(inserirVideo(bd_, video(u"qualquer123"_s, 1, u"t"_s, data)));
+        QCOMPARE(lerVideo(bd_, u"qualquer123"_s, 1)->data, data);
+    }
+
+    void atualizacaoDaPrimeiraVersao() {
+        cleanup();
+        const QString antigo = QFINDTESTDATA("dados/bd_library_v1.abs");
+        QVERIFY(!antigo.isEmpty());
+        arquivo_ = pasta_.filePath(u"v1.abs"_s);
+        QVERIFY(QFile::copy(antigo, arquivo_));
+        QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 2);
+
+        QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
+        QCOMPARE(listarCategorias(bd_, 1).first().nome, u"Rock"_s);
+        // Of the repeated pair the first row stays; the row deleted before stays deleted.
+        QCOMPARE(contarVideos(bd_, 1), 3);
+        QCOMPARE(contarVideos(bd_, 2), 1);
+        const std::optional<LinhaVideo> a = lerVideo(bd_, u"aaaaaaaaaaa"_s, 1);
+        QVERIFY(a);
+        QCOMPARE(a->titulo, u"Ação no AÇÚCAR"_s);
+        QCOMPARE(a->descricao, u"linha 1\nlinha 2"_s);
+        QCOMPARE(a->data, u"05/01/2015"_s);
+        QCOMPARE(a->tempo, 100);
+        QCOMPARE(lerVideo(bd_, u"bbbbbbbbbbb"_s, 1)->tempoSalvo, 30);
+        QCOMPARE(codigos(listarPaginaVideos(bd_, 1, 1, clausulaOrdem(2))),
+                 (QStringList{u"bbbbbbbbbbb"_s, u"aaaaaaaaaaa"_s, u"ccccccccccc"_s}));
+        QCOMPARE(lerVideo(bd_, u"ccccccccccc"_s, 1)->data, u"sem data"_s);
+        QCOMPARE(contarBusca(bd_, u"açúcar"_s), 1);
+
+        // The pair is now unique, and identifiers of old rows are not handed out again.
+        QVERIFY(!inserirVideo(bd_, video(u"aaaaaaaaaaa"_s, 1)));
+        QVERIFY(inserirVideo(bd_, video(u"novo1234567"_s, 1)));
+        QCOMPARE(umValor(bd_, u"SELECT video_id FROM tb_videos WHERE video_codigo = 'novo1234567'"_s), 7);
+
+        // Opening it again changes nothing.
+        bd_ = QSqlDatabase();
+        fecharBancoDados(conexao);
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(contarVideos(bd_, 1), 4);
+        QCOMPARE(lerVideo(bd_, u"aaaaaaaaaaa"_s, 1)->data, u"05/01/2015"_s);
+    }
+
+    void duasCopiasDoPrograma() {
+        QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        QVERIFY(inserirBiblioteca(bd_, u"Vista pela outra"_s));
+        QCOMPARE(listarBibliotecas(outra), QStringList{u"Vista pela outra"_s});
+        QVERIFY(inserirVideo(outra, video(u"daoutra1234"_s, 5)));
+        QVERIFY(videoNaCategoria(bd_, u"daoutra1234"_s, 5));
+        gravarTempoSalvo(bd_, 42, u"daoutra1234"_s, 5);
+        QString categoria = u"5"_s;
+        QCOMPARE(mirvane::tempoVideo(outra, u"daoutra1234"_s, categoria, false), 42);
+        outra = QSqlDatabase();
+        fecharBancoDados(u"outraCopia"_s);
+    }
+
+    void erros() {
+        QVERIFY_THROWS_EXCEPTION(Erro, clausulaOrdem(4));
+        QVERIFY_THROWS_EXCEPTION(Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_titulo"_s));
+        QVERIFY_THROWS_EXCEPTION(
+            Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_id ASC; DELETE FROM tb_videos"_s));
+        QVERIFY_THROWS_EXCEPTION(Erro, buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome = '' OR 1"_s,
+                                                    u"biblioteca_codigo"_s, {}));
+        QVERIFY_THROWS_EXCEPTION(Erro, buscarCodigo(bd_, u"sqlite_master"_s, u"name"_s, u"rootpage"_s, {}));
+
+        // A failing statement rises from the operations that do not answer a bool.
+        QVERIFY(inserirVideo(bd_, video(u"video000001"_s, 1)));
+        QSqlQuery q(bd_);
+        QVERIFY(q.exec(u"CREATE TEMP TRIGGER falha BEFORE UPDATE ON tb_videos"
+                       " BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s));
+        QVERIFY_THROWS_EXCEPTION(Erro, gravarTempoSalvo(bd_, 1, u"video000001"_s, 1));
+        try {
+            gravarTituloDescricao(bd_, u"t"_s, u"d"_s, u"video000001"_s, 1);
+            QFAIL("no error");
+        } catch (const Erro& e) {
+            QVERIFY2(e.texto().contains(u"falha simulada"_s), qPrintable(e.texto()));
+        }
+
+        // A file that is not a database.
+        QFile lixo(pasta_.filePath(u"lixo.abs"_s));
+        QVERIFY(lixo.open(QIODevice::WriteOnly));
+        lixo.write(QByteArray(4096, 'x'));
+        lixo.close();
+        QVERIFY_THROWS_EXCEPTION(Erro, abrirBancoDados(lixo.fileName(), u"lixo"_s));
+        QVERIFY(!QSqlDatabase::contains(u"lixo"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteBanco)
+#include "teste_banco.moc"
