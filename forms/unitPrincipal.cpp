@@ -93,12 +93,13 @@ void TformPrincipalYTB::montarMenu() {
     mpopSair = entrada("mpopSair", "Sair");
 
     // Commands whose windows arrive with later work stay visible but disabled until then.
-    for (QAction* a : {mpopBiblioteca, mpopCompacto, mpopSalvarTempo, mpopAjuda, mpopOpcao, mpopSobre,
-                       mpopVerificarAtualizacoes})
+    for (QAction* a : {mpopCompacto, mpopAjuda, mpopOpcao, mpopSobre, mpopVerificarAtualizacoes})
         a->setEnabled(false);
 
     connect(mpopMostrarFormPesquisa, &QAction::triggered, this, [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
+    connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
+    connect(mpopSalvarTempo, &QAction::triggered, this, &TformPrincipalYTB::mpopSalvarTempoClick);
     connect(mpopSair, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     popmenuBranco = new QMenu(this);

@@ -94,6 +94,9 @@ public:
     void btnPlayClick();
     void btnAreaTransfClick();
     void mpopIdiomasClick();
+    // Library window (frmBiblioteca.cpp) and saved start time (frmSalvarTempo.cpp).
+    void mpopBibliotecaClick();
+    void mpopSalvarTempoClick();
     void verificadorVersaoIETimer();
 
     // True while a play or search is waiting for the network.

@@ -1,0 +1,82 @@
+#include "frmSalvarTempo.h"
+
+#include "bancoDados.h"
+#include "dialogos.h"
+#include "imagens.h"
+#include "metadados.h"
+#include "unitPrincipal.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace mirvane {
+
+TformSalvarTempo::TformSalvarTempo(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("formSalvarTempo"));
+    setFixedSize(399, 154);
+    labelDescricao = new QLabel(this);
+    labelDescricao->setObjectName(QStringLiteral("labelDescricao"));
+    labelDescricao->setGeometry(40, 23, 330, 16);
+    trackSegundos = new QSlider(Qt::Horizontal, this);
+    trackSegundos->setObjectName(QStringLiteral("trackSegundos"));
+    trackSegundos->setGeometry(27, 41, 345, 22);
+    trackSegundos->setTickPosition(QSlider::NoTicks);
+    trackSegundos->setRange(0, 300);
+    labelTempoSalvo = new QLabel(this);
+    labelTempoSalvo->setObjectName(QStringLiteral("labelTempoSalvo"));
+    labelTempoSalvo->setGeometry(73, 66, 253, 27);
+    labelTempoSalvo->setAlignment(Qt::AlignCenter);
+    QFont grande = labelTempoSalvo->font();
+    grande.setPointSize(15);
+    grande.setBold(true);
+    labelTempoSalvo->setFont(grande);
+    auto* sombra = new QGraphicsDropShadowEffect(labelTempoSalvo);
+    sombra->setOffset(1, 1);
+    sombra->setBlurRadius(2);
+    sombra->setColor(Qt::black);
+    labelTempoSalvo->setGraphicsEffect(sombra);
+    btnOK = new QPushButton(icone16(8), QString(), this);
+    btnOK->setGeometry(76, 99, 116, 33);
+    btnOK->setCursor(Qt::PointingHandCursor);
+    btnOK->setDefault(true);
+    btnCancelar = new QPushButton(icone16(9), QString(), this);
+    btnCancelar->setGeometry(198, 99, 116, 33);
+    btnCancelar->setCursor(Qt::PointingHandCursor);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(trackSegundos, &QSlider::valueChanged, this, &TformSalvarTempo::trackSegundosChange);
+}
+
+void TformSalvarTempo::trackSegundosChange() { labelTempoSalvo->setText(formatarDuracao(trackSegundos->value())); }
+
+void TformPrincipalYTB::mpopSalvarTempoClick() {
+    const qint64 inicio = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, false);
+    if (inicio == -1) {
+        dialogos::aviso(this, langIdioma.texto(121));
+        return;
+    }
+    TformSalvarTempo dialogo(this);
+    // The maximum first, so the position is not cut to the slider's designed range.
+    const qint64 duracao = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, true);
+    dialogo.trackSegundos->setMaximum(static_cast<int>(qBound<qint64>(0, duracao, INT_MAX)));
+    dialogo.trackSegundos->setValue(static_cast<int>(qBound<qint64>(0, inicio, INT_MAX)));
+    dialogo.setWindowTitle(langIdioma.texto(90));
+    dialogo.labelDescricao->setText(langIdioma.texto(99));
+    dialogo.btnOK->setText(langIdioma.texto(54));
+    dialogo.btnCancelar->setText(langIdioma.texto(55));
+    dialogo.trackSegundosChange();
+    if (executarModal(dialogo) != QDialog::Accepted)
+        return;
+    try {
+        gravarTempoSalvo(absBasePrincipal, dialogo.trackSegundos->value(), VideoAtual.id,
+                         codigo_categoria_universal.toLongLong());
+        dialogos::aviso(this, langIdioma.texto(122));
+    } catch (const std::exception&) {
+        dialogos::aviso(this, langIdioma.texto(123));
+    }
+}
+
+} // namespace mirvane

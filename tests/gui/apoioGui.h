@@ -1,0 +1,105 @@
+#pragma once
+
+// Shared ground of the window tests: a private home for every run (data, documents and temporary
+// folders), the program's data folder from the sources, the fake YouTube server standing in for
+// the network, and a recorder in place of message boxes and file dialogs.
+#include "aparencia.h"
+#include "aplicacao.h"
+#include "dialogos.h"
+#include "enderecos.h"
+#include "pastas.h"
+#include "servidorYouTube.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace mirvane::teste {
+
+// Every box and file dialog that would have been shown.
+struct Gravador {
+    QList<dialogos::Pedido> pedidos;
+    QStringList respostas; // answers given in order to questions and file dialogs ("yes", "no", a path)
+
+    void instalar() {
+        dialogos::definirRespondedor([this](const dialogos::Pedido& p) {
+            pedidos.append(p);
+            if (p.tipo == dialogos::Pedido::Tipo::mensagem)
+                return QString();
+            return respostas.isEmpty() ? QString() : respostas.takeFirst();
+        });
+    }
+    QStringList textos() const {
+        QStringList t;
+        for (const auto& p : pedidos)
+            t.append(p.texto);
+        return t;
+    }
+    void limpar() { pedidos.clear(); }
+};
+
+// Answers the next modal window that opens: acao gets it, and should close it.
+inline void quandoModalAbrir(std::function<void(QWidget*)> acao) {
+    auto tentar = std::make_shared<std::function<void()>>();
+    *tentar = [acao, tentar]() {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            acao(w);
+            return;
+        }
+        QTimer::singleShot(20, *tentar);
+    };
+    QTimer::singleShot(0, *tentar);
+}
+
+// Prepares the environment before the application object exists.
+inline QTemporaryDir* prepararAmbiente(const char* idioma = "en_US.UTF-8") {
+    static QTemporaryDir casa;
+    qputenv("HOME", casa.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (casa.path() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (casa.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (casa.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("TMPDIR", (casa.path() + QStringLiteral("/tmp")).toUtf8());
+    QDir(casa.path()).mkpath(QStringLiteral("tmp"));
+    QDir(casa.path()).mkpath(QStringLiteral("Documents"));
+    qputenv("LANG", idioma);
+    qputenv("LC_ALL", idioma);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking "
+                                              "--disable-component-update --disable-sync");
+    return &casa;
+}
+
+// The program's data (languages, templates, default settings) straight from the sources.
+inline void usarDadosDaFonte() {
+    const QByteArray fonte = qgetenv("MIRVANE_DADOS_FONTE");
+    if (!fonte.isEmpty())
+        definirPastaAplicativo(QString::fromUtf8(fonte));
+}
+
+// Saves a picture of a window for a person to look at.
+inline void guardarImagem(QWidget* janela, const QString& nome) {
+    const QString pasta = QString::fromUtf8(qgetenv("MIRVANE_IMAGENS"));
+    if (!pasta.isEmpty())
+        janela->grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+} // namespace mirvane::teste
+
+// main() of a window test: environment first, then the application object with the program's look.
+#define MIRVANE_TESTE_GUI(Classe, idioma)                                                                    \
+    int main(int argc, char** argv) {                                                                        \
+        mirvane::teste::prepararAmbiente(idioma);                                                            \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
+        mirvane::Aplicacao aplicacao(argc, argv);                                                            \
+        mirvane::teste::usarDadosDaFonte();                                                                  \
+        mirvane::aplicarAparencia(aplicacao);                                                                \
+        Classe teste;                                                                                        \
+        return QTest::qExec(&teste, argc, argv);                                                             \
+    }

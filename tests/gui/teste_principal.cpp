@@ -1,0 +1,431 @@
+// The main window driven in-process against the fake YouTube server: first start, modes, the play
+// flow and its failures, the language switch, the stay-on-top rule and the results window docking.
+#include "apoioGui.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QWebEngineView>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the mouse presses that reach a widget.
+class ContadorCliques : public QObject {
+public:
+    int direitos = 0, esquerdos = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            (m->button() == Qt::RightButton ? direitos : esquerdos)++;
+        }
+        return false;
+    }
+};
+
+Catalogo catalogoDe(const QString& arquivo) {
+    Catalogo c;
+    c.carregar(pastaAplicativo() + u"lang/"_s + arquivo, 163);
+    return c;
+}
+
+} // namespace
+
+class TestePrincipal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void primeiroInicio();
+    void modoSegueDigitacao();
+    void limparAoClicar();
+    void colar();
+    void play();
+    void playFalha_data();
+    void playFalha();
+    void playFalhaNoMeio();
+    void charsetEnganoso();
+    void enterDuranteEsperaNaoFazNada();
+    void f3ComCaixaFocada();
+    void cliqueDireitoNoPlayer();
+    void trocaDeIdioma();
+    void sobreporEDialogos();
+    void janelaDeResultadosAcompanha();
+
+private:
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TestePrincipal::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(1500);
+    gravador.instalar();
+    // Nothing of the data folder exists before the first start.
+    QVERIFY(!QFile::exists(pastaDados()));
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+}
+
+void TestePrincipal::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TestePrincipal::init() {
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+}
+
+void TestePrincipal::primeiroInicio() {
+    QVERIFY(QFile::exists(pastaDados() + u"config.ini"_s));
+    QVERIFY(QFile::exists(pastaDados() + u"bd/bd_library.abs"_s));
+    const ArquivoIni config(pastaDados() + u"config.ini"_s);
+    QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"pt.ini"_s); // the system speaks Portuguese here
+    QCOMPARE(config.lerInteiro(u"language"_s, u"msg_count"_s, 0), 163);
+    QCOMPARE(config.lerTexto(u"version"_s, u"version"_s), u"1.5"_s);
+    QVERIFY(config.lerInteiro(u"version"_s, u"update"_s, 0) > 0);
+
+    const Catalogo pt = catalogoDe(u"pt.ini"_s);
+    QCOMPARE(janela->idIdioma, u"PT"_s);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5"_s);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(janela->btnPlay->text(), pt.texto(4));
+    QCOMPARE(janela->mpopBiblioteca->text(), pt.texto(9));
+    QCOMPARE(janela->mpopSair->text(), pt.texto(41));
+    QCOMPARE(janela->btnAreaTransf->toolTip(), pt.texto(2));
+    QVERIFY(janela->htmlInformacaoVideo->text().contains(pt.texto(5)));
+    QCOMPARE(janela->formPesquisa()->windowTitle(), pt.texto(8));
+    QVERIFY(janela->limpaCampo);
+    // The command menu in its order; the help entry is hidden.
+    QStringList nomes;
+    for (QAction* a : janela->popmenuOpcoes->actions())
+        nomes.append(a->objectName());
+    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopBiblioteca"_s, u"mpopCompacto"_s,
+                                 u"mpopIdiomas"_s, u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s,
+                                 u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
+    QVERIFY(!janela->mpopAjuda->isVisible());
+    // The player opened the maker's start page.
+    QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s, 15000));
+    // The engine check ran after the first show and let the program go on.
+    QTest::qWait(700);
+    QVERIFY(gravador.pedidos.isEmpty());
+    guardarImagem(janela.get(), u"principal_inicio"_s);
+}
+
+void TestePrincipal::modoSegueDigitacao() {
+    janela->txtVideo->clear();
+    const QString endereco = u"http://www.youtube.com/watch?v=abcdefghij"_s;
+    QTest::keyClicks(janela->txtVideo, endereco);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QTest::keyClick(janela->txtVideo, Qt::Key_K);
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(janela->btnPlay->text(), janela->langIdioma.texto(1));
+    QTest::keyClick(janela->txtVideo, Qt::Key_X);
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QTest::keyClick(janela->txtVideo, Qt::Key_Backspace);
+    QTest::keyClick(janela->txtVideo, Qt::Key_Backspace);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(janela->btnPlay->text(), janela->langIdioma.texto(4));
+}
+
+void TestePrincipal::limparAoClicar() {
+    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    janela->limpaCampo = false;
+    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
+    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(idNormal()));
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    janela->limpaCampo = true;
+    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
+    QCOMPARE(janela->txtVideo->text(), QString());
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+}
+
+void TestePrincipal::colar() {
+    janela->txtVideo->setText(u"cats"_s);
+    QGuiApplication::clipboard()->setText(u"just words"_s);
+    QTest::mouseClick(janela->btnAreaTransf, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(60)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QCOMPARE(janela->txtVideo->text(), u"cats"_s);
+    QGuiApplication::clipboard()->setText(enderecoAssistir(idNormal()));
+    QTest::mouseClick(janela->btnAreaTransf, Qt::LeftButton);
+    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(idNormal()));
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(gravador.pedidos.size(), 1);
+}
+
+void TestePrincipal::play() {
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    QVERIFY(v);
+    janela->txtVideo->setText(enderecoAssistir(v->id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(VideoAtual.titulo, v->titulo);
+    QCOMPARE(VideoAtual.autor, v->autor);
+    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
+    QCOMPARE(VideoAtual.idCanal, v->canalId);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+    QCOMPARE(janela->url_universal, enderecoAssistir(v->id));
+    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // The feed request: the version-2 single-video feed, with the feed client's user agent.
+    const Requisicao feed = servidor.requisicoes().constFirst();
+    QCOMPARE(feed.caminho, u"/api/feeds/api/videos/"_s + v->id);
+    QCOMPARE(feed.consulta, u"v=2&alt=json"_s);
+    QCOMPARE(feed.cabecalhos.value("user-agent"), QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
+
+    // The strip shows the figures in the user's format (Portuguese groups with a full stop).
+    const QString faixa = janela->htmlInformacaoVideo->text();
+    QVERIFY2(faixa.contains(VideoAtual.visualizacoes) && VideoAtual.visualizacoes.contains(u'.'), qPrintable(faixa));
+    QVERIFY(faixa.contains(v->autor.toHtmlEscaped()));
+    QVERIFY(faixa.contains(VideoAtual.dataEnvio) && !VideoAtual.dataEnvio.isEmpty());
+
+    // The player was sent to the embedded player with autoplay, and the engine fetched it.
+    const QString consulta = u"enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0&autoplay=1"_s;
+    QCOMPARE(janela->webNavega->endereco().toString(), enderecos().site + u"/v/"_s + v->id + u'?' + consulta);
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + v->id, 15000));
+    for (const auto& r : servidor.requisicoes())
+        if (r.caminho == u"/youtube.com/v/"_s + v->id)
+            QCOMPARE(r.consulta, consulta);
+    guardarImagem(janela.get(), u"principal_play"_s);
+}
+
+void TestePrincipal::playFalha_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("travar");
+    QTest::addColumn<bool>("naoJson");
+    QTest::addColumn<int>("cortar");
+    QTest::newRow("404") << 404 << false << false << -1;
+    QTest::newRow("travada alem do limite") << 0 << true << false << -1;
+    QTest::newRow("corpo que nao e json") << 0 << false << true << -1;
+    QTest::newRow("corpo cortado") << 0 << false << false << 120;
+}
+
+void TestePrincipal::playFalha() {
+    QFETCH(int, status);
+    QFETCH(bool, travar);
+    QFETCH(bool, naoJson);
+    QFETCH(int, cortar);
+    Falha f;
+    f.status = status;
+    f.travar = travar;
+    f.naoJson = naoJson;
+    f.cortarEm = cortar;
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), f);
+    janela->txtVideo->setText(enderecoAssistir(idSemAvaliacao()));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
+    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
+    QCOMPARE(VideoAtual.gostei, u"X"_s);
+    QVERIFY(!servidor.requisicoes().isEmpty());
+    // The window stays usable: the next play works.
+    servidor.limparFalhas();
+    gravador.limpar();
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(VideoAtual.id, idSemAvaliacao());
+    QCOMPARE(VideoAtual.gostei, u"X"_s); // this video has no rating at all
+    QCOMPARE(VideoAtual.naoGostei, u"X"_s);
+}
+
+void TestePrincipal::playFalhaNoMeio() {
+    // A feed whose upload date does not exist: what was read before it stays, the rest is reset.
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    Falha f;
+    f.corpo = servidor.corpoFeedVideo(v->id).replace(v->publicado.left(10).toUtf8(), "2014-02-30");
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
+    janela->txtVideo->setText(enderecoAssistir(v->id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    QCOMPARE(VideoAtual.titulo, v->titulo);
+    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
+    QCOMPARE(VideoAtual.idCanal, v->canalId);
+    QVERIFY(!VideoAtual.visualizacoes.isEmpty());
+    QCOMPARE(VideoAtual.dataEnvio, QString());
+    QCOMPARE(VideoAtual.autor, QString());
+    QCOMPARE(VideoAtual.descricao, QString());
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+}
+
+void TestePrincipal::charsetEnganoso() {
+    const VideoAmostra* v = ServidorYouTube::video(idAcentos());
+    Falha f;
+    f.charset = "iso-8859-1";
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
+    janela->txtVideo->setText(enderecoAssistir(v->id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(VideoAtual.titulo, v->titulo);
+    QCOMPARE(VideoAtual.descricao, v->descricao);
+}
+
+void TestePrincipal::enterDuranteEsperaNaoFazNada() {
+    Falha f;
+    f.atrasoMs = 600;
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), f);
+    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    bool desabilitado = false;
+    QTimer::singleShot(200, janela.get(), [&] {
+        desabilitado = !janela->btnPlay->isEnabled() && QGuiApplication::overrideCursor();
+        QTest::keyClick(janela->txtVideo, Qt::Key_Return);
+    });
+    QTest::keyClick(janela->txtVideo, Qt::Key_Return); // the first Enter starts the flow
+    QVERIFY(desabilitado);
+    int pedidos = 0;
+    for (const auto& r : servidor.requisicoes())
+        pedidos += r.caminho.startsWith(u"/api/feeds/api/videos/"_s);
+    QCOMPARE(pedidos, 1);
+    QVERIFY(janela->btnPlay->isEnabled());
+}
+
+void TestePrincipal::f3ComCaixaFocada() {
+    QSignalSpy acionado(janela->mpopCompacto, &QAction::triggered);
+    const bool habilitado = janela->mpopCompacto->isEnabled();
+    janela->mpopCompacto->setEnabled(true);
+    janela->activateWindow();
+    janela->txtVideo->setFocus();
+    QTest::keyClick(janela->txtVideo, Qt::Key_F3);
+    QTest::keyClick(janela->txtVideo, Qt::Key_F3, Qt::ControlModifier);
+    janela->mpopCompacto->setEnabled(habilitado);
+    QCOMPARE(acionado.size(), 2);
+}
+
+void TestePrincipal::cliqueDireitoNoPlayer() {
+    QVERIFY(janela->webNavega && janela->webNavega->visao());
+    QWidget* alvo = janela->webNavega->visao()->focusProxy() ? janela->webNavega->visao()->focusProxy()
+                                                             : janela->webNavega->visao();
+    ContadorCliques contador;
+    alvo->installEventFilter(&contador);
+    QTest::mousePress(alvo, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(alvo, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mousePress(alvo, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(alvo, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(contador.direitos, 0);
+    QCOMPARE(contador.esquerdos, 1);
+    // Elsewhere a right click is left alone.
+    ContadorCliques naCaixa;
+    janela->txtVideo->installEventFilter(&naCaixa);
+    janela->limpaCampo = false;
+    QTest::mousePress(janela->txtVideo, Qt::RightButton);
+    QTest::mouseRelease(janela->txtVideo, Qt::RightButton);
+    janela->limpaCampo = true;
+    QCOMPARE(naCaixa.direitos, 1);
+}
+
+void TestePrincipal::trocaDeIdioma() {
+    const Catalogo en = catalogoDe(u"en.ini"_s);
+    const Catalogo pt = catalogoDe(u"pt.ini"_s);
+    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(0);
+    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    quandoModalAbrir([](QWidget* w) {
+        auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
+        QVERIFY(lista);
+        lista->setCurrentIndex(lista->findText(u"English"_s));
+        static_cast<QDialog*>(w)->accept();
+    });
+    janela->mpopIdiomas->trigger();
+
+    const ArquivoIni config(pastaDados() + u"config.ini"_s);
+    QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"en.ini"_s);
+    QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), u"163"_s);
+    QCOMPARE(janela->idIdioma, u"EN"_s);
+    QCOMPARE(janela->mpopBiblioteca->text(), en.texto(9));
+    QCOMPARE(janela->mpopIdiomas->text(), en.texto(11));
+    QCOMPARE(janela->btnAreaTransf->toolTip(), en.texto(2));
+    QCOMPARE(janela->opcaoSobrepor->toolTip(), en.texto(3));
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(janela->btnPlay->text(), en.texto(1));
+    QVERIFY(janela->htmlInformacaoVideo->text().contains(en.texto(5)));
+    QCOMPARE(janela->formPesquisa()->labelClassificacao->text(), en.texto(13));
+    QCOMPARE(janela->formPesquisa()->cmbClassificacao->itemText(2), en.texto(20));
+    QCOMPARE(janela->formPesquisa()->cmbClassificacao->currentIndex(), 0);
+
+    // Cancel changes nothing; back to Portuguese with words in the box gives the search caption.
+    quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    janela->mpopIdiomas->trigger();
+    QCOMPARE(janela->idIdioma, u"EN"_s);
+    janela->txtVideo->setText(u"cats and dogs"_s);
+    quandoModalAbrir([](QWidget* w) {
+        auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
+        lista->setCurrentIndex(lista->findText(u"Português"_s));
+        static_cast<QDialog*>(w)->accept();
+    });
+    janela->mpopIdiomas->trigger();
+    QCOMPARE(janela->idIdioma, u"PT"_s);
+    QCOMPARE(janela->btnPlay->text(), pt.texto(4));
+    QCOMPARE(janela->mpopBiblioteca->text(), pt.texto(9));
+}
+
+void TestePrincipal::sobreporEDialogos() {
+    janela->opcaoSobrepor->setChecked(true);
+    QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+    bool normalDurante = false;
+    quandoModalAbrir([&](QWidget* w) {
+        normalDurante = !(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+        static_cast<QDialog*>(w)->reject();
+    });
+    janela->mpopIdiomas->trigger();
+    QVERIFY(normalDurante);
+    QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+    janela->opcaoSobrepor->setChecked(false);
+    QVERIFY(!(janela->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestePrincipal::janelaDeResultadosAcompanha() {
+    TformPesquisa* resultados = janela->formPesquisa();
+    janela->move(320, 40);
+    janela->resize(500, 470);
+    QCOMPARE(resultados->frameGeometry().height(), janela->frameGeometry().height());
+    janela->mpopMostrarFormPesquisa->trigger();
+    QVERIFY(resultados->isVisible());
+    const auto encostada = [&] {
+        return resultados->frameGeometry().left() ==
+                   janela->frameGeometry().left() - resultados->frameGeometry().width() - 4 &&
+               resultados->frameGeometry().top() == janela->frameGeometry().top();
+    };
+    QTRY_VERIFY(encostada());
+    janela->move(340, 60);
+    QTRY_VERIFY(encostada());
+    // A hidden results window stays hidden when the main window moves.
+    resultados->close();
+    QVERIFY(!resultados->isVisible());
+    janela->move(330, 50);
+    QVERIFY(!resultados->isVisible());
+}
+
+MIRVANE_TESTE_GUI(TestePrincipal, "pt_BR.UTF-8")
+#include "teste_principal.moc"
