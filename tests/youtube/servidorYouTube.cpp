@@ -226,6 +226,8 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
                             QByteArray::number(falha.status) + ' ' + frase(falha.status) + '\n'};
     else if (falha.naoJson)
         resposta = Resposta{200, "text/html", "<html>not json</html>"};
+    else if (!falha.corpo.isEmpty())
+        resposta = Resposta{200, tipoJson, falha.corpo};
     else
         resposta = responder(requisicao);
     if (!falha.charset.isEmpty() && falha.status == 0 && !falha.naoJson) {
@@ -253,6 +255,11 @@ void ServidorYouTube::enviar(QTcpSocket* socket, const Requisicao& requisicao, R
         saida += falha.cortarEm >= 0 ? resposta.corpo.left(falha.cortarEm) : resposta.corpo;
     socket->write(saida);
     socket->disconnectFromHost();
+}
+
+QByteArray ServidorYouTube::corpoFeedVideo(const QString& id) const {
+    const VideoAmostra* v = video(id);
+    return v ? documentoEntrada(entradaVersao2(*v, enderecos())).compacto() : QByteArray();
 }
 
 ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const {

@@ -59,6 +59,7 @@ struct Falha {
     qsizetype cortarEm = -1; // announce the full Content-Length but send only this many bytes, then close
     bool naoJson = false;    // answer "<html>not json</html>" with status 200
     QByteArray charset;      // declare this charset in Content-Type while sending UTF-8 bytes
+    QByteArray corpo;        // non-empty: answer 200 with this body instead of the real one
 };
 
 struct VideoAmostra {
@@ -123,6 +124,9 @@ public:
     static QList<VideoAmostra> videosDoCanal(const QString& canalId); // newest first
     // The fixed "now" of the time filters of the search feed: 2015-03-10 12:00 UTC.
     static QDateTime agora();
+    // The compact version-2 single-video feed of a catalogue video, as the server sends it (a base for
+    // bodies that tests alter and serve through Falha::corpo).
+    QByteArray corpoFeedVideo(const QString& id) const;
 
 Q_SIGNALS:
     void requisicaoRecebida(const mirvane::teste::Requisicao& requisicao);
