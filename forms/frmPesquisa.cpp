@@ -119,6 +119,8 @@ void TformPesquisa::acompanharAltura(int altura) {
 }
 
 void TformPesquisa::AparecerFormulario() {
+    // Shown first: only a shown window knows the size of its frame, which the placement counts.
+    show();
     const QRect principal = principal_->frameGeometry();
     const int largura = frameGeometry().width();
     int esquerda = principal.left() - largura - 4;
@@ -126,7 +128,6 @@ void TformPesquisa::AparecerFormulario() {
     if (const QScreen* tela = principal_->screen(); tela && esquerda < tela->availableGeometry().left())
         esquerda = principal.right() + 1 + 4;
     move(esquerda, principal.top());
-    show();
     raise();
     ajustarNavegador();
 }

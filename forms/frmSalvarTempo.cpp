@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+#include <climits>
+
 namespace mirvane {
 
 TformSalvarTempo::TformSalvarTempo(QWidget* pai)
@@ -61,8 +64,8 @@ void TformPrincipalYTB::mpopSalvarTempoClick() {
     TformSalvarTempo dialogo(this);
     // The maximum first, so the position is not cut to the slider's designed range.
     const qint64 duracao = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, true);
-    dialogo.trackSegundos->setMaximum(static_cast<int>(qBound<qint64>(0, duracao, INT_MAX)));
-    dialogo.trackSegundos->setValue(static_cast<int>(qBound<qint64>(0, inicio, INT_MAX)));
+    dialogo.trackSegundos->setMaximum(static_cast<int>(std::clamp<qint64>(duracao, 0, INT_MAX)));
+    dialogo.trackSegundos->setValue(static_cast<int>(std::clamp<qint64>(inicio, 0, INT_MAX)));
     dialogo.setWindowTitle(langIdioma.texto(90));
     dialogo.labelDescricao->setText(langIdioma.texto(99));
     dialogo.btnOK->setText(langIdioma.texto(54));

@@ -67,11 +67,14 @@ NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai), visao_(new QWebEngine
     connect(visao_, &QWebEngineView::loadFinished, this, &Navegador::carregado);
 }
 
-void NavegadorWeb::navegar(const QUrl& endereco) { visao_->load(endereco); }
+void NavegadorWeb::navegar(const QUrl& endereco) {
+    pedido_ = endereco;
+    visao_->load(endereco);
+}
 
 void NavegadorWeb::parar() { visao_->stop(); }
 
-QUrl NavegadorWeb::endereco() const { return visao_->url(); }
+QUrl NavegadorWeb::endereco() const { return pedido_; }
 
 NavegadorSimples::NavegadorSimples(QWidget* pai) : Navegador(pai) {
     setAutoFillBackground(true);

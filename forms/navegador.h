@@ -18,6 +18,7 @@ public:
 
     virtual void navegar(const QUrl& endereco) = 0;
     virtual void parar() = 0;
+    // The address the browser was last sent to.
     virtual QUrl endereco() const = 0;
     // The web view, when there is one.
     virtual QWebEngineView* visao() const { return nullptr; }
@@ -44,6 +45,7 @@ public:
 
 private:
     QWebEngineView* visao_;
+    QUrl pedido_; // the address last asked for, also while it is still loading
 };
 
 // A dark area that remembers the address it was sent to.

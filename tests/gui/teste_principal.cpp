@@ -1,6 +1,7 @@
 // The main window driven in-process against the fake YouTube server: first start, modes, the play
 // flow and its failures, the language switch, the stay-on-top rule and the results window docking.
 #include "apoioGui.h"
+#include "chaveLiga.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
@@ -417,7 +418,7 @@ void TestePrincipal::janelaDeResultadosAcompanha() {
                    janela->frameGeometry().left() - resultados->frameGeometry().width() - 4 &&
                resultados->frameGeometry().top() == janela->frameGeometry().top();
     };
-    QTRY_VERIFY(encostada());
+    QTRY_VERIFY2(encostada(), qPrintable(QStringLiteral("%1 %2 %3").arg(resultados->frameGeometry().left()).arg(janela->frameGeometry().left()).arg(resultados->frameGeometry().width())));
     janela->move(340, 60);
     QTRY_VERIFY(encostada());
     // A hidden results window stays hidden when the main window moves.
