@@ -87,6 +87,8 @@ QWebEngineView* TformPesquisa::webPesquisa() {
         webPesquisa_->setPage(pagina);
         webPesquisa_->setContextMenuPolicy(Qt::NoContextMenu);
         pagina->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // The page is a local file that shows the thumbnails of the web.
+        pagina->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         ajustarNavegador();
         webPesquisa_->show();
     }

@@ -86,8 +86,10 @@ inline void usarDadosDaFonte() {
 // Saves a picture of a window for a person to look at.
 inline void guardarImagem(QWidget* janela, const QString& nome) {
     const QString pasta = QString::fromUtf8(qgetenv("MIRVANE_IMAGENS"));
-    if (!pasta.isEmpty())
-        janela->grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+    if (pasta.isEmpty())
+        return;
+    QTest::qWait(800); // web views paint a moment after their page is complete
+    janela->grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
 }
 
 } // namespace mirvane::teste

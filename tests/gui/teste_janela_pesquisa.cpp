@@ -1,0 +1,199 @@
+// Searching from the main window against the fake YouTube server, in the real web engine: the feed
+// request, the page in the results window, a click on a result playing it, the docking.
+#include "apoioGui.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs a script in the results page and waits for its value.
+QVariant rodarScript(QWebEngineView* visao, const QString& script) {
+    QVariant resultado;
+    QEventLoop espera;
+    visao->page()->runJavaScript(script, [&](const QVariant& v) {
+        resultado = v;
+        espera.quit();
+    });
+    espera.exec();
+    return resultado;
+}
+
+} // namespace
+
+class TesteJanelaPesquisa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void buscaMostraResultados();
+    void cliqueEmResultadoToca();
+    void titulosAparecemComoTexto();
+    void segundaBuscaSubstituiPagina();
+    void filtrosEntramNaConsulta();
+    void falhasMostramMensagem();
+    void outrosLinksNavegam();
+
+private:
+    QWebEngineView* visao() { return janela->formPesquisa()->webPesquisa(); }
+    void buscar(const QString& palavras) {
+        janela->txtVideo->setText(palavras);
+        QCOMPARE(modoEntrada, u"SEARCH"_s);
+        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    }
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TesteJanelaPesquisa::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(1500);
+    gravador.instalar();
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    janela->move(330, 20);
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+}
+
+void TesteJanelaPesquisa::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteJanelaPesquisa::init() {
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+}
+
+void TesteJanelaPesquisa::buscaMostraResultados() {
+    TformPesquisa* resultados = janela->formPesquisa();
+    QVERIFY(!resultados->isVisible());
+    buscar(u"Rock"_s);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    const Requisicao feed = servidor.requisicoes().constFirst();
+    QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
+    QCOMPARE(feed.consulta, u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
+
+    // The page of the chosen template, docked at the main window's left with the template's width.
+    QVERIFY(resultados->isVisible());
+    QCOMPARE(resultados->width(), 320);
+    QCOMPARE(resultados->frameGeometry().left(), janela->frameGeometry().left() - resultados->frameGeometry().width() - 4);
+    QCOMPARE(resultados->frameGeometry().top(), janela->frameGeometry().top());
+    QVERIFY(visao()->url().isLocalFile());
+    QCOMPARE(visao()->url().fileName(), u"search.html"_s);
+    QCOMPARE(rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt(), 50);
+    // The thumbnails of the results come from the thumbnail host.
+    QVERIFY(servidor.esperarRequisicao(u"/thumbs/vi/"_s, 10000));
+    guardarImagem(resultados, u"pesquisa_resultados"_s);
+
+    // The window follows the main window while it shows.
+    janela->move(360, 40);
+    QTRY_COMPARE(resultados->frameGeometry().left(),
+                 janela->frameGeometry().left() - resultados->frameGeometry().width() - 4);
+}
+
+void TesteJanelaPesquisa::cliqueEmResultadoToca() {
+    const QString id = rodarScript(visao(), u"document.querySelector('a[href*=navegador]').href"_s)
+                           .toString()
+                           .section(u"v="_s, 1)
+                           .left(11);
+    QCOMPARE(id.size(), 11);
+    janela->codigo_categoria_universal = u"7"_s;
+    rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + id, 15000));
+    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(id));
+    QCOMPARE(janela->codigo_categoria_universal, u"0"_s);
+    QCOMPARE(VideoAtual.id, id);
+    QVERIFY(gravador.pedidos.isEmpty());
+    // The results page stays where it was.
+    QCOMPARE(visao()->url().fileName(), u"search.html"_s);
+}
+
+void TesteJanelaPesquisa::titulosAparecemComoTexto() {
+    const VideoAmostra* v = ServidorYouTube::video(idAcentos());
+    buscar(u"musica acao"_s);
+    QVERIFY(gravador.pedidos.isEmpty());
+    // The title shows literally: no element made of its angle brackets, the text exactly as in the feed.
+    QCOMPARE(rodarScript(visao(), u"document.getElementsByTagName('live').length"_s).toInt(), 0);
+    QVERIFY(rodarScript(visao(), u"document.body.innerText"_s).toString().contains(v->titulo));
+    QCOMPARE(rodarScript(visao(), u"document.querySelector('a[href*=navegador]').getAttribute('title')"_s).toString(),
+             v->titulo);
+}
+
+void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
+    buscar(u"licao"_s);
+    const QString texto = rodarScript(visao(), u"document.body.innerText"_s).toString();
+    QVERIFY(texto.contains(u"Lição de Rock"_s));
+    QVERIFY(!texto.contains(ServidorYouTube::video(idAcentos())->titulo));
+}
+
+void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
+    janela->formPesquisa()->cmbDataEnvio->setCurrentIndex(1);
+    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(0);
+    buscar(u"rock & roll #1 100%"_s);
+    janela->formPesquisa()->cmbDataEnvio->setCurrentIndex(0);
+    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(2);
+    const Requisicao feed = servidor.requisicoes().constFirst();
+    QCOMPARE(feed.consulta, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
+                            "&start-index=1&orderby=published&time=today"_s);
+}
+
+void TesteJanelaPesquisa::falhasMostramMensagem() {
+    const QUrl antes = visao()->url();
+    Falha f;
+    f.status = 503;
+    servidor.definirFalha(u"/api/feeds/api/videos"_s, f);
+    buscar(u"rock"_s);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(visao()->url(), antes);
+
+    // A template that is missing fails the search the same way.
+    servidor.limparFalhas();
+    gravador.limpar();
+    ArquivoIni config(pastaDados() + u"config.ini"_s);
+    const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
+    config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
+    janela->arquivoConfig->recarregar();
+    buscar(u"rock"_s);
+    config.gravarTexto(u"options"_s, u"template"_s, modelo);
+    janela->arquivoConfig->recarregar();
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+}
+
+void TesteJanelaPesquisa::outrosLinksNavegam() {
+    // A link without the play marker is followed by the results browser; nothing is played.
+    const QString outro = servidor.base() + u"/youtube.com/watch?v="_s + idNormal();
+    const QString antes = janela->txtVideo->text();
+    rodarScript(visao(), u"var a=document.createElement('a');a.id='outro';a.href='%1';"
+                         "document.body.appendChild(a);a.click();true"_s.arg(outro));
+    QTRY_COMPARE_WITH_TIMEOUT(visao()->url().toString(), outro, 15000);
+    QCOMPARE(janela->txtVideo->text(), antes);
+}
+
+MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
+#include "teste_janela_pesquisa.moc"

@@ -1,0 +1,153 @@
+// The saved start time of a library video: the dialog, what it stores, and the next play starting there.
+#include "apoioGui.h"
+#include "bancoDados.h"
+#include "frmSalvarTempo.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+class TesteSalvarTempo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void foraDaCategoria();
+    void salvarEAssistirDali();
+    void cancelarNaoGrava();
+    void tempoAlemDaDuracao();
+
+private:
+    // Stores a catalogue video in the test category and plays it from there.
+    void tocarDaBiblioteca(const QString& id, qint64 tempoSalvo = 0);
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+    qint64 categoria = 0;
+};
+
+void TesteSalvarTempo::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(inserirBiblioteca(janela->absBasePrincipal, u"Filmes"_s));
+    const qint64 biblioteca = buscarCodigo(janela->absBasePrincipal, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+                                           u"biblioteca_codigo"_s, u"Filmes"_s);
+    QVERIFY(inserirCategoria(janela->absBasePrincipal, u"Terror"_s, biblioteca));
+    categoria = listarCategorias(janela->absBasePrincipal, biblioteca).constFirst().codigo;
+}
+
+void TesteSalvarTempo::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+    Navegador::definirFabrica({});
+}
+
+void TesteSalvarTempo::init() { gravador.limpar(); }
+
+void TesteSalvarTempo::tocarDaBiblioteca(const QString& id, qint64 tempoSalvo) {
+    const VideoAmostra* v = ServidorYouTube::video(id);
+    if (!videoNaCategoria(janela->absBasePrincipal, id, categoria)) {
+        LinhaVideo linha;
+        linha.codigo = id;
+        linha.titulo = v->titulo;
+        linha.tempo = v->segundos;
+        linha.categoria = categoria;
+        linha.tempoSalvo = tempoSalvo;
+        QVERIFY(inserirVideo(janela->absBasePrincipal, linha));
+    }
+    janela->txtVideo->setText(enderecoAssistir(id));
+    janela->codigo_categoria_universal = QString::number(categoria);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(VideoAtual.id, id);
+}
+
+void TesteSalvarTempo::foraDaCategoria() {
+    // Played from the search results (category "0"): the video is in no library category.
+    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    janela->codigo_categoria_universal = u"0"_s;
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    janela->mpopSalvarTempo->trigger();
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(121)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+}
+
+void TesteSalvarTempo::salvarEAssistirDali() {
+    tocarDaBiblioteca(idLongo());
+    QVERIFY(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1"_s));
+    QString rotuloNoFim;
+    int maximo = -1;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
+        QVERIFY(dialogo);
+        maximo = dialogo->trackSegundos->maximum();
+        dialogo->trackSegundos->setValue(dialogo->trackSegundos->maximum());
+        rotuloNoFim = dialogo->labelTempoSalvo->text();
+        dialogo->trackSegundos->setValue(95);
+        QCOMPARE(dialogo->windowTitle(), janela->langIdioma.texto(90));
+        guardarImagem(dialogo, u"salvar_tempo"_s);
+        dialogo->btnOK->click();
+    });
+    janela->mpopSalvarTempo->trigger();
+    QCOMPARE(maximo, 3725);
+    QCOMPARE(rotuloNoFim, u"01:02:05"_s);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(122)});
+    QCOMPARE(lerVideo(janela->absBasePrincipal, idLongo(), categoria)->tempoSalvo, 95);
+
+    // The next play of this copy starts there; played from the search results it does not.
+    tocarDaBiblioteca(idLongo());
+    QVERIFY2(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1&start=95"_s),
+             qPrintable(janela->webNavega->endereco().toString()));
+    janela->codigo_categoria_universal = u"0"_s;
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1"_s));
+}
+
+void TesteSalvarTempo::cancelarNaoGrava() {
+    tocarDaBiblioteca(idNormal(), 30);
+    int posicao = -1;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
+        posicao = dialogo->trackSegundos->value();
+        dialogo->trackSegundos->setValue(100);
+        dialogo->btnCancelar->click();
+    });
+    janela->mpopSalvarTempo->trigger();
+    QCOMPARE(posicao, 30);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(lerVideo(janela->absBasePrincipal, idNormal(), categoria)->tempoSalvo, 30);
+}
+
+void TesteSalvarTempo::tempoAlemDaDuracao() {
+    // A start time beyond the stored length shows the slider at its end; confirming stores the length.
+    tocarDaBiblioteca(idZeroSegundos(), 40);
+    int maximo = -1, posicao = -1;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
+        maximo = dialogo->trackSegundos->maximum();
+        posicao = dialogo->trackSegundos->value();
+        dialogo->btnOK->click();
+    });
+    janela->mpopSalvarTempo->trigger();
+    QCOMPARE(maximo, 0);
+    QCOMPARE(posicao, 0);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(122)});
+    QCOMPARE(lerVideo(janela->absBasePrincipal, idZeroSegundos(), categoria)->tempoSalvo, 0);
+}
+
+MIRVANE_TESTE_GUI(TesteSalvarTempo, "en_US.UTF-8")
+#include "teste_salvar_tempo.moc"
