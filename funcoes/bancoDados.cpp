@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,7 +18,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace mirvane {
 
@@ -130,12 +136,6 @@ QList<LinhaVideo> lerLinhas(QSqlQuery& q) {
     return linhas;
 }
 
-// Search pattern: the text between two wildcards, lowered like the stored titles.
-QString padraoBusca(const QString& busca) {
-    const QString padrao = QLatin1String("%") + busca + QLatin1String("%");
-    return padrao.toLower();
-}
-
 // --- SQL functions registered on every connection -------------------------------------------------
 
 QString argumentoTexto(sqlite3_value* valor) {
@@ -180,7 +180,7 @@ sqlite3* manipulador(const QSqlDatabase& bd) {
 
 void registrarFuncoes(const QSqlDatabase& bd) {
     sqlite3* h = manipulador(bd);
-    // lower() also computes the stored search column, so it must be deterministic and innocuous.
+    // lower() also runs in the triggers that keep the search titles: deterministic and innocuous.
     constexpr int fixa = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Funcao {
         const char* nome;
@@ -198,6 +198,193 @@ void registrarFuncoes(const QSqlDatabase& bd) {
             SQLITE_OK)
             throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
     }
+}
+
+// --- Title search -----------------------------------------------------------------------------------
+//
+// A title search has to look at every title of the library, and stepping through a million rows in
+// SQLite takes far longer than the window may wait. So each connection keeps the lowered titles
+// (tb_videos_busca) in one block of memory, in insertion order, and reads them again whenever anything
+// was written to the file since: by this connection (its change counter) or by another copy of the
+// program (PRAGMA data_version). The matching is LIKE's own on the lowered texts: "%" any run of
+// characters, "_" exactly one character, anything else itself.
+
+struct TitulosEmMemoria {
+    const sqlite3* dono = nullptr; // the connection handle they were read through
+    qint64 versaoDados = -1;
+    qint64 mudancas = -1;
+    QByteArray texto;               // every lowered title in UTF-8, one after the other
+    std::vector<qint64> ids;        // video_id of title k
+    std::vector<qsizetype> inicios; // title k is texto[inicios[k], inicios[k + 1])
+    // The last search and the titles it matched (indexes k), for the pages that follow the count.
+    QByteArray padrao;
+    std::vector<qsizetype> achados;
+    bool temAchados = false;
+};
+
+QMutex mutexTitulos;
+std::map<QString, std::shared_ptr<TitulosEmMemoria>> titulosPorConexao;
+
+void esquecerTitulos(const QString& conexao) {
+    const QMutexLocker trava(&mutexTitulos);
+    titulosPorConexao.erase(conexao);
+}
+
+class Comando {
+public:
+    Comando(sqlite3* h, const char* sql) : h_(h) {
+        if (sqlite3_prepare_v2(h_, sql, -1, &comando_, nullptr) != SQLITE_OK)
+            throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
+    }
+    ~Comando() { sqlite3_finalize(comando_); }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    bool proxima() {
+        const int rc = sqlite3_step(comando_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
+        return false;
+    }
+    sqlite3_stmt* operator->() const { return comando_; }
+    sqlite3_stmt* get() const { return comando_; }
+
+private:
+    sqlite3* h_;
+    sqlite3_stmt* comando_ = nullptr;
+};
+
+std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
+    sqlite3* h = manipulador(bd);
+    std::shared_ptr<TitulosEmMemoria> titulos;
+    {
+        const QMutexLocker trava(&mutexTitulos);
+        std::shared_ptr<TitulosEmMemoria>& t = titulosPorConexao[bd.connectionName()];
+        if (!t)
+            t = std::make_shared<TitulosEmMemoria>();
+        titulos = t;
+    }
+    qint64 versao = -1;
+    {
+        Comando c(h, "PRAGMA data_version");
+        if (c.proxima())
+            versao = sqlite3_column_int64(c.get(), 0);
+    }
+    const qint64 mudancas = sqlite3_total_changes64(h);
+    if (h == titulos->dono && versao == titulos->versaoDados && mudancas == titulos->mudancas)
+        return titulos;
+
+    TitulosEmMemoria& t = *titulos;
+    t = TitulosEmMemoria{};
+    Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca WHERE titulo_minusculo IS NOT NULL"
+                 " ORDER BY video_id");
+    while (c.proxima()) {
+        t.ids.push_back(sqlite3_column_int64(c.get(), 0));
+        const char* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
+        t.inicios.push_back(t.texto.size());
+        t.texto.append(titulo, sqlite3_column_bytes(c.get(), 1));
+    }
+    t.inicios.push_back(t.texto.size());
+    t.dono = h;
+    t.versaoDados = versao;
+    t.mudancas = mudancas;
+    return titulos;
+}
+
+const char* proximoCaractere(const char* p, const char* fim) {
+    ++p;
+    while (p < fim && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        ++p;
+    return p;
+}
+
+// LIKE of a whole lowered text against a lowered pattern, with one point to come back to per "%"
+// (enough, because "%" matches any run).
+bool casaPadrao(const char* t, const char* tFim, const char* p, const char* pFim) {
+    const char* voltaP = nullptr;
+    const char* voltaT = nullptr;
+    while (t < tFim) {
+        if (p < pFim && *p == '%') {
+            voltaP = ++p;
+            voltaT = t;
+        } else if (p < pFim && *p == '_') {
+            ++p;
+            t = proximoCaractere(t, tFim);
+        } else if (p < pFim && *p == *t) {
+            ++p;
+            ++t;
+        } else if (voltaP) {
+            p = voltaP;
+            t = voltaT = proximoCaractere(voltaT, tFim);
+        } else {
+            return false;
+        }
+    }
+    while (p < pFim && *p == '%')
+        ++p;
+    return p == pFim;
+}
+
+// The titles (indexes k) whose lowered text matches "%busca%" lowered.
+const std::vector<qsizetype>& buscarTitulos(TitulosEmMemoria& t, const QString& busca) {
+    const QString padraoTexto = QLatin1String("%") + busca + QLatin1String("%");
+    const QByteArray padrao = padraoTexto.toLower().toUtf8();
+    if (t.temAchados && t.padrao == padrao)
+        return t.achados;
+
+    // Every matching title contains the longest run of the pattern without wildcards.
+    QByteArrayView literal;
+    int curingas = 0;
+    for (qsizetype i = 0; i < padrao.size();) {
+        qsizetype j = i;
+        while (j < padrao.size() && padrao[j] != '%' && padrao[j] != '_')
+            ++j;
+        if (j - i > literal.size())
+            literal = QByteArrayView(padrao.constData() + i, j - i);
+        if (j < padrao.size())
+            ++curingas;
+        i = j + 1;
+    }
+    const bool soLiteral = curingas == 2; // the two "%" around the search text
+    const char* base = t.texto.constData();
+    const qsizetype total = t.texto.size();
+    const qsizetype quantos = static_cast<qsizetype>(t.ids.size());
+    const auto inicio = [&](qsizetype k) { return t.inicios[static_cast<std::size_t>(k)]; };
+    const auto casa = [&](qsizetype k) {
+        return soLiteral || casaPadrao(base + inicio(k), base + inicio(k + 1), padrao.constData(),
+                                       padrao.constData() + padrao.size());
+    };
+
+    std::vector<qsizetype> achados;
+    if (literal.isEmpty()) {
+        for (qsizetype k = 0; k < quantos; ++k)
+            if (casa(k))
+                achados.push_back(k);
+    } else {
+        qsizetype k = 0;
+        qsizetype pos = 0;
+        while (pos < total) {
+            const void* onde = memmem(base + pos, static_cast<std::size_t>(total - pos), literal.data(),
+                                      static_cast<std::size_t>(literal.size()));
+            if (!onde)
+                break;
+            const qsizetype achado = static_cast<const char*>(onde) - base;
+            while (inicio(k + 1) <= achado)
+                ++k;
+            if (achado + literal.size() > inicio(k + 1)) {
+                pos = achado + 1; // it runs on into the next title
+                continue;
+            }
+            if (casa(k))
+                achados.push_back(k);
+            pos = inicio(k + 1);
+        }
+    }
+    t.padrao = padrao;
+    t.achados = std::move(achados);
+    t.temAchados = true;
+    return t.achados;
 }
 
 // --- Layout versions --------------------------------------------------------------------------------
@@ -248,7 +435,6 @@ void passoVersao2(const QSqlDatabase& bd) {
                 " video_categoria_codigo INTEGER NOT NULL,"
                 " video_canalid TEXT,"
                 " video_tempo_salvo INTEGER NOT NULL DEFAULT 0,"
-                " video_titulo_minusculo TEXT GENERATED ALWAYS AS (lower(video_titulo)) STORED,"
                 " UNIQUE (video_codigo, video_categoria_codigo))",
                 // Of repeated (video, category) pairs the first one added is kept.
                 "INSERT OR IGNORE INTO tb_videos_nova (video_id, video_codigo, video_titulo, video_tempo,"
@@ -263,7 +449,20 @@ void passoVersao2(const QSqlDatabase& bd) {
                 // The row identifiers stay in their table: category pages in insertion order and counts.
                 "CREATE INDEX ix_videos_categoria ON tb_videos (video_categoria_codigo)",
                 "CREATE INDEX ix_videos_categoria_data ON tb_videos (video_categoria_codigo, video_data)",
-                "CREATE INDEX ix_videos_busca ON tb_videos (video_titulo_minusculo)",
+                // The lowered titles of the title search, in insertion order. Kept apart from the wide
+                // rows so that reading them all is quick, and by row number so that adding a video
+                // only appends (an index on the titles made every insert write a page at random).
+                "CREATE TABLE tb_videos_busca (video_id INTEGER PRIMARY KEY, titulo_minusculo TEXT)",
+                "INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
+                " SELECT video_id, lower(video_titulo) FROM tb_videos",
+                "CREATE TRIGGER tr_videos_busca_inserir AFTER INSERT ON tb_videos BEGIN"
+                " INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
+                " VALUES (new.video_id, lower(new.video_titulo)); END",
+                "CREATE TRIGGER tr_videos_busca_titulo AFTER UPDATE OF video_titulo ON tb_videos BEGIN"
+                " UPDATE tb_videos_busca SET titulo_minusculo = lower(new.video_titulo)"
+                " WHERE video_id = new.video_id; END",
+                "CREATE TRIGGER tr_videos_busca_remover AFTER DELETE ON tb_videos BEGIN"
+                " DELETE FROM tb_videos_busca WHERE video_id = old.video_id; END",
                 "CREATE INDEX ix_categoria_biblioteca ON tb_categoria (categoria_codigo_biblioteca, "
                 "categoria_nome)",
                 "CREATE INDEX ix_biblioteca_nome ON tb_biblioteca (biblioteca_nome)",
@@ -301,7 +500,8 @@ void atualizarEstrutura(const QSqlDatabase& bd) {
 
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
-    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"});
+    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                       "PRAGMA cache_size = -65536", "PRAGMA wal_autocheckpoint = 10000"});
     atualizarEstrutura(bd);
 }
 
@@ -354,6 +554,7 @@ QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao)
             falha = bd.lastError().text();
         } else {
             try {
+                esquecerTitulos(nomeConexao);
                 prepararConexao(bd);
                 return bd;
             } catch (const Erro& e) {
@@ -366,6 +567,7 @@ QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao)
 }
 
 void fecharBancoDados(const QString& nomeConexao) {
+    esquecerTitulos(nomeConexao);
     {
         QSqlDatabase bd = QSqlDatabase::database(nomeConexao, false);
         if (bd.isOpen())
@@ -507,24 +709,39 @@ qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria) {
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-// Both search statements walk the narrow index of lowered titles instead of the wide table rows; the
-// titles were lowered by the same lower() as the pattern, so LIKE (which folds only A-Z) compares
-// them exactly.
 qint64 contarBusca(QSqlDatabase bd, const QString& busca) {
-    QSqlQuery q = executar(bd,
-                           QStringLiteral("SELECT count(*) FROM tb_videos INDEXED BY ix_videos_busca"
-                                          " WHERE video_titulo_minusculo LIKE ?"),
-                           {padraoBusca(busca)});
-    return q.next() ? q.value(0).toLongLong() : 0;
+    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
+    return static_cast<qint64>(buscarTitulos(*titulos, busca).size());
 }
 
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha) {
+    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
+    const std::vector<qsizetype>& achados = buscarTitulos(*titulos, busca);
+    const qsizetype primeiro = static_cast<qsizetype>(qMax<qint64>(primeiraLinha - 1, 0));
+    if (primeiro >= static_cast<qsizetype>(achados.size()))
+        return {};
+    const qsizetype fim = qMin<qsizetype>(primeiro + videosPorPagina, static_cast<qsizetype>(achados.size()));
+    QVariantList ids;
+    QStringList marcas;
+    for (qsizetype i = primeiro; i < fim; ++i) {
+        ids.append(titulos->ids[static_cast<std::size_t>(achados[static_cast<std::size_t>(i)])]);
+        marcas.append(QStringLiteral("?"));
+    }
     QSqlQuery q = executar(bd,
                            QStringLiteral("SELECT ") + colunasVideo +
-                               QStringLiteral(" FROM tb_videos INDEXED BY ix_videos_busca"
-                                              " WHERE video_titulo_minusculo LIKE ? LIMIT ? OFFSET ?"),
-                           {padraoBusca(busca), videosPorPagina, qMax<qint64>(primeiraLinha - 1, 0)});
-    return lerLinhas(q);
+                               QStringLiteral(", video_id FROM tb_videos WHERE video_id IN (") +
+                               marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                           ids);
+    QHash<qint64, LinhaVideo> porId;
+    while (q.next())
+        porId.insert(q.value(9).toLongLong(), lerLinha(q));
+    QList<LinhaVideo> linhas;
+    for (const QVariant& id : std::as_const(ids)) {
+        const auto it = porId.constFind(id.toLongLong());
+        if (it != porId.cend())
+            linhas.append(*it);
+    }
+    return linhas;
 }
 
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,

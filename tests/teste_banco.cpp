@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("vazia acha tudo")
             << QString()
             << QStringList{u"500 songs"_s, u"AÇÃO total"_s, u"Música boa"_s, u"a_b"_s, u"xABCy"_s};
+        QTest::newRow("_ é um caractere acentuado") << u"m_sica"_s << QStringList{u"Música boa"_s};
+        QTest::newRow("dois trechos") << u"A%O"_s << QStringList{u"AÇÃO total"_s, u"Música boa"_s};
+        QTest::newRow("não emenda dois títulos") << u"gsa"_s << QStringList{};
         QTest::newRow("nada") << u"zzz"_s << QStringList{};
     }
 
@@ -227,6 +230,28 @@ private slots:
             achados.append(v.titulo);
         achados.sort();
         QCOMPARE(achados, titulos);
+    }
+
+    // The search agrees with SQLite's LIKE on the lowered texts for any mix of wildcards.
+    void buscaComoLike() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const QStringList titulos = {
+            u"Ação e Reação"_s, u"100% Música"_s, u"a_b_c"_s,           u""_s,    u"ÉPICO: über"_s,    u"x"_s,
+            u"xyz xyz"_s,       u"Ünïcödé ß"_s,   u"50 %% por cento"_s, u"aaa"_s, u"Linha\nquebrada"_s};
+        for (int i = 0; i < titulos.size(); ++i)
+            QVERIFY(inserirVideo(bd_, video(u"c%1"_s.arg(i), a, titulos[i])));
+        const QStringList buscas = {u"%"_s,   u"_"_s,   u"__"_s,  u"%%"_s,      u"a%"_s,
+                                    u"ã_"_s,  u"0%"_s,  u"_%_"_s, u"x_z"_s,     u"%z"_s,
+                                    u"a_a"_s, u"É%Ü"_s, u"ß"_s,   u"ção e r"_s, u"aa"_s,
+                                    u"_b_"_s, u"\n"_s,  u" "_s,   u"y%x%z"_s,   u"xyz%xyz"_s};
+        QSqlQuery q(bd_);
+        QVERIFY(q.prepare(
+            u"SELECT count(*) FROM tb_videos WHERE lower(video_titulo) LIKE lower('%' || ? || '%')"_s));
+        for (const QString& b : buscas) {
+            q.addBindValue(b);
+            QVERIFY(q.exec() && q.next());
+            QVERIFY2(contarBusca(bd_, b) == q.value(0).toLongLong(), qPrintable(b));
+        }
     }
 
     void buscaPaginada() {
@@ -416,6 +441,13 @@ private slots:
         QCOMPARE(listarBibliotecas(outra), QStringList{u"Vista pela outra"_s});
         QVERIFY(inserirVideo(outra, video(u"daoutra1234"_s, 5)));
         QVERIFY(videoNaCategoria(bd_, u"daoutra1234"_s, 5));
+        // A search sees what either copy wrote after the previous search.
+        QCOMPARE(contarBusca(bd_, u"título"_s), 1);
+        QVERIFY(inserirVideo(outra, video(u"daoutra5678"_s, 5)));
+        QCOMPARE(contarBusca(bd_, u"título"_s), 2);
+        gravarTituloDescricao(bd_, u"Outro nome"_s, {}, u"daoutra5678"_s, 5);
+        QCOMPARE(contarBusca(bd_, u"título"_s), 1);
+        QCOMPARE(listarPaginaBusca(bd_, u"outro nome"_s, 1).first().codigo, u"daoutra5678"_s);
         gravarTempoSalvo(bd_, 42, u"daoutra1234"_s, 5);
         QString categoria = u"5"_s;
         QCOMPARE(mirvane::tempoVideo(outra, u"daoutra1234"_s, categoria, false), 42);
