@@ -178,22 +178,29 @@ void contarVideos(benchmark::State& estado) {
     estado.counters["videos"] = static_cast<double>(n);
 }
 
-// What the library window does for a search: count the hits, then show the first page. Warm: the
-// titles are in memory already (nothing was written since the previous search). Cold: this copy has
-// just written something, so the search reads every title again first.
+// What the library window does for a search: count the hits, then show the first page. Warm (0): the
+// titles are in memory already (nothing was written since the previous search). Cold (1): this copy
+// has just written something, so the search reads every title again first. First (2): the first
+// search after the file was opened.
 void buscaContagemPrimeiraPagina(benchmark::State& estado) {
     static const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"),
                                        QStringLiteral("xyzzy"), QStringLiteral("ao_vivo%gols")};
     const QString busca = buscas[static_cast<qsizetype>(estado.range(0))];
-    const bool fria = estado.range(1) == 1;
+    const int estadoTitulos = static_cast<int>(estado.range(1));
     qint64 n = 0;
     qsizetype linhas = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
-        if (fria)
-            mirvane::gravarTempoSalvo(bd, 0, codigo(1), categoriaDoVideo(1));
-        else
+        if (estadoTitulos == 0) {
             mirvane::contarBusca(bd, QStringLiteral("outra busca")); // the timed search is a new one
+        } else if (estadoTitulos == 1) {
+            mirvane::gravarTempoSalvo(bd, 0, codigo(1), categoriaDoVideo(1));
+        } else {
+            const QString arquivo = bd.databaseName();
+            bd = QSqlDatabase();
+            mirvane::fecharBancoDados(conexao);
+            bd = mirvane::abrirBancoDados(arquivo, conexao);
+        }
         estado.ResumeTiming();
         n = mirvane::contarBusca(bd, busca);
         linhas = mirvane::listarPaginaBusca(bd, busca, 1).size();
@@ -256,14 +263,14 @@ void registrar() {
         ->Iterations(1)
         ->Repetitions(31)
         ->ReportAggregatesOnly(true);
-    for (int fria = 0; fria < 2; ++fria)
+    for (int titulos = 0; titulos < 3; ++titulos)
         for (int busca = 0; busca < 4; ++busca)
             benchmark::RegisterBenchmark("buscaContagemPrimeiraPagina", buscaContagemPrimeiraPagina)
-                ->Args({busca, fria})
-                ->ArgNames({"busca", "fria"})
+                ->Args({busca, titulos})
+                ->ArgNames({"busca", "titulos"})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
-                ->Repetitions(fria ? 5 : 21)
+                ->Repetitions(titulos ? 5 : 21)
                 ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("inserir10000", inserir10000)
         ->Unit(benchmark::kMillisecond)

@@ -247,7 +247,6 @@ public:
             throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
         return false;
     }
-    sqlite3_stmt* operator->() const { return comando_; }
     sqlite3_stmt* get() const { return comando_; }
 
 private:
@@ -276,7 +275,24 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
         return titulos;
 
     TitulosEmMemoria& t = *titulos;
-    t = TitulosEmMemoria{};
+    // Emptied, not freed: the next reading reuses the memory instead of growing it again.
+    t.dono = nullptr;
+    t.temAchados = false;
+    t.achados.clear();
+    t.ids.clear();
+    t.inicios.clear();
+    t.texto.resize(0);
+    {
+        // Room for as many titles as row numbers were handed out, so that a first reading does not
+        // copy the block over and over while it grows. Reserved pages that are never written cost
+        // nothing; the limit only guards against absurd row numbers.
+        Comando maior(h, "SELECT max(video_id) FROM tb_videos_busca");
+        const qint64 maiorId = maior.proxima() ? sqlite3_column_int64(maior.get(), 0) : 0;
+        const auto linhas = static_cast<std::size_t>(std::clamp<qint64>(maiorId, 0, 4000000));
+        t.ids.reserve(linhas);
+        t.inicios.reserve(linhas + 1);
+        t.texto.reserve(static_cast<qsizetype>(linhas) * 64);
+    }
     Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca WHERE titulo_minusculo IS NOT NULL"
                  " ORDER BY video_id");
     while (c.proxima()) {

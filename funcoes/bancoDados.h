@@ -85,7 +85,8 @@ qint64 contarBusca(QSqlDatabase bd, const QString& busca);
 // (ties of the date orders by insertion, so that pages never overlap). Erro for any other tipoOrdem.
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem);
-// At most 50 rows of every library whose title matches the search, from the 1-based primeiraLinha.
+// At most 50 rows of every library whose title matches the search, in the order they were added,
+// from the 1-based primeiraLinha.
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha);
 
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
