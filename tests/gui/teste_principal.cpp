@@ -72,6 +72,7 @@ private slots:
     void trocaDeIdioma();
     void sobreporEDialogos();
     void janelaDeResultadosAcompanha();
+    void erroNaoTratadoVaiParaACaixa();
 
 private:
     ServidorYouTube servidor;
@@ -395,12 +396,21 @@ void TestePrincipal::sobreporEDialogos() {
     janela->opcaoSobrepor->setChecked(true);
     QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
     bool normalDurante = false;
+    QPoint centroDialogo;
     quandoModalAbrir([&](QWidget* w) {
         normalDurante = !(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+        QTest::qWait(100); // the frame is known once the dialog has been shown
+        centroDialogo = w->frameGeometry().topLeft() +
+                        QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
         static_cast<QDialog*>(w)->reject();
     });
     janela->mpopIdiomas->trigger();
     QVERIFY(normalDurante);
+    // Dialogs open centred over the main window.
+    const QPoint centro = janela->frameGeometry().topLeft() +
+                          QPoint(janela->frameGeometry().width() / 2, janela->frameGeometry().height() / 2);
+    QVERIFY2((centroDialogo - centro).manhattanLength() <= 2,
+             qPrintable(u"%1,%2 %3,%4"_s.arg(centroDialogo.x()).arg(centroDialogo.y()).arg(centro.x()).arg(centro.y())));
     QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
     janela->opcaoSobrepor->setChecked(false);
     QVERIFY(!(janela->windowFlags() & Qt::WindowStaysOnTopHint));
@@ -426,6 +436,16 @@ void TestePrincipal::janelaDeResultadosAcompanha() {
     QVERIFY(!resultados->isVisible());
     janela->move(330, 50);
     QVERIFY(!resultados->isVisible());
+}
+
+void TestePrincipal::erroNaoTratadoVaiParaACaixa() {
+    // An error that no command caught ends that command and shows its own text.
+    QTimer::singleShot(0, janela.get(), [] { throw Erro(u"Disk full"_s); });
+    QTRY_COMPARE(gravador.textos(), QStringList{u"Disk full"_s});
+    QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
+    // The program goes on.
+    janela->txtVideo->setText(u"cats"_s);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
 }
 
 MIRVANE_TESTE_GUI(TestePrincipal, "pt_BR.UTF-8")
