@@ -10,13 +10,10 @@ export MIRVANE_DADOS_FONTE="$(cd "$(dirname "$0")/.." && pwd)/dados"
 for modo in "" --sem-motor; do
   saida=()
   for _ in $(seq "$n"); do
-    MIRVANE_INICIO_NS=$(date +%s%N) saida+=("$("$build/bench/bench_inicio" $modo 2>/dev/null | tail -n 1)")
+    saida+=("$(MIRVANE_INICIO_NS=$(date +%s%N) "$build/bench/bench_inicio" $modo 2>/dev/null | tail -n 1)")
   done
-  printf '%s\n' "${saida[@]}" | sort -n | awk -v modo="${modo:-com motor}" -v n="$n" '
-    { t[NR]=$1; r[NR]=$2; f[NR]=$3 }
-    END {
-      m = int((n+1)/2)
-      asort(r); asort(f)
-      printf "%-12s median start %.1f ms, RSS %d KiB (with child processes %d KiB)\n", modo, t[m], r[m], f[m]
-    }'
+  # Median of each column on its own.
+  mediana() { printf '%s\n' "${saida[@]}" | awk -v c="$1" '{print $c}' | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+  printf '%-12s median start %s ms, RSS %s KiB (with child processes %s KiB), %s runs\n' \
+    "${modo:-com motor}" "$(mediana 1)" "$(mediana 2)" "$(mediana 3)" "$n"
 done
