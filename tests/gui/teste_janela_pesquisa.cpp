@@ -48,6 +48,8 @@ private slots:
     void filtrosEntramNaConsulta();
     void falhasMostramMensagem();
     void outrosLinksNavegam();
+    void cliqueDuranteOutraBuscaSoCancela();
+    void linkSemCerquilha();
 
 private:
     QWebEngineView* visao() { return janela->formPesquisa()->webPesquisa(); }
@@ -193,6 +195,30 @@ void TesteJanelaPesquisa::outrosLinksNavegam() {
                          "document.body.appendChild(a);a.click();true"_s.arg(outro));
     QTRY_COMPARE_WITH_TIMEOUT(visao()->url().toString(), outro, 15000);
     QCOMPARE(janela->txtVideo->text(), antes);
+}
+
+void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
+    buscar(u"rock"_s);
+    const QString texto = janela->txtVideo->text();
+    // While a play or search runs (the button is disabled) a click on a result only cancels it.
+    janela->btnPlay->setEnabled(false);
+    servidor.limparRequisicoes();
+    rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
+    QTest::qWait(300);
+    janela->btnPlay->setEnabled(true);
+    QCOMPARE(janela->txtVideo->text(), texto);
+    QVERIFY(servidor.requisicoes().isEmpty());
+    QCOMPARE(visao()->url().fileName(), u"search.html"_s);
+}
+
+void TesteJanelaPesquisa::linkSemCerquilha() {
+    // A play link without "#": the whole address goes into the box.
+    const QString link = enderecoAssistir(idSemAvaliacao()) + u"&navegador=1"_s;
+    rodarScript(visao(), u"var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();true"_s
+                             .arg(link));
+    QVERIFY(servidor.esperarRequisicao(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), 10000));
+    QTRY_COMPARE(VideoAtual.id, idSemAvaliacao());
+    QCOMPARE(janela->txtVideo->text(), link);
 }
 
 MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
