@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mirvane {
+
+// Asks for one name: of a library or a category, or the words of a title search.
+class TformAddEditaBiblioteca : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformAddEditaBiblioteca(QWidget* pai);
+
+    // Every "%nc%" typed becomes the channel name of the current video.
+    void txtNomeBibliotecaChange(const QString& texto);
+
+    QLabel* labelNomeBiblioteca;
+    QLineEdit* txtNomeBiblioteca;
+    QPushButton* btnOK;
+    QPushButton* btnCancelar;
+};
+
+} // namespace mirvane

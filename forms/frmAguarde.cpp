@@ -1,0 +1,182 @@
+#include "frmAguarde.h"
+
+#include "unitPrincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace mirvane {
+
+namespace {
+
+QPointer<TformAguarde>& atual() {
+    static QPointer<TformAguarde> janela;
+    return janela;
+}
+
+constexpr int cicloMs = 1400; // one pass of the bar across the track
+constexpr int larguraBloco = 64;
+
+void centralizarNaTela(QWidget* janela) {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize moldura = janela->frameGeometry().size();
+    janela->move(area.left() + (area.width() - moldura.width()) / 2,
+                 area.top() + (area.height() - moldura.height()) / 2);
+}
+
+} // namespace
+
+IndicadorEspera::IndicadorEspera(QWidget* pai) : QWidget(pai), relogio_(new QTimer(this)) {
+    setObjectName(QStringLiteral("animacaoEspera"));
+    decorrido_.start();
+    relogio_->setInterval(40);
+    connect(relogio_, &QTimer::timeout, this, [this] {
+        ++passos_;
+        update();
+    });
+    relogio_->start();
+}
+
+void IndicadorEspera::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF trilho = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawRoundedRect(trilho, 3, 3);
+    // The block enters from the left, crosses and leaves on the right, again and again.
+    const qreal fase = static_cast<qreal>(decorrido_.elapsed() % cicloMs) / cicloMs;
+    const qreal x = -larguraBloco + fase * (width() + larguraBloco);
+    QLinearGradient cor(x, 0, x + larguraBloco, 0);
+    cor.setColorAt(0, QColor(27, 161, 226, 0));
+    cor.setColorAt(0.5, QColor(27, 161, 226));
+    cor.setColorAt(1, QColor(27, 161, 226, 0));
+    p.setClipRect(trilho.adjusted(2, 2, -2, -2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawRect(QRectF(x, 3, larguraBloco, height() - 6));
+}
+
+TformAguarde::TformAguarde() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("formAguarde"));
+    setFixedSize(277, 96);
+    animacaoEspera = new IndicadorEspera(this);
+    animacaoEspera->setGeometry((277 - 220) / 2, 24, 220, 20);
+    labelInfo = new QLabel(this);
+    labelInfo->setObjectName(QStringLiteral("labelInfo"));
+    labelInfo->setGeometry(8, 56, 261, 18);
+    labelInfo->setAlignment(Qt::AlignCenter);
+}
+
+void TformAguarde::closeEvent(QCloseEvent* evento) {
+    // Only fecharAguarde() ends the wait; the window manager's close request is refused.
+    if (fechando_)
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+void TformAguarde::keyPressEvent(QKeyEvent* evento) {
+    // Escape would hide a dialog; the wait is not the user's to cancel.
+    if (evento->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(evento);
+}
+
+void mostrarAguarde(const QString& mensagem, bool animacaoAssincrona) {
+    TformAguarde* janela = atual();
+    if (!janela) {
+        janela = new TformAguarde;
+        atual() = janela;
+        janela->ativaAntes_ = QApplication::activeWindow();
+        const auto janelas = QApplication::topLevelWidgets();
+        for (QWidget* w : janelas) {
+            if (w != janela && w->isWindow() && w->isVisible() && w->isEnabled()) {
+                w->setEnabled(false);
+                janela->desabilitadas_.append(w);
+            }
+        }
+        if (formPrincipalYTB)
+            janela->setWindowTitle(formPrincipalYTB->langIdioma.texto(97));
+        centralizarNaTela(janela);
+        janela->show();
+        // The frame is known only once the window is shown.
+        centralizarNaTela(janela);
+    }
+    janela->animacaoAssincrona = animacaoAssincrona;
+    janela->labelInfo->setText(mensagem);
+    // Paint it now: the work that follows may keep this thread busy for a while.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void mensagemAguarde(const QString& mensagem) {
+    if (TformAguarde* janela = atual())
+        janela->labelInfo->setText(mensagem);
+}
+
+void fecharAguarde() {
+    TformAguarde* janela = atual();
+    if (!janela)
+        return;
+    atual() = nullptr;
+    for (const QPointer<QWidget>& w : std::as_const(janela->desabilitadas_))
+        if (w)
+            w->setEnabled(true);
+    janela->fechando_ = true;
+    janela->close();
+    janela->deleteLater();
+    // The window that was active before the wait gets the focus back.
+    if (janela->ativaAntes_ && janela->ativaAntes_->isVisible())
+        janela->ativaAntes_->activateWindow();
+}
+
+TformAguarde* formAguarde() {
+    return atual();
+}
+
+void aguardarTrabalho(QThreadPool& pool, const std::function<void()>& trabalho) {
+    const TformAguarde* janela = atual();
+    const bool comLaco = janela && janela->animacaoAssincrona;
+    // The exception travels back as a value: nothing may leave the worker thread on its own.
+    std::exception_ptr falha;
+    QEventLoop laco;
+    QSemaphore pronto;
+    // Given to the pool itself, never run on this thread instead (as a future's wait may do).
+    pool.start([&] {
+        try {
+            trabalho();
+        } catch (...) {
+            falha = std::current_exception();
+        }
+        if (comLaco)
+            QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+        pronto.release();
+    });
+    if (comLaco)
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    pronto.acquire();
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+void aguardarTrabalho(const std::function<void()>& trabalho) {
+    const TformAguarde* janela = atual();
+    if (!janela || !janela->animacaoAssincrona) {
+        trabalho();
+        return;
+    }
+    aguardarTrabalho(*QThreadPool::globalInstance(), trabalho);
+}
+
+} // namespace mirvane

@@ -1,0 +1,913 @@
+#include "frmBiblioteca.h"
+
+#include "catalogo.h"
+#include "chaveLiga.h"
+#include "cursorEspera.h"
+#include "dialogos.h"
+#include "enderecos.h"
+#include "frmAddEditaBiblioteca.h"
+#include "frmAguarde.h"
+#include "frmMoverCategoria.h"
+#include "imagens.h"
+#include "metadados.h"
+#include "unitPrincipal.h"
+
+#include <QApplication>
+#include <QAtomicInteger>
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QWindow>
+
+namespace mirvane {
+
+namespace {
+
+// Whole rows are selected, so the dotted frame of the current cell would only be noise.
+class DelegadoGrade : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+// Picture columns: the picture centred in its cell, over the row's selection colour.
+class DelegadoImagem : public DelegadoGrade {
+public:
+    using DelegadoGrade::DelegadoGrade;
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
+               const QModelIndex& indice) const override {
+        QStyleOptionViewItem fundo(opcao);
+        initStyleOption(&fundo, indice);
+        const QPixmap figura = fundo.icon.pixmap(QSize(24, 24));
+        fundo.icon = QIcon();
+        fundo.features &= ~QStyleOptionViewItem::HasDecoration;
+        fundo.text.clear();
+        const QWidget* controle = fundo.widget;
+        QStyle* estilo = controle ? controle->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &fundo, pintor, controle);
+        if (figura.isNull())
+            return;
+        QRect alvo(QPoint(), figura.deviceIndependentSize().toSize());
+        alvo.moveCenter(opcao.rect.center());
+        pintor->drawPixmap(alvo, figura);
+    }
+};
+
+// The pictures are drawn light for the dark window; on the light-blue lists they need a dark ink.
+QPixmap tingida(const QPixmap& figura, const QColor& cor) {
+    QPixmap nova(figura.size());
+    nova.setDevicePixelRatio(figura.devicePixelRatio());
+    nova.fill(Qt::transparent);
+    QPainter p(&nova);
+    p.drawPixmap(0, 0, figura);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(nova.rect(), cor);
+    return nova;
+}
+
+QTableWidget* novaGrade(QWidget* pai, const char* nome, const QList<int>& larguras) {
+    auto* grade = new QTableWidget(0, static_cast<int>(larguras.size()), pai);
+    grade->setObjectName(QLatin1String(nome));
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setShowGrid(false);
+    grade->setWordWrap(false);
+    grade->setTextElideMode(Qt::ElideRight);
+    grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grade->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grade->verticalHeader()->setMinimumSectionSize(30);
+    grade->verticalHeader()->setDefaultSectionSize(30);
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    cabecalho->setFixedHeight(35);
+    cabecalho->setSectionsClickable(false);
+    cabecalho->setHighlightSections(false);
+    cabecalho->setSectionResizeMode(QHeaderView::Fixed);
+    cabecalho->setStretchLastSection(true);
+    cabecalho->setMinimumSectionSize(0);
+    for (int c = 0; c < larguras.size(); ++c) {
+        grade->setHorizontalHeaderItem(c, new QTableWidgetItem());
+        if (larguras[c] == 0)
+            grade->setColumnHidden(c, true);
+        else
+            grade->setColumnWidth(c, larguras[c]);
+    }
+    grade->setIconSize(QSize(24, 24));
+    grade->setItemDelegate(new DelegadoGrade(grade));
+    return grade;
+}
+
+QTableWidgetItem* celula(const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(alinhamento);
+    return item;
+}
+
+QTableWidgetItem* celulaImagem(const QPixmap& figura) {
+    auto* item = new QTableWidgetItem(QIcon(figura), QString());
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+int linhaSelecionada(const QTableWidget* grade) {
+    const QModelIndexList linhas = grade->selectionModel()->selectedRows();
+    return linhas.isEmpty() ? -1 : linhas.constFirst().row();
+}
+
+QToolButton* botaoGrande(QWidget* pai, const char* nome, const QPixmap& figura, int esquerda) {
+    auto* botao = new QToolButton(pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setGeometry(esquerda, 24, 88, 88);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setIconSize(QSize(32, 32));
+    botao->setIcon(QIcon(figura.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    botao->setCursor(Qt::PointingHandCursor);
+    return botao;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QRect& lugar,
+               Qt::Alignment alinhamento = Qt::AlignLeft) {
+    auto* r = new QLabel(pai);
+    r->setObjectName(QLatin1String(nome));
+    r->setGeometry(lugar);
+    r->setAlignment(alinhamento | Qt::AlignVCenter);
+    return r;
+}
+
+// Each window reads its title searches through a connection of its own.
+QString nomeConexaoBusca() {
+    static QAtomicInteger<int> contador;
+    return QStringLiteral("bdBusca%1").arg(contador.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+TformBiblioteca::TformBiblioteca(TformPrincipalYTB* principal)
+    : QDialog(principal, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      principal_(principal) {
+    setObjectName(QStringLiteral("formBiblioteca"));
+    setFixedSize(856, 545);
+    tipoOrdem = clausulaOrdem(3);
+    montarMenus();
+    montarControles();
+}
+
+TformBiblioteca::~TformBiblioteca() {
+    if (poolBusca_) {
+        // The connection is closed on the thread that made it.
+        const QString nome = conexaoBusca_;
+        poolBusca_->start([nome] { fecharBancoDados(nome); });
+        poolBusca_->waitForDone();
+    }
+}
+
+void TformBiblioteca::montarControles() {
+    labelBiblioteca = rotulo(this, "labelBiblioteca", QRect(8, 8, 250, 16));
+    labelBiblioteca->setText(QStringLiteral("Biblioteca"));
+
+    cmbListagemBiblioteca = new QComboBox(this);
+    cmbListagemBiblioteca->setObjectName(QStringLiteral("cmbListagemBiblioteca"));
+    cmbListagemBiblioteca->setProperty("fundoClaro", true);
+    cmbListagemBiblioteca->setGeometry(8, 26, 250, 30);
+    cmbListagemBiblioteca->setIconSize(QSize(24, 24));
+    connect(cmbListagemBiblioteca, &QComboBox::activated, this,
+            &TformBiblioteca::cmbListagemBibliotecaChange);
+
+    gridCategorias = novaGrade(this, "gridCategorias", {0, 36, 212});
+    gridCategorias->setGeometry(8, 62, 250, 451);
+    gridCategorias->setItemDelegateForColumn(colCategoriaImagem, new DelegadoImagem(gridCategorias));
+    connect(gridCategorias, &QTableWidget::itemSelectionChanged, this,
+            &TformBiblioteca::gridCategoriasSelectCell);
+    // A click on the category already selected also leaves search mode.
+    connect(gridCategorias, &QTableWidget::cellClicked, this, [this](int linha) {
+        if (!buscando.isEmpty() && linha == linhaCategoria())
+            gridCategoriasSelectCell();
+    });
+
+    labelTotalCategorias = rotulo(this, "labelTotalCategorias", QRect(8, 521, 250, 16), Qt::AlignRight);
+
+    btnBiblioteca = botaoGrande(this, "btnBiblioteca", imagem24(10), 264);
+    btnCategoria = botaoGrande(this, "btnCategoria", imagem24(11), 387);
+    btnVideo = botaoGrande(this, "btnVideo", imagem24(7), 510);
+    btnBuscar = botaoGrande(this, "btnBuscar", imagem24(12), 633);
+    btnPlay = botaoGrande(this, "btnPlay", imagem16(1), 756);
+    btnBiblioteca->setText(QStringLiteral("Biblioteca"));
+    btnCategoria->setText(QStringLiteral("Categorias"));
+    btnVideo->setText(QStringLiteral("Vídeos"));
+    btnBuscar->setText(QStringLiteral("Pesquisar"));
+    btnPlay->setText(QStringLiteral("Assistir"));
+    connect(btnBiblioteca, &QToolButton::clicked, this, &TformBiblioteca::btnBibliotecaClick);
+    connect(btnCategoria, &QToolButton::clicked, this, &TformBiblioteca::btnCategoriaClick);
+    connect(btnVideo, &QToolButton::clicked, this, &TformBiblioteca::btnVideoClick);
+    connect(btnBuscar, &QToolButton::clicked, this, &TformBiblioteca::btnBuscarClick);
+    connect(btnPlay, &QToolButton::clicked, this, &TformBiblioteca::btnPlayClick);
+
+    labelNomeFilmes = rotulo(this, "labelNomeFilmes", QRect(264, 116, 584, 30), Qt::AlignHCenter);
+    QFont titulo(QStringLiteral("Segoe UI"));
+    titulo.setPixelSize(19);
+    labelNomeFilmes->setFont(titulo);
+    auto* sombra = new QGraphicsDropShadowEffect(labelNomeFilmes);
+    sombra->setOffset(1, 1);
+    sombra->setBlurRadius(3);
+    sombra->setColor(Qt::black);
+    labelNomeFilmes->setGraphicsEffect(sombra);
+
+    gridVideos = novaGrade(this, "gridVideos", {0, 0, 0, 36, 255, 85, 125, 81});
+    gridVideos->setGeometry(264, 152, 584, 334);
+    gridVideos->setItemDelegateForColumn(colVideoImage, new DelegadoImagem(gridVideos));
+    connect(gridVideos, &QTableWidget::cellDoubleClicked, this, &TformBiblioteca::gridVideosCellDblClick);
+
+    cmbTipoOrdem = new QComboBox(this);
+    cmbTipoOrdem->setObjectName(QStringLiteral("cmbTipoOrdem"));
+    cmbTipoOrdem->setProperty("fundoClaro", true);
+    cmbTipoOrdem->setGeometry(264, 492, 204, 22);
+    cmbTipoOrdem->addItems({QStringLiteral("Inserção Crescente"), QStringLiteral("Insercao Descrescente"),
+                            QStringLiteral("Data Publicação Crescente"),
+                            QStringLiteral("Data Publicação Decrescente")});
+    cmbTipoOrdem->setCurrentIndex(3);
+    connect(cmbTipoOrdem, &QComboBox::activated, this, &TformBiblioteca::cmbTipoOrdemChange);
+
+    labelOrdenar = rotulo(this, "labelOrdenar", QRect(477, 495, 120, 16));
+    labelOrdenar->setText(QStringLiteral("Ordenação"));
+    labelPagina = rotulo(this, "labelPagina", QRect(600, 495, 130, 16), Qt::AlignRight);
+    labelPagina->setText(QStringLiteral("Página:"));
+
+    cmbTotalPaginas = new QComboBox(this);
+    cmbTotalPaginas->setObjectName(QStringLiteral("cmbTotalPaginas"));
+    cmbTotalPaginas->setProperty("fundoClaro", true);
+    cmbTotalPaginas->setGeometry(736, 492, 112, 22);
+    connect(cmbTotalPaginas, &QComboBox::activated, this, &TformBiblioteca::cmbTotalPaginasChange);
+
+    labelTotalVideos = rotulo(this, "labelTotalVideos", QRect(548, 519, 300, 16), Qt::AlignRight);
+}
+
+void TformBiblioteca::montarMenus() {
+    const auto entrada = [this](QMenu* menu, const char* nome, const char* legenda) {
+        QAction* a = menu->addAction(QString::fromUtf8(legenda));
+        a->setObjectName(QLatin1String(nome));
+        return a;
+    };
+    popmenuBiblioteca = new QMenu(this);
+    popmenuBiblioteca->setObjectName(QStringLiteral("popmenuBiblioteca"));
+    mpopBibliotecaAdicionar = entrada(popmenuBiblioteca, "mpopBibliotecaAdicionar", "Adicionar Biblioteca");
+    mpopBibliotecaRenomear = entrada(popmenuBiblioteca, "mpopBibliotecaRenomear", "Editar Biblioteca");
+    mpopBibliotecaRemover = entrada(popmenuBiblioteca, "mpopBibliotecaRemover", "Remover Biblioteca");
+
+    popmenuCategoria = new QMenu(this);
+    popmenuCategoria->setObjectName(QStringLiteral("popmenuCategoria"));
+    mpopCategoriaAdicionar = entrada(popmenuCategoria, "mpopCategoriaAdicionar", "Adicionar Categoria");
+    mpopCategoriaRenomear = entrada(popmenuCategoria, "mpopCategoriaRenomear", "Editar Categoria");
+    mpopCategoriaRemover = entrada(popmenuCategoria, "mpopCategoriaRemover", "Remover Categoria");
+
+    popmenuVideo = new QMenu(this);
+    popmenuVideo->setObjectName(QStringLiteral("popmenuVideo"));
+    mpopVideoAdicionar = entrada(popmenuVideo, "mpopVideoAdicionar", "Adicionar Video");
+    mpopVideoInfo = entrada(popmenuVideo, "mpopVideoInfo", "Informação Vídeo");
+    mpopVideoRemover = entrada(popmenuVideo, "mpopVideoRemover", "Remover Video");
+    mpopVideoSep = popmenuVideo->addSeparator();
+    mpopVideoSep->setObjectName(QStringLiteral("mpopVideoSep"));
+    mpopVideoFuncoes = popmenuVideo->addMenu(QStringLiteral("Funções"));
+    mpopVideoFuncoes->setObjectName(QStringLiteral("mpopVideoFuncoes"));
+    mpopVideoFuncoes->menuAction()->setObjectName(QStringLiteral("mpopVideoFuncoes"));
+    mpopVideoMover = entrada(mpopVideoFuncoes, "mpopVideoMover", "Mover para Categoria");
+    mpopVideoExportar = entrada(mpopVideoFuncoes, "mpopVideoExportar", "Exportar Links Videos");
+    mpopVideoImportar = entrada(mpopVideoFuncoes, "mpopVideoImportar", "Importar Links Videos");
+    N1 = mpopVideoFuncoes->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    mpopImportarCanal = entrada(mpopVideoFuncoes, "mpopImportarCanal", "Importar Vídeos de Canais");
+
+    // The details, exchange-file and channel commands are not part of this window yet.
+    for (QAction* a : {mpopVideoInfo, mpopVideoExportar, mpopVideoImportar, mpopImportarCanal})
+        a->setEnabled(false);
+
+    connect(mpopBibliotecaAdicionar, &QAction::triggered, this,
+            &TformBiblioteca::mpopBibliotecaAdicionarClick);
+    connect(mpopBibliotecaRenomear, &QAction::triggered, this, &TformBiblioteca::mpopBibliotecaRenomearClick);
+    connect(mpopBibliotecaRemover, &QAction::triggered, this, &TformBiblioteca::mpopBibliotecaRemoverClick);
+    connect(mpopCategoriaAdicionar, &QAction::triggered, this, &TformBiblioteca::mpopCategoriaAdicionarClick);
+    connect(mpopCategoriaRenomear, &QAction::triggered, this, &TformBiblioteca::mpopCategoriaRenomearClick);
+    connect(mpopCategoriaRemover, &QAction::triggered, this, &TformBiblioteca::mpopCategoriaRemoverClick);
+    connect(mpopVideoAdicionar, &QAction::triggered, this, &TformBiblioteca::mpopVideoAdicionarClick);
+    connect(mpopVideoRemover, &QAction::triggered, this, &TformBiblioteca::mpopVideoRemoverClick);
+    connect(mpopVideoMover, &QAction::triggered, this, &TformBiblioteca::mpopVideoMoverClick);
+}
+
+void TformBiblioteca::prepararAbertura() {
+    const Catalogo& t = idioma();
+    setWindowTitle(t.texto(9));
+    labelBiblioteca->setText(t.texto(9));
+    btnBiblioteca->setText(t.texto(9));
+    btnCategoria->setText(t.texto(22));
+    btnVideo->setText(t.texto(23));
+    btnBuscar->setText(t.texto(4));
+    btnPlay->setText(t.texto(1));
+    gridCategorias->horizontalHeaderItem(colCategoriaTitulo)->setText(t.texto(22));
+    const int cabecalhos[][2] = {
+        {colVideoTitulo, 25}, {colVideoData, 26}, {colVideoCanal, 27}, {colVideoTempo, 28}};
+    for (const auto& [coluna, mensagem] : cabecalhos)
+        gridVideos->horizontalHeaderItem(coluna)->setText(t.texto(mensagem));
+    labelOrdenar->setText(t.texto(91));
+    labelPagina->setText(t.texto(92));
+    cmbTipoOrdem->clear();
+    cmbTipoOrdem->addItems({t.texto(93), t.texto(94), t.texto(95), t.texto(96)});
+    cmbTipoOrdem->setCurrentIndex(3);
+
+    const std::pair<QAction*, int> entradas[] = {
+        {mpopBibliotecaAdicionar, 35}, {mpopBibliotecaRenomear, 37},
+        {mpopBibliotecaRemover, 36},   {mpopCategoriaAdicionar, 38},
+        {mpopCategoriaRenomear, 40},   {mpopCategoriaRemover, 39},
+        {mpopVideoAdicionar, 42},      {mpopVideoInfo, 48},
+        {mpopVideoRemover, 43},        {mpopVideoFuncoes->menuAction(), 44},
+        {mpopVideoMover, 45},          {mpopVideoExportar, 46},
+        {mpopVideoImportar, 47},       {mpopImportarCanal, 126}};
+    for (const auto& [acao, mensagem] : entradas)
+        acao->setText(t.texto(mensagem));
+}
+
+QSqlDatabase TformBiblioteca::bd() const {
+    return principal_->absBasePrincipal;
+}
+
+const Catalogo& TformBiblioteca::idioma() const {
+    return principal_->langIdioma;
+}
+
+void TformBiblioteca::aviso(int mensagem) {
+    dialogos::aviso(this, idioma().texto(mensagem));
+}
+
+// --- Lists ---------------------------------------------------------------------------------------------
+
+int TformBiblioteca::preencherBibliotecas(const QString& nome) {
+    const QStringList nomes = listarBibliotecas(bd());
+    const QIcon iconeBiblioteca(tingida(imagem24(10), QColor(38, 70, 88)));
+    cmbListagemBiblioteca->clear();
+    for (const QString& n : nomes)
+        cmbListagemBiblioteca->addItem(iconeBiblioteca, n);
+    cmbListagemBiblioteca->setCurrentIndex(-1);
+    atualizarRotulos();
+    const int i = static_cast<int>(nomes.indexOf(nome));
+    if (!nome.isNull() && i >= 0)
+        return i;
+    return nomes.isEmpty() ? -1 : 0;
+}
+
+int TformBiblioteca::preencherCategorias(qint64 codigo, const QString& nome) {
+    const QList<LinhaCategoria> categorias = listarCategorias(bd(), codigo);
+    gridCategorias->clearSelection();
+    gridCategorias->setRowCount(0);
+    gridCategorias->setRowCount(static_cast<int>(categorias.size()));
+    int achada = -1;
+    for (int r = 0; r < categorias.size(); ++r) {
+        const LinhaCategoria& c = categorias[r];
+        gridCategorias->setItem(r, colCategoriaID, celula(QString::number(c.codigo)));
+        gridCategorias->setItem(r, colCategoriaImagem, celulaImagem(imagem24(6)));
+        gridCategorias->setItem(r, colCategoriaTitulo, celula(c.nome));
+        if (achada < 0 && !nome.isNull() && c.nome == nome)
+            achada = r;
+    }
+    if (achada >= 0)
+        return achada;
+    return categorias.isEmpty() ? -1 : 0;
+}
+
+void TformBiblioteca::mostrarPagina(const QString& origem, qint64 primeiraLinha, bool busca) {
+    if (!busca)
+        return exibirLinhas(listarPaginaVideos(bd(), origem.toLongLong(), primeiraLinha, tipoOrdem));
+    QList<LinhaVideo> linhas;
+    naBusca([&](QSqlDatabase leitura) { linhas = listarPaginaBusca(leitura, origem, primeiraLinha); });
+    exibirLinhas(linhas);
+}
+
+// The title search keeps every title in memory, per connection, and reads them again only after a
+// change. Its reads run on one thread kept for the window's life, through a connection made there:
+// the titles are read once, and the wait window keeps moving while that first reading runs.
+void TformBiblioteca::naBusca(const std::function<void(QSqlDatabase)>& leitura) {
+    if (!poolBusca_) {
+        poolBusca_ = std::make_unique<QThreadPool>();
+        poolBusca_->setMaxThreadCount(1);
+        poolBusca_->setExpiryTimeout(-1);
+        conexaoBusca_ = nomeConexaoBusca();
+    }
+    const QString arquivo = bd().databaseName();
+    const QString nome = conexaoBusca_;
+    aguardarTrabalho(*poolBusca_, [&] {
+        if (!QSqlDatabase::contains(nome))
+            abrirBancoDados(arquivo, nome);
+        leitura(QSqlDatabase::database(nome, false));
+    });
+}
+
+void TformBiblioteca::exibirLinhas(const QList<LinhaVideo>& linhas) {
+    gridVideos->clearSelection();
+    gridVideos->setRowCount(0);
+    gridVideos->setRowCount(static_cast<int>(linhas.size()));
+    const Qt::Alignment centro = Qt::AlignCenter;
+    for (int r = 0; r < linhas.size(); ++r) {
+        const LinhaVideo& v = linhas[r];
+        gridVideos->setItem(r, colVideoCategoria, celula(QString::number(v.categoria)));
+        gridVideos->setItem(r, colVideoID, celula(v.codigo));
+        gridVideos->setItem(r, colVideoCanalID, celula(v.canalId));
+        gridVideos->setItem(r, colVideoImage, celulaImagem(imagem24(7)));
+        gridVideos->setItem(r, colVideoTitulo, celula(v.titulo));
+        gridVideos->setItem(r, colVideoData, celula(v.data, centro));
+        gridVideos->setItem(r, colVideoCanal, celula(v.canal, centro));
+        gridVideos->setItem(r, colVideoTempo, celula(formatarDuracao(v.tempo), centro));
+    }
+    atualizarRotulos();
+}
+
+void TformBiblioteca::montarPaginas(qint64 linhas) {
+    cmbTotalPaginas->clear();
+    const int paginas = totalPaginas(linhas);
+    QStringList numeros;
+    numeros.reserve(paginas);
+    for (int p = 1; p <= paginas; ++p)
+        numeros.append(QString::number(p));
+    cmbTotalPaginas->addItems(numeros);
+    cmbTotalPaginas->setCurrentIndex(-1);
+}
+
+void TformBiblioteca::atualizarRotulos() {
+    const int categoria = linhaCategoria();
+    // In search mode the heading names the search, whatever category is still highlighted.
+    if (!buscando.isEmpty())
+        labelNomeFilmes->setText(idioma().texto(61) + u' ' + buscando);
+    else if (categoria < 0 || cmbListagemBiblioteca->currentIndex() < 0)
+        labelNomeFilmes->clear();
+    else
+        labelNomeFilmes->setText(cmbListagemBiblioteca->currentText() + u'\x2192' +
+                                 gridCategorias->item(categoria, colCategoriaTitulo)->text());
+
+    const auto contagem = [this](int n, int nenhum, int um, int varios) {
+        if (n == 0)
+            return idioma().texto(nenhum);
+        return idioma().formatar(n == 1 ? um : varios, {QString::number(n)});
+    };
+    labelTotalCategorias->setText(contagem(gridCategorias->rowCount(), 29, 30, 31));
+    labelTotalVideos->setText(contagem(gridVideos->rowCount(), 32, 33, 34));
+}
+
+void TformBiblioteca::selecionarCategoria(const QString& nome) {
+    for (int r = 0; r < gridCategorias->rowCount(); ++r) {
+        QTableWidgetItem* titulo = gridCategorias->item(r, colCategoriaTitulo);
+        if (titulo && titulo->text().compare(nome, Qt::CaseInsensitive) == 0) {
+            gridCategorias->selectRow(r);
+            gridCategorias->scrollToItem(titulo);
+            gridCategorias->setFocus();
+            return;
+        }
+    }
+}
+
+int TformBiblioteca::linhaCategoria() const {
+    return linhaSelecionada(gridCategorias);
+}
+
+int TformBiblioteca::linhaVideo() const {
+    return linhaSelecionada(gridVideos);
+}
+
+void TformBiblioteca::selecionarVideo(int linha) {
+    if (linha < 0 || linha >= gridVideos->rowCount())
+        return;
+    gridVideos->selectRow(linha);
+    gridVideos->scrollToItem(gridVideos->item(linha, colVideoTitulo));
+    gridVideos->setFocus();
+}
+
+void TformBiblioteca::mostrarPaginaEscolhida() {
+    const int i = cmbTotalPaginas->currentIndex();
+    mostrarPagina(codigoCategoria, i < 0 ? 1 : primeiraLinhaPagina(i + 1), false);
+}
+
+void TformBiblioteca::habilitarMenus(bool habilitar) {
+    btnBiblioteca->setEnabled(habilitar);
+    btnCategoria->setEnabled(habilitar);
+    btnVideo->setEnabled(habilitar);
+}
+
+// --- Handlers --------------------------------------------------------------------------------------------
+
+void TformBiblioteca::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TformBiblioteca::FormShow() {
+    cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas());
+    cmbListagemBibliotecaChange();
+    cmbTipoOrdemChange();
+}
+
+void TformBiblioteca::cmbListagemBibliotecaChange() {
+    cmbTotalPaginas->clear();
+    buscando.clear();
+    habilitarMenus(true);
+    if (cmbListagemBiblioteca->currentIndex() >= 0) {
+        codigoBiblioteca =
+            buscarCodigo(bd(), QStringLiteral("tb_biblioteca"), QStringLiteral("biblioteca_nome"),
+                         QStringLiteral("biblioteca_codigo"), cmbListagemBiblioteca->currentText());
+        preencherCategorias(codigoBiblioteca);
+    }
+    exibirLinhas({});
+}
+
+void TformBiblioteca::gridCategoriasSelectCell() {
+    const int linha = linhaCategoria();
+    if (linha < 0)
+        return; // the list was emptied: nothing was selected
+    buscando.clear();
+    CursorEspera cursor;
+    atualizarRotulos();
+    habilitarMenus(true);
+    codigoCategoria = gridCategorias->item(linha, colCategoriaID)->text();
+    montarPaginas(contarVideos(bd(), codigoCategoria.toLongLong()));
+    if (cmbTotalPaginas->count() > 0)
+        cmbTotalPaginas->setCurrentIndex(0);
+    mostrarPagina(codigoCategoria, 1, false);
+}
+
+void TformBiblioteca::cmbTotalPaginasChange() {
+    if (cmbTotalPaginas->currentIndex() < 0)
+        return;
+    CursorEspera cursor;
+    const qint64 inicio = primeiraLinhaPagina(cmbTotalPaginas->currentText().toInt());
+    if (!buscando.isEmpty())
+        mostrarPagina(buscando, inicio, true);
+    else
+        mostrarPagina(codigoCategoria, inicio, false);
+    gridVideos->setFocus();
+}
+
+void TformBiblioteca::cmbTipoOrdemChange() {
+    const int escolha = cmbTipoOrdem->currentIndex();
+    if (escolha < 0)
+        return;
+    tipoOrdem = clausulaOrdem(escolha);
+    if (cmbTotalPaginas->count() > 0)
+        cmbTotalPaginasChange();
+}
+
+void TformBiblioteca::btnBuscarClick() {
+    TformAddEditaBiblioteca dialogo(this);
+    dialogo.setWindowTitle(idioma().texto(4));
+    dialogo.labelNomeBiblioteca->setText(idioma().texto(59));
+    dialogo.btnOK->setText(idioma().texto(54));
+    dialogo.btnCancelar->setText(idioma().texto(55));
+    centralizarJanela(this, &dialogo);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const EsperaVisivel espera(idioma().texto(97), true);
+    buscando = dialogo.txtNomeBiblioteca->text();
+    cmbTotalPaginas->clear();
+
+    qint64 total = 0;
+    QList<LinhaVideo> linhas;
+    const QString busca = buscando;
+    naBusca([&](QSqlDatabase leitura) {
+        total = contarBusca(leitura, busca);
+        linhas = listarPaginaBusca(leitura, busca, 1);
+    });
+    exibirLinhas(linhas);
+    montarPaginas(total);
+    if (cmbTotalPaginas->count() > 0)
+        cmbTotalPaginas->setCurrentIndex(0);
+    labelNomeFilmes->setText(idioma().texto(61) + u' ' + buscando);
+    habilitarMenus(false);
+}
+
+void TformBiblioteca::btnPlayClick() {
+    const int linha = linhaVideo();
+    if (linha < 0) {
+        aviso(71);
+        return;
+    }
+    const QString id = gridVideos->item(linha, colVideoID)->text();
+    principal_->txtVideo->setText(enderecoAssistir(id));
+    // The copy being played decides the saved start time, also for a video found by a search.
+    principal_->codigo_categoria_universal = gridVideos->item(linha, colVideoCategoria)->text();
+    const QPointer<TformBiblioteca> eu(this);
+    principal_->btnPlay->click();
+    if (eu)
+        close();
+}
+
+void TformBiblioteca::gridVideosCellDblClick(int, int) {
+    btnPlayClick();
+}
+
+void TformBiblioteca::btnBibliotecaClick() {
+    popmenuBiblioteca->popup(btnBiblioteca->mapToGlobal(QPoint(0, btnBiblioteca->height())));
+}
+
+void TformBiblioteca::btnCategoriaClick() {
+    popmenuCategoria->popup(btnCategoria->mapToGlobal(QPoint(0, btnCategoria->height())));
+}
+
+void TformBiblioteca::btnVideoClick() {
+    popmenuVideo->popup(btnVideo->mapToGlobal(QPoint(0, btnVideo->height())));
+}
+
+// The window has no caption worth aiming at: it is dragged by any free spot of its background.
+void TformBiblioteca::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) {
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return;
+        // Where the window system cannot move windows itself, follow the mouse.
+        arrastando_ = true;
+        origemArrasto_ = evento->globalPosition().toPoint() - pos();
+        return;
+    }
+    QDialog::mousePressEvent(evento);
+}
+
+void TformBiblioteca::mouseMoveEvent(QMouseEvent* evento) {
+    if (arrastando_ && (evento->buttons() & Qt::LeftButton)) {
+        move(evento->globalPosition().toPoint() - origemArrasto_);
+        return;
+    }
+    QDialog::mouseMoveEvent(evento);
+}
+
+void TformBiblioteca::mouseReleaseEvent(QMouseEvent* evento) {
+    arrastando_ = false;
+    QDialog::mouseReleaseEvent(evento);
+}
+
+// --- Commands ------------------------------------------------------------------------------------------
+
+std::optional<QString> TformBiblioteca::pedirNome(int legenda, int rotulo) {
+    TformAddEditaBiblioteca dialogo(this);
+    dialogo.setWindowTitle(idioma().texto(legenda));
+    dialogo.labelNomeBiblioteca->setText(idioma().texto(rotulo));
+    dialogo.btnOK->setText(idioma().texto(54));
+    dialogo.btnCancelar->setText(idioma().texto(55));
+    centralizarJanela(this, &dialogo);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogo.txtNomeBiblioteca->text();
+}
+
+void TformBiblioteca::mpopBibliotecaAdicionarClick() {
+    const auto nome = pedirNome(35, 49);
+    if (!nome)
+        return;
+    if (nome->isEmpty())
+        return aviso(163);
+    if (bibliotecaExiste(bd(), *nome))
+        return aviso(78);
+    if (!inserirBiblioteca(bd(), *nome))
+        return aviso(77);
+    aviso(76);
+    cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas(*nome));
+    cmbListagemBibliotecaChange();
+}
+
+void TformBiblioteca::mpopBibliotecaRenomearClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(62);
+    const QString antigo = cmbListagemBiblioteca->currentText();
+    const auto nome = pedirNome(37, 51);
+    if (!nome)
+        return;
+    if (nome->isEmpty())
+        return aviso(163);
+    const QLocale local;
+    // A new name that differs from the old one only in letter case is a rename, not a clash.
+    if (bibliotecaExiste(bd(), *nome) && local.toUpper(antigo) != local.toUpper(*nome))
+        return aviso(65);
+    if (!renomearBiblioteca(bd(), antigo, *nome))
+        return aviso(64);
+    aviso(63);
+    cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas(*nome));
+    atualizarRotulos();
+}
+
+void TformBiblioteca::mpopBibliotecaRemoverClick() {
+    const int i = cmbListagemBiblioteca->currentIndex();
+    if (i < 0)
+        return aviso(79);
+    if (!dialogos::pergunta(this, idioma().formatar(80, {cmbListagemBiblioteca->currentText()})))
+        return;
+    {
+        CursorEspera cursor;
+        // Nothing is reported: the lists are read again and show what the file holds.
+        removerBiblioteca(bd(), codigoBiblioteca);
+    }
+    cmbListagemBiblioteca->removeItem(i);
+    gridCategorias->setRowCount(0);
+    cmbListagemBiblioteca->setCurrentIndex(cmbListagemBiblioteca->count() > 0 ? 0 : -1);
+    cmbListagemBibliotecaChange();
+}
+
+void TformBiblioteca::mpopCategoriaAdicionarClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(74);
+    const auto nome = pedirNome(38, 50);
+    if (!nome)
+        return;
+    if (nome->isEmpty())
+        return aviso(163);
+    if (categoriaExiste(bd(), *nome, codigoBiblioteca))
+        return aviso(75);
+    if (!inserirCategoria(bd(), *nome, codigoBiblioteca))
+        return aviso(77);
+    aviso(76);
+    const int linha = preencherCategorias(codigoBiblioteca, *nome);
+    if (linha >= 0)
+        gridCategorias->selectRow(linha);
+    selecionarCategoria(*nome);
+}
+
+void TformBiblioteca::mpopCategoriaRenomearClick() {
+    const int atual = linhaCategoria();
+    if (atual < 0)
+        return aviso(70);
+    const QString antigo = gridCategorias->item(atual, colCategoriaTitulo)->text();
+    const auto nome = pedirNome(40, 51);
+    if (!nome)
+        return;
+    if (nome->isEmpty())
+        return aviso(163);
+    const QLocale local;
+    if (categoriaExiste(bd(), *nome, codigoBiblioteca) && local.toUpper(antigo) != local.toUpper(*nome))
+        return aviso(75);
+    // Any refusal of the database, a rename of letter case only included, is the same failure.
+    if (!renomearCategoria(bd(), codigoCategoria.toLongLong(), *nome))
+        return aviso(77);
+    aviso(63);
+    const int linha = preencherCategorias(codigoBiblioteca, *nome);
+    if (linha >= 0)
+        gridCategorias->selectRow(linha);
+    selecionarCategoria(*nome);
+}
+
+void TformBiblioteca::mpopCategoriaRemoverClick() {
+    const int linha = linhaCategoria();
+    if (linha < 0)
+        return aviso(70);
+    if (!dialogos::pergunta(this,
+                            idioma().formatar(85, {gridCategorias->item(linha, colCategoriaTitulo)->text()})))
+        return;
+    {
+        CursorEspera cursor;
+        removerCategoria(bd(), gridCategorias->item(linha, colCategoriaID)->text().toLongLong());
+    }
+    cmbListagemBibliotecaChange();
+    if (gridCategorias->rowCount() > 0) {
+        const int nova = linha == 0 ? 0 : linha - 1;
+        gridCategorias->selectRow(nova);
+        gridCategorias->scrollToItem(gridCategorias->item(nova, colCategoriaTitulo));
+        gridCategorias->setFocus();
+    }
+}
+
+void TformBiblioteca::mpopVideoAdicionarClick() {
+    if (VideoAtual.id.isEmpty())
+        return aviso(71);
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(69);
+    if (linhaCategoria() < 0)
+        return aviso(70);
+    const qint64 categoria = codigoCategoria.toLongLong();
+    if (videoNaCategoria(bd(), VideoAtual.id, categoria))
+        return aviso(73);
+    CursorEspera cursor;
+    LinhaVideo v;
+    v.codigo = VideoAtual.id;
+    v.titulo = VideoAtual.titulo;
+    v.tempo = VideoAtual.duracao.toLongLong();
+    v.data = VideoAtual.dataEnvio;
+    v.canal = VideoAtual.autor;
+    v.descricao = VideoAtual.descricao;
+    v.categoria = categoria;
+    v.canalId = VideoAtual.idCanal;
+    v.tempoSalvo = 0;
+    if (!inserirVideo(bd(), v)) {
+        cursor.restaurar();
+        return aviso(77);
+    }
+    montarPaginas(contarVideos(bd(), categoria));
+    cmbTotalPaginas->setCurrentIndex(cmbTotalPaginas->count() - 1);
+    mostrarPagina(codigoCategoria, primeiraLinhaPagina(cmbTotalPaginas->count()), false);
+    cursor.restaurar();
+    aviso(76);
+    selecionarVideo(gridVideos->rowCount() - 1);
+    // A start time saved next for the playing video goes to this copy.
+    principal_->codigo_categoria_universal = codigoCategoria;
+}
+
+void TformBiblioteca::mpopVideoRemoverClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(69);
+    if (linhaCategoria() < 0)
+        return aviso(70);
+    const int linha = linhaVideo();
+    if (linha < 0)
+        return aviso(71);
+    if (!dialogos::pergunta(this, idioma().formatar(86, {gridVideos->item(linha, colVideoTitulo)->text()})))
+        return;
+    CursorEspera cursor;
+    const int pagina = cmbTotalPaginas->currentIndex();
+    const qint64 categoria = codigoCategoria.toLongLong();
+    removerVideo(bd(), gridVideos->item(linha, colVideoID)->text(), categoria);
+    montarPaginas(contarVideos(bd(), categoria));
+    const int paginas = cmbTotalPaginas->count();
+    // When the page removed was the last one and it has gone, the one before it is shown.
+    if (paginas > 0)
+        cmbTotalPaginas->setCurrentIndex(pagina < paginas ? pagina : pagina - 1);
+    mostrarPaginaEscolhida();
+    selecionarVideo(qMin(linha, gridVideos->rowCount() - 1));
+    atualizarRotulos();
+}
+
+void TformBiblioteca::mpopVideoMoverClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(69);
+    if (linhaCategoria() < 0)
+        return aviso(70);
+    const int linha = linhaVideo();
+    if (linha < 0)
+        return aviso(71);
+    const int pagina = cmbTotalPaginas->currentIndex() + 1;
+    const QString id = gridVideos->item(linha, colVideoID)->text();
+    const qint64 origem = codigoCategoria.toLongLong();
+
+    TformMoverCategoria dialogo(this);
+    centralizarJanela(this, &dialogo);
+    dialogo.setWindowTitle(idioma().texto(45));
+    dialogo.labelMover->setText(idioma().texto(58));
+    dialogo.btnOK->setText(idioma().texto(54));
+    dialogo.btnCancelar->setText(idioma().texto(55));
+    for (const Destino& d : listarDestinos(bd(), origem))
+        dialogo.adicionarDestino(d.resultado, d.codigo);
+    if (dialogo.cmbListagemCategorias->count() == 0)
+        return aviso(72);
+    dialogo.cmbListagemCategorias->setCurrentIndex(0);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const qint64 destino = dialogo.codigoEscolhido();
+    if (videoNaCategoria(bd(), id, destino))
+        return aviso(73);
+
+    CursorEspera cursor;
+    // The source row goes only once its copy is stored; a copy that cannot be stored leaves it
+    // where it was and says that the change failed.
+    std::optional<LinhaVideo> copia = lerVideo(bd(), id, origem);
+    if (copia)
+        copia->categoria = destino;
+    if (!copia || !inserirVideo(bd(), *copia)) {
+        cursor.restaurar();
+        return aviso(77);
+    }
+    removerVideo(bd(), id, origem);
+    montarPaginas(contarVideos(bd(), origem));
+    const int paginas = cmbTotalPaginas->count();
+    if (paginas > 0)
+        cmbTotalPaginas->setCurrentIndex(paginas < pagina ? pagina - 2 : pagina - 1);
+    mostrarPaginaEscolhida();
+    selecionarVideo(qMin(linha, gridVideos->rowCount() - 1));
+}
+
+// --- Opening, from the main window's menu ----------------------------------------------------------------
+
+void TformPrincipalYTB::mpopBibliotecaClick() {
+    TformBiblioteca biblioteca(this);
+    biblioteca.prepararAbertura();
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        biblioteca.move(area.left() + (area.width() - biblioteca.width()) / 2,
+                        area.top() + (area.height() - biblioteca.height()) / 2);
+    }
+    // A window on top of everything would hide the library, which is modal to it.
+    const bool sobreposto = opcaoSobrepor->isChecked();
+    if (sobreposto)
+        sobreporJanela(false);
+    biblioteca.exec();
+    if (sobreposto)
+        sobreporJanela(true);
+}
+
+} // namespace mirvane

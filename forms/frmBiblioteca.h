@@ -1,0 +1,162 @@
+#pragma once
+
+#include "bancoDados.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTableWidget;
+class QThreadPool;
+class QToolButton;
+
+namespace mirvane {
+
+class Catalogo;
+class TformPrincipalYTB;
+
+// The library window: libraries, their categories, a category's videos 50 a page in one of four
+// orders, a title search over the whole library, play, and the commands that change the library.
+class TformBiblioteca : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformBiblioteca(TformPrincipalYTB* principal);
+    ~TformBiblioteca() override;
+
+    enum ColunaCategoria { colCategoriaID, colCategoriaImagem, colCategoriaTitulo };
+    enum ColunaVideo {
+        colVideoCategoria,
+        colVideoID,
+        colVideoCanalID,
+        colVideoImage,
+        colVideoTitulo,
+        colVideoData,
+        colVideoCanal,
+        colVideoTempo
+    };
+
+    qint64 codigoBiblioteca = 0;
+    QString codigoCategoria; // of the category last selected, as text; empty until one is
+    QString buscando;        // the title search; the window is in search mode while it is not empty
+    QString tipoOrdem;       // one of the clausulaOrdem() texts
+
+    QLabel* labelBiblioteca;
+    QComboBox* cmbListagemBiblioteca;
+    QTableWidget* gridCategorias;
+    QLabel* labelTotalCategorias;
+    QToolButton* btnBiblioteca;
+    QToolButton* btnCategoria;
+    QToolButton* btnVideo;
+    QToolButton* btnBuscar;
+    QToolButton* btnPlay;
+    QLabel* labelNomeFilmes;
+    QTableWidget* gridVideos;
+    QComboBox* cmbTipoOrdem;
+    QLabel* labelOrdenar;
+    QLabel* labelPagina;
+    QComboBox* cmbTotalPaginas;
+    QLabel* labelTotalVideos;
+
+    QMenu* popmenuBiblioteca;
+    QAction* mpopBibliotecaAdicionar;
+    QAction* mpopBibliotecaRenomear;
+    QAction* mpopBibliotecaRemover;
+    QMenu* popmenuCategoria;
+    QAction* mpopCategoriaAdicionar;
+    QAction* mpopCategoriaRenomear;
+    QAction* mpopCategoriaRemover;
+    QMenu* popmenuVideo;
+    QAction* mpopVideoAdicionar;
+    QAction* mpopVideoInfo;
+    QAction* mpopVideoRemover;
+    QAction* mpopVideoSep;
+    QMenu* mpopVideoFuncoes;
+    QAction* mpopVideoMover;
+    QAction* mpopVideoExportar;
+    QAction* mpopVideoImportar;
+    QAction* N1;
+    QAction* mpopImportarCanal;
+
+    // The catalogue texts, and the order on upload date descending: what every opening starts with.
+    void prepararAbertura();
+
+    // Lists the libraries. The index of the one named nome, else 0 when there are any, else -1.
+    // Nothing is chosen afterwards: the caller chooses.
+    int preencherBibliotecas(const QString& nome = {});
+    // Lists the categories of a library. The row named nome, else 0 when there are rows, else -1.
+    // No row is selected afterwards.
+    int preencherCategorias(qint64 codigo, const QString& nome = {});
+    // Shows the page beginning at the 1-based primeiraLinha of a category (origem is its code) or of
+    // the title search (origem is the search text).
+    void mostrarPagina(const QString& origem, qint64 primeiraLinha, bool busca);
+    void exibirLinhas(const QList<LinhaVideo>& linhas);
+    // The page list "1".."n" for that many rows; the caller chooses the page.
+    void montarPaginas(qint64 linhas);
+    void atualizarRotulos();
+    // Selects the first category of that name, letter case ignored, and brings it into view.
+    void selecionarCategoria(const QString& nome);
+
+    // The selected rows, -1 when none.
+    int linhaCategoria() const;
+    int linhaVideo() const;
+
+    void FormShow();
+    void cmbListagemBibliotecaChange();
+    void gridCategoriasSelectCell();
+    void cmbTotalPaginasChange();
+    void cmbTipoOrdemChange();
+    void btnBuscarClick();
+    void btnPlayClick();
+    void gridVideosCellDblClick(int linha, int coluna);
+    void btnBibliotecaClick();
+    void btnCategoriaClick();
+    void btnVideoClick();
+
+    void mpopBibliotecaAdicionarClick();
+    void mpopBibliotecaRenomearClick();
+    void mpopBibliotecaRemoverClick();
+    void mpopCategoriaAdicionarClick();
+    void mpopCategoriaRenomearClick();
+    void mpopCategoriaRemoverClick();
+    void mpopVideoAdicionarClick();
+    void mpopVideoRemoverClick();
+    void mpopVideoMoverClick();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    void montarControles();
+    void montarMenus();
+    QSqlDatabase bd() const;
+    const Catalogo& idioma() const;
+    void aviso(int mensagem);
+    // The name typed in the name dialog; nothing when it was not confirmed.
+    std::optional<QString> pedirNome(int legenda, int rotulo);
+    void selecionarVideo(int linha);
+    // Shows the page of the category's selected page item, or the empty first page when there is none.
+    void mostrarPaginaEscolhida();
+    void habilitarMenus(bool habilitar);
+    // Runs a read of the title search on the search thread, through its own connection.
+    void naBusca(const std::function<void(QSqlDatabase)>& leitura);
+
+    TformPrincipalYTB* principal_;
+    std::unique_ptr<QThreadPool> poolBusca_;
+    QString conexaoBusca_;
+    bool arrastando_ = false;
+    QPoint origemArrasto_;
+};
+
+} // namespace mirvane
