@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     mirvane::TformPrincipalYTB janela;
     janela.show();
     mirvane::TformPesquisa* resultados = janela.formPesquisa();
-    const QString modelo = janela.arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
+    const QString modelo =
+        janela.arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
     const int rodadas = argc > 1 ? QByteArray(argv[1]).toInt() : 21;
 
     std::vector<double> total, busca, montagem, gravacao, carga;
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
             *janela.gerenciadorHTTP, mirvane::montarUrlPesquisa(1, QStringLiteral("rock"), 0, 2));
         busca.push_back(t.nsecsElapsed() / 1e6);
         t.start();
-        const auto m = mirvane::lerModeloPesquisa(mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + modelo);
+        const auto m = mirvane::lerModeloPesquisa(mirvane::pastaAplicativo() +
+                                                  QStringLiteral("templates_search/") + modelo);
         const QString pagina = mirvane::montarPaginaPesquisa(m, corpo);
         montagem.push_back(t.nsecsElapsed() / 1e6);
         t.start();
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     }
     std::printf("search of 50 results, %d rounds, medians: whole %.2f ms; fetch %.2f ms, render %.2f ms, "
                 "write %.2f ms, load %.2f ms\n",
-                rodadas, mediana(total), mediana(busca), mediana(montagem), mediana(gravacao), mediana(carga));
+                rodadas, mediana(total), mediana(busca), mediana(montagem), mediana(gravacao),
+                mediana(carga));
     return 0;
 }

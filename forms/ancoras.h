@@ -8,8 +8,7 @@ class QWidget;
 
 namespace mirvane {
 
-enum Ancora { ancoraEsquerda = 1, ancoraTopo = 2, ancoraDireita = 4, ancoraBase = 8,
-              ancoraTodas = 15 };
+enum Ancora { ancoraEsquerda = 1, ancoraTopo = 2, ancoraDireita = 4, ancoraBase = 8, ancoraTodas = 15 };
 
 // Keeps a child at fixed distances from the anchored edges of its parent when the parent is resized,
 // as the designed windows expect. Place the control first, then anchor it.

@@ -26,7 +26,8 @@ QFont fonteTahoma(int pontos) {
 }
 
 void aplicarAparencia(QApplication& aplicacao) {
-    for (const char* caminho : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
+    for (const char* caminho :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
         const int id = QFontDatabase::addApplicationFont(QLatin1String(caminho));
         if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty()) {
             familiaTahoma() = QFontDatabase::applicationFontFamilies(id).constFirst();

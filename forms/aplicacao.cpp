@@ -11,7 +11,9 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QString());
 }
 
-void mostrarErroGeral(const QString& texto) { dialogos::erro(QApplication::activeWindow(), texto); }
+void mostrarErroGeral(const QString& texto) {
+    dialogos::erro(QApplication::activeWindow(), texto);
+}
 
 bool Aplicacao::notify(QObject* destino, QEvent* evento) {
     try {

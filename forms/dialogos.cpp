@@ -35,13 +35,21 @@ void mensagem(QWidget* pai, const QString& texto, Icone icone) {
 
 } // namespace
 
-void definirRespondedor(Respondedor r) { respondedor() = std::move(r); }
+void definirRespondedor(Respondedor r) {
+    respondedor() = std::move(r);
+}
 
-QString tituloAplicacao() { return QStringLiteral("Mirvane 1.5"); }
+QString tituloAplicacao() {
+    return QStringLiteral("Mirvane 1.5");
+}
 
-void aviso(QWidget* pai, const QString& texto) { mensagem(pai, texto, Icone::aviso); }
+void aviso(QWidget* pai, const QString& texto) {
+    mensagem(pai, texto, Icone::aviso);
+}
 
-void erro(QWidget* pai, const QString& texto) { mensagem(pai, texto, Icone::erro); }
+void erro(QWidget* pai, const QString& texto) {
+    mensagem(pai, texto, Icone::erro);
+}
 
 bool pergunta(QWidget* pai, const QString& texto, Icone icone) {
     if (respondedor())
@@ -53,7 +61,8 @@ bool pergunta(QWidget* pai, const QString& texto, Icone icone) {
 
 QString arquivoAbrir(QWidget* pai, const QString& filtro, const QString& pasta) {
     if (respondedor())
-        return respondedor()(Pedido{Pedido::Tipo::abrirArquivo, tituloAplicacao(), filtro, Icone::aviso, pasta});
+        return respondedor()(
+            Pedido{Pedido::Tipo::abrirArquivo, tituloAplicacao(), filtro, Icone::aviso, pasta});
     QFileDialog dialogo(pai, QString(), pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
@@ -65,7 +74,8 @@ QString arquivoAbrir(QWidget* pai, const QString& filtro, const QString& pasta) 
 
 QString arquivoSalvar(QWidget* pai, const QString& filtro, const QString& pasta, const QString& extensao) {
     if (respondedor())
-        return respondedor()(Pedido{Pedido::Tipo::salvarArquivo, tituloAplicacao(), filtro, Icone::aviso, pasta});
+        return respondedor()(
+            Pedido{Pedido::Tipo::salvarArquivo, tituloAplicacao(), filtro, Icone::aviso, pasta});
     QFileDialog dialogo(pai, QString(), pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(extensao);

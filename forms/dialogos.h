@@ -15,9 +15,9 @@ enum class Icone { aviso, erro, pergunta };
 struct Pedido {
     enum class Tipo { mensagem, pergunta, abrirArquivo, salvarArquivo } tipo = Tipo::mensagem;
     QString titulo;
-    QString texto;          // message text, or the file filter for the file dialogs
+    QString texto; // message text, or the file filter for the file dialogs
     Icone icone = Icone::aviso;
-    QString pasta;          // initial folder of file dialogs
+    QString pasta; // initial folder of file dialogs
 };
 
 // The answer of a pergunta is "yes" or "no"; of a file dialog the chosen path, empty when cancelled.

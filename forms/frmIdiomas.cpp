@@ -11,7 +11,8 @@
 
 namespace mirvane {
 
-TformIdiomas::TformIdiomas(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TformIdiomas::TformIdiomas(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("formIdiomas"));
     setFixedSize(356, 136);
     labelIdioma = new QLabel(this);
@@ -37,7 +38,8 @@ void TformIdiomas::preparar(const Catalogo& catalogo, const QString& arquivoAtua
     btnCancelar->setText(catalogo.texto(55));
 
     listaTrabalho.clear();
-    listarArquivos(pastaAplicativo() + QStringLiteral("lang/"), QStringLiteral("*.ini"), false, listaTrabalho);
+    listarArquivos(pastaAplicativo() + QStringLiteral("lang/"), QStringLiteral("*.ini"), false,
+                   listaTrabalho);
     cmbIdiomas->clear();
     entradas_.clear();
     QString atual = arquivoAtual;
@@ -47,7 +49,8 @@ void TformIdiomas::preparar(const Catalogo& catalogo, const QString& arquivoAtua
         const QString nome = ini.lerTexto(QStringLiteral("config"), QStringLiteral("language"));
         const QString arquivo = QFileInfo(caminho).fileName();
         nomes.append(nome);
-        entradas_.append(nome + u'=' + arquivo + u'=' + ini.lerTexto(QStringLiteral("config"), QStringLiteral("msg_count")));
+        entradas_.append(nome + u'=' + arquivo + u'=' +
+                         ini.lerTexto(QStringLiteral("config"), QStringLiteral("msg_count")));
         if (arquivo == arquivoAtual)
             atual = nome;
     }

@@ -36,7 +36,9 @@ private:
     TformPesquisa* janela_;
 };
 
-void processarEventos() { QCoreApplication::processEvents(); }
+void processarEventos() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -58,8 +60,8 @@ TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
     cmbDataEnvio->setObjectName(QStringLiteral("cmbDataEnvio"));
     cmbDataEnvio->setProperty("fundoClaro", true);
     cmbDataEnvio->setGeometry(100, 8, 141, 21);
-    cmbDataEnvio->addItems({QStringLiteral("nenhuma"), QStringLiteral("hoje"), QStringLiteral("semana"),
-                            QStringLiteral("mes")});
+    cmbDataEnvio->addItems(
+        {QStringLiteral("nenhuma"), QStringLiteral("hoje"), QStringLiteral("semana"), QStringLiteral("mes")});
     cmbDataEnvio->setCurrentIndex(0);
     Ancoras::ancorar(cmbDataEnvio, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
@@ -147,11 +149,11 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
 }
 
 void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo) {
-    const QString endereco =
-        montarUrlPesquisa(1, textoAscii(palavras), cmbDataEnvio->currentIndex(), cmbClassificacao->currentIndex());
+    const QString endereco = montarUrlPesquisa(1, textoAscii(palavras), cmbDataEnvio->currentIndex(),
+                                               cmbClassificacao->currentIndex());
     const QString corpo = obterTextoUrl(*principal_->gerenciadorHTTP, endereco);
-    const ModeloPesquisa modelo =
-        lerModeloPesquisa(pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
+    const ModeloPesquisa modelo = lerModeloPesquisa(
+        pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
     resize(modelo.largura, height());
     ajustarNavegador();
     const QString caminho = gravarPaginaPesquisa(montarPaginaPesquisa(modelo, corpo, processarEventos));

@@ -53,7 +53,9 @@ TformSalvarTempo::TformSalvarTempo(QWidget* pai)
     connect(trackSegundos, &QSlider::valueChanged, this, &TformSalvarTempo::trackSegundosChange);
 }
 
-void TformSalvarTempo::trackSegundosChange() { labelTempoSalvo->setText(formatarDuracao(trackSegundos->value())); }
+void TformSalvarTempo::trackSegundosChange() {
+    labelTempoSalvo->setText(formatarDuracao(trackSegundos->value()));
+}
 
 void TformPrincipalYTB::mpopSalvarTempoClick() {
     const qint64 inicio = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, false);

@@ -90,7 +90,7 @@ void desenhar(QPainter& p, int indice, qreal s, bool grande) {
         p.setBrush(azul);
         p.drawEllipse(r(6, 5.5, 4, 4));
         return;
-    case 1: // likes: thumb up
+    case 1:   // likes: thumb up
     case 2: { // dislikes: thumb down
         p.save();
         if (indice == 2) {
@@ -140,7 +140,7 @@ void desenhar(QPainter& p, int indice, qreal s, bool grande) {
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF({pt(6.5, 5.5), pt(11, 8), pt(6.5, 10.5)}));
         return;
-    case 8: // switch on
+    case 8:   // switch on
     case 9: { // switch off
         const bool ligado = indice == 8;
         p.setPen(Qt::NoPen);
@@ -179,8 +179,12 @@ QPixmap pintar(int indice, int tamanho, bool grande) {
 
 } // namespace
 
-QPixmap imagem16(int indice) { return pintar(indice, 16, false); }
-QPixmap imagem24(int indice) { return pintar(indice, 24, true); }
+QPixmap imagem16(int indice) {
+    return pintar(indice, 16, false);
+}
+QPixmap imagem24(int indice) {
+    return pintar(indice, 24, true);
+}
 
 QIcon iconePrograma() {
     QIcon icone;
@@ -193,7 +197,8 @@ QIcon iconePrograma() {
         p.setBrush(vermelho);
         p.drawRoundedRect(QRectF(t * 0.05, t * 0.18, t * 0.9, t * 0.64), t * 0.16, t * 0.16);
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(t * 0.4, t * 0.33), QPointF(t * 0.68, t * 0.5), QPointF(t * 0.4, t * 0.67)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(t * 0.4, t * 0.33), QPointF(t * 0.68, t * 0.5), QPointF(t * 0.4, t * 0.67)}));
         icone.addPixmap(px);
     }
     return icone;

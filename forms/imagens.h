@@ -11,8 +11,12 @@ namespace mirvane {
 //        8 switch on, 9 switch off, 10 library, 11 categories, 12 search.
 QPixmap imagem16(int indice);
 QPixmap imagem24(int indice);
-inline QIcon icone16(int indice) { return QIcon(imagem16(indice)); }
-inline QIcon icone24(int indice) { return QIcon(imagem24(indice)); }
+inline QIcon icone16(int indice) {
+    return QIcon(imagem16(indice));
+}
+inline QIcon icone24(int indice) {
+    return QIcon(imagem24(indice));
+}
 
 // The program's icon (window and desktop entry).
 QIcon iconePrograma();

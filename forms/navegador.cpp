@@ -26,12 +26,15 @@ protected:
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 };
 
 } // namespace
 
-void Navegador::definirFabrica(Fabrica f) { fabrica() = std::move(f); }
+void Navegador::definirFabrica(Fabrica f) {
+    fabrica() = std::move(f);
+}
 
 Navegador* Navegador::criar(QWidget* pai) {
     if (fabrica())
@@ -59,10 +62,10 @@ NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai), visao_(new QWebEngine
     semSelecao.setName(QStringLiteral("semSelecao"));
     semSelecao.setInjectionPoint(QWebEngineScript::DocumentReady);
     semSelecao.setWorldId(QWebEngineScript::ApplicationWorld);
-    semSelecao.setSourceCode(QStringLiteral(
-        "(function(){var s=document.createElement('style');"
-        "s.textContent='*{-webkit-user-select:none;user-select:none}';"
-        "(document.head||document.documentElement).appendChild(s);})();"));
+    semSelecao.setSourceCode(
+        QStringLiteral("(function(){var s=document.createElement('style');"
+                       "s.textContent='*{-webkit-user-select:none;user-select:none}';"
+                       "(document.head||document.documentElement).appendChild(s);})();"));
     pagina->scripts().insert(semSelecao);
     connect(visao_, &QWebEngineView::loadFinished, this, &Navegador::carregado);
 }
@@ -72,9 +75,13 @@ void NavegadorWeb::navegar(const QUrl& endereco) {
     visao_->load(endereco);
 }
 
-void NavegadorWeb::parar() { visao_->stop(); }
+void NavegadorWeb::parar() {
+    visao_->stop();
+}
 
-QUrl NavegadorWeb::endereco() const { return pedido_; }
+QUrl NavegadorWeb::endereco() const {
+    return pedido_;
+}
 
 NavegadorSimples::NavegadorSimples(QWidget* pai) : Navegador(pai) {
     setAutoFillBackground(true);

@@ -101,7 +101,9 @@ TformPrincipalYTB::~TformPrincipalYTB() {
         formPrincipalYTB = nullptr;
 }
 
-TformPesquisa* TformPrincipalYTB::formPesquisa() const { return formPesquisa_.get(); }
+TformPesquisa* TformPrincipalYTB::formPesquisa() const {
+    return formPesquisa_.get();
+}
 
 void TformPrincipalYTB::montarMenu() {
     popmenuOpcoes = new QMenu(this);
@@ -129,7 +131,8 @@ void TformPrincipalYTB::montarMenu() {
     for (QAction* a : {mpopCompacto, mpopAjuda, mpopOpcao, mpopSobre, mpopVerificarAtualizacoes})
         a->setEnabled(false);
 
-    connect(mpopMostrarFormPesquisa, &QAction::triggered, this, [this] { formPesquisa_->AparecerFormulario(); });
+    connect(mpopMostrarFormPesquisa, &QAction::triggered, this,
+            [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
     connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
     connect(mpopSalvarTempo, &QAction::triggered, this, &TformPrincipalYTB::mpopSalvarTempoClick);
@@ -222,7 +225,8 @@ void TformPrincipalYTB::semearConfiguracao() {
     // First start: the data folder, the settings (language from the system locale) and the library.
     QDir().mkpath(pastaDados() + QStringLiteral("bd"));
     QFile::copy(pastaAplicativo() + QStringLiteral("config.ini"), arquivo);
-    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(arquivo,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     ArquivoIni config(arquivo);
     QString idioma = QStringLiteral("en.ini");
     switch (QLocale::system().language()) {
@@ -248,10 +252,12 @@ void TformPrincipalYTB::FormCreate() {
     try {
         semearConfiguracao();
         arquivoConfig = std::make_unique<ArquivoIni>(pastaDados() + QStringLiteral("config.ini"));
-        const int quantidade = arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0);
+        const int quantidade =
+            arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0);
         const QString idioma = arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default"));
         carregarIdioma(idioma, quantidade);
-        limpaCampo = arquivoConfig->lerBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), true);
+        limpaCampo =
+            arquivoConfig->lerBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), true);
         definirTitulo(tituloPrograma);
         listaTrabalho.clear();
         modoPesquisa();
@@ -302,7 +308,9 @@ void TformPrincipalYTB::modoPesquisa() {
     btnPlay->setIcon(icone16(2));
 }
 
-void TformPrincipalYTB::definirTitulo(const QString& titulo) { sSkinTitulo->definirTitulo(titulo); }
+void TformPrincipalYTB::definirTitulo(const QString& titulo) {
+    sSkinTitulo->definirTitulo(titulo);
+}
 
 void TformPrincipalYTB::criarNavegador() {
     auto* area = findChild<QWidget*>(QStringLiteral("areaPlayer"));
@@ -328,7 +336,9 @@ void TformPrincipalYTB::txtVideoChange(const QString& texto) {
         modoPesquisa();
 }
 
-bool TformPrincipalYTB::ocupado() const { return ocupado_ > 0; }
+bool TformPrincipalYTB::ocupado() const {
+    return ocupado_ > 0;
+}
 
 void TformPrincipalYTB::btnPlayClick() {
     // One press runs one branch, even if the box changes while the network is awaited.
@@ -373,8 +383,9 @@ void TformPrincipalYTB::executarBusca() {
     btnPlay->setEnabled(false);
     ++ocupado_;
     try {
-        const QString modelo = arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
-                                             : QString();
+        const QString modelo =
+            arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
+                          : QString();
         formPesquisa_->executarPesquisa(txtVideo->text(), modelo);
     } catch (const std::exception&) {
         if (!eu)
@@ -416,13 +427,15 @@ int TformPrincipalYTB::executarModal(QDialog& dialogo) {
 
 void TformPrincipalYTB::mpopIdiomasClick() {
     TformIdiomas chooser(this);
-    chooser.preparar(langIdioma, arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
+    chooser.preparar(langIdioma,
+                     arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
     if (executarModal(chooser) != QDialog::Accepted)
         return;
     const auto escolha = chooser.escolha();
     if (escolha) {
         arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"), escolha->arquivo);
-        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"), escolha->quantidade);
+        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
+                                   escolha->quantidade);
     }
     carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")),
                    arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0));

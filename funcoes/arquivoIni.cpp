@@ -9,10 +9,10 @@ namespace mirvane {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-constexpr char16_t cp1252Alto[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t cp1252Alto[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 QString decodificarCp1252(const QByteArray& bytes) {
     QString r;
@@ -24,7 +24,9 @@ QString decodificarCp1252(const QByteArray& bytes) {
     return r;
 }
 
-QString aparar(const QString& s) { return s.trimmed(); }
+QString aparar(const QString& s) {
+    return s.trimmed();
+}
 
 bool ehSecao(const QString& linha, QString* nome) {
     const QString t = linha.trimmed();
@@ -61,7 +63,9 @@ bool lerInteiroIni(const QString& texto, int& valor) {
     return ok;
 }
 
-ArquivoIni::ArquivoIni(QString caminho) : caminho_(std::move(caminho)) { recarregar(); }
+ArquivoIni::ArquivoIni(QString caminho) : caminho_(std::move(caminho)) {
+    recarregar();
+}
 
 void ArquivoIni::recarregar() {
     linhas_.clear();

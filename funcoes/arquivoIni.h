@@ -36,8 +36,8 @@ public:
 
 private:
     struct Posicao {
-        qsizetype linha = -1;        // line of the key, -1 when absent
-        qsizetype fimSecao = -1;     // line after the last line of the section, -1 when no section
+        qsizetype linha = -1;    // line of the key, -1 when absent
+        qsizetype fimSecao = -1; // line after the last line of the section, -1 when no section
     };
     Posicao localizar(const QString& secao, const QString& chave) const;
     bool salvar() const;

@@ -19,7 +19,9 @@ QString Catalogo::texto(int n) const {
     return mensagens_[static_cast<size_t>(n)];
 }
 
-QString Catalogo::formatar(int n, const QStringList& valores) const { return formatarMensagem(texto(n), valores); }
+QString Catalogo::formatar(int n, const QStringList& valores) const {
+    return formatarMensagem(texto(n), valores);
+}
 
 QString formatarMensagem(const QString& padrao, const QStringList& valores) {
     QString r;

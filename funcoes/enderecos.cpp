@@ -23,14 +23,18 @@ Enderecos enderecosPadrao() {
                      QStringLiteral(MIRVANE_PRODUCT_URL)};
 }
 
-const Enderecos& enderecos() { return atuais(); }
+const Enderecos& enderecos() {
+    return atuais();
+}
 
 void definirEnderecos(const Enderecos& novos) {
     atuais() = Enderecos{semBarraFinal(novos.site), semBarraFinal(novos.api), semBarraFinal(novos.miniaturas),
                          semBarraFinal(novos.fabricante), semBarraFinal(novos.produto)};
 }
 
-QString dominioSite() { return QStringLiteral("youtube.com"); }
+QString dominioSite() {
+    return QStringLiteral("youtube.com");
+}
 
 QString enderecoAssistir(const QString& idVideo) {
     return semBarraFinal(enderecos().site) + QStringLiteral("/watch?v=") + idVideo;

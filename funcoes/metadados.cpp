@@ -64,7 +64,8 @@ QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString
     d[2] = f.ler("entry.title.$t");
     d[3] = f.ler("entry.media$group.yt$duration.seconds");
     d[4] = f.ler("entry.media$group.yt$videoid.$t");
-    d[5] = f.tem("viewCount") ? formatarMilhares(f.ler("entry.yt$statistics.viewCount")) : QStringLiteral("0");
+    d[5] =
+        f.tem("viewCount") ? formatarMilhares(f.ler("entry.yt$statistics.viewCount")) : QStringLiteral("0");
     d[6] = dataEnvioLocal(f.ler("entry.media$group.yt$uploaded.$t"));
     d[7] = f.ler("entry.author[0].name.$t");
     d[8] = f.ler("entry.media$group.media$description.$t");

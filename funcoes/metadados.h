@@ -31,7 +31,8 @@ extern DadosVideo VideoAtual;
 QString enderecoFeedVideo(const QString& endereco);
 
 // Fills destino from the single-video feed; throws Erro on the first failure, keeping what was read.
-void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino = VideoAtual);
+void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco,
+                        DadosVideo& destino = VideoAtual);
 
 // The same lookup as a list of ten texts: likes, dislikes, title, duration, id, views, date,
 // author, description, uploader id.

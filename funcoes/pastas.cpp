@@ -45,15 +45,18 @@ QString pastaDocumentos() {
     return comSeparador(docs);
 }
 
-QString pastaExportacao() { return pastaDocumentos() + QStringLiteral("Mirvane/"); }
+QString pastaExportacao() {
+    return pastaDocumentos() + QStringLiteral("Mirvane/");
+}
 
-QString pastaTemporaria() { return comSeparador(QDir::tempPath()); }
+QString pastaTemporaria() {
+    return comSeparador(QDir::tempPath());
+}
 
 void listarArquivos(const QString& pasta, const QString& mascara, bool recursivo, QStringList& lista) {
     const QString base = comSeparador(pasta);
     QDir dir(base);
-    const auto arquivos =
-        dir.entryList({mascara}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const auto arquivos = dir.entryList({mascara}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const auto& a : arquivos)
         lista.append(base + a);
     if (!recursivo)

@@ -23,10 +23,11 @@ QString montarEnderecoPlayer(const QString& endereco, bool autoplay,
 }
 
 QString montarInformacao(const DadosVideo& video, const Catalogo& catalogo) {
-    QString r = QStringLiteral("<font color=\"yellow\"><b>[titulo_visualizacao]:</b></font> [total_visualizacao] "
-                               "\u203A <font color=\"yellow\"><b>[titulo_autor] </b></font> [autor] <i>[sep]</i> "
-                               "[data] \u203A <font color=\"green\"><b>\u2022</b></font> [gostei] \u203A "
-                               "<font color=\"red\"><b>\u2022</b></font> [nao_gostei]");
+    QString r =
+        QStringLiteral("<font color=\"yellow\"><b>[titulo_visualizacao]:</b></font> [total_visualizacao] "
+                       "\u203A <font color=\"yellow\"><b>[titulo_autor] </b></font> [autor] <i>[sep]</i> "
+                       "[data] \u203A <font color=\"green\"><b>\u2022</b></font> [gostei] \u203A "
+                       "<font color=\"red\"><b>\u2022</b></font> [nao_gostei]");
     // Order matters: a value holding a later placeholder is replaced again. Values from the feed are
     // escaped, so a name cannot bring markup (pictures, links) into the label.
     r.replace(QLatin1String("[titulo_visualizacao]"), catalogo.texto(5));

@@ -22,8 +22,12 @@ int& tempoLimite() {
 }
 } // namespace
 
-int tempoLimiteTransferencia() { return tempoLimite(); }
-void definirTempoLimiteTransferencia(int milissegundos) { tempoLimite() = milissegundos; }
+int tempoLimiteTransferencia() {
+    return tempoLimite();
+}
+void definirTempoLimiteTransferencia(int milissegundos) {
+    tempoLimite() = milissegundos;
+}
 
 QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
     QNetworkRequest pedido{QUrl(endereco)};
@@ -38,8 +42,8 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
     }
     if (!resposta)
         throw Erro(QStringLiteral("The request was cancelled."));
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(resposta.data(),
-                                                                        [](QNetworkReply* r) { r->deleteLater(); });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(
+        resposta.data(), [](QNetworkReply* r) { r->deleteLater(); });
     if (!resposta->isFinished()) {
         // The wait was ended from outside (the program is closing): give up the request.
         resposta->abort();
@@ -47,9 +51,10 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
     }
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
-        throw Erro(QStringLiteral("HTTP %1 %2 (%3)")
-                       .arg(status)
-                       .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), endereco));
+        throw Erro(
+            QStringLiteral("HTTP %1 %2 (%3)")
+                .arg(status)
+                .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), endereco));
     if (resposta->error() != QNetworkReply::NoError)
         throw Erro(resposta->errorString());
     return QString::fromUtf8(resposta->readAll());
@@ -131,7 +136,9 @@ QString valorLinhaJson(const QString& linha) {
     return textoValor(doc.object().value(membro));
 }
 
-QString textoDireita(const QString& texto, int n) { return texto.right(n); }
+QString textoDireita(const QString& texto, int n) {
+    return texto.right(n);
+}
 
 QString parteTexto(const QString& texto, QChar separador, int indice) {
     if (texto.isEmpty() || indice < 0)
@@ -145,34 +152,84 @@ namespace {
 // Best-fit replacements for characters that do not decompose to an ASCII letter.
 char16_t equivalenteAscii(char32_t c) {
     switch (c) {
-    case 0x00A0: return u' ';
-    case 0x00A1: return u'!';
-    case 0x00AB: case 0x00BB: case 0x201C: case 0x201D: case 0x201E: case 0x2033: return u'"';
-    case 0x00AD: case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return u'-';
-    case 0x00B4: case 0x2018: case 0x2019: case 0x201A: case 0x2032: case 0x02B9: case 0x02BC: return u'\'';
-    case 0x00B7: case 0x2022: case 0x2027: return u'.';
-    case 0x00BF: return u'?';
-    case 0x00C6: return u'A';
-    case 0x00E6: return u'a';
-    case 0x00D0: case 0x0110: return u'D';
-    case 0x00F0: case 0x0111: return u'd';
-    case 0x00D7: return u'x';
-    case 0x00D8: return u'O';
-    case 0x00F8: return u'o';
-    case 0x00DE: return u'T';
-    case 0x00FE: return u't';
-    case 0x00DF: return u's';
-    case 0x0131: return u'i';
-    case 0x0141: return u'L';
-    case 0x0142: return u'l';
-    case 0x0152: return u'O';
-    case 0x0153: return u'o';
-    case 0x0192: return u'f';
-    case 0x02C6: return u'^';
-    case 0x02DC: return u'~';
-    case 0x2039: return u'<';
-    case 0x203A: return u'>';
-    default: return u'?';
+    case 0x00A0:
+        return u' ';
+    case 0x00A1:
+        return u'!';
+    case 0x00AB:
+    case 0x00BB:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+        return u'"';
+    case 0x00AD:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+        return u'-';
+    case 0x00B4:
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+    case 0x02B9:
+    case 0x02BC:
+        return u'\'';
+    case 0x00B7:
+    case 0x2022:
+    case 0x2027:
+        return u'.';
+    case 0x00BF:
+        return u'?';
+    case 0x00C6:
+        return u'A';
+    case 0x00E6:
+        return u'a';
+    case 0x00D0:
+    case 0x0110:
+        return u'D';
+    case 0x00F0:
+    case 0x0111:
+        return u'd';
+    case 0x00D7:
+        return u'x';
+    case 0x00D8:
+        return u'O';
+    case 0x00F8:
+        return u'o';
+    case 0x00DE:
+        return u'T';
+    case 0x00FE:
+        return u't';
+    case 0x00DF:
+        return u's';
+    case 0x0131:
+        return u'i';
+    case 0x0141:
+        return u'L';
+    case 0x0142:
+        return u'l';
+    case 0x0152:
+        return u'O';
+    case 0x0153:
+        return u'o';
+    case 0x0192:
+        return u'f';
+    case 0x02C6:
+        return u'^';
+    case 0x02DC:
+        return u'~';
+    case 0x2039:
+        return u'<';
+    case 0x203A:
+        return u'>';
+    default:
+        return u'?';
     }
 }
 
@@ -189,7 +246,8 @@ QString textoAscii(const QString& texto) {
         }
         // A letter with accents decomposes to its base letter followed by combining marks.
         const QString decomposto = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
-        if (!decomposto.isEmpty() && decomposto.at(0).unicode() < 0x80 && decomposto.at(0).unicode() >= 0x20) {
+        if (!decomposto.isEmpty() && decomposto.at(0).unicode() < 0x80 &&
+            decomposto.at(0).unicode() >= 0x20) {
             bool soMarcas = true;
             for (qsizetype i = 1; i < decomposto.size(); ++i)
                 if (decomposto.at(i).category() != QChar::Mark_NonSpacing)

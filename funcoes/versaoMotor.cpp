@@ -13,6 +13,8 @@ bool versaoMotorAceita(const QString& versao, int minimo) {
     return !ok || numero >= minimo;
 }
 
-int versaoMotorMinima() { return MIRVANE_WEBENGINE_MIN_VERSION; }
+int versaoMotorMinima() {
+    return MIRVANE_WEBENGINE_MIN_VERSION;
+}
 
 } // namespace mirvane

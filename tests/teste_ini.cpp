@@ -58,10 +58,11 @@ void TesteIni::regras() {
     QFETCH(QString, texto);
     QFETCH(int, inteiro);
     QTemporaryDir pasta;
-    const QString caminho = gravar(pasta, u"c.ini"_s,
-                                   "; comment\n[Outra]\nfieldclean=7\n[OPTIONS]\nfieldclean=0\n  espacos  =   12   \n"
-                                   "aspas=\" com espaco \"\nsimples='x'\nmeia=\"abc\nhex=0x1F\nmsg_count=abc\n"
-                                   "lixo=12abc\ndup=primeira\ndup=segunda\nneg=-5\n[options]\nnada=x\n");
+    const QString caminho =
+        gravar(pasta, u"c.ini"_s,
+               "; comment\n[Outra]\nfieldclean=7\n[OPTIONS]\nfieldclean=0\n  espacos  =   12   \n"
+               "aspas=\" com espaco \"\nsimples='x'\nmeia=\"abc\nhex=0x1F\nmsg_count=abc\n"
+               "lixo=12abc\ndup=primeira\ndup=segunda\nneg=-5\n[options]\nnada=x\n");
     const ArquivoIni ini(caminho);
     QCOMPARE(ini.lerTexto(u"options"_s, chave, u"padrao"_s), texto);
     QCOMPARE(ini.lerInteiro(u"Options"_s, chave, -1), inteiro);
@@ -87,8 +88,9 @@ void TesteIni::codificacoes() {
 
 void TesteIni::gravacaoMantemOutrasLinhas() {
     QTemporaryDir pasta;
-    const QByteArray original = "; settings\r\n[language]\r\nDEFAULT=pt.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
-                                "template=lista.html\r\n";
+    const QByteArray original =
+        "; settings\r\n[language]\r\nDEFAULT=pt.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
+        "template=lista.html\r\n";
     const QString caminho = gravar(pasta, u"config.ini"_s, original);
     ArquivoIni ini(caminho);
     QVERIFY(ini.gravarTexto(u"language"_s, u"default"_s, u"es.ini"_s));
@@ -96,8 +98,9 @@ void TesteIni::gravacaoMantemOutrasLinhas() {
     QVERIFY(ini.gravarTexto(u"version"_s, u"update"_s, u"150"_s));
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("; settings\r\n[language]\r\ndefault=es.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
-                                     "template=lista.html\r\nfieldclean=0\r\n\r\n[version]\r\nupdate=150\r\n"));
+    QCOMPARE(f.readAll(),
+             QByteArray("; settings\r\n[language]\r\ndefault=es.ini\r\nmsg_count=163\r\n\r\n[options]\r\n"
+                        "template=lista.html\r\nfieldclean=0\r\n\r\n[version]\r\nupdate=150\r\n"));
     // Nothing but the final file is left behind.
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{u"config.ini"_s});
     const ArquivoIni relido(caminho);

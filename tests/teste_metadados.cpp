@@ -18,7 +18,10 @@ class TesteMetadados : public QObject {
 
 private slots:
     void initTestCase();
-    void init() { servidor.limparFalhas(); servidor.limparRequisicoes(); }
+    void init() {
+        servidor.limparFalhas();
+        servidor.limparRequisicoes();
+    }
     void detalhes_data();
     void detalhes();
     void duasConsultasSeguidas();

@@ -55,14 +55,16 @@ void TesteTexto::enderecos_data() {
     QTest::newRow("v depois de outro") << d + u"/watch?feature=x&v=abcdefghijk" << u"abcdefghijk"_s << true;
     QTest::newRow("nav=") << d + u"/watch?nav=1&v=abcdefghijk" << QString() << false;
     QTest::newRow("maiusculas") << u"HTTP://WWW.YOUTUBE.COM/WATCH?V=abcdefghijk"_s << QString() << false;
-    QTest::newRow("dominio maiusculo") << u"http://WWW.YOUTUBE.COM/watch?v=abcdefghijk"_s << u"abcdefghijk"_s << true;
+    QTest::newRow("dominio maiusculo")
+        << u"http://WWW.YOUTUBE.COM/watch?v=abcdefghijk"_s << u"abcdefghijk"_s << true;
     QTest::newRow("player embutido") << d + u"/v/abcdefghijk" << QString() << false;
     QTest::newRow("endereco curto") << u"http://youtu.be/abcdefghijk"_s << QString() << false;
-    QTest::newRow("outro site") << u"http://example.org/youtube.com?v=abcdefghijk"_s << u"abcdefghijk"_s << true;
+    QTest::newRow("outro site") << u"http://example.org/youtube.com?v=abcdefghijk"_s << u"abcdefghijk"_s
+                                << true;
     QTest::newRow("palavras") << u"cats and dogs"_s << QString() << false;
     QTest::newRow("vazio") << QString() << QString() << false;
-    QTest::newRow("v= antes de video_id") << u"youtube.com/x?video_id=zzzzzzzzzzz&v=abcdefghijk"_s
-                                          << u"abcdefghijk"_s << true;
+    QTest::newRow("v= antes de video_id")
+        << u"youtube.com/x?video_id=zzzzzzzzzzz&v=abcdefghijk"_s << u"abcdefghijk"_s << true;
 }
 
 void TesteTexto::enderecos() {
@@ -80,7 +82,8 @@ void TesteTexto::valorLinha_data() {
     QTest::newRow("titulo sem virgula") << u"   \"$t\": \"Rock, \\\"Live\\\"\""_s << u"Rock, \"Live\""_s;
     QTest::newRow("segundos") << u"    \"seconds\": \"215\""_s << u"215"_s;
     QTest::newRow("segundos numero") << u"\"seconds\": 215,"_s << u"215"_s;
-    QTest::newRow("url") << u"      \"url\": \"http://i.ytimg.com/vi/x/0.jpg\","_s << u"http://i.ytimg.com/vi/x/0.jpg"_s;
+    QTest::newRow("url") << u"      \"url\": \"http://i.ytimg.com/vi/x/0.jpg\","_s
+                         << u"http://i.ytimg.com/vi/x/0.jpg"_s;
     QTest::newRow("viewCount") << u"    \"viewCount\": \"3500000000\""_s << u"3500000000"_s;
     QTest::newRow("acentos e emoji") << u"\"$t\": \"M\\u00fasica \U0001F3B5\""_s << u"Música \U0001F3B5"_s;
 }
@@ -137,9 +140,10 @@ void TesteTexto::dataEnvio_data() {
     QTest::addColumn<QString>("carimbo");
     QTest::addColumn<QString>("data");
     QTest::newRow("leste") << QByteArray("Asia/Tokyo") << u"2014-12-31T23:30:00.000Z"_s << u"31/12/2014"_s;
-    QTest::newRow("oeste") << QByteArray("America/Sao_Paulo") << u"2014-12-31T23:30:00.000Z"_s << u"31/12/2014"_s;
-    QTest::newRow("oeste inicio do dia") << QByteArray("America/Los_Angeles") << u"2015-01-01T00:10:00.000Z"_s
-                                         << u"01/01/2015"_s;
+    QTest::newRow("oeste") << QByteArray("America/Sao_Paulo") << u"2014-12-31T23:30:00.000Z"_s
+                           << u"31/12/2014"_s;
+    QTest::newRow("oeste inicio do dia")
+        << QByteArray("America/Los_Angeles") << u"2015-01-01T00:10:00.000Z"_s << u"01/01/2015"_s;
     QTest::newRow("so a data") << QByteArray("UTC") << u"2009-02-28"_s << u"28/02/2009"_s;
 }
 
@@ -186,8 +190,8 @@ void TesteTexto::milhares_data() {
     QTest::newRow("1000") << u"1000"_s << u"1.000"_s << u"1,000"_s;
     QTest::newRow("1234567") << u"1234567"_s << u"1.234.567"_s << u"1,234,567"_s;
     QTest::newRow("alem de 32 bits") << u"3500000000"_s << u"3.500.000.000"_s << u"3,500,000,000"_s;
-    QTest::newRow("maximo de 64 bits") << u"9223372036854775807"_s << u"9.223.372.036.854.775.807"_s
-                                       << u"9,223,372,036,854,775,807"_s;
+    QTest::newRow("maximo de 64 bits")
+        << u"9223372036854775807"_s << u"9.223.372.036.854.775.807"_s << u"9,223,372,036,854,775,807"_s;
 }
 
 void TesteTexto::milhares() {
@@ -204,9 +208,9 @@ void TesteTexto::milhares() {
 }
 
 void TesteTexto::caminhoJson() {
-    const auto doc = analisarJson(
-        u"{\"entry\":{\"author\":[{\"name\":{\"$t\":\"Ana\"}}],\"media$group\":{\"yt$duration\":{\"seconds\":\"215\"}},"
-        "\"n\":12}}"_s);
+    const auto doc = analisarJson(u"{\"entry\":{\"author\":[{\"name\":{\"$t\":\"Ana\"}}],\"media$group\":{"
+                                  u"\"yt$duration\":{\"seconds\":\"215\"}},"
+                                  "\"n\":12}}"_s);
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.author[0].name.$t"_s)), u"Ana"_s);
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.media$group.yt$duration.seconds"_s)), u"215"_s);
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.n"_s)), u"12"_s);
@@ -216,7 +220,8 @@ void TesteTexto::caminhoJson() {
 }
 
 void TesteTexto::enderecoPlayer() {
-    const QString base = u"http://www.youtube.com/v/abcdefghijk?enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0"_s;
+    const QString base =
+        u"http://www.youtube.com/v/abcdefghijk?enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0"_s;
     const QString assistir = u"http://www.youtube.com/watch?v=abcdefghijk"_s;
     QString pedido;
     const auto tempo = [&pedido](qint64 valor) {
@@ -243,7 +248,8 @@ void TesteTexto::informacao() {
     DadosVideo v;
     QCOMPARE(montarInformacao(v, c),
              u"<font color=\"yellow\"><b>Views:</b></font>  \u203A <font color=\"yellow\"><b>By </b></font>  "
-             "<i>on</i>  \u203A <font color=\"green\"><b>\u2022</b></font> X \u203A <font color=\"red\"><b>\u2022</b>"
+             "<i>on</i>  \u203A <font color=\"green\"><b>\u2022</b></font> X \u203A <font "
+             "color=\"red\"><b>\u2022</b>"
              "</font> X"_s);
     // A later placeholder inside a value is filled in its turn; markup in a value stays text.
     v.autor = u"Ana [data] <img>"_s;

@@ -96,12 +96,14 @@ void TesteJanelaPesquisa::buscaMostraResultados() {
 
     const Requisicao feed = servidor.requisicoes().constFirst();
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
-    QCOMPARE(feed.consulta, u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
+    QCOMPARE(feed.consulta,
+             u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
 
     // The page of the chosen template, docked at the main window's left with the template's width.
     QVERIFY(resultados->isVisible());
     QCOMPARE(resultados->width(), 320);
-    QCOMPARE(resultados->frameGeometry().left(), janela->frameGeometry().left() - resultados->frameGeometry().width() - 4);
+    QCOMPARE(resultados->frameGeometry().left(),
+             janela->frameGeometry().left() - resultados->frameGeometry().width() - 4);
     QCOMPARE(resultados->frameGeometry().top(), janela->frameGeometry().top());
     QVERIFY(visao()->url().isLocalFile());
     QCOMPARE(visao()->url().fileName(), u"search.html"_s);
@@ -140,7 +142,8 @@ void TesteJanelaPesquisa::titulosAparecemComoTexto() {
     // The title shows literally: no element made of its angle brackets, the text exactly as in the feed.
     QCOMPARE(rodarScript(visao(), u"document.getElementsByTagName('live').length"_s).toInt(), 0);
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s).toString().contains(v->titulo));
-    QCOMPARE(rodarScript(visao(), u"document.querySelector('a[href*=navegador]').getAttribute('title')"_s).toString(),
+    QCOMPARE(rodarScript(visao(), u"document.querySelector('a[href*=navegador]').getAttribute('title')"_s)
+                 .toString(),
              v->titulo);
 }
 
@@ -214,8 +217,10 @@ void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
 void TesteJanelaPesquisa::linkSemCerquilha() {
     // A play link without "#": the whole address goes into the box.
     const QString link = enderecoAssistir(idSemAvaliacao()) + u"&navegador=1"_s;
-    rodarScript(visao(), u"var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();true"_s
-                             .arg(link));
+    rodarScript(
+        visao(),
+        u"var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();true"_s.arg(
+            link));
     QVERIFY(servidor.esperarRequisicao(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), 10000));
     QTRY_COMPARE(VideoAtual.id, idSemAvaliacao());
     QCOMPARE(janela->txtVideo->text(), link);

@@ -202,11 +202,13 @@ void TestePrincipal::play() {
     const Requisicao feed = servidor.requisicoes().constFirst();
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos/"_s + v->id);
     QCOMPARE(feed.consulta, u"v=2&alt=json"_s);
-    QCOMPARE(feed.cabecalhos.value("user-agent"), QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
+    QCOMPARE(feed.cabecalhos.value("user-agent"),
+             QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
 
     // The strip shows the figures in the user's format (Portuguese groups with a full stop).
     const QString faixa = janela->htmlInformacaoVideo->text();
-    QVERIFY2(faixa.contains(VideoAtual.visualizacoes) && VideoAtual.visualizacoes.contains(u'.'), qPrintable(faixa));
+    QVERIFY2(faixa.contains(VideoAtual.visualizacoes) && VideoAtual.visualizacoes.contains(u'.'),
+             qPrintable(faixa));
     QVERIFY(faixa.contains(v->autor.toHtmlEscaped()));
     QVERIFY(faixa.contains(VideoAtual.dataEnvio) && !VideoAtual.dataEnvio.isEmpty());
 
@@ -409,8 +411,10 @@ void TestePrincipal::sobreporEDialogos() {
     // Dialogs open centred over the main window.
     const QPoint centro = janela->frameGeometry().topLeft() +
                           QPoint(janela->frameGeometry().width() / 2, janela->frameGeometry().height() / 2);
-    QVERIFY2((centroDialogo - centro).manhattanLength() <= 2,
-             qPrintable(u"%1,%2 %3,%4"_s.arg(centroDialogo.x()).arg(centroDialogo.y()).arg(centro.x()).arg(centro.y())));
+    QVERIFY2(
+        (centroDialogo - centro).manhattanLength() <= 2,
+        qPrintable(
+            u"%1,%2 %3,%4"_s.arg(centroDialogo.x()).arg(centroDialogo.y()).arg(centro.x()).arg(centro.y())));
     QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
     janela->opcaoSobrepor->setChecked(false);
     QVERIFY(!(janela->windowFlags() & Qt::WindowStaysOnTopHint));
@@ -428,7 +432,10 @@ void TestePrincipal::janelaDeResultadosAcompanha() {
                    janela->frameGeometry().left() - resultados->frameGeometry().width() - 4 &&
                resultados->frameGeometry().top() == janela->frameGeometry().top();
     };
-    QTRY_VERIFY2(encostada(), qPrintable(QStringLiteral("%1 %2 %3").arg(resultados->frameGeometry().left()).arg(janela->frameGeometry().left()).arg(resultados->frameGeometry().width())));
+    QTRY_VERIFY2(encostada(), qPrintable(QStringLiteral("%1 %2 %3")
+                                             .arg(resultados->frameGeometry().left())
+                                             .arg(janela->frameGeometry().left())
+                                             .arg(resultados->frameGeometry().width())));
     janela->move(340, 60);
     QTRY_VERIFY(encostada());
     // A hidden results window stays hidden when the main window moves.

@@ -57,7 +57,9 @@ void TesteSalvarTempo::cleanupTestCase() {
     Navegador::definirFabrica({});
 }
 
-void TesteSalvarTempo::init() { gravador.limpar(); }
+void TesteSalvarTempo::init() {
+    gravador.limpar();
+}
 
 void TesteSalvarTempo::tocarDaBiblioteca(const QString& id, qint64 tempoSalvo) {
     const VideoAmostra* v = ServidorYouTube::video(id);
