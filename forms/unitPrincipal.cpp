@@ -348,55 +348,57 @@ void TformPrincipalYTB::btnPlayClick() {
         executarBusca();
 }
 
-void TformPrincipalYTB::executarPlay() {
+bool TformPrincipalYTB::executarProtegido(const std::function<void()>& passos,
+                                          const std::function<void()>& depois) {
+    // The window can go away while a step waits for the network: nothing of it is touched then.
     const QPointer<TformPrincipalYTB> eu(this);
     CursorEspera cursor;
-    url_universal = txtVideo->text();
     btnPlay->setEnabled(false);
     ++ocupado_;
     try {
-        criarNavegador();
-        carregarVideoAtual(*gerenciadorHTTP, url_universal);
-        if (!eu)
-            return;
-        const QString endereco = montarEnderecoPlayer(txtVideo->text(), true, [this](const QString& id) {
-            return tempoVideo(absBasePrincipal, id, codigo_categoria_universal, false);
-        });
-        webNavega->navegar(QUrl(endereco));
+        passos();
     } catch (const std::exception&) {
         if (!eu)
-            return;
+            return false;
         cursor.restaurar();
         dialogos::erro(this, langIdioma.texto(128));
     }
     if (!eu)
-        return;
-    definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
-    atualizarInformacao();
+        return false;
+    if (depois)
+        depois();
     --ocupado_;
     btnPlay->setEnabled(true);
+    return true;
+}
+
+void TformPrincipalYTB::executarPlay() {
+    url_universal = txtVideo->text();
+    executarProtegido(
+        [this, eu = QPointer<TformPrincipalYTB>(this)] {
+            criarNavegador();
+            carregarVideoAtual(*gerenciadorHTTP, url_universal);
+            if (!eu)
+                return;
+            const QString endereco = montarEnderecoPlayer(txtVideo->text(), true, [this](const QString& id) {
+                return tempoVideo(absBasePrincipal, id, codigo_categoria_universal, false);
+            });
+            webNavega->navegar(QUrl(endereco));
+        },
+        [this] {
+            // Also after a failed lookup, with the fields it left.
+            definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
+            atualizarInformacao();
+        });
 }
 
 void TformPrincipalYTB::executarBusca() {
-    const QPointer<TformPrincipalYTB> eu(this);
-    CursorEspera cursor;
-    btnPlay->setEnabled(false);
-    ++ocupado_;
-    try {
+    executarProtegido([this] {
         const QString modelo =
             arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
                           : QString();
         formPesquisa_->executarPesquisa(txtVideo->text(), modelo);
-    } catch (const std::exception&) {
-        if (!eu)
-            return;
-        cursor.restaurar();
-        dialogos::erro(this, langIdioma.texto(128));
-    }
-    if (!eu)
-        return;
-    --ocupado_;
-    btnPlay->setEnabled(true);
+    });
 }
 
 void TformPrincipalYTB::btnAreaTransfClick() {

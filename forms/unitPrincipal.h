@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -117,6 +118,10 @@ private:
     void txtVideoChange(const QString& texto);
     void executarPlay();
     void executarBusca();
+    // Runs the steps of a play or search with the hourglass and the button disabled; a failure shows
+    // message 128. depois runs in any case before the button comes back. False when the window went
+    // away meanwhile.
+    bool executarProtegido(const std::function<void()>& passos, const std::function<void()>& depois = {});
 
     std::unique_ptr<TformPesquisa> formPesquisa_;
     int ocupado_ = 0;
