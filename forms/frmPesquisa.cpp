@@ -142,6 +142,12 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
     QEventLoop espera;
     connect(visao, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
     connect(visao, &QObject::destroyed, &espera, &QEventLoop::quit);
+    // A page is complete once its pictures have come; a thumbnail host that never answers must not
+    // keep the search waiting: after the network time-out the window shows what has arrived.
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    limite.start(tempoLimiteTransferencia());
     visao->load(endereco);
     espera.exec();
     if (!guarda)

@@ -31,7 +31,8 @@ public:
     // Lays the results browser out over the client area above the filter panel.
     void ajustarNavegador();
 
-    // Opens a page in the results browser and waits until it is complete.
+    // Opens a page in the results browser and waits until it is complete, or at most the network
+    // time-out.
     void carregarPagina(const QUrl& endereco);
 
     // The results browser (made when first needed, so that start-up does not wait for the engine).

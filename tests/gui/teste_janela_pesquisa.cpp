@@ -50,6 +50,7 @@ private slots:
     void outrosLinksNavegam();
     void cliqueDuranteOutraBuscaSoCancela();
     void linkSemCerquilha();
+    void miniaturaTravadaNaoPrendeABusca();
 
 private:
     QWebEngineView* visao() { return janela->formPesquisa()->webPesquisa(); }
@@ -224,6 +225,21 @@ void TesteJanelaPesquisa::linkSemCerquilha() {
     QVERIFY(servidor.esperarRequisicao(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), 10000));
     QTRY_COMPARE(VideoAtual.id, idSemAvaliacao());
     QCOMPARE(janela->txtVideo->text(), link);
+}
+
+void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
+    // A thumbnail that never comes keeps the page from completing; the search still ends.
+    Falha f;
+    f.travar = true;
+    servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
+    janela->formPesquisa()->hide();
+    buscar(u"musica acao"_s);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(janela->formPesquisa()->isVisible());
+    QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
+                .toString()
+                .contains(ServidorYouTube::video(idAcentos())->titulo));
 }
 
 MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
