@@ -402,19 +402,39 @@ void TformBiblioteca::mostrarPagina(const QString& origem, qint64 primeiraLinha,
 // The title search keeps every title in memory, per connection, and reads them again only after a
 // change. Its reads run on one thread kept for the window's life, through a connection made there:
 // the titles are read once, and the wait window keeps moving while that first reading runs.
-void TformBiblioteca::naBusca(const std::function<void(QSqlDatabase)>& leitura) {
+QThreadPool& TformBiblioteca::poolBusca() {
     if (!poolBusca_) {
         poolBusca_ = std::make_unique<QThreadPool>();
         poolBusca_->setMaxThreadCount(1);
         poolBusca_->setExpiryTimeout(-1);
         conexaoBusca_ = nomeConexaoBusca();
     }
+    return *poolBusca_;
+}
+
+void TformBiblioteca::naBusca(const std::function<void(QSqlDatabase)>& leitura) {
+    QThreadPool& pool = poolBusca();
     const QString arquivo = bd().databaseName();
     const QString nome = conexaoBusca_;
-    aguardarTrabalho(*poolBusca_, [&] {
+    aguardarTrabalho(pool, [&] {
         if (!QSqlDatabase::contains(nome))
             abrirBancoDados(arquivo, nome);
         leitura(QSqlDatabase::database(nome, false));
+    });
+}
+
+// While the user types the search text, the titles are read (again, after a change) in the background;
+// the search that follows waits only for what is left of that reading.
+void TformBiblioteca::aquecerBusca() {
+    QThreadPool& pool = poolBusca();
+    pool.start([arquivo = bd().databaseName(), nome = conexaoBusca_] {
+        try {
+            if (!QSqlDatabase::contains(nome))
+                abrirBancoDados(arquivo, nome);
+            prepararBuscaTitulos(QSqlDatabase::database(nome, false));
+        } catch (const std::exception&) {
+            // The search itself reads again and reports what went wrong.
+        }
     });
 }
 
@@ -571,6 +591,7 @@ void TformBiblioteca::cmbTipoOrdemChange() {
 }
 
 void TformBiblioteca::btnBuscarClick() {
+    aquecerBusca();
     TformAddEditaBiblioteca dialogo(this);
     dialogo.setWindowTitle(idioma().texto(4));
     dialogo.labelNomeBiblioteca->setText(idioma().texto(59));

@@ -151,6 +151,8 @@ private:
     void habilitarMenus(bool habilitar);
     // Runs a read of the title search on the search thread, through its own connection.
     void naBusca(const std::function<void(QSqlDatabase)>& leitura);
+    void aquecerBusca();
+    QThreadPool& poolBusca();
 
     TformPrincipalYTB* principal_;
     std::unique_ptr<QThreadPool> poolBusca_;

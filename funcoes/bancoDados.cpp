@@ -725,6 +725,10 @@ qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria) {
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+void prepararBuscaTitulos(QSqlDatabase bd) {
+    titulosAtuais(bd);
+}
+
 qint64 contarBusca(QSqlDatabase bd, const QString& busca) {
     std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
     return static_cast<qint64>(buscarTitulos(*titulos, busca).size());
