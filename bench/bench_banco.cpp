@@ -179,9 +179,10 @@ void contarVideos(benchmark::State& estado) {
 }
 
 // What the library window does for a search: count the hits, then show the first page. Warm (0): the
-// titles are in memory already (nothing was written since the previous search). Cold (1): this copy
-// has just written something, so the search reads every title again first. First (2): the first
-// search after the file was opened.
+// titles are in memory already (nothing was written since the previous search). After a write that
+// leaves the titles alone (1), here a saved start time. First (2): the first search after the file
+// was opened. After a video was added (3): its title is appended. After a video was removed (4):
+// every title is read again.
 void buscaContagemPrimeiraPagina(benchmark::State& estado) {
     static const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"),
                                        QStringLiteral("xyzzy"), QStringLiteral("ao_vivo%gols")};
@@ -195,6 +196,16 @@ void buscaContagemPrimeiraPagina(benchmark::State& estado) {
             mirvane::contarBusca(bd, QStringLiteral("outra busca")); // the timed search is a new one
         } else if (estadoTitulos == 1) {
             mirvane::gravarTempoSalvo(bd, 0, codigo(1), categoriaDoVideo(1));
+        } else if (estadoTitulos >= 3) {
+            static qint64 extra = 0;
+            mirvane::LinhaVideo v;
+            v.codigo = QStringLiteral("extra%1").arg(++extra, 6, 10, QLatin1Char('0'));
+            v.titulo = QStringLiteral("Vídeo acrescentado %1").arg(extra);
+            v.categoria = categoriaPequena;
+            mirvane::contarBusca(bd, QStringLiteral("outra busca")); // titles up to date before the write
+            exigir(mirvane::inserirVideo(bd, v), "insert");
+            if (estadoTitulos == 4)
+                exigir(mirvane::removerVideo(bd, v.codigo, categoriaPequena), "remove");
         } else {
             const QString arquivo = bd.databaseName();
             bd = QSqlDatabase();
@@ -263,7 +274,7 @@ void registrar() {
         ->Iterations(1)
         ->Repetitions(31)
         ->ReportAggregatesOnly(true);
-    for (int titulos = 0; titulos < 3; ++titulos)
+    for (int titulos = 0; titulos < 5; ++titulos)
         for (int busca = 0; busca < 4; ++busca)
             benchmark::RegisterBenchmark("buscaContagemPrimeiraPagina", buscaContagemPrimeiraPagina)
                 ->Args({busca, titulos})

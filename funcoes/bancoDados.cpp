@@ -29,7 +29,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 2;
+constexpr int versaoAtual = 3;
 
 const QString colunasVideo =
     QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
@@ -204,15 +204,17 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 //
 // A title search has to look at every title of the library, and stepping through a million rows in
 // SQLite takes far longer than the window may wait. So each connection keeps the lowered titles
-// (tb_videos_busca) in one block of memory, in insertion order, and reads them again whenever anything
-// was written to the file since: by this connection (its change counter) or by another copy of the
-// program (PRAGMA data_version). The matching is LIKE's own on the lowered texts: "%" any run of
-// characters, "_" exactly one character, anything else itself.
+// (tb_videos_busca) in one block of memory, in insertion order. Two counters in the file, kept by
+// triggers, say what happened to those titles since they were read, by this copy of the program or
+// another: when titles were only added, the new ones are appended (row numbers only grow); when a
+// title was changed or removed, all are read again; any other write leaves them as they are. The
+// matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
+// anything else itself.
 
 struct TitulosEmMemoria {
     const sqlite3* dono = nullptr; // the connection handle they were read through
-    qint64 versaoDados = -1;
-    qint64 mudancas = -1;
+    qint64 insercoes = -1;         // tb_busca_versao as it was when the titles were read
+    qint64 alteracoes = -1;
     QByteArray texto;               // every lowered title in UTF-8, one after the other
     std::vector<qint64> ids;        // video_id of title k
     std::vector<qsizetype> inicios; // title k is texto[inicios[k], inicios[k + 1])
@@ -264,15 +266,35 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
             t = std::make_shared<TitulosEmMemoria>();
         titulos = t;
     }
-    qint64 versao = -1;
+    qint64 insercoes = 0, alteracoes = 0;
     {
-        Comando c(h, "PRAGMA data_version");
-        if (c.proxima())
-            versao = sqlite3_column_int64(c.get(), 0);
+        Comando c(h, "SELECT insercoes, alteracoes FROM tb_busca_versao WHERE id = 1");
+        if (c.proxima()) {
+            insercoes = sqlite3_column_int64(c.get(), 0);
+            alteracoes = sqlite3_column_int64(c.get(), 1);
+        }
     }
-    const qint64 mudancas = sqlite3_total_changes64(h);
-    if (h == titulos->dono && versao == titulos->versaoDados && mudancas == titulos->mudancas)
+    if (h == titulos->dono && alteracoes == titulos->alteracoes) {
+        if (insercoes == titulos->insercoes)
+            return titulos;
+        // Only additions since the last reading: their row numbers are above every one held.
+        TitulosEmMemoria& t = *titulos;
+        t.temAchados = false;
+        t.achados.clear();
+        t.inicios.pop_back();
+        Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
+                     " WHERE video_id > ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
+        sqlite3_bind_int64(c.get(), 1, t.ids.empty() ? 0 : t.ids.back());
+        while (c.proxima()) {
+            t.ids.push_back(sqlite3_column_int64(c.get(), 0));
+            const char* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
+            t.inicios.push_back(t.texto.size());
+            t.texto.append(titulo, sqlite3_column_bytes(c.get(), 1));
+        }
+        t.inicios.push_back(t.texto.size());
+        t.insercoes = insercoes;
         return titulos;
+    }
 
     TitulosEmMemoria& t = *titulos;
     // Emptied, not freed: the next reading reuses the memory instead of growing it again.
@@ -303,8 +325,8 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
     }
     t.inicios.push_back(t.texto.size());
     t.dono = h;
-    t.versaoDados = versao;
-    t.mudancas = mudancas;
+    t.insercoes = insercoes;
+    t.alteracoes = alteracoes;
     return titulos;
 }
 
@@ -492,6 +514,22 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
+// Version 3: counters of what happened to the search titles, so that a reader knows whether its copy
+// of them is still good, needs the new ones appended, or must be read again.
+void passoVersao3(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "CREATE TABLE tb_busca_versao (id INTEGER PRIMARY KEY CHECK (id = 1),"
+                          " insercoes INTEGER NOT NULL, alteracoes INTEGER NOT NULL)",
+                          "INSERT INTO tb_busca_versao (id, insercoes, alteracoes) VALUES (1, 0, 0)",
+                          "CREATE TRIGGER tr_busca_versao_inserir AFTER INSERT ON tb_videos_busca BEGIN"
+                          " UPDATE tb_busca_versao SET insercoes = insercoes + 1 WHERE id = 1; END",
+                          "CREATE TRIGGER tr_busca_versao_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
+                          " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1; END",
+                          "CREATE TRIGGER tr_busca_versao_remover AFTER DELETE ON tb_videos_busca BEGIN"
+                          " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1; END",
+                      });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -499,7 +537,7 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarEstrutura(const QSqlDatabase& bd) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2};
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));

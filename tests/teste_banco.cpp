@@ -403,7 +403,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 2);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 3);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
         QCOMPARE(listarCategorias(bd_, 1).first().nome, u"Rock"_s);
@@ -445,9 +445,17 @@ private slots:
         QCOMPARE(contarBusca(bd_, u"título"_s), 1);
         QVERIFY(inserirVideo(outra, video(u"daoutra5678"_s, 5)));
         QCOMPARE(contarBusca(bd_, u"título"_s), 2);
+        const QList<LinhaVideo> achados = listarPaginaBusca(bd_, u"título"_s, 1);
+        QCOMPARE(achados.size(), 2);
+        QCOMPARE(achados.last().codigo, u"daoutra5678"_s);
         gravarTituloDescricao(bd_, u"Outro nome"_s, {}, u"daoutra5678"_s, 5);
         QCOMPARE(contarBusca(bd_, u"título"_s), 1);
         QCOMPARE(listarPaginaBusca(bd_, u"outro nome"_s, 1).first().codigo, u"daoutra5678"_s);
+        QVERIFY(inserirVideo(bd_, video(u"proprio0001"_s, 5)));
+        QCOMPARE(contarBusca(bd_, u"título"_s), 2);
+        QVERIFY(removerVideo(outra, u"daoutra5678"_s, 5));
+        QCOMPARE(contarBusca(bd_, u"outro nome"_s), 0);
+        QCOMPARE(contarBusca(bd_, u"título"_s), 2);
         gravarTempoSalvo(bd_, 42, u"daoutra1234"_s, 5);
         QString categoria = u"5"_s;
         QCOMPARE(mirvane::tempoVideo(outra, u"daoutra1234"_s, categoria, false), 42);
