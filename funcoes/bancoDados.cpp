@@ -204,17 +204,17 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 //
 // A title search has to look at every title of the library, and stepping through a million rows in
 // SQLite takes far longer than the window may wait. So each connection keeps the lowered titles
-// (tb_videos_busca) in one block of memory, in insertion order. Two counters in the file, kept by
-// triggers, say what happened to those titles since they were read, by this copy of the program or
-// another: when titles were only added, the new ones are appended (row numbers only grow); when a
-// title was changed or removed, all are read again; any other write leaves them as they are. The
+// (tb_videos_busca) in one block of memory, in insertion order. The highest row number and a counter of
+// changed or removed titles, kept by triggers, say what happened to them since they were read, by this
+// copy of the program or another: when titles were only added, the new ones are appended (row numbers
+// only grow); when a title was changed or removed, all are read again; any other write leaves them. The
 // matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
 // anything else itself.
 
 struct TitulosEmMemoria {
-    const sqlite3* dono = nullptr; // the connection handle they were read through
-    qint64 insercoes = -1;         // tb_busca_versao as it was when the titles were read
-    qint64 alteracoes = -1;
+    const sqlite3* dono = nullptr;  // the connection handle they were read through
+    qint64 maiorId = -1;            // the highest row number read
+    qint64 alteracoes = -1;         // tb_busca_versao as it was when the titles were read
     QByteArray texto;               // every lowered title in UTF-8, one after the other
     std::vector<qint64> ids;        // video_id of title k
     std::vector<qsizetype> inicios; // title k is texto[inicios[k], inicios[k + 1])
@@ -266,16 +266,17 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
             t = std::make_shared<TitulosEmMemoria>();
         titulos = t;
     }
-    qint64 insercoes = 0, alteracoes = 0;
+    qint64 maiorId = 0, alteracoes = 0;
     {
-        Comando c(h, "SELECT insercoes, alteracoes FROM tb_busca_versao WHERE id = 1");
+        Comando c(h, "SELECT (SELECT max(video_id) FROM tb_videos_busca),"
+                     " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
         if (c.proxima()) {
-            insercoes = sqlite3_column_int64(c.get(), 0);
+            maiorId = sqlite3_column_int64(c.get(), 0);
             alteracoes = sqlite3_column_int64(c.get(), 1);
         }
     }
     if (h == titulos->dono && alteracoes == titulos->alteracoes) {
-        if (insercoes == titulos->insercoes)
+        if (maiorId == titulos->maiorId)
             return titulos;
         // Only additions since the last reading: their row numbers are above every one held.
         TitulosEmMemoria& t = *titulos;
@@ -284,7 +285,7 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
         t.inicios.pop_back();
         Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
                      " WHERE video_id > ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
-        sqlite3_bind_int64(c.get(), 1, t.ids.empty() ? 0 : t.ids.back());
+        sqlite3_bind_int64(c.get(), 1, t.maiorId);
         while (c.proxima()) {
             t.ids.push_back(sqlite3_column_int64(c.get(), 0));
             const char* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
@@ -292,7 +293,8 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
             t.texto.append(titulo, sqlite3_column_bytes(c.get(), 1));
         }
         t.inicios.push_back(t.texto.size());
-        t.insercoes = insercoes;
+        // What was read, which may be more than the number asked before if another copy just added.
+        t.maiorId = std::max(maiorId, t.ids.empty() ? 0 : t.ids.back());
         return titulos;
     }
 
@@ -308,8 +310,6 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
         // Room for as many titles as row numbers were handed out, so that a first reading does not
         // copy the block over and over while it grows. Reserved pages that are never written cost
         // nothing; the limit only guards against absurd row numbers.
-        Comando maior(h, "SELECT max(video_id) FROM tb_videos_busca");
-        const qint64 maiorId = maior.proxima() ? sqlite3_column_int64(maior.get(), 0) : 0;
         const auto linhas = static_cast<std::size_t>(std::clamp<qint64>(maiorId, 0, 4000000));
         t.ids.reserve(linhas);
         t.inicios.reserve(linhas + 1);
@@ -325,7 +325,7 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
     }
     t.inicios.push_back(t.texto.size());
     t.dono = h;
-    t.insercoes = insercoes;
+    t.maiorId = std::max(maiorId, t.ids.empty() ? 0 : t.ids.back());
     t.alteracoes = alteracoes;
     return titulos;
 }
@@ -514,15 +514,14 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
-// Version 3: counters of what happened to the search titles, so that a reader knows whether its copy
-// of them is still good, needs the new ones appended, or must be read again.
+// Version 3: a counter of changed and removed search titles, so that a reader knows whether its copy
+// of them is still good, needs only the added ones (row numbers only grow), or must be read again.
+// Additions are not counted: the highest row number tells them, and an insert stays one page write.
 void passoVersao3(const QSqlDatabase& bd) {
     executarTodos(bd, {
                           "CREATE TABLE tb_busca_versao (id INTEGER PRIMARY KEY CHECK (id = 1),"
-                          " insercoes INTEGER NOT NULL, alteracoes INTEGER NOT NULL)",
-                          "INSERT INTO tb_busca_versao (id, insercoes, alteracoes) VALUES (1, 0, 0)",
-                          "CREATE TRIGGER tr_busca_versao_inserir AFTER INSERT ON tb_videos_busca BEGIN"
-                          " UPDATE tb_busca_versao SET insercoes = insercoes + 1 WHERE id = 1; END",
+                          " alteracoes INTEGER NOT NULL)",
+                          "INSERT INTO tb_busca_versao (id, alteracoes) VALUES (1, 0)",
                           "CREATE TRIGGER tr_busca_versao_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
                           " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1; END",
                           "CREATE TRIGGER tr_busca_versao_remover AFTER DELETE ON tb_videos_busca BEGIN"
