@@ -743,6 +743,15 @@ void TformBiblioteca::mpopBibliotecaRemoverClick() {
     cmbListagemBibliotecaChange();
 }
 
+// After a category was added or renamed: the list read again, that category selected (its videos are
+// listed), scrolled into view and focused.
+void TformBiblioteca::mostrarCategoria(const QString& nome) {
+    const int linha = preencherCategorias(codigoBiblioteca, nome);
+    if (linha >= 0)
+        gridCategorias->selectRow(linha);
+    selecionarCategoria(nome);
+}
+
 void TformBiblioteca::mpopCategoriaAdicionarClick() {
     if (cmbListagemBiblioteca->currentIndex() < 0)
         return aviso(74);
@@ -756,10 +765,7 @@ void TformBiblioteca::mpopCategoriaAdicionarClick() {
     if (!inserirCategoria(bd(), *nome, codigoBiblioteca))
         return aviso(77);
     aviso(76);
-    const int linha = preencherCategorias(codigoBiblioteca, *nome);
-    if (linha >= 0)
-        gridCategorias->selectRow(linha);
-    selecionarCategoria(*nome);
+    mostrarCategoria(*nome);
 }
 
 void TformBiblioteca::mpopCategoriaRenomearClick() {
@@ -779,10 +785,7 @@ void TformBiblioteca::mpopCategoriaRenomearClick() {
     if (!renomearCategoria(bd(), codigoCategoria.toLongLong(), *nome))
         return aviso(77);
     aviso(63);
-    const int linha = preencherCategorias(codigoBiblioteca, *nome);
-    if (linha >= 0)
-        gridCategorias->selectRow(linha);
-    selecionarCategoria(*nome);
+    mostrarCategoria(*nome);
 }
 
 void TformBiblioteca::mpopCategoriaRemoverClick() {

@@ -152,6 +152,7 @@ private:
     // Runs a read of the title search on the search thread, through its own connection.
     void naBusca(const std::function<void(QSqlDatabase)>& leitura);
     void aquecerBusca();
+    void mostrarCategoria(const QString& nome);
     QThreadPool& poolBusca();
 
     TformPrincipalYTB* principal_;
