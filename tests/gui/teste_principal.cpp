@@ -359,6 +359,7 @@ void TestePrincipal::trocaDeIdioma() {
         auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
         QVERIFY(lista);
         lista->setCurrentIndex(lista->findText(u"English"_s));
+        guardarImagem(w, u"idiomas"_s);
         static_cast<QDialog*>(w)->accept();
     });
     janela->mpopIdiomas->trigger();
