@@ -67,6 +67,9 @@ ArquivoIni::ArquivoIni(QString caminho) : caminho_(std::move(caminho)) {
     recarregar();
 }
 
+ArquivoIni::ArquivoIni(QString caminho, QStringList linhas)
+    : caminho_(std::move(caminho)), linhas_(std::move(linhas)) {}
+
 void ArquivoIni::recarregar() {
     linhas_.clear();
     QFile f(caminho_);

@@ -13,6 +13,8 @@ namespace mirvane {
 class ArquivoIni {
 public:
     explicit ArquivoIni(QString caminho);
+    // The lines of a file already read (writes still go to caminho).
+    ArquivoIni(QString caminho, QStringList linhas);
 
     const QString& caminho() const { return caminho_; }
 

@@ -116,7 +116,8 @@ ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<voi
     if (i < linhas.size())
         modelo.cauda = linhas.mid(i + 1);
 
-    const ArquivoIni ini(arquivo);
+    // The setup section comes from the lines already read, not from a second reading of the file.
+    const ArquivoIni ini(arquivo, linhas);
     modelo.largura = ini.lerInteiro(QStringLiteral("setup"), QStringLiteral("width_form"), 230);
     modelo.titulo = ini.lerTexto(QStringLiteral("setup"), QStringLiteral("title"));
     return modelo;
