@@ -181,8 +181,12 @@ void contarVideos(benchmark::State& estado) {
 // What the library window does for a search: count the hits, then show the first page. Warm (0): the
 // titles are in memory already (nothing was written since the previous search). After a write that
 // leaves the titles alone (1), here a saved start time. First (2): the first search after the file
-// was opened. After a video was added (3): its title is appended. After a video was removed (4):
-// every title is read again.
+// was opened: the titles come from their packed copies in the file. After a video was added (3): its
+// title is appended. After that video was removed again (4): the last piece of titles is read again.
+// After the title of an old video was changed (5): its piece of 4096 row numbers is read again and
+// packed. First search after the packed copies were dropped (6), as after the upgrade of an older
+// file: every title is read from the rows, and packed. After the 10,000 videos of a category, spread
+// over the whole library, were removed (7): in a transaction that is rolled back afterwards.
 void buscaContagemPrimeiraPagina(benchmark::State& estado) {
     static const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"),
                                        QStringLiteral("xyzzy"), QStringLiteral("ao_vivo%gols")};
@@ -196,7 +200,7 @@ void buscaContagemPrimeiraPagina(benchmark::State& estado) {
             mirvane::contarBusca(bd, QStringLiteral("outra busca")); // the timed search is a new one
         } else if (estadoTitulos == 1) {
             mirvane::gravarTempoSalvo(bd, 0, codigo(1), categoriaDoVideo(1));
-        } else if (estadoTitulos >= 3) {
+        } else if (estadoTitulos == 3 || estadoTitulos == 4) {
             static qint64 extra = 0;
             mirvane::LinhaVideo v;
             v.codigo = QStringLiteral("extra%1").arg(++extra, 6, 10, QLatin1Char('0'));
@@ -206,7 +210,22 @@ void buscaContagemPrimeiraPagina(benchmark::State& estado) {
             exigir(mirvane::inserirVideo(bd, v), "insert");
             if (estadoTitulos == 4)
                 exigir(mirvane::removerVideo(bd, v.codigo, categoriaPequena), "remove");
+        } else if (estadoTitulos == 7) {
+            mirvane::contarBusca(bd, QStringLiteral("outra busca"));
+            QSqlQuery q(bd);
+            exigir(q.exec(QStringLiteral("BEGIN")), "begin");
+            mirvane::removerVideosCategoria(bd, categoriaPequena);
+        } else if (estadoTitulos == 5) {
+            static int vez = 0;
+            mirvane::contarBusca(bd, QStringLiteral("outra busca"));
+            const qint64 antigo = 500000;
+            mirvane::gravarTituloDescricao(bd, QStringLiteral("Título trocado %1").arg(++vez),
+                                           QStringLiteral("Descrição"), codigo(antigo), categoriaDoVideo(antigo));
         } else {
+            if (estadoTitulos == 6) {
+                QSqlQuery q(bd);
+                exigir(q.exec(QStringLiteral("DELETE FROM tb_busca_blocos")), "drop packed titles");
+            }
             const QString arquivo = bd.databaseName();
             bd = QSqlDatabase();
             mirvane::fecharBancoDados(conexao);
@@ -215,6 +234,12 @@ void buscaContagemPrimeiraPagina(benchmark::State& estado) {
         estado.ResumeTiming();
         n = mirvane::contarBusca(bd, busca);
         linhas = mirvane::listarPaginaBusca(bd, busca, 1).size();
+        if (estadoTitulos == 7) {
+            estado.PauseTiming();
+            QSqlQuery q(bd);
+            exigir(q.exec(QStringLiteral("ROLLBACK")), "rollback");
+            estado.ResumeTiming();
+        }
     }
     estado.SetLabel(busca.toStdString());
     estado.counters["acertos"] = static_cast<double>(n);
@@ -274,14 +299,14 @@ void registrar() {
         ->Iterations(1)
         ->Repetitions(31)
         ->ReportAggregatesOnly(true);
-    for (int titulos = 0; titulos < 5; ++titulos)
+    for (int titulos = 0; titulos < 8; ++titulos)
         for (int busca = 0; busca < 4; ++busca)
             benchmark::RegisterBenchmark("buscaContagemPrimeiraPagina", buscaContagemPrimeiraPagina)
                 ->Args({busca, titulos})
                 ->ArgNames({"busca", "titulos"})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
-                ->Repetitions(titulos ? 5 : 21)
+                ->Repetitions(titulos == 0 ? 21 : titulos == 6 ? 3 : 5)
                 ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("inserir10000", inserir10000)
         ->Unit(benchmark::kMillisecond)

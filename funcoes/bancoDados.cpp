@@ -12,6 +12,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -20,6 +23,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,7 +33,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 3;
+constexpr int versaoAtual = 4;
 
 const QString colunasVideo =
     QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
@@ -203,24 +207,71 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 // --- Title search -----------------------------------------------------------------------------------
 //
 // A title search has to look at every title of the library, and stepping through a million rows in
-// SQLite takes far longer than the window may wait. So each connection keeps the lowered titles
-// (tb_videos_busca) in one block of memory, in insertion order. The highest row number and a counter of
-// changed or removed titles, kept by triggers, say what happened to them since they were read, by this
-// copy of the program or another: when titles were only added, the new ones are appended (row numbers
-// only grow); when a title was changed or removed, all are read again; any other write leaves them. The
-// matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
-// anything else itself.
+// SQLite takes far longer than the window may wait. So each connection keeps the lowered titles in
+// memory, cut into pieces of 4096 row numbers, and the file keeps the same pieces packed, one blob
+// each, in tb_busca_blocos: a connection that opens the file reads a few hundred blobs instead of a
+// million rows. Triggers on tb_videos_busca drop the packed piece of every row added, changed or
+// removed, and count the changes and removals in tb_busca_versao. A reader compares what it holds
+// with that: nothing changed, it searches at once; titles were only added (row numbers only grow), it
+// reads those; something was changed or removed, it reads again only the pieces whose packed copy is
+// gone or newer than its own. Pieces read from rows are packed into the file afterwards, when nobody
+// else is writing, so that the next reader finds them. The matching is LIKE's own on the lowered
+// texts: "%" any run of characters, "_" exactly one character, anything else itself.
+
+// Fixed by the file layout: the triggers of version 4 name a row's piece by video_id >> 12.
+constexpr int bitsPedaco = 12;
+constexpr qint64 titulosPorPedaco = qint64(1) << bitsPedaco;
+// The packed piece: u32 formato, u32 n, u32 inicios[n + 1], u16 deslocamentos[n], then the text;
+// numbers little-endian.
+constexpr quint32 formatoPedaco = 1;
+constexpr int esperaOcupadoMs = 5000;
+
+// The titles of the row numbers [numero << 12, (numero + 1) << 12), in row order.
+struct Pedaco {
+    // tb_busca_versao.alteracoes of the packed copy it equals; -1 when no packed copy equals it.
+    qint64 geracao = -1;
+    std::vector<quint16> deslocamentos; // row number - (numero << 12) of title k
+    std::vector<quint32> inicios{0};    // title k is texto[inicios[k], inicios[k + 1])
+    QByteArray texto;                   // the lowered titles in UTF-8, one after the other
+
+    std::size_t quantos() const { return deslocamentos.size(); }
+
+    void acrescentar(qint64 id, const char* titulo, int bytes) {
+        if (texto.size() + bytes > std::numeric_limits<quint32>::max())
+            throw Erro(QStringLiteral("the titles of the library are too long to search"));
+        deslocamentos.push_back(static_cast<quint16>(id & (titulosPorPedaco - 1)));
+        texto.append(titulo, bytes);
+        inicios.push_back(static_cast<quint32>(texto.size()));
+    }
+
+    QByteArray empacotar() const {
+        const auto n = static_cast<quint32>(quantos());
+        QByteArray dados;
+        dados.reserve(static_cast<qsizetype>(8 + 4 * (n + 1) + 2 * n) + texto.size());
+        const auto escrever = [&dados](auto valor) {
+            const auto le = qToLittleEndian(valor);
+            dados.append(reinterpret_cast<const char*>(&le), sizeof le);
+        };
+        escrever(formatoPedaco);
+        escrever(n);
+        for (quint32 i : inicios)
+            escrever(i);
+        for (quint16 d : deslocamentos)
+            escrever(d);
+        dados.append(texto);
+        return dados;
+    }
+};
 
 struct TitulosEmMemoria {
-    const sqlite3* dono = nullptr;  // the connection handle they were read through
-    qint64 maiorId = -1;            // the highest row number read
-    qint64 alteracoes = -1;         // tb_busca_versao as it was when the titles were read
-    QByteArray texto;               // every lowered title in UTF-8, one after the other
-    std::vector<qint64> ids;        // video_id of title k
-    std::vector<qsizetype> inicios; // title k is texto[inicios[k], inicios[k + 1])
-    // The last search and the titles it matched (indexes k), for the pages that follow the count.
+    const sqlite3* dono = nullptr; // the connection handle they were read through
+    qint64 lidoAte = -1;           // every row number up to this one has been handed out and read
+    qint64 alteracoes = -1;        // tb_busca_versao as it was when they were last brought up to date
+    std::map<qint64, Pedaco> pedacos;
+    bool porEmpacotar = false; // pieces read from rows may wait to be packed into the file
+    // The last search and the row numbers it matched, for the pages that follow the count.
     QByteArray padrao;
-    std::vector<qsizetype> achados;
+    std::vector<qint64> achados;
     bool temAchados = false;
 };
 
@@ -249,12 +300,239 @@ public:
             throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
         return false;
     }
+    void reiniciar() { sqlite3_reset(comando_); }
     sqlite3_stmt* get() const { return comando_; }
 
 private:
     sqlite3* h_;
     sqlite3_stmt* comando_ = nullptr;
 };
+
+void executarDireto(sqlite3* h, const char* sql) {
+    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+// Several statements that must see the file as it was at one moment: a read transaction of its own,
+// unless the caller already holds one.
+class Leitura {
+public:
+    explicit Leitura(sqlite3* h) : h_(h), propria_(sqlite3_get_autocommit(h) != 0) {
+        if (propria_)
+            executarDireto(h_, "BEGIN");
+    }
+    ~Leitura() {
+        if (propria_)
+            sqlite3_exec(h_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+private:
+    sqlite3* h_;
+    bool propria_;
+};
+
+// The titles of the row numbers [primeiro, fim) from the rows, into fresh pieces (empty ones left out).
+void lerLinhas(sqlite3* h, qint64 primeiro, qint64 fim, std::map<qint64, Pedaco>& pedacos) {
+    Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
+                 " WHERE video_id >= ? AND video_id < ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
+    sqlite3_bind_int64(c.get(), 1, primeiro);
+    sqlite3_bind_int64(c.get(), 2, fim);
+    for (qint64 n = primeiro >> bitsPedaco; n <= (fim - 1) >> bitsPedaco; ++n)
+        pedacos.erase(n);
+    while (c.proxima()) {
+        const qint64 id = sqlite3_column_int64(c.get(), 0);
+        pedacos[id >> bitsPedaco].acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
+                                               sqlite3_column_bytes(c.get(), 1));
+    }
+}
+
+// Unpacks one packed piece. False when it is not a piece this program wrote (then the rows are read
+// instead).
+bool desempacotar(const char* dados, qsizetype tamanho, Pedaco& p) {
+    if (tamanho < 8)
+        return false;
+    const quint32 formato = qFromLittleEndian<quint32>(dados);
+    const quint32 n = qFromLittleEndian<quint32>(dados + 4);
+    if (formato != formatoPedaco || n > titulosPorPedaco)
+        return false;
+    const qsizetype bytesInicios = 4 * (qsizetype(n) + 1);
+    const qsizetype bytesDeslocamentos = 2 * qsizetype(n);
+    const qsizetype inicioTexto = 8 + bytesInicios + bytesDeslocamentos;
+    if (tamanho < inicioTexto)
+        return false;
+    p.inicios.resize(n + 1);
+    p.deslocamentos.resize(n);
+    qFromLittleEndian<quint32>(dados + 8, n + 1, p.inicios.data());
+    qFromLittleEndian<quint16>(dados + 8 + bytesInicios, n, p.deslocamentos.data());
+    if (p.inicios.front() != 0 || p.inicios.back() != static_cast<quint64>(tamanho - inicioTexto))
+        return false;
+    for (quint32 k = 0; k < n; ++k)
+        if (p.inicios[k] > p.inicios[k + 1] || (k > 0 && p.deslocamentos[k] <= p.deslocamentos[k - 1]) ||
+            p.deslocamentos[k] >= titulosPorPedaco)
+            return false;
+    p.texto = QByteArray(dados + inicioTexto, tamanho - inicioTexto);
+    return true;
+}
+
+// The packed pieces numbered in the list, into the pieces; the numbers whose packed copy could not be
+// used are returned.
+std::vector<qint64> lerPacotes(sqlite3* h, const std::vector<std::pair<qint64, qint64>>& numerosGeracoes,
+                               std::map<qint64, Pedaco>& pedacos) {
+    std::vector<qint64> falhos;
+    Comando c(h, "SELECT dados FROM tb_busca_blocos WHERE bloco = ?");
+    for (const auto& [numero, geracao] : numerosGeracoes) {
+        sqlite3_bind_int64(c.get(), 1, numero);
+        Pedaco p;
+        if (c.proxima() && desempacotar(static_cast<const char*>(sqlite3_column_blob(c.get(), 0)),
+                                        sqlite3_column_bytes(c.get(), 0), p)) {
+            p.geracao = geracao;
+            pedacos[numero] = std::move(p);
+        } else {
+            falhos.push_back(numero);
+        }
+        c.reiniciar();
+    }
+    return falhos;
+}
+
+// Packs into the file the pieces read from rows whose row numbers have all been handed out (no row can
+// be added to them any more), when no other connection is writing: the search does not wait for that.
+// Another time will do when this one cannot.
+void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
+    if (!sqlite3_get_autocommit(h) || sqlite3_db_readonly(h, "main") == 1)
+        return;
+    std::vector<qint64> numeros;
+    for (const auto& [numero, p] : t.pedacos)
+        if (p.geracao < 0 && ((numero + 1) << bitsPedaco) - 1 <= t.lidoAte)
+            numeros.push_back(numero);
+    if (numeros.empty()) {
+        t.porEmpacotar = false;
+        return;
+    }
+    sqlite3_busy_timeout(h, 0);
+    const bool travado = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(h, esperaOcupadoMs);
+    if (!travado)
+        return;
+    bool gravado = false;
+    try {
+        // The pieces are only good as the file is now if nothing was changed or removed since they
+        // were read.
+        Comando versao(h, "SELECT alteracoes FROM tb_busca_versao WHERE id = 1");
+        if (versao.proxima() && sqlite3_column_int64(versao.get(), 0) == t.alteracoes) {
+            Comando gravar(h, "INSERT OR REPLACE INTO tb_busca_blocos (bloco, geracao, dados) VALUES (?, ?, ?)");
+            for (qint64 numero : numeros) {
+                const QByteArray dados = t.pedacos[numero].empacotar();
+                sqlite3_bind_int64(gravar.get(), 1, numero);
+                sqlite3_bind_int64(gravar.get(), 2, t.alteracoes);
+                sqlite3_bind_blob(gravar.get(), 3, dados.constData(), static_cast<int>(dados.size()),
+                                  SQLITE_STATIC);
+                gravar.proxima();
+                gravar.reiniciar();
+            }
+            gravado = true;
+        }
+    } catch (const Erro&) {
+        gravado = false;
+    }
+    if (gravado && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (qint64 numero : numeros)
+            t.pedacos[numero].geracao = t.alteracoes;
+        t.porEmpacotar = false;
+    } else {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+// Brings the titles held up to date with the file as the open read transaction sees it: the highest
+// row number handed out and the counter of changes and removals.
+void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 alteracoes) {
+    t.temAchados = false;
+    t.achados.clear();
+    // Pieces read again below hold every title of their row numbers already.
+    std::vector<qint64> relidos;
+    if (t.dono != h || alteracoes != t.alteracoes) {
+        const bool primeiraLeitura = t.dono != h;
+        if (primeiraLeitura) {
+            t.dono = nullptr;
+            t.pedacos.clear();
+            t.lidoAte = 0;
+        }
+        std::map<qint64, qint64> pacotes; // numero -> geracao of the packed copies in the file
+        {
+            Comando c(h, "SELECT bloco, geracao FROM tb_busca_blocos ORDER BY bloco");
+            while (c.proxima())
+                pacotes.emplace(sqlite3_column_int64(c.get(), 0), sqlite3_column_int64(c.get(), 1));
+        }
+        std::vector<std::pair<qint64, qint64>> dePacotes;
+        std::vector<qint64> deLinhas;
+        if (primeiraLeitura) {
+            for (qint64 numero = 0; numero <= (ultimoId >> bitsPedaco); ++numero) {
+                const auto p = pacotes.find(numero);
+                if (p != pacotes.end())
+                    dePacotes.emplace_back(numero, p->second);
+                else
+                    deLinhas.push_back(numero);
+            }
+        } else {
+            // A packed copy still there means its titles did not change since it was written: the
+            // piece held is good unless the copy was written after the piece was brought up to date.
+            // Without a packed copy the piece may have changed. Pieces neither held nor packed had no
+            // title then, and none can be added below the highest row number read.
+            std::map<qint64, bool> vistos;
+            for (const auto& [numero, p] : t.pedacos)
+                vistos.emplace(numero, true);
+            for (const auto& [numero, geracao] : pacotes)
+                if ((numero << bitsPedaco) <= t.lidoAte)
+                    vistos.emplace(numero, false);
+            for (const auto& [numero, tido] : vistos) {
+                const auto p = pacotes.find(numero);
+                if (p == pacotes.end())
+                    deLinhas.push_back(numero);
+                else if (!tido || p->second > t.alteracoes)
+                    dePacotes.emplace_back(numero, p->second);
+            }
+        }
+        for (qint64 numero : lerPacotes(h, dePacotes, t.pedacos))
+            deLinhas.push_back(numero);
+        std::sort(deLinhas.begin(), deLinhas.end());
+        // Neighbouring pieces in one statement.
+        for (std::size_t i = 0; i < deLinhas.size();) {
+            std::size_t j = i + 1;
+            while (j < deLinhas.size() && deLinhas[j] == deLinhas[j - 1] + 1)
+                ++j;
+            lerLinhas(h, deLinhas[i] << bitsPedaco, (deLinhas[j - 1] + 1) << bitsPedaco, t.pedacos);
+            i = j;
+        }
+        if (primeiraLeitura)
+            t.lidoAte = ultimoId;
+        for (const auto& [numero, geracao] : dePacotes)
+            relidos.push_back(numero);
+        relidos.insert(relidos.end(), deLinhas.begin(), deLinhas.end());
+    }
+    if (ultimoId > t.lidoAte) {
+        // Titles added since: appended to their pieces, except to the pieces just read whole.
+        std::sort(relidos.begin(), relidos.end());
+        Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
+                     " WHERE video_id > ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
+        sqlite3_bind_int64(c.get(), 1, t.lidoAte);
+        while (c.proxima()) {
+            const qint64 id = sqlite3_column_int64(c.get(), 0);
+            if (std::binary_search(relidos.begin(), relidos.end(), id >> bitsPedaco))
+                continue;
+            Pedaco& p = t.pedacos[id >> bitsPedaco];
+            p.geracao = -1;
+            p.acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
+                          sqlite3_column_bytes(c.get(), 1));
+        }
+    }
+    t.lidoAte = ultimoId;
+    t.alteracoes = alteracoes;
+    t.dono = h;
+    t.porEmpacotar = true;
+}
 
 std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
     sqlite3* h = manipulador(bd);
@@ -266,67 +544,33 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
             t = std::make_shared<TitulosEmMemoria>();
         titulos = t;
     }
-    qint64 maiorId = 0, alteracoes = 0;
-    {
-        Comando c(h, "SELECT (SELECT max(video_id) FROM tb_videos_busca),"
-                     " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
-        if (c.proxima()) {
-            maiorId = sqlite3_column_int64(c.get(), 0);
-            alteracoes = sqlite3_column_int64(c.get(), 1);
-        }
-    }
-    if (h == titulos->dono && alteracoes == titulos->alteracoes) {
-        if (maiorId == titulos->maiorId)
-            return titulos;
-        // Only additions since the last reading: their row numbers are above every one held.
-        TitulosEmMemoria& t = *titulos;
-        t.temAchados = false;
-        t.achados.clear();
-        t.inicios.pop_back();
-        Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
-                     " WHERE video_id > ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
-        sqlite3_bind_int64(c.get(), 1, t.maiorId);
-        while (c.proxima()) {
-            t.ids.push_back(sqlite3_column_int64(c.get(), 0));
-            const char* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
-            t.inicios.push_back(t.texto.size());
-            t.texto.append(titulo, sqlite3_column_bytes(c.get(), 1));
-        }
-        t.inicios.push_back(t.texto.size());
-        // What was read, which may be more than the number asked before if another copy just added.
-        t.maiorId = std::max(maiorId, t.ids.empty() ? 0 : t.ids.back());
-        return titulos;
-    }
-
     TitulosEmMemoria& t = *titulos;
-    // Emptied, not freed: the next reading reuses the memory instead of growing it again.
-    t.dono = nullptr;
-    t.temAchados = false;
-    t.achados.clear();
-    t.ids.clear();
-    t.inicios.clear();
-    t.texto.resize(0);
     {
-        // Room for as many titles as row numbers were handed out, so that a first reading does not
-        // copy the block over and over while it grows. Reserved pages that are never written cost
-        // nothing; the limit only guards against absurd row numbers.
-        const auto linhas = static_cast<std::size_t>(std::clamp<qint64>(maiorId, 0, 4000000));
-        t.ids.reserve(linhas);
-        t.inicios.reserve(linhas + 1);
-        t.texto.reserve(static_cast<qsizetype>(linhas) * 64);
+        const Leitura leitura(h);
+        qint64 ultimoId = 0, alteracoes = 0;
+        {
+            // Row numbers handed out so far; later ones are higher.
+            Comando c(h, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tb_videos'), 0),"
+                         " coalesce((SELECT max(video_id) FROM tb_videos_busca), 0)),"
+                         " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
+            if (c.proxima()) {
+                ultimoId = sqlite3_column_int64(c.get(), 0);
+                alteracoes = sqlite3_column_int64(c.get(), 1);
+            }
+        }
+        if (t.dono == h && alteracoes == t.alteracoes && ultimoId == t.lidoAte) {
+            if (!t.porEmpacotar)
+                return titulos;
+        } else {
+            try {
+                lerTitulosNovos(h, t, ultimoId, alteracoes);
+            } catch (...) {
+                t.dono = nullptr; // half brought up to date: the next search reads everything again
+                throw;
+            }
+        }
     }
-    Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca WHERE titulo_minusculo IS NOT NULL"
-                 " ORDER BY video_id");
-    while (c.proxima()) {
-        t.ids.push_back(sqlite3_column_int64(c.get(), 0));
-        const char* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
-        t.inicios.push_back(t.texto.size());
-        t.texto.append(titulo, sqlite3_column_bytes(c.get(), 1));
-    }
-    t.inicios.push_back(t.texto.size());
-    t.dono = h;
-    t.maiorId = std::max(maiorId, t.ids.empty() ? 0 : t.ids.back());
-    t.alteracoes = alteracoes;
+    guardarPacotes(h, t);
     return titulos;
 }
 
@@ -364,62 +608,106 @@ bool casaPadrao(const char* t, const char* tFim, const char* p, const char* pFim
     return p == pFim;
 }
 
-// The titles (indexes k) whose lowered text matches "%busca%" lowered.
-const std::vector<qsizetype>& buscarTitulos(TitulosEmMemoria& t, const QString& busca) {
-    const QString padraoTexto = QLatin1String("%") + busca + QLatin1String("%");
-    const QByteArray padrao = padraoTexto.toLower().toUtf8();
-    if (t.temAchados && t.padrao == padrao)
+// What a title must match: the lowered pattern, and the longest run of it without wildcards, which
+// every matching title contains.
+struct Padrao {
+    QByteArray texto;
+    QByteArrayView literal;
+    bool soLiteral = false; // nothing but the two "%" around the search text
+
+    explicit Padrao(const QString& busca)
+        : texto((QLatin1String("%") + busca + QLatin1String("%")).toLower().toUtf8()) {
+        int curingas = 0;
+        for (qsizetype i = 0; i < texto.size();) {
+            qsizetype j = i;
+            while (j < texto.size() && texto[j] != '%' && texto[j] != '_')
+                ++j;
+            if (j - i > literal.size())
+                literal = QByteArrayView(texto.constData() + i, j - i);
+            if (j < texto.size())
+                ++curingas;
+            i = j + 1;
+        }
+        soLiteral = curingas == 2;
+    }
+};
+
+// Appends the row numbers of the piece's matching titles.
+void buscarNoPedaco(qint64 numero, const Pedaco& p, const Padrao& padrao, std::vector<qint64>& achados) {
+    const char* base = p.texto.constData();
+    const auto total = static_cast<qsizetype>(p.texto.size());
+    const qint64 primeiroId = numero << bitsPedaco;
+    const auto casa = [&](std::size_t k) {
+        return padrao.soLiteral || casaPadrao(base + p.inicios[k], base + p.inicios[k + 1],
+                                              padrao.texto.constData(),
+                                              padrao.texto.constData() + padrao.texto.size());
+    };
+    if (padrao.literal.isEmpty()) {
+        for (std::size_t k = 0; k < p.quantos(); ++k)
+            if (casa(k))
+                achados.push_back(primeiroId + p.deslocamentos[k]);
+        return;
+    }
+    std::size_t k = 0;
+    qsizetype pos = 0;
+    while (pos < total) {
+        const void* onde = memmem(base + pos, static_cast<std::size_t>(total - pos), padrao.literal.data(),
+                                  static_cast<std::size_t>(padrao.literal.size()));
+        if (!onde)
+            break;
+        const qsizetype achado = static_cast<const char*>(onde) - base;
+        while (p.inicios[k + 1] <= achado)
+            ++k;
+        if (achado + padrao.literal.size() > p.inicios[k + 1]) {
+            pos = achado + 1; // it runs on into the next title
+            continue;
+        }
+        if (casa(k))
+            achados.push_back(primeiroId + p.deslocamentos[k]);
+        pos = p.inicios[k + 1];
+    }
+}
+
+// The row numbers of the titles whose lowered text matches "%busca%" lowered, in row order. A large
+// library is searched in parts side by side, one per processor.
+const std::vector<qint64>& buscarTitulos(TitulosEmMemoria& t, const QString& busca) {
+    const Padrao padrao(busca);
+    if (t.temAchados && t.padrao == padrao.texto)
         return t.achados;
 
-    // Every matching title contains the longest run of the pattern without wildcards.
-    QByteArrayView literal;
-    int curingas = 0;
-    for (qsizetype i = 0; i < padrao.size();) {
-        qsizetype j = i;
-        while (j < padrao.size() && padrao[j] != '%' && padrao[j] != '_')
-            ++j;
-        if (j - i > literal.size())
-            literal = QByteArrayView(padrao.constData() + i, j - i);
-        if (j < padrao.size())
-            ++curingas;
-        i = j + 1;
+    std::vector<std::pair<qint64, const Pedaco*>> pedacos;
+    qsizetype bytes = 0;
+    for (const auto& [numero, p] : t.pedacos) {
+        pedacos.emplace_back(numero, &p);
+        bytes += p.texto.size();
     }
-    const bool soLiteral = curingas == 2; // the two "%" around the search text
-    const char* base = t.texto.constData();
-    const qsizetype total = t.texto.size();
-    const qsizetype quantos = static_cast<qsizetype>(t.ids.size());
-    const auto inicio = [&](qsizetype k) { return t.inicios[static_cast<std::size_t>(k)]; };
-    const auto casa = [&](qsizetype k) {
-        return soLiteral || casaPadrao(base + inicio(k), base + inicio(k + 1), padrao.constData(),
-                                       padrao.constData() + padrao.size());
+    constexpr qsizetype bytesPorParte = 4 * 1024 * 1024;
+    const auto partes = static_cast<std::size_t>(
+        std::clamp<qsizetype>(bytes / bytesPorParte, 1, std::max(QThread::idealThreadCount(), 1)));
+    // Parts of about equal text, each ending where the next begins.
+    std::vector<std::size_t> limites{0};
+    qsizetype acumulado = 0;
+    for (std::size_t i = 0; i < pedacos.size() && limites.size() < partes; ++i) {
+        acumulado += pedacos[i].second->texto.size();
+        if (acumulado * static_cast<qsizetype>(partes) >= bytes * static_cast<qsizetype>(limites.size()))
+            limites.push_back(i + 1);
+    }
+    limites.push_back(pedacos.size());
+    const auto buscarParte = [&](std::size_t parte) {
+        std::vector<qint64> achados;
+        for (std::size_t i = limites[parte]; i < limites[parte + 1]; ++i)
+            buscarNoPedaco(pedacos[i].first, *pedacos[i].second, padrao, achados);
+        return achados;
     };
-
-    std::vector<qsizetype> achados;
-    if (literal.isEmpty()) {
-        for (qsizetype k = 0; k < quantos; ++k)
-            if (casa(k))
-                achados.push_back(k);
-    } else {
-        qsizetype k = 0;
-        qsizetype pos = 0;
-        while (pos < total) {
-            const void* onde = memmem(base + pos, static_cast<std::size_t>(total - pos), literal.data(),
-                                      static_cast<std::size_t>(literal.size()));
-            if (!onde)
-                break;
-            const qsizetype achado = static_cast<const char*>(onde) - base;
-            while (inicio(k + 1) <= achado)
-                ++k;
-            if (achado + literal.size() > inicio(k + 1)) {
-                pos = achado + 1; // it runs on into the next title
-                continue;
-            }
-            if (casa(k))
-                achados.push_back(k);
-            pos = inicio(k + 1);
-        }
+    std::vector<QFuture<std::vector<qint64>>> outras;
+    for (std::size_t parte = 1; parte + 1 < limites.size(); ++parte)
+        outras.push_back(QtConcurrent::run(buscarParte, parte));
+    std::vector<qint64> achados = buscarParte(0);
+    for (QFuture<std::vector<qint64>>& f : outras) {
+        const std::vector<qint64> parte = f.result();
+        achados.insert(achados.end(), parte.begin(), parte.end());
     }
-    t.padrao = padrao;
+    t.padrao = padrao.texto;
     t.achados = std::move(achados);
     t.temAchados = true;
     return t.achados;
@@ -529,6 +817,23 @@ void passoVersao3(const QSqlDatabase& bd) {
                       });
 }
 
+// Version 4: the search titles packed by pieces of 4096 row numbers, so that a connection opening the
+// file reads a few hundred blobs instead of a million rows. Any row added, changed or removed drops the
+// packed copy of its piece; the readers pack it again.
+void passoVersao4(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "CREATE TABLE tb_busca_blocos (bloco INTEGER PRIMARY KEY, geracao INTEGER NOT NULL,"
+                          " dados BLOB NOT NULL)",
+                          "CREATE TRIGGER tr_busca_blocos_inserir AFTER INSERT ON tb_videos_busca BEGIN"
+                          " DELETE FROM tb_busca_blocos WHERE bloco = new.video_id >> 12; END",
+                          "CREATE TRIGGER tr_busca_blocos_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
+                          " DELETE FROM tb_busca_blocos WHERE bloco IN (old.video_id >> 12, new.video_id >> 12);"
+                          " END",
+                          "CREATE TRIGGER tr_busca_blocos_remover AFTER DELETE ON tb_videos_busca BEGIN"
+                          " DELETE FROM tb_busca_blocos WHERE bloco = old.video_id >> 12; END",
+                      });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -536,7 +841,7 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarEstrutura(const QSqlDatabase& bd) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3};
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3, &passoVersao4};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -602,7 +907,7 @@ QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao)
     {
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
         bd.setDatabaseName(arquivo);
-        bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadoMs));
         if (!bd.open()) {
             falha = bd.lastError().text();
         } else {
@@ -773,7 +1078,7 @@ qint64 contarBusca(QSqlDatabase bd, const QString& busca) {
 
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha) {
     std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
-    const std::vector<qsizetype>& achados = buscarTitulos(*titulos, busca);
+    const std::vector<qint64>& achados = buscarTitulos(*titulos, busca);
     const qsizetype primeiro = static_cast<qsizetype>(qMax<qint64>(primeiraLinha - 1, 0));
     if (primeiro >= static_cast<qsizetype>(achados.size()))
         return {};
@@ -781,7 +1086,7 @@ QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint6
     QVariantList ids;
     QStringList marcas;
     for (qsizetype i = primeiro; i < fim; ++i) {
-        ids.append(titulos->ids[static_cast<std::size_t>(achados[static_cast<std::size_t>(i)])]);
+        ids.append(achados[static_cast<std::size_t>(i)]);
         marcas.append(QStringLiteral("?"));
     }
     QSqlQuery q = executar(bd,

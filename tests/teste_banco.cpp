@@ -268,6 +268,73 @@ private slots:
         QCOMPARE(vistos.size(), 120);
     }
 
+    // A large library's search titles are kept packed in the file by pieces of row numbers. Whatever a
+    // copy of the program changes, adds or removes, every reader's next search agrees with SQLite's
+    // LIKE, row for row; a packed piece that is damaged or cannot be written is never trusted.
+    void buscaEmPedacosEmpacotados() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        QSqlQuery q(bd_);
+        QVERIFY(q.exec(u"BEGIN"_s));
+        for (int i = 1; i <= 9000; ++i)
+            QVERIFY(inserirVideo(bd_, video(u"v%1"_s.arg(i, 5, 10, QLatin1Char('0')), a,
+                                            u"Título %1 %2"_s.arg(i % 7 ? u"comum"_s : u"RARO"_s).arg(i))));
+        QVERIFY(q.exec(u"COMMIT"_s));
+        QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"x"_s};
+        const auto conferir = [&](const QSqlDatabase& bd, const char* quando) {
+            QSqlQuery like(bd);
+            QVERIFY(like.prepare(u"SELECT video_codigo FROM tb_videos"
+                                 " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
+            for (const QString& b : buscas) {
+                like.addBindValue(b);
+                QVERIFY(like.exec());
+                QStringList esperados;
+                while (like.next())
+                    esperados.append(like.value(0).toString());
+                const QString onde = u"%1, %2"_s.arg(QLatin1String(quando), b);
+                QVERIFY2(contarBusca(bd, b) == esperados.size(), qPrintable(onde));
+                QStringList achados;
+                for (qint64 linha = 1; linha <= esperados.size(); linha += videosPorPagina)
+                    achados += codigos(listarPaginaBusca(bd, b, linha));
+                QVERIFY2(achados == esperados, qPrintable(onde));
+            }
+        };
+        const auto pacotes = [&] { return umValor(bd_, u"SELECT count(*) FROM tb_busca_blocos"_s); };
+
+        conferir(bd_, "first search");
+        QCOMPARE(pacotes(), 2); // rows 1..8191; the last piece can still grow
+        conferir(outra, "read from the packed pieces");
+
+        gravarTituloDescricao(outra, u"Novo título"_s, {}, u"v00010"_s, a);
+        QVERIFY(removerVideo(outra, u"v05000"_s, a));
+        QVERIFY(inserirVideo(outra, video(u"v09001"_s, a, u"Bem NOVO"_s)));
+        QCOMPARE(pacotes(), 0);
+        conferir(bd_, "changed by the other copy");
+        QCOMPARE(pacotes(), 2);
+        conferir(outra, "changed by this copy");
+
+        // A damaged packed piece is read from the rows and packed again.
+        QVERIFY(q.exec(u"UPDATE tb_busca_blocos SET dados = x'0100000005000000' WHERE bloco = 1"_s));
+        outra = QSqlDatabase();
+        fecharBancoDados(u"outraCopia"_s);
+        outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        conferir(outra, "damaged piece");
+        QCOMPARE(umValor(bd_, u"SELECT length(dados) > 8 FROM tb_busca_blocos WHERE bloco = 1"_s), 1);
+
+        // While another copy writes, the search goes on without packing.
+        QVERIFY(removerVideo(bd_, u"v00020"_s, a));
+        QSqlQuery trava(outra);
+        QVERIFY(trava.exec(u"BEGIN IMMEDIATE"_s));
+        conferir(bd_, "file locked");
+        QCOMPARE(pacotes(), 1);
+        QVERIFY(trava.exec(u"COMMIT"_s));
+        trava = QSqlQuery();
+        conferir(bd_, "file free again");
+        QCOMPARE(pacotes(), 2);
+        outra = QSqlDatabase();
+        fecharBancoDados(u"outraCopia"_s);
+    }
+
     // Removing a library takes its categories and their videos; other libraries keep their copies.
     void remocaoEmCascata() {
         const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
@@ -403,7 +470,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 3);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 4);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
         QCOMPARE(listarCategorias(bd_, 1).first().nome, u"Rock"_s);
