@@ -181,12 +181,14 @@ void contarVideos(benchmark::State& estado) {
 // What the library window does for a search: count the hits, then show the first page. Warm (0): the
 // titles are in memory already (nothing was written since the previous search). After a write that
 // leaves the titles alone (1), here a saved start time. First (2): the first search after the file
-// was opened: the titles come from their packed copies in the file. After a video was added (3): its
-// title is appended. After that video was removed again (4): the last piece of titles is read again.
-// After the title of an old video was changed (5): its piece of 4096 row numbers is read again and
-// packed. First search after the packed copies were dropped (6), as after the upgrade of an older
-// file: every title is read from the rows, and packed. After the 10,000 videos of a category, spread
-// over the whole library, were removed (7): in a transaction that is rolled back afterwards.
+// was opened: the titles come from their packed copies in the file, with their notes. After a video
+// was added (3): its title is appended. After that video was removed again (4): the last piece of
+// titles, never packed, is read again. After the title of an old video was changed (5): its piece is
+// mended from the note. First search after the packed copies were dropped (6), as after the upgrade of
+// an older file: every title is read from the rows. After the 10,000 videos of a category, spread over
+// the whole library, were removed (7): every piece is mended from 10,000 notes; in a transaction that
+// is rolled back afterwards. Before each change the titles are brought up to date and packed, as the
+// library window does while the search text is typed.
 void buscaContagemPrimeiraPagina(benchmark::State& estado) {
     static const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"),
                                        QStringLiteral("xyzzy"), QStringLiteral("ao_vivo%gols")};
@@ -206,22 +208,23 @@ void buscaContagemPrimeiraPagina(benchmark::State& estado) {
             v.codigo = QStringLiteral("extra%1").arg(++extra, 6, 10, QLatin1Char('0'));
             v.titulo = QStringLiteral("Vídeo acrescentado %1").arg(extra);
             v.categoria = categoriaPequena;
-            mirvane::contarBusca(bd, QStringLiteral("outra busca")); // titles up to date before the write
+            mirvane::prepararBuscaTitulos(bd); // titles up to date and packed before the write
             exigir(mirvane::inserirVideo(bd, v), "insert");
             if (estadoTitulos == 4)
                 exigir(mirvane::removerVideo(bd, v.codigo, categoriaPequena), "remove");
         } else if (estadoTitulos == 7) {
-            mirvane::contarBusca(bd, QStringLiteral("outra busca"));
+            mirvane::prepararBuscaTitulos(bd);
             QSqlQuery q(bd);
             exigir(q.exec(QStringLiteral("BEGIN")), "begin");
             mirvane::removerVideosCategoria(bd, categoriaPequena);
         } else if (estadoTitulos == 5) {
             static int vez = 0;
-            mirvane::contarBusca(bd, QStringLiteral("outra busca"));
+            mirvane::prepararBuscaTitulos(bd);
             const qint64 antigo = 500000;
             mirvane::gravarTituloDescricao(bd, QStringLiteral("Título trocado %1").arg(++vez),
                                            QStringLiteral("Descrição"), codigo(antigo), categoriaDoVideo(antigo));
         } else {
+            mirvane::prepararBuscaTitulos(bd);
             if (estadoTitulos == 6) {
                 QSqlQuery q(bd);
                 exigir(q.exec(QStringLiteral("DELETE FROM tb_busca_blocos")), "drop packed titles");

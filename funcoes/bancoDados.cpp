@@ -33,7 +33,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 4;
+constexpr int versaoAtual = 5;
 
 const QString colunasVideo =
     QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
@@ -210,13 +210,15 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 // SQLite takes far longer than the window may wait. So each connection keeps the lowered titles in
 // memory, cut into pieces of 4096 row numbers, and the file keeps the same pieces packed, one blob
 // each, in tb_busca_blocos: a connection that opens the file reads a few hundred blobs instead of a
-// million rows. Triggers on tb_videos_busca drop the packed piece of every row added, changed or
-// removed, and count the changes and removals in tb_busca_versao. A reader compares what it holds
-// with that: nothing changed, it searches at once; titles were only added (row numbers only grow), it
-// reads those; something was changed or removed, it reads again only the pieces whose packed copy is
-// gone or newer than its own. Pieces read from rows are packed into the file afterwards, when nobody
-// else is writing, so that the next reader finds them. The matching is LIKE's own on the lowered
-// texts: "%" any run of characters, "_" exactly one character, anything else itself.
+// million rows. Triggers on tb_videos_busca count the changed and removed titles (tb_busca_versao)
+// and note each one that falls in a packed piece, with the count it made, in tb_busca_mudancas. A
+// reader compares what it holds with that: nothing changed, it searches at once; titles were only
+// added (row numbers only grow), it reads those; something was changed or removed, it reads the notes
+// made since and mends its pieces, or reads a piece again when its packed copy was renewed or there is
+// none. A packed copy is read together with its notes. prepararBuscaTitulos packs the pieces read from
+// rows and those with many notes, when nobody else is writing; a search itself never writes. The
+// matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
+// anything else itself.
 
 // Fixed by the file layout: the triggers of version 4 name a row's piece by video_id >> 12.
 constexpr int bitsPedaco = 12;
@@ -225,11 +227,14 @@ constexpr qint64 titulosPorPedaco = qint64(1) << bitsPedaco;
 // numbers little-endian.
 constexpr quint32 formatoPedaco = 1;
 constexpr int esperaOcupadoMs = 5000;
+// A piece whose packed copy needs more notes than this is packed again.
+constexpr qint64 notasParaEmpacotar = 64;
 
 // The titles of the row numbers [numero << 12, (numero + 1) << 12), in row order.
 struct Pedaco {
-    // tb_busca_versao.alteracoes of the packed copy it equals; -1 when no packed copy equals it.
+    // tb_busca_versao.alteracoes when its packed copy was written; -1 when it has none.
     qint64 geracao = -1;
+    qint64 notas = 0; // notes of tb_busca_mudancas its packed copy needs, about
     std::vector<quint16> deslocamentos; // row number - (numero << 12) of title k
     std::vector<quint32> inicios{0};    // title k is texto[inicios[k], inicios[k + 1])
     QByteArray texto;                   // the lowered titles in UTF-8, one after the other
@@ -268,7 +273,7 @@ struct TitulosEmMemoria {
     qint64 lidoAte = -1;           // every row number up to this one has been handed out and read
     qint64 alteracoes = -1;        // tb_busca_versao as it was when they were last brought up to date
     std::map<qint64, Pedaco> pedacos;
-    bool porEmpacotar = false; // pieces read from rows may wait to be packed into the file
+    bool provisorios = false; // read inside a write transaction not yet committed
     // The last search and the row numbers it matched, for the pages that follow the count.
     QByteArray padrao;
     std::vector<qint64> achados;
@@ -397,20 +402,68 @@ std::vector<qint64> lerPacotes(sqlite3* h, const std::vector<std::pair<qint64, q
     return falhos;
 }
 
+// A change noted for a packed piece: the row's title as it is now, or none when the row is gone.
+struct Nota {
+    qint64 id = 0;
+    bool existe = false;
+    QByteArray titulo;
+};
+
+// The piece with the noted rows replaced by what they are now (notes sorted by row number).
+void aplicarNotas(qint64 numero, Pedaco& p, const std::vector<Nota>& notas) {
+    if (notas.empty())
+        return;
+    Pedaco novo;
+    novo.geracao = p.geracao;
+    novo.notas = p.notas + static_cast<qint64>(notas.size());
+    novo.deslocamentos.reserve(p.quantos() + notas.size());
+    novo.inicios.reserve(p.quantos() + notas.size() + 1);
+    novo.texto.reserve(p.texto.size());
+    const qint64 primeiroId = numero << bitsPedaco;
+    std::size_t k = 0;
+    for (const Nota& nota : notas) {
+        for (; k < p.quantos() && primeiroId + p.deslocamentos[k] < nota.id; ++k)
+            novo.acrescentar(primeiroId + p.deslocamentos[k], p.texto.constData() + p.inicios[k],
+                             static_cast<int>(p.inicios[k + 1] - p.inicios[k]));
+        if (k < p.quantos() && primeiroId + p.deslocamentos[k] == nota.id)
+            ++k;
+        if (nota.existe)
+            novo.acrescentar(nota.id, nota.titulo.constData(), static_cast<int>(nota.titulo.size()));
+    }
+    for (; k < p.quantos(); ++k)
+        novo.acrescentar(primeiroId + p.deslocamentos[k], p.texto.constData() + p.inicios[k],
+                         static_cast<int>(p.inicios[k + 1] - p.inicios[k]));
+    p = std::move(novo);
+}
+
+// The notes a statement gives (row number, title now or NULL), grouped by piece.
+std::map<qint64, std::vector<Nota>> lerNotas(Comando& c) {
+    std::map<qint64, std::vector<Nota>> porPedaco;
+    while (c.proxima()) {
+        Nota nota;
+        nota.id = sqlite3_column_int64(c.get(), 0);
+        nota.existe = sqlite3_column_type(c.get(), 1) != SQLITE_NULL;
+        if (nota.existe)
+            nota.titulo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
+                                     sqlite3_column_bytes(c.get(), 1));
+        porPedaco[nota.id >> bitsPedaco].push_back(std::move(nota));
+    }
+    c.reiniciar();
+    return porPedaco;
+}
+
 // Packs into the file the pieces read from rows whose row numbers have all been handed out (no row can
-// be added to them any more), when no other connection is writing: the search does not wait for that.
-// Another time will do when this one cannot.
+// be added to them any more) and the pieces whose packed copy needs many notes, when no other
+// connection is writing: nobody waits for that. Another time will do when this one cannot.
 void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
     if (!sqlite3_get_autocommit(h) || sqlite3_db_readonly(h, "main") == 1)
         return;
     std::vector<qint64> numeros;
     for (const auto& [numero, p] : t.pedacos)
-        if (p.geracao < 0 && ((numero + 1) << bitsPedaco) - 1 <= t.lidoAte)
+        if ((p.geracao < 0 || p.notas > notasParaEmpacotar) && ((numero + 1) << bitsPedaco) - 1 <= t.lidoAte)
             numeros.push_back(numero);
-    if (numeros.empty()) {
-        t.porEmpacotar = false;
+    if (numeros.empty())
         return;
-    }
     sqlite3_busy_timeout(h, 0);
     const bool travado = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_busy_timeout(h, esperaOcupadoMs);
@@ -419,10 +472,11 @@ void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
     bool gravado = false;
     try {
         // The pieces are only good as the file is now if nothing was changed or removed since they
-        // were read.
+        // were brought up to date.
         Comando versao(h, "SELECT alteracoes FROM tb_busca_versao WHERE id = 1");
         if (versao.proxima() && sqlite3_column_int64(versao.get(), 0) == t.alteracoes) {
             Comando gravar(h, "INSERT OR REPLACE INTO tb_busca_blocos (bloco, geracao, dados) VALUES (?, ?, ?)");
+            Comando esquecer(h, "DELETE FROM tb_busca_mudancas WHERE video_id >= ? AND video_id < ?");
             for (qint64 numero : numeros) {
                 const QByteArray dados = t.pedacos[numero].empacotar();
                 sqlite3_bind_int64(gravar.get(), 1, numero);
@@ -431,6 +485,10 @@ void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
                                   SQLITE_STATIC);
                 gravar.proxima();
                 gravar.reiniciar();
+                sqlite3_bind_int64(esquecer.get(), 1, numero << bitsPedaco);
+                sqlite3_bind_int64(esquecer.get(), 2, (numero + 1) << bitsPedaco);
+                esquecer.proxima();
+                esquecer.reiniciar();
             }
             gravado = true;
         }
@@ -438,9 +496,11 @@ void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
         gravado = false;
     }
     if (gravado && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        for (qint64 numero : numeros)
-            t.pedacos[numero].geracao = t.alteracoes;
-        t.porEmpacotar = false;
+        for (qint64 numero : numeros) {
+            Pedaco& p = t.pedacos[numero];
+            p.geracao = t.alteracoes;
+            p.notas = 0;
+        }
     } else {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -451,7 +511,7 @@ void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
 void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 alteracoes) {
     t.temAchados = false;
     t.achados.clear();
-    // Pieces read again below hold every title of their row numbers already.
+    // Pieces read whole below hold every title of their row numbers already.
     std::vector<qint64> relidos;
     if (t.dono != h || alteracoes != t.alteracoes) {
         const bool primeiraLeitura = t.dono != h;
@@ -468,6 +528,7 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
         }
         std::vector<std::pair<qint64, qint64>> dePacotes;
         std::vector<qint64> deLinhas;
+        std::vector<qint64> aEmendar;
         if (primeiraLeitura) {
             for (qint64 numero = 0; numero <= (ultimoId >> bitsPedaco); ++numero) {
                 const auto p = pacotes.find(numero);
@@ -477,10 +538,10 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
                     deLinhas.push_back(numero);
             }
         } else {
-            // A packed copy still there means its titles did not change since it was written: the
-            // piece held is good unless the copy was written after the piece was brought up to date.
-            // Without a packed copy the piece may have changed. Pieces neither held nor packed had no
-            // title then, and none can be added below the highest row number read.
+            // A piece held whose packed copy is as old as what it holds, or older, needs only the notes
+            // made since: every change to the rows of a packed piece is noted. A packed copy written
+            // since replaces it; without one it is read from the rows. A packed piece not held had no
+            // title then: it is read whole.
             std::map<qint64, bool> vistos;
             for (const auto& [numero, p] : t.pedacos)
                 vistos.emplace(numero, true);
@@ -493,11 +554,38 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
                     deLinhas.push_back(numero);
                 else if (!tido || p->second > t.alteracoes)
                     dePacotes.emplace_back(numero, p->second);
+                else
+                    aEmendar.push_back(numero);
             }
         }
         for (qint64 numero : lerPacotes(h, dePacotes, t.pedacos))
             deLinhas.push_back(numero);
         std::sort(deLinhas.begin(), deLinhas.end());
+        {
+            // A packed copy read now needs all its notes.
+            Comando c(h, "SELECT m.video_id, b.titulo_minusculo FROM tb_busca_mudancas m"
+                         " LEFT JOIN tb_videos_busca b ON b.video_id = m.video_id"
+                         " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id");
+            for (const auto& [numero, geracao] : dePacotes) {
+                if (std::binary_search(deLinhas.begin(), deLinhas.end(), numero))
+                    continue;
+                sqlite3_bind_int64(c.get(), 1, numero << bitsPedaco);
+                sqlite3_bind_int64(c.get(), 2, (numero + 1) << bitsPedaco);
+                const std::map<qint64, std::vector<Nota>> notas = lerNotas(c);
+                if (!notas.empty())
+                    aplicarNotas(numero, t.pedacos[numero], notas.begin()->second);
+            }
+        }
+        if (!aEmendar.empty()) {
+            // A piece held needs the notes made since it was brought up to date.
+            Comando c(h, "SELECT m.video_id, b.titulo_minusculo FROM tb_busca_mudancas m"
+                         " LEFT JOIN tb_videos_busca b ON b.video_id = m.video_id"
+                         " WHERE m.alteracao > ? ORDER BY m.video_id");
+            sqlite3_bind_int64(c.get(), 1, t.alteracoes);
+            for (const auto& [numero, notas] : lerNotas(c))
+                if (std::binary_search(aEmendar.begin(), aEmendar.end(), numero))
+                    aplicarNotas(numero, t.pedacos[numero], notas);
+        }
         // Neighbouring pieces in one statement.
         for (std::size_t i = 0; i < deLinhas.size();) {
             std::size_t j = i + 1;
@@ -531,7 +619,6 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
     t.lidoAte = ultimoId;
     t.alteracoes = alteracoes;
     t.dono = h;
-    t.porEmpacotar = true;
 }
 
 std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
@@ -545,32 +632,33 @@ std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
         titulos = t;
     }
     TitulosEmMemoria& t = *titulos;
+    const Leitura leitura(h);
+    qint64 ultimoId = 0, alteracoes = 0;
     {
-        const Leitura leitura(h);
-        qint64 ultimoId = 0, alteracoes = 0;
-        {
-            // Row numbers handed out so far; later ones are higher.
-            Comando c(h, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tb_videos'), 0),"
-                         " coalesce((SELECT max(video_id) FROM tb_videos_busca), 0)),"
-                         " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
-            if (c.proxima()) {
-                ultimoId = sqlite3_column_int64(c.get(), 0);
-                alteracoes = sqlite3_column_int64(c.get(), 1);
-            }
-        }
-        if (t.dono == h && alteracoes == t.alteracoes && ultimoId == t.lidoAte) {
-            if (!t.porEmpacotar)
-                return titulos;
-        } else {
-            try {
-                lerTitulosNovos(h, t, ultimoId, alteracoes);
-            } catch (...) {
-                t.dono = nullptr; // half brought up to date: the next search reads everything again
-                throw;
-            }
+        // Row numbers handed out so far; later ones are higher.
+        Comando c(h, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tb_videos'), 0),"
+                     " coalesce((SELECT max(video_id) FROM tb_videos_busca), 0)),"
+                     " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
+        if (c.proxima()) {
+            ultimoId = sqlite3_column_int64(c.get(), 0);
+            alteracoes = sqlite3_column_int64(c.get(), 1);
         }
     }
-    guardarPacotes(h, t);
+    // Titles read inside a write transaction of the caller may be rolled back with it, and then the
+    // counters go back or repeat: once it is over they are read again.
+    const bool escrevendo = sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE;
+    if ((t.provisorios && !escrevendo) || alteracoes < t.alteracoes || ultimoId < t.lidoAte)
+        t.dono = nullptr;
+    if (t.dono == h && alteracoes == t.alteracoes && ultimoId == t.lidoAte)
+        return titulos;
+    try {
+        t.provisorios = t.provisorios && t.dono == h;
+        lerTitulosNovos(h, t, ultimoId, alteracoes);
+        t.provisorios = t.provisorios || escrevendo;
+    } catch (...) {
+        t.dono = nullptr; // half brought up to date: the next search reads everything again
+        throw;
+    }
     return titulos;
 }
 
@@ -834,6 +922,35 @@ void passoVersao4(const QSqlDatabase& bd) {
                       });
 }
 
+// Version 5: a change to a row of a packed piece no longer drops the packed copy; it is noted, with the
+// count of changes it made, in tb_busca_mudancas, so that a reader mends its titles from the notes
+// instead of reading whole pieces again.
+void passoVersao5(const QSqlDatabase& bd) {
+    executarTodos(
+        bd, {
+                "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL)",
+                "CREATE INDEX ix_busca_mudancas_alteracao ON tb_busca_mudancas (alteracao)",
+                "DROP TRIGGER tr_busca_versao_alterar",
+                "DROP TRIGGER tr_busca_versao_remover",
+                "DROP TRIGGER tr_busca_blocos_alterar",
+                "DROP TRIGGER tr_busca_blocos_remover",
+                "CREATE TRIGGER tr_busca_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
+                " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
+                " SELECT old.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12);"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
+                " SELECT new.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " AND new.video_id <> old.video_id"
+                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = new.video_id >> 12); END",
+                "CREATE TRIGGER tr_busca_remover AFTER DELETE ON tb_videos_busca BEGIN"
+                " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
+                " SELECT old.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12); END",
+            });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -841,7 +958,8 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarEstrutura(const QSqlDatabase& bd) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3, &passoVersao4};
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3, &passoVersao4,
+                                                    &passoVersao5};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -1068,7 +1186,8 @@ qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria) {
 }
 
 void prepararBuscaTitulos(QSqlDatabase bd) {
-    titulosAtuais(bd);
+    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
+    guardarPacotes(manipulador(bd), *titulos);
 }
 
 qint64 contarBusca(QSqlDatabase bd, const QString& busca) {

@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(vistos.size(), 120);
     }
 
-    // A large library's search titles are kept packed in the file by pieces of row numbers. Whatever a
-    // copy of the program changes, adds or removes, every reader's next search agrees with SQLite's
-    // LIKE, row for row; a packed piece that is damaged or cannot be written is never trusted.
+    // A large library's search titles are kept packed in the file by pieces of row numbers, with notes
+    // of the rows changed since. Whatever a copy of the program changes, adds or removes, every
+    // reader's next search agrees with SQLite's LIKE, row for row, whether it mends the titles it
+    // holds or reads them afresh; a packed piece that is damaged or cannot be written is never trusted.
     void buscaEmPedacosEmpacotados() {
         const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
         QSqlQuery q(bd_);
@@ -280,6 +281,11 @@ private slots:
                                             u"Título %1 %2"_s.arg(i % 7 ? u"comum"_s : u"RARO"_s).arg(i))));
         QVERIFY(q.exec(u"COMMIT"_s));
         QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        const auto reabrirOutra = [&] {
+            outra = QSqlDatabase();
+            fecharBancoDados(u"outraCopia"_s);
+            outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        };
         const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"x"_s};
         const auto conferir = [&](const QSqlDatabase& bd, const char* quando) {
             QSqlQuery like(bd);
@@ -300,37 +306,65 @@ private slots:
             }
         };
         const auto pacotes = [&] { return umValor(bd_, u"SELECT count(*) FROM tb_busca_blocos"_s); };
+        const auto notas = [&] { return umValor(bd_, u"SELECT count(*) FROM tb_busca_mudancas"_s); };
 
         conferir(bd_, "first search");
+        QCOMPARE(pacotes(), 0); // a search never writes
+        prepararBuscaTitulos(bd_);
         QCOMPARE(pacotes(), 2); // rows 1..8191; the last piece can still grow
         conferir(outra, "read from the packed pieces");
 
         gravarTituloDescricao(outra, u"Novo título"_s, {}, u"v00010"_s, a);
         QVERIFY(removerVideo(outra, u"v05000"_s, a));
+        QVERIFY(removerVideo(outra, u"v08999"_s, a));
         QVERIFY(inserirVideo(outra, video(u"v09001"_s, a, u"Bem NOVO"_s)));
-        QCOMPARE(pacotes(), 0);
-        conferir(bd_, "changed by the other copy");
-        QCOMPARE(pacotes(), 2);
+        QCOMPARE(notas(), 2); // the rows of the last piece are not noted
+        conferir(bd_, "mended from the notes");
         conferir(outra, "changed by this copy");
+        reabrirOutra();
+        conferir(outra, "packed pieces and their notes");
+
+        // A piece with many notes is packed again, and its notes forgotten; a copy holding it
+        // before reads the new packed copy.
+        QVERIFY(q.exec(u"UPDATE tb_videos SET video_titulo = 'Outro ' || video_id WHERE video_id < 100"_s));
+        prepararBuscaTitulos(bd_);
+        QCOMPARE(notas(), 1);
+        conferir(outra, "packed again by the other copy");
+        reabrirOutra();
+        conferir(outra, "packed again, read afresh");
 
         // A damaged packed piece is read from the rows and packed again.
         QVERIFY(q.exec(u"UPDATE tb_busca_blocos SET dados = x'0100000005000000' WHERE bloco = 1"_s));
-        outra = QSqlDatabase();
-        fecharBancoDados(u"outraCopia"_s);
-        outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
+        reabrirOutra();
         conferir(outra, "damaged piece");
+        prepararBuscaTitulos(outra);
         QCOMPARE(umValor(bd_, u"SELECT length(dados) > 8 FROM tb_busca_blocos WHERE bloco = 1"_s), 1);
+        reabrirOutra();
+        conferir(outra, "damaged piece packed again");
 
-        // While another copy writes, the search goes on without packing.
+        // While another copy writes, nothing is packed and nobody waits.
+        QVERIFY(q.exec(u"DELETE FROM tb_busca_blocos WHERE bloco = 0"_s));
         QVERIFY(removerVideo(bd_, u"v00020"_s, a));
         QSqlQuery trava(outra);
         QVERIFY(trava.exec(u"BEGIN IMMEDIATE"_s));
+        prepararBuscaTitulos(bd_);
         conferir(bd_, "file locked");
-        QCOMPARE(pacotes(), 1);
         QVERIFY(trava.exec(u"COMMIT"_s));
         trava = QSqlQuery();
-        conferir(bd_, "file free again");
+        QCOMPARE(pacotes(), 1);
+        prepararBuscaTitulos(bd_);
         QCOMPARE(pacotes(), 2);
+        reabrirOutra();
+        conferir(outra, "file free again");
+
+        // Titles seen inside a transaction that is rolled back, after which the other copy makes as
+        // many changes: the counter is back where it was inside.
+        QVERIFY(q.exec(u"BEGIN"_s));
+        QVERIFY(removerVideo(bd_, u"v00030"_s, a));
+        conferir(bd_, "inside a transaction");
+        QVERIFY(q.exec(u"ROLLBACK"_s));
+        QVERIFY(removerVideo(outra, u"v06000"_s, a));
+        conferir(bd_, "after the rollback");
         outra = QSqlDatabase();
         fecharBancoDados(u"outraCopia"_s);
     }
@@ -470,7 +504,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 4);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 5);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
         QCOMPARE(listarCategorias(bd_, 1).first().nome, u"Rock"_s);
