@@ -227,6 +227,7 @@ constexpr qint64 titulosPorPedaco = qint64(1) << bitsPedaco;
 // numbers little-endian.
 constexpr quint32 formatoPedaco = 1;
 constexpr int esperaOcupadoMs = 5000;
+constexpr const char* tamanhoCache = "PRAGMA cache_size = -65536";
 // A piece whose packed copy needs more notes than this is packed again.
 constexpr qint64 notasParaEmpacotar = 64;
 
@@ -386,6 +387,13 @@ bool desempacotar(const char* dados, qsizetype tamanho, Pedaco& p) {
 std::vector<qint64> lerPacotes(sqlite3* h, const std::vector<std::pair<qint64, qint64>>& numerosGeracoes,
                                std::map<qint64, Pedaco>& pedacos) {
     std::vector<qint64> falhos;
+    // The packed pieces pass through a small page cache: streamed through the connection's large one
+    // they would push out the pages the other statements use, and filling it costs more than reading.
+    executarDireto(h, "PRAGMA cache_size = -2000");
+    struct Restaurar {
+        sqlite3* h;
+        ~Restaurar() { sqlite3_exec(h, tamanhoCache, nullptr, nullptr, nullptr); }
+    } restaurar{h};
     Comando c(h, "SELECT dados FROM tb_busca_blocos WHERE bloco = ?");
     for (const auto& [numero, geracao] : numerosGeracoes) {
         sqlite3_bind_int64(c.get(), 1, numero);
@@ -976,8 +984,8 @@ void atualizarEstrutura(const QSqlDatabase& bd) {
 
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
-    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                       "PRAGMA cache_size = -65536", "PRAGMA wal_autocheckpoint = 10000"});
+    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
+                       "PRAGMA wal_autocheckpoint = 10000"});
     atualizarEstrutura(bd);
 }
 
