@@ -220,7 +220,7 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 // matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
 // anything else itself.
 
-// Fixed by the file layout: the triggers of version 4 name a row's piece by video_id >> 12.
+// Fixed by the file layout: the triggers of versions 4 and 5 name a row's piece by video_id >> 12.
 constexpr int bitsPedaco = 12;
 constexpr qint64 titulosPorPedaco = qint64(1) << bitsPedaco;
 // The packed piece: u32 formato, u32 n, u32 inicios[n + 1], u16 deslocamentos[n], then the text;
