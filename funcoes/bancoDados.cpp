@@ -387,13 +387,21 @@ bool desempacotar(const char* dados, qsizetype tamanho, Pedaco& p) {
 std::vector<qint64> lerPacotes(sqlite3* h, const std::vector<std::pair<qint64, qint64>>& numerosGeracoes,
                                std::map<qint64, Pedaco>& pedacos) {
     std::vector<qint64> falhos;
-    // The packed pieces pass through a small page cache: streamed through the connection's large one
+    if (numerosGeracoes.empty())
+        return falhos;
+    // Many packed pieces pass through a small page cache: streamed through the connection's large one
     // they would push out the pages the other statements use, and filling it costs more than reading.
-    executarDireto(h, "PRAGMA cache_size = -2000");
+    const bool muitos = numerosGeracoes.size() > 16;
+    if (muitos)
+        executarDireto(h, "PRAGMA cache_size = -2000");
     struct Restaurar {
         sqlite3* h;
-        ~Restaurar() { sqlite3_exec(h, tamanhoCache, nullptr, nullptr, nullptr); }
-    } restaurar{h};
+        bool ativo;
+        ~Restaurar() {
+            if (ativo)
+                sqlite3_exec(h, tamanhoCache, nullptr, nullptr, nullptr);
+        }
+    } restaurar{h, muitos};
     Comando c(h, "SELECT dados FROM tb_busca_blocos WHERE bloco = ?");
     for (const auto& [numero, geracao] : numerosGeracoes) {
         sqlite3_bind_int64(c.get(), 1, numero);
@@ -429,18 +437,19 @@ void aplicarNotas(qint64 numero, Pedaco& p, const std::vector<Nota>& notas) {
     novo.texto.reserve(p.texto.size());
     const qint64 primeiroId = numero << bitsPedaco;
     std::size_t k = 0;
-    for (const Nota& nota : notas) {
-        for (; k < p.quantos() && primeiroId + p.deslocamentos[k] < nota.id; ++k)
+    const auto manterAte = [&](qint64 id) {
+        for (; k < p.quantos() && primeiroId + p.deslocamentos[k] < id; ++k)
             novo.acrescentar(primeiroId + p.deslocamentos[k], p.texto.constData() + p.inicios[k],
                              static_cast<int>(p.inicios[k + 1] - p.inicios[k]));
+    };
+    for (const Nota& nota : notas) {
+        manterAte(nota.id);
         if (k < p.quantos() && primeiroId + p.deslocamentos[k] == nota.id)
             ++k;
         if (nota.existe)
             novo.acrescentar(nota.id, nota.titulo.constData(), static_cast<int>(nota.titulo.size()));
     }
-    for (; k < p.quantos(); ++k)
-        novo.acrescentar(primeiroId + p.deslocamentos[k], p.texto.constData() + p.inicios[k],
-                         static_cast<int>(p.inicios[k + 1] - p.inicios[k]));
+    manterAte(primeiroId + titulosPorPedaco);
     p = std::move(novo);
 }
 
