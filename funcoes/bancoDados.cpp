@@ -26,6 +26,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mirvane {
@@ -437,10 +438,22 @@ void aplicarNotas(qint64 numero, Pedaco& p, const std::vector<Nota>& notas) {
     novo.texto.reserve(p.texto.size());
     const qint64 primeiroId = numero << bitsPedaco;
     std::size_t k = 0;
+    // The untouched titles before the row number, copied as one run.
     const auto manterAte = [&](qint64 id) {
-        for (; k < p.quantos() && primeiroId + p.deslocamentos[k] < id; ++k)
-            novo.acrescentar(primeiroId + p.deslocamentos[k], p.texto.constData() + p.inicios[k],
-                             static_cast<int>(p.inicios[k + 1] - p.inicios[k]));
+        const std::size_t inicio = k;
+        while (k < p.quantos() && primeiroId + p.deslocamentos[k] < id)
+            ++k;
+        if (k == inicio)
+            return;
+        const auto ajuste = static_cast<qint64>(novo.texto.size()) - p.inicios[inicio];
+        novo.texto.append(p.texto.constData() + p.inicios[inicio],
+                          static_cast<qsizetype>(p.inicios[k] - p.inicios[inicio]));
+        if (novo.texto.size() > std::numeric_limits<quint32>::max())
+            throw Erro(QStringLiteral("the titles of the library are too long to search"));
+        novo.deslocamentos.insert(novo.deslocamentos.end(), p.deslocamentos.begin() + inicio,
+                                  p.deslocamentos.begin() + k);
+        for (std::size_t i = inicio; i < k; ++i)
+            novo.inicios.push_back(static_cast<quint32>(p.inicios[i + 1] + ajuste));
     };
     for (const Nota& nota : notas) {
         manterAte(nota.id);
@@ -453,7 +466,14 @@ void aplicarNotas(qint64 numero, Pedaco& p, const std::vector<Nota>& notas) {
     p = std::move(novo);
 }
 
-// The notes a statement gives (row number, title now or NULL), grouped by piece.
+// What a note says: the row number and its title now, NULL when the row is gone (or has no title). A
+// removed row is not looked up.
+const std::string colunasNota =
+    "SELECT m.video_id, CASE WHEN m.removido THEN NULL ELSE"
+    " (SELECT b.titulo_minusculo FROM tb_videos_busca b WHERE b.video_id = m.video_id) END"
+    " FROM tb_busca_mudancas m";
+
+// The notes a statement on colunasNota gives, grouped by piece.
 std::map<qint64, std::vector<Nota>> lerNotas(Comando& c) {
     std::map<qint64, std::vector<Nota>> porPedaco;
     while (c.proxima()) {
@@ -580,9 +600,7 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
         std::sort(deLinhas.begin(), deLinhas.end());
         {
             // A packed copy read now needs all its notes.
-            Comando c(h, "SELECT m.video_id, b.titulo_minusculo FROM tb_busca_mudancas m"
-                         " LEFT JOIN tb_videos_busca b ON b.video_id = m.video_id"
-                         " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id");
+            Comando c(h, (colunasNota + " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id").c_str());
             for (const auto& [numero, geracao] : dePacotes) {
                 if (std::binary_search(deLinhas.begin(), deLinhas.end(), numero))
                     continue;
@@ -595,9 +613,7 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
         }
         if (!aEmendar.empty()) {
             // A piece held needs the notes made since it was brought up to date.
-            Comando c(h, "SELECT m.video_id, b.titulo_minusculo FROM tb_busca_mudancas m"
-                         " LEFT JOIN tb_videos_busca b ON b.video_id = m.video_id"
-                         " WHERE m.alteracao > ? ORDER BY m.video_id");
+            Comando c(h, (colunasNota + " WHERE m.alteracao > ? ORDER BY m.video_id").c_str());
             sqlite3_bind_int64(c.get(), 1, t.alteracoes);
             for (const auto& [numero, notas] : lerNotas(c))
                 if (std::binary_search(aEmendar.begin(), aEmendar.end(), numero))
@@ -945,7 +961,8 @@ void passoVersao4(const QSqlDatabase& bd) {
 void passoVersao5(const QSqlDatabase& bd) {
     executarTodos(
         bd, {
-                "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL)",
+                "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL,"
+                " removido INTEGER NOT NULL)",
                 "CREATE INDEX ix_busca_mudancas_alteracao ON tb_busca_mudancas (alteracao)",
                 "DROP TRIGGER tr_busca_versao_alterar",
                 "DROP TRIGGER tr_busca_versao_remover",
@@ -953,17 +970,17 @@ void passoVersao5(const QSqlDatabase& bd) {
                 "DROP TRIGGER tr_busca_blocos_remover",
                 "CREATE TRIGGER tr_busca_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
                 " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
-                " SELECT old.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+                " SELECT old.video_id, alteracoes, new.video_id <> old.video_id FROM tb_busca_versao WHERE id = 1"
                 " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12);"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
-                " SELECT new.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+                " SELECT new.video_id, alteracoes, 0 FROM tb_busca_versao WHERE id = 1"
                 " AND new.video_id <> old.video_id"
                 " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = new.video_id >> 12); END",
                 "CREATE TRIGGER tr_busca_remover AFTER DELETE ON tb_videos_busca BEGIN"
                 " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao)"
-                " SELECT old.video_id, alteracoes FROM tb_busca_versao WHERE id = 1"
+                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+                " SELECT old.video_id, alteracoes, 1 FROM tb_busca_versao WHERE id = 1"
                 " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12); END",
             });
 }
