@@ -734,7 +734,8 @@ bool casaPadrao(const char* t, const char* tFim, const char* p, const char* pFim
 struct Padrao {
     QByteArray texto;
     QByteArrayView literal;
-    bool soLiteral = false; // nothing but the two "%" around the search text
+    std::vector<QByteArrayView> outros; // the other runs without wildcards, also in every match
+    bool soLiteral = false;             // nothing but the two "%" around the search text
 
     explicit Padrao(const QString& busca)
         : texto((QLatin1String("%") + busca + QLatin1String("%")).toLower().toUtf8()) {
@@ -743,13 +744,30 @@ struct Padrao {
             qsizetype j = i;
             while (j < texto.size() && texto[j] != '%' && texto[j] != '_')
                 ++j;
-            if (j - i > literal.size())
-                literal = QByteArrayView(texto.constData() + i, j - i);
+            if (j > i)
+                outros.emplace_back(texto.constData() + i, j - i);
             if (j < texto.size())
                 ++curingas;
             i = j + 1;
         }
         soLiteral = curingas == 2;
+        const auto maior = std::max_element(outros.begin(), outros.end(), [](QByteArrayView a, QByteArrayView b) {
+            return a.size() < b.size();
+        });
+        if (maior != outros.end()) {
+            literal = *maior;
+            outros.erase(maior);
+        }
+    }
+
+    bool casa(const char* titulo, const char* fim) const {
+        if (soLiteral)
+            return true;
+        // A title without one of the runs cannot match: cheaper to see than the whole pattern.
+        for (QByteArrayView run : outros)
+            if (!memmem(titulo, static_cast<std::size_t>(fim - titulo), run.data(), static_cast<std::size_t>(run.size())))
+                return false;
+        return casaPadrao(titulo, fim, texto.constData(), texto.constData() + texto.size());
     }
 };
 
@@ -758,11 +776,7 @@ void buscarNoPedaco(qint64 numero, const Pedaco& p, const Padrao& padrao, std::v
     const char* base = p.texto.constData();
     const auto total = static_cast<qsizetype>(p.texto.size());
     const qint64 primeiroId = numero << bitsPedaco;
-    const auto casa = [&](std::size_t k) {
-        return padrao.soLiteral || casaPadrao(base + p.inicios[k], base + p.inicios[k + 1],
-                                              padrao.texto.constData(),
-                                              padrao.texto.constData() + padrao.texto.size());
-    };
+    const auto casa = [&](std::size_t k) { return padrao.casa(base + p.inicios[k], base + p.inicios[k + 1]); };
     if (padrao.literal.isEmpty()) {
         for (std::size_t k = 0; k < p.quantos(); ++k)
             if (casa(k))
