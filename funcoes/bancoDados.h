@@ -86,7 +86,9 @@ qint64 contarBusca(QSqlDatabase bd, const QString& busca);
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem);
 // Reads the titles the search works on, when anything changed since they were last read, so that the
-// next search does not wait for them (a window calls it while the user types the search text).
+// next search does not wait for them (a window calls it while the user types the search text), and
+// packs them into the file for the next connection, unless another connection is writing. The search
+// operations themselves never write.
 void prepararBuscaTitulos(QSqlDatabase bd);
 // At most 50 rows of every library whose title matches the search, in the order they were added,
 // from the 1-based primeiraLinha.
