@@ -251,6 +251,11 @@ struct Pedaco {
         inicios.push_back(static_cast<quint32>(texto.size()));
     }
 
+    // The title in the second column of the statement's current row.
+    void acrescentarDaLinha(qint64 id, sqlite3_stmt* linha) {
+        acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(linha, 1)), sqlite3_column_bytes(linha, 1));
+    }
+
     QByteArray empacotar() const {
         const auto n = static_cast<quint32>(quantos());
         QByteArray dados;
@@ -341,7 +346,7 @@ private:
 };
 
 // The titles of the row numbers [primeiro, fim) from the rows, into fresh pieces (empty ones left out).
-void lerLinhas(sqlite3* h, qint64 primeiro, qint64 fim, std::map<qint64, Pedaco>& pedacos) {
+void lerTitulosDasLinhas(sqlite3* h, qint64 primeiro, qint64 fim, std::map<qint64, Pedaco>& pedacos) {
     Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
                  " WHERE video_id >= ? AND video_id < ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
     sqlite3_bind_int64(c.get(), 1, primeiro);
@@ -350,8 +355,7 @@ void lerLinhas(sqlite3* h, qint64 primeiro, qint64 fim, std::map<qint64, Pedaco>
         pedacos.erase(n);
     while (c.proxima()) {
         const qint64 id = sqlite3_column_int64(c.get(), 0);
-        pedacos[id >> bitsPedaco].acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
-                                               sqlite3_column_bytes(c.get(), 1));
+        pedacos[id >> bitsPedaco].acrescentarDaLinha(id, c.get());
     }
 }
 
@@ -624,7 +628,7 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
             std::size_t j = i + 1;
             while (j < deLinhas.size() && deLinhas[j] == deLinhas[j - 1] + 1)
                 ++j;
-            lerLinhas(h, deLinhas[i] << bitsPedaco, (deLinhas[j - 1] + 1) << bitsPedaco, t.pedacos);
+            lerTitulosDasLinhas(h, deLinhas[i] << bitsPedaco, (deLinhas[j - 1] + 1) << bitsPedaco, t.pedacos);
             i = j;
         }
         if (primeiraLeitura)
@@ -645,8 +649,7 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
                 continue;
             Pedaco& p = t.pedacos[id >> bitsPedaco];
             p.geracao = -1;
-            p.acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
-                          sqlite3_column_bytes(c.get(), 1));
+            p.acrescentarDaLinha(id, c.get());
         }
     }
     t.lidoAte = ultimoId;
