@@ -1,5 +1,7 @@
 #include "bancoDados.h"
 
+#include "bancoDadosInterno.h"
+
 #include "erro.h"
 #include "textoJson.h"
 
@@ -236,7 +238,7 @@ constexpr qint64 notasParaEmpacotar = 64;
 struct Pedaco {
     // tb_busca_versao.alteracoes when its packed copy was written; -1 when it has none.
     qint64 geracao = -1;
-    qint64 notas = 0; // notes of tb_busca_mudancas its packed copy needs, about
+    qint64 notas = 0;                   // notes of tb_busca_mudancas its packed copy needs, about
     std::vector<quint16> deslocamentos; // row number - (numero << 12) of title k
     std::vector<quint32> inicios{0};    // title k is texto[inicios[k], inicios[k + 1])
     QByteArray texto;                   // the lowered titles in UTF-8, one after the other
@@ -253,7 +255,8 @@ struct Pedaco {
 
     // The title in the second column of the statement's current row.
     void acrescentarDaLinha(qint64 id, sqlite3_stmt* linha) {
-        acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(linha, 1)), sqlite3_column_bytes(linha, 1));
+        acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(linha, 1)),
+                    sqlite3_column_bytes(linha, 1));
     }
 
     QByteArray empacotar() const {
@@ -516,7 +519,8 @@ void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
         // were brought up to date.
         Comando versao(h, "SELECT alteracoes FROM tb_busca_versao WHERE id = 1");
         if (versao.proxima() && sqlite3_column_int64(versao.get(), 0) == t.alteracoes) {
-            Comando gravar(h, "INSERT OR REPLACE INTO tb_busca_blocos (bloco, geracao, dados) VALUES (?, ?, ?)");
+            Comando gravar(h,
+                           "INSERT OR REPLACE INTO tb_busca_blocos (bloco, geracao, dados) VALUES (?, ?, ?)");
             Comando esquecer(h, "DELETE FROM tb_busca_mudancas WHERE video_id >= ? AND video_id < ?");
             for (qint64 numero : numeros) {
                 const QByteArray dados = t.pedacos[numero].empacotar();
@@ -604,7 +608,8 @@ void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 al
         std::sort(deLinhas.begin(), deLinhas.end());
         {
             // A packed copy read now needs all its notes.
-            Comando c(h, (colunasNota + " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id").c_str());
+            Comando c(
+                h, (colunasNota + " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id").c_str());
             for (const auto& [numero, geracao] : dePacotes) {
                 if (std::binary_search(deLinhas.begin(), deLinhas.end(), numero))
                     continue;
@@ -754,9 +759,9 @@ struct Padrao {
             i = j + 1;
         }
         soLiteral = curingas == 2;
-        const auto maior = std::max_element(outros.begin(), outros.end(), [](QByteArrayView a, QByteArrayView b) {
-            return a.size() < b.size();
-        });
+        const auto maior =
+            std::max_element(outros.begin(), outros.end(),
+                             [](QByteArrayView a, QByteArrayView b) { return a.size() < b.size(); });
         if (maior != outros.end()) {
             literal = *maior;
             outros.erase(maior);
@@ -768,7 +773,8 @@ struct Padrao {
             return true;
         // A title without one of the runs cannot match: cheaper to see than the whole pattern.
         for (QByteArrayView run : outros)
-            if (!memmem(titulo, static_cast<std::size_t>(fim - titulo), run.data(), static_cast<std::size_t>(run.size())))
+            if (!memmem(titulo, static_cast<std::size_t>(fim - titulo), run.data(),
+                        static_cast<std::size_t>(run.size())))
                 return false;
         return casaPadrao(titulo, fim, texto.constData(), texto.constData() + texto.size());
     }
@@ -779,7 +785,9 @@ void buscarNoPedaco(qint64 numero, const Pedaco& p, const Padrao& padrao, std::v
     const char* base = p.texto.constData();
     const auto total = static_cast<qsizetype>(p.texto.size());
     const qint64 primeiroId = numero << bitsPedaco;
-    const auto casa = [&](std::size_t k) { return padrao.casa(base + p.inicios[k], base + p.inicios[k + 1]); };
+    const auto casa = [&](std::size_t k) {
+        return padrao.casa(base + p.inicios[k], base + p.inicios[k + 1]);
+    };
     if (padrao.literal.isEmpty()) {
         for (std::size_t k = 0; k < p.quantos(); ++k)
             if (casa(k))
@@ -959,17 +967,18 @@ void passoVersao3(const QSqlDatabase& bd) {
 // file reads a few hundred blobs instead of a million rows. Any row added, changed or removed drops the
 // packed copy of its piece; the readers pack it again.
 void passoVersao4(const QSqlDatabase& bd) {
-    executarTodos(bd, {
-                          "CREATE TABLE tb_busca_blocos (bloco INTEGER PRIMARY KEY, geracao INTEGER NOT NULL,"
-                          " dados BLOB NOT NULL)",
-                          "CREATE TRIGGER tr_busca_blocos_inserir AFTER INSERT ON tb_videos_busca BEGIN"
-                          " DELETE FROM tb_busca_blocos WHERE bloco = new.video_id >> 12; END",
-                          "CREATE TRIGGER tr_busca_blocos_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
-                          " DELETE FROM tb_busca_blocos WHERE bloco IN (old.video_id >> 12, new.video_id >> 12);"
-                          " END",
-                          "CREATE TRIGGER tr_busca_blocos_remover AFTER DELETE ON tb_videos_busca BEGIN"
-                          " DELETE FROM tb_busca_blocos WHERE bloco = old.video_id >> 12; END",
-                      });
+    executarTodos(bd,
+                  {
+                      "CREATE TABLE tb_busca_blocos (bloco INTEGER PRIMARY KEY, geracao INTEGER NOT NULL,"
+                      " dados BLOB NOT NULL)",
+                      "CREATE TRIGGER tr_busca_blocos_inserir AFTER INSERT ON tb_videos_busca BEGIN"
+                      " DELETE FROM tb_busca_blocos WHERE bloco = new.video_id >> 12; END",
+                      "CREATE TRIGGER tr_busca_blocos_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
+                      " DELETE FROM tb_busca_blocos WHERE bloco IN (old.video_id >> 12, new.video_id >> 12);"
+                      " END",
+                      "CREATE TRIGGER tr_busca_blocos_remover AFTER DELETE ON tb_videos_busca BEGIN"
+                      " DELETE FROM tb_busca_blocos WHERE bloco = old.video_id >> 12; END",
+                  });
 }
 
 // Version 5: a change to a row of a packed piece no longer drops the packed copy; it is noted, with the
@@ -977,29 +986,30 @@ void passoVersao4(const QSqlDatabase& bd) {
 // instead of reading whole pieces again.
 void passoVersao5(const QSqlDatabase& bd) {
     executarTodos(
-        bd, {
-                "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL,"
-                " removido INTEGER NOT NULL)",
-                "CREATE INDEX ix_busca_mudancas_alteracao ON tb_busca_mudancas (alteracao)",
-                "DROP TRIGGER tr_busca_versao_alterar",
-                "DROP TRIGGER tr_busca_versao_remover",
-                "DROP TRIGGER tr_busca_blocos_alterar",
-                "DROP TRIGGER tr_busca_blocos_remover",
-                "CREATE TRIGGER tr_busca_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
-                " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-                " SELECT old.video_id, alteracoes, new.video_id <> old.video_id FROM tb_busca_versao WHERE id = 1"
-                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12);"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-                " SELECT new.video_id, alteracoes, 0 FROM tb_busca_versao WHERE id = 1"
-                " AND new.video_id <> old.video_id"
-                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = new.video_id >> 12); END",
-                "CREATE TRIGGER tr_busca_remover AFTER DELETE ON tb_videos_busca BEGIN"
-                " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-                " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-                " SELECT old.video_id, alteracoes, 1 FROM tb_busca_versao WHERE id = 1"
-                " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12); END",
-            });
+        bd,
+        {
+            "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL,"
+            " removido INTEGER NOT NULL)",
+            "CREATE INDEX ix_busca_mudancas_alteracao ON tb_busca_mudancas (alteracao)",
+            "DROP TRIGGER tr_busca_versao_alterar",
+            "DROP TRIGGER tr_busca_versao_remover",
+            "DROP TRIGGER tr_busca_blocos_alterar",
+            "DROP TRIGGER tr_busca_blocos_remover",
+            "CREATE TRIGGER tr_busca_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
+            " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
+            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+            " SELECT old.video_id, alteracoes, new.video_id <> old.video_id FROM tb_busca_versao WHERE id = 1"
+            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12);"
+            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+            " SELECT new.video_id, alteracoes, 0 FROM tb_busca_versao WHERE id = 1"
+            " AND new.video_id <> old.video_id"
+            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = new.video_id >> 12); END",
+            "CREATE TRIGGER tr_busca_remover AFTER DELETE ON tb_videos_busca BEGIN"
+            " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
+            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
+            " SELECT old.video_id, alteracoes, 1 FROM tb_busca_versao WHERE id = 1"
+            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12); END",
+        });
 }
 
 int lerVersao(const QSqlDatabase& bd) {
@@ -1007,14 +1017,14 @@ int lerVersao(const QSqlDatabase& bd) {
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-void atualizarEstrutura(const QSqlDatabase& bd) {
+void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3, &passoVersao4,
-                                                    &passoVersao5};
+                                                   &passoVersao5};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
-    for (int v = versao + 1; v <= versaoAtual; ++v) {
+    for (int v = versao + 1; v <= std::min(ate, versaoAtual); ++v) {
         Transacao transacao(bd);
         // Another copy of the program may have done this step while we waited for the lock.
         if (lerVersao(bd) >= v)
@@ -1029,7 +1039,26 @@ void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
     executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
                        "PRAGMA wal_autocheckpoint = 10000"});
-    atualizarEstrutura(bd);
+    atualizarAte(bd, versaoAtual);
+}
+
+// Adds the connection and opens the file; Erro with the driver's text when it cannot.
+QSqlDatabase novaConexao(const QString& arquivo, const QString& nomeConexao) {
+    if (QSqlDatabase::contains(nomeConexao))
+        fecharBancoDados(nomeConexao);
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw Erro(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(pasta)));
+    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+    bd.setDatabaseName(arquivo);
+    bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadoMs));
+    if (!bd.open()) {
+        const QString falha = bd.lastError().text();
+        bd = QSqlDatabase();
+        fecharBancoDados(nomeConexao);
+        throw Erro(falha);
+    }
+    return bd;
 }
 
 // Only the library tables and their columns may name what buscarCodigo reads.
@@ -1067,27 +1096,14 @@ QString clausulaOrdem(int escolha) {
 }
 
 QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao) {
-    if (QSqlDatabase::contains(nomeConexao))
-        fecharBancoDados(nomeConexao);
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw Erro(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(pasta)));
     QString falha;
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
-        bd.setDatabaseName(arquivo);
-        bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadoMs));
-        if (!bd.open()) {
-            falha = bd.lastError().text();
-        } else {
-            try {
-                esquecerTitulos(nomeConexao);
-                prepararConexao(bd);
-                return bd;
-            } catch (const Erro& e) {
-                falha = e.texto();
-            }
-        }
+    try {
+        QSqlDatabase bd = novaConexao(arquivo, nomeConexao);
+        esquecerTitulos(nomeConexao);
+        prepararConexao(bd);
+        return bd;
+    } catch (const Erro& e) {
+        falha = e.texto();
     }
     fecharBancoDados(nomeConexao);
     throw Erro(QStringLiteral("cannot open %1: %2").arg(QDir::toNativeSeparators(arquivo), falha));
@@ -1379,5 +1395,44 @@ void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, 
                             "video_categoria_codigo = ?"),
              {segundos, texto(idVideo), codigoCategoria});
 }
+
+namespace interno {
+
+int versaoEstrutura() {
+    return versaoAtual;
+}
+
+sqlite3* manipuladorSqlite(const QSqlDatabase& bd) {
+    return manipulador(bd);
+}
+
+QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeConexao) {
+    QSqlDatabase bd = novaConexao(arquivo, nomeConexao);
+    try {
+        registrarFuncoes(bd);
+    } catch (const Erro&) {
+        bd = QSqlDatabase();
+        fecharBancoDados(nomeConexao);
+        throw;
+    }
+    return bd;
+}
+
+void atualizarEstrutura(const QSqlDatabase& bd, int ate) {
+    atualizarAte(bd, ate);
+}
+
+void refazerDadosDerivados(const QSqlDatabase& bd) {
+    Transacao transacao(bd);
+    // Another tool may have changed titles behind the triggers' back: the lowered copies are made
+    // again, and the packed pieces and their notes forgotten (the readers read the rows).
+    executarTodos(bd, {"DELETE FROM tb_busca_blocos", "DELETE FROM tb_busca_mudancas",
+                       "DELETE FROM tb_videos_busca",
+                       "INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
+                       " SELECT video_id, lower(video_titulo) FROM tb_videos"});
+    transacao.confirmar();
+}
+
+} // namespace interno
 
 } // namespace mirvane

@@ -6,6 +6,7 @@
 #include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"
+#include "manutencaoBanco.h"
 #include "metadados.h"
 #include "pastas.h"
 #include "pesquisa.h"

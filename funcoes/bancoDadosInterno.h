@@ -1,0 +1,30 @@
+#pragma once
+
+// What the maintenance and title search modules need of the library database module beyond its
+// operations. Not for the windows.
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+namespace mirvane::interno {
+
+// The layout version this program writes to PRAGMA user_version.
+int versaoEstrutura();
+
+// The SQLite handle of an open connection (Erro when there is none).
+sqlite3* manipuladorSqlite(const QSqlDatabase& bd);
+
+// Opens the file (created when missing) under the connection name with the program's SQL functions
+// registered, and changes nothing else: no journal mode, no upgrade, no check.
+QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeConexao);
+
+// Runs the layout steps from the file's version up to ate, each in its own transaction.
+void atualizarEstrutura(const QSqlDatabase& bd, int ate);
+
+// Makes again what the file keeps derived from the library tables for the title search, on a
+// connection opened with abrirBancoDados.
+void refazerDadosDerivados(const QSqlDatabase& bd);
+
+} // namespace mirvane::interno

@@ -1,0 +1,424 @@
+// Compacting and repairing the library file, on files built and damaged here: a shrunk file with the
+// same rows, and a repair that brings back every row that could still be read, keeps the damaged file
+// beside the new one and leaves the title search agreeing with LIKE.
+#include "bancoDados.h"
+#include "erro.h"
+#include "manutencaoBanco.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString conexao = u"bdTeste"_s;
+constexpr int tamanhoPagina = 4096;
+const QStringList tabelas = {u"tb_biblioteca"_s, u"tb_categoria"_s, u"tb_videos"_s};
+
+QByteArray conteudo(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravar(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void estragarPagina(const QString& arquivo, qint64 pagina) {
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((pagina - 1) * tamanhoPagina));
+    QCOMPARE(f.write(QByteArray(tamanhoPagina, '\xff')), tamanhoPagina);
+}
+
+// Every row of the three tables, as text, by "table rowid".
+using Linhas = QMap<QString, QString>;
+
+QString textoLinha(const QSqlQuery& q) {
+    QStringList campos;
+    for (int i = 0; i < q.record().count(); ++i)
+        campos.append(q.value(i).toString());
+    return campos.join(u'|');
+}
+
+// The rows a reader can still get one by one by their row numbers, up to maior in each table. The
+// schema checks are relaxed as any recovery tool relaxes them: a cut file is otherwise refused whole.
+Linhas linhasLegiveis(const QString& arquivo, qint64 maior) {
+    Linhas linhas;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"leitor"_s);
+        bd.setDatabaseName(arquivo);
+        bd.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (bd.open()) {
+            QSqlQuery(bd).exec(u"PRAGMA writable_schema = ON"_s);
+            for (const QString& t : tabelas) {
+                QSqlQuery q(bd);
+                if (!q.prepare(u"SELECT * FROM %1 WHERE rowid = ?"_s.arg(t)))
+                    continue;
+                for (qint64 id = 1; id <= maior; ++id) {
+                    q.addBindValue(id);
+                    if (q.exec() && q.next())
+                        linhas.insert(t + u' ' + QString::number(id), textoLinha(q));
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(u"leitor"_s);
+    return linhas;
+}
+
+Linhas todasLinhas(const QSqlDatabase& bd) {
+    Linhas linhas;
+    for (const QString& t : tabelas) {
+        QSqlQuery q(bd);
+        if (!q.exec(u"SELECT rowid, * FROM %1"_s.arg(t)))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 1; i < q.record().count(); ++i)
+                campos.append(q.value(i).toString());
+            linhas.insert(t + u' ' + q.value(0).toString(), campos.join(u'|'));
+        }
+    }
+    return linhas;
+}
+
+qint64 umValor(const QSqlDatabase& bd, const QString& sql) {
+    QSqlQuery q(bd);
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -999;
+}
+
+// Every search of the list finds, count and pages, exactly the rows of LIKE over the lowered titles.
+void conferirBusca(const QSqlDatabase& bd) {
+    const QStringList buscas = {u"marca"_s, u"VÍDEO 1"_s, u"1_3"_s, u"ação%7"_s, u"nada disso"_s};
+    QSqlQuery like(bd);
+    QVERIFY(like.prepare(u"SELECT video_codigo FROM tb_videos"
+                         " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
+    for (const QString& b : buscas) {
+        like.addBindValue(b);
+        QVERIFY(like.exec());
+        QStringList esperados;
+        while (like.next())
+            esperados.append(like.value(0).toString());
+        QCOMPARE(contarBusca(bd, b), esperados.size());
+        QStringList achados;
+        for (qint64 linha = 1; linha <= esperados.size(); linha += videosPorPagina)
+            for (const LinhaVideo& v : listarPaginaBusca(bd, b, linha))
+                achados.append(v.codigo);
+        QCOMPARE(achados, esperados);
+    }
+}
+
+QStringList arquivosDaPasta(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TesteManutencao : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir raiz_;
+    QString pasta_;
+    QString arquivo_;
+    int vez_ = 0;
+
+    // A library of three categories and `videos` videos, the last five removed again, closed.
+    // Video `marcado` has "MARCA DO MEIO" in its title.
+    void construir(int videos, qint64 marcado = 0) {
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QVERIFY(inserirBiblioteca(bd, u"Música"_s));
+        QVERIFY(inserirBiblioteca(bd, u"Filmes"_s));
+        for (int c = 1; c <= 3; ++c)
+            QVERIFY(inserirCategoria(bd, u"Categoria %1"_s.arg(c), c == 3 ? 2 : 1));
+        QSqlQuery q(bd);
+        QVERIFY(q.exec(u"BEGIN"_s));
+        for (int i = 1; i <= videos; ++i) {
+            LinhaVideo v;
+            v.codigo = u"v%1"_s.arg(i, 10, 10, QLatin1Char('0'));
+            v.titulo = u"Vídeo %1 de Ação %2"_s.arg(i).arg(i == marcado ? u"MARCA DO MEIO"_s : u"comum"_s);
+            v.tempo = i;
+            v.data = u"0%1/02/2015"_s.arg(i % 9 + 1);
+            v.canal = u"Canal %1"_s.arg(i % 17);
+            v.descricao = u"Descrição longa o bastante para encher as páginas, número %1."_s.arg(i);
+            v.categoria = i % 3 + 1;
+            v.canalId = u"UC%1"_s.arg(i % 17);
+            v.tempoSalvo = i % 5;
+            QVERIFY(inserirVideo(bd, v));
+        }
+        QVERIFY(q.exec(u"COMMIT"_s));
+        QVERIFY(q.exec(u"DELETE FROM tb_videos WHERE video_id > %1"_s.arg(videos - 5)));
+        q = QSqlQuery();
+        bd = QSqlDatabase();
+        fecharBancoDados(conexao);
+        QVERIFY(!QFile::exists(arquivo_ + u"-wal"_s));
+    }
+
+    qint64 paginaDe(const QByteArray& marca) {
+        const qsizetype onde = conteudo(arquivo_).indexOf(marca);
+        return onde < 0 ? -1 : onde / tamanhoPagina + 1;
+    }
+
+    qint64 raizDoIndice(const QString& indice) {
+        qint64 raiz = -1;
+        {
+            QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raiz"_s);
+            bd.setDatabaseName(arquivo_);
+            if (bd.open())
+                raiz = umValor(bd, u"SELECT rootpage FROM sqlite_master WHERE name = '%1'"_s.arg(indice));
+        }
+        QSqlDatabase::removeDatabase(u"raiz"_s);
+        return raiz;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(raiz_.isValid());
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    void init() {
+        pasta_ = raiz_.filePath(u"caso%1"_s.arg(++vez_));
+        QVERIFY(QDir().mkpath(pasta_));
+        arquivo_ = pasta_ + u"/bd_library.abs"_s;
+    }
+
+    void cleanup() { fecharBancoDados(conexao); }
+
+    void compactar() {
+        construir(50);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QSqlQuery q(bd);
+        QVERIFY(q.exec(u"BEGIN"_s));
+        for (int i = 0; i < 3000; ++i) {
+            LinhaVideo v;
+            v.codigo = u"temporario%1"_s.arg(i);
+            v.titulo = u"Passageiro %1"_s.arg(i);
+            v.descricao = QString(300, u'd');
+            v.categoria = 3;
+            QVERIFY(inserirVideo(bd, v));
+        }
+        QVERIFY(q.exec(u"COMMIT"_s));
+        QVERIFY(q.exec(u"DELETE FROM tb_videos WHERE video_codigo LIKE 'temporario%'"_s));
+        q = QSqlQuery();
+        const Linhas antes = todasLinhas(bd);
+        bd = QSqlDatabase();
+        fecharConexoesBiblioteca(conexao);
+        const qint64 tamanhoAntes = QFileInfo(arquivo_).size() + QFileInfo(arquivo_ + u"-wal"_s).size();
+
+        compactarBancoDados(arquivo_);
+
+        QVERIFY2(QFileInfo(arquivo_).size() < tamanhoAntes / 4,
+                 qPrintable(u"%1 -> %2"_s.arg(tamanhoAntes).arg(QFileInfo(arquivo_).size())));
+        QCOMPARE(QFileInfo(arquivo_ + u"-wal"_s).size(), 0);
+        bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(todasLinhas(bd), antes);
+        conferirBusca(bd);
+        bd = QSqlDatabase();
+        fecharBancoDados(conexao);
+
+        // A file that is not there is not made by compacting.
+        QVERIFY_THROWS_EXCEPTION(Erro, compactarBancoDados(pasta_ + u"/nenhum.abs"_s));
+        QVERIFY(!QFile::exists(pasta_ + u"/nenhum.abs"_s));
+    }
+
+    // comBancoFechado runs the step with the main connection closed and opens it again, also when the
+    // step fails.
+    void comOBancoFechado() {
+        construir(20);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        bool aberto = true;
+        comBancoFechado(
+            bd, arquivo_, [&] { aberto = QSqlDatabase::contains(conexao); }, conexao);
+        QVERIFY(!aberto);
+        QVERIFY(bd.isOpen());
+        QCOMPARE(contarVideos(bd, 1), 5);
+        QVERIFY_THROWS_EXCEPTION(Erro, comBancoFechado(
+                                           bd, arquivo_, [] { throw Erro(u"falhou"_s); }, conexao));
+        QVERIFY(bd.isOpen());
+        QCOMPARE(contarVideos(bd, 1), 5);
+        bd = QSqlDatabase();
+    }
+
+    void repararDanificado_data() {
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<bool>("perdeLinhas");
+        QTest::newRow("página de índice") << u"indice"_s << false;
+        QTest::newRow("página da tabela no meio dos vídeos") << u"tabela"_s << true;
+        QTest::newRow("arquivo cortado") << u"cortado"_s << true;
+        QTest::newRow("página da tabela, com o log ao lado") << u"log"_s << true;
+        QTest::newRow("tabela apagada") << u"apagada"_s << true;
+    }
+
+    void repararDanificado() {
+        QFETCH(QString, dano);
+        QFETCH(bool, perdeLinhas);
+        constexpr int videos = 3000;
+        construir(videos, videos / 2);
+        Linhas antes;
+        {
+            QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+            antes = todasLinhas(bd);
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        if (dano == u"indice"_s) {
+            estragarPagina(arquivo_, raizDoIndice(u"ix_videos_categoria"_s));
+        } else if (dano == u"tabela"_s) {
+            estragarPagina(arquivo_, paginaDe("MARCA DO MEIO"));
+        } else if (dano == u"cortado"_s) {
+            const QByteArray bytes = conteudo(arquivo_);
+            gravar(arquivo_, bytes.left(bytes.size() * 6 / 10));
+        } else if (dano == u"log"_s) {
+            // The program stopped with rows still only in the log, and a page of the file is bad.
+            const QString salvo = pasta_ + u"/salvo"_s;
+            QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+            QSqlQuery q(bd);
+            QVERIFY(q.exec(u"PRAGMA wal_autocheckpoint = 0"_s));
+            LinhaVideo v;
+            v.codigo = u"so_no_log01"_s;
+            v.titulo = u"Só no log"_s;
+            v.categoria = 2;
+            QVERIFY(inserirVideo(bd, v));
+            QVERIFY(QFile::copy(arquivo_, salvo));
+            QVERIFY(QFile::copy(arquivo_ + u"-wal"_s, salvo + u"-wal"_s));
+            antes = todasLinhas(bd);
+            q = QSqlQuery();
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+            QFile::remove(arquivo_);
+            QVERIFY(QFile::rename(salvo, arquivo_));
+            QVERIFY(QFile::rename(salvo + u"-wal"_s, arquivo_ + u"-wal"_s));
+            estragarPagina(arquivo_, paginaDe("MARCA DO MEIO"));
+        } else {
+            QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"apagar"_s);
+            bd.setDatabaseName(arquivo_);
+            QVERIFY(bd.open());
+            QVERIFY(QSqlQuery(bd).exec(u"DROP TABLE tb_videos"_s));
+            bd.close();
+            bd = QSqlDatabase();
+            QSqlDatabase::removeDatabase(u"apagar"_s);
+        }
+        const Linhas legiveis = linhasLegiveis(arquivo_, videos + 10);
+        QCOMPARE(legiveis.size() < antes.size(), perdeLinhas);
+        QVERIFY(legiveis.size() >= 5); // the libraries and categories at least
+        const QByteArray danificado = conteudo(arquivo_);
+        const QByteArray logDanificado = conteudo(arquivo_ + u"-wal"_s);
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(r.refeito);
+        QVERIFY(!r.problemas.isEmpty());
+        // The damaged file, byte for byte, beside the new one, with its log.
+        QCOMPARE(QFileInfo(r.copia).absolutePath(), QFileInfo(arquivo_).absolutePath());
+        QVERIFY2(QFileInfo(r.copia).fileName().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_s)),
+                 qPrintable(r.copia));
+        QVERIFY(conteudo(r.copia) == danificado);
+        QVERIFY(conteudo(r.copia + u"-wal"_s) == logDanificado);
+        QVERIFY(!QFile::exists(arquivo_ + u".novo"_s));
+
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(umValor(bd, u"SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"_s),
+                 0);
+        const Linhas depois = todasLinhas(bd);
+        for (auto l = legiveis.cbegin(); l != legiveis.cend(); ++l)
+            QVERIFY2(depois.value(l.key()) == l.value(), qPrintable(l.key()));
+        // Nothing made up: a row is as it was, or as the damaged file itself shows it (the half of a
+        // page that a cut left).
+        for (auto l = depois.cbegin(); l != depois.cend(); ++l)
+            QVERIFY2(antes.value(l.key()) == l.value() || legiveis.value(l.key()) == l.value(),
+                     qPrintable(l.key()));
+        qInfo("antes %lld legiveis %lld depois %lld ilegiveis %lld recusadas %lld", (long long)antes.size(),
+              (long long)legiveis.size(), (long long)depois.size(), (long long)r.linhasIlegiveis,
+              (long long)r.linhasRecusadas);
+        QCOMPARE(r.linhasCopiadas, depois.size());
+        if (!perdeLinhas)
+            QCOMPARE(depois.size(), antes.size());
+        conferirBusca(bd);
+
+        // Row numbers of rows removed before the damage are not handed out again (a dropped table took
+        // its count with it).
+        if (dano == u"apagada"_s) {
+            bd = QSqlDatabase();
+            return;
+        }
+        LinhaVideo novo;
+        novo.codigo = u"depois00001"_s;
+        novo.categoria = 1;
+        QVERIFY(inserirVideo(bd, novo));
+        QVERIFY(umValor(bd, u"SELECT video_id FROM tb_videos WHERE video_codigo = 'depois00001'"_s) > videos);
+        bd = QSqlDatabase();
+    }
+
+    // A file that is not a database at all: kept aside, and an empty library in its place.
+    void repararQueNaoEBanco() {
+        QByteArray lixo;
+        for (int i = 0; i < 20000; ++i)
+            lixo.append(static_cast<char>((i * 7919) % 251));
+        gravar(arquivo_, lixo);
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+        QVERIFY(r.refeito);
+        QCOMPARE(r.linhasCopiadas, 0);
+        QVERIFY(conteudo(r.copia) == lixo);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QVERIFY(listarBibliotecas(bd).isEmpty());
+        QVERIFY(inserirBiblioteca(bd, u"Nova"_s));
+        bd = QSqlDatabase();
+    }
+
+    // A sound file: its indexes rebuilt, no copy, every row and the search as they were.
+    void repararSao() {
+        construir(200);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        const Linhas antes = todasLinhas(bd);
+        bd = QSqlDatabase();
+        fecharBancoDados(conexao);
+        const QStringList arquivos = arquivosDaPasta(pasta_);
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(!r.refeito);
+        QVERIFY(r.copia.isEmpty());
+        QVERIFY2(r.problemas.isEmpty(), qPrintable(r.problemas.join(u'\n')));
+        QCOMPARE(arquivosDaPasta(pasta_), arquivos);
+        bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(todasLinhas(bd), antes);
+        conferirBusca(bd);
+        bd = QSqlDatabase();
+    }
+
+    // A file of a newer version is refused before anything is copied or changed.
+    void repararMaisNovo() {
+        construir(20);
+        {
+            QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"versao"_s);
+            bd.setDatabaseName(arquivo_);
+            QVERIFY(bd.open());
+            QVERIFY(QSqlQuery(bd).exec(u"PRAGMA user_version = 99"_s));
+            bd.close();
+        }
+        QSqlDatabase::removeDatabase(u"versao"_s);
+        const QByteArray bytes = conteudo(arquivo_);
+        const QStringList arquivos = arquivosDaPasta(pasta_);
+        QVERIFY_THROWS_EXCEPTION(Erro, repararBancoDados(arquivo_));
+        QVERIFY(conteudo(arquivo_) == bytes);
+        QCOMPARE(arquivosDaPasta(pasta_), arquivos);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteManutencao)
+#include "teste_manutencao.moc"
