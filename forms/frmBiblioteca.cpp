@@ -10,6 +10,7 @@
 #include "frmMoverCategoria.h"
 #include "imagens.h"
 #include "metadados.h"
+#include "ocupacao.h"
 #include "unitPrincipal.h"
 
 #include <QApplication>
@@ -625,6 +626,9 @@ void TformBiblioteca::btnPlayClick() {
         aviso(71);
         return;
     }
+    // A play still waiting keeps this window open, and the choice is not taken behind its back.
+    if (recusarSeOcupado(QStringLiteral("play from library")))
+        return;
     const QString id = gridVideos->item(linha, colVideoID)->text();
     principal_->txtVideo->setText(enderecoAssistir(id));
     // The copy being played decides the saved start time, also for a video found by a search.

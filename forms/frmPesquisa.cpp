@@ -1,6 +1,9 @@
 #include "frmPesquisa.h"
 
+#include "ocupacao.h"
+
 #include "ancoras.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -171,13 +174,13 @@ bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
     const QString texto = endereco.toString();
     if (!texto.contains(QLatin1String("navegador")))
         return true;
-    // While a play or search runs the click only cancels the navigation.
-    if (!principal_->btnPlay->isEnabled())
+    // While another command runs the click is refused and only cancels the navigation.
+    if (recusarSeOcupado(QStringLiteral("play result")))
         return false;
     const QString assistir = parteTexto(texto, u'#', 0);
     // The engine asks from inside its own event: the play, which waits for the network, runs just after.
     QTimer::singleShot(0, principal_, [principal = QPointer<TformPrincipalYTB>(principal_), assistir] {
-        if (!principal || !principal->btnPlay->isEnabled())
+        if (!principal || recusarSeOcupado(QStringLiteral("play result")))
             return;
         principal->txtVideo->setText(assistir);
         principal->codigo_categoria_universal = QStringLiteral("0");

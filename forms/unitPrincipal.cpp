@@ -11,6 +11,7 @@
 #include "frmPesquisa.h"
 #include "imagens.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ TformPrincipalYTB::TformPrincipalYTB() : QWidget(nullptr, Qt::Window | Qt::Frame
     setWindowIcon(iconePrograma());
     gerenciadorHTTP = new QNetworkAccessManager(this);
     montarControles();
+    connect(&EstadoOcupado::instancia(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
     FormCreate();
 }
 
@@ -286,6 +288,7 @@ void TformPrincipalYTB::carregarIdioma(const QString& arquivo, int quantidade) {
     mpopVerificarAtualizacoes->setText(langIdioma.texto(143));
     mpopOpcao->setText(langIdioma.texto(157));
     mpopAjuda->setText(langIdioma.texto(161));
+    EstadoOcupado::instancia().definirTextoRecusa(langIdioma.texto(164));
     if (ehEnderecoVideo(txtVideo->text()))
         modoPlay();
     else
@@ -336,8 +339,22 @@ void TformPrincipalYTB::txtVideoChange(const QString& texto) {
         modoPesquisa();
 }
 
-bool TformPrincipalYTB::ocupado() const {
-    return ocupado_ > 0;
+void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
+    btnPlay->setEnabled(!ocupado);
+    // Every entry that opens a window or starts a command; the state an entry had before is given
+    // back afterwards, so entries disabled for other reasons stay so.
+    static const char* const antes = "habilitadoAntesDeOcupar";
+    for (QAction* a : popmenuOpcoes->actions()) {
+        if (a == mpopMostrarFormPesquisa || a == mpopSair || a->isSeparator())
+            continue;
+        if (ocupado) {
+            a->setProperty(antes, a->isEnabled());
+            a->setEnabled(false);
+        } else if (const QVariant v = a->property(antes); v.isValid()) {
+            a->setEnabled(v.toBool());
+            a->setProperty(antes, QVariant());
+        }
+    }
 }
 
 void TformPrincipalYTB::btnPlayClick() {
@@ -348,13 +365,14 @@ void TformPrincipalYTB::btnPlayClick() {
         executarBusca();
 }
 
-bool TformPrincipalYTB::executarProtegido(const std::function<void()>& passos,
+bool TformPrincipalYTB::executarProtegido(const QString& comando, const std::function<void()>& passos,
                                           const std::function<void()>& depois) {
+    auto vez = ocupar(comando);
+    if (!vez)
+        return false;
     // The window can go away while a step waits for the network: nothing of it is touched then.
     const QPointer<TformPrincipalYTB> eu(this);
     CursorEspera cursor;
-    btnPlay->setEnabled(false);
-    ++ocupado_;
     try {
         passos();
     } catch (const std::exception&) {
@@ -367,23 +385,31 @@ bool TformPrincipalYTB::executarProtegido(const std::function<void()>& passos,
         return false;
     if (depois)
         depois();
-    --ocupado_;
-    btnPlay->setEnabled(true);
     return true;
 }
 
 void TformPrincipalYTB::executarPlay() {
-    url_universal = txtVideo->text();
+    if (recusarSeOcupado(QStringLiteral("play")))
+        return;
+    // What the play works on is read once, here: a click into the box or a category chosen while the
+    // feed is awaited changes nothing of this play.
+    const QString endereco = txtVideo->text();
+    if (codigo_categoria_universal.isEmpty())
+        codigo_categoria_universal = QStringLiteral("0");
+    const QString categoria = codigo_categoria_universal;
+    url_universal = endereco;
     executarProtegido(
-        [this, eu = QPointer<TformPrincipalYTB>(this)] {
+        QStringLiteral("play"),
+        [this, endereco, categoria, eu = QPointer<TformPrincipalYTB>(this)] {
             criarNavegador();
-            carregarVideoAtual(*gerenciadorHTTP, url_universal);
+            carregarVideoAtual(*gerenciadorHTTP, endereco);
             if (!eu)
                 return;
-            const QString endereco = montarEnderecoPlayer(txtVideo->text(), true, [this](const QString& id) {
-                return tempoVideo(absBasePrincipal, id, codigo_categoria_universal, false);
+            const QString player = montarEnderecoPlayer(endereco, true, [this, categoria](const QString& id) {
+                QString codigo = categoria;
+                return tempoVideo(absBasePrincipal, id, codigo, false);
             });
-            webNavega->navegar(QUrl(endereco));
+            webNavega->navegar(QUrl(player));
         },
         [this] {
             // Also after a failed lookup, with the fields it left.
@@ -393,12 +419,12 @@ void TformPrincipalYTB::executarPlay() {
 }
 
 void TformPrincipalYTB::executarBusca() {
-    executarProtegido([this] {
-        const QString modelo =
-            arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
-                          : QString();
-        formPesquisa_->executarPesquisa(txtVideo->text(), modelo);
-    });
+    const QString palavras = txtVideo->text();
+    const QString modelo =
+        arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
+                      : QString();
+    executarProtegido(QStringLiteral("search"),
+                      [this, palavras, modelo] { formPesquisa_->executarPesquisa(palavras, modelo); });
 }
 
 void TformPrincipalYTB::btnAreaTransfClick() {

@@ -100,9 +100,6 @@ public:
     void mpopSalvarTempoClick();
     void verificadorVersaoIETimer();
 
-    // True while a play or search is waiting for the network.
-    bool ocupado() const;
-
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -118,13 +115,15 @@ private:
     void txtVideoChange(const QString& texto);
     void executarPlay();
     void executarBusca();
-    // Runs the steps of a play or search with the hourglass and the button disabled; a failure shows
-    // message 128. depois runs in any case before the button comes back. False when the window went
-    // away meanwhile.
-    bool executarProtegido(const std::function<void()>& passos, const std::function<void()>& depois = {});
+    // Runs the steps of a play or search holding the busy state, with the hourglass; a failure shows
+    // message 128. depois runs in any case before the state is given back. False when the command was
+    // refused or the window went away meanwhile.
+    bool executarProtegido(const QString& comando, const std::function<void()>& passos,
+                           const std::function<void()>& depois = {});
+    // While a command waits, nothing that starts another one can be reached.
+    void acompanharOcupacao(bool ocupado);
 
     std::unique_ptr<TformPesquisa> formPesquisa_;
-    int ocupado_ = 0;
 };
 
 // The one main window of the run.

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,9 +43,14 @@ protected:
     }
 };
 
+// The number of messages a shipped language file declares.
+QString quantidadeDe(const QString& arquivo) {
+    return ArquivoIni(pastaAplicativo() + u"lang/"_s + arquivo).lerTexto(u"config"_s, u"msg_count"_s);
+}
+
 Catalogo catalogoDe(const QString& arquivo) {
     Catalogo c;
-    c.carregar(pastaAplicativo() + u"lang/"_s + arquivo, 163);
+    c.carregar(pastaAplicativo() + u"lang/"_s + arquivo, quantidadeDe(arquivo).toInt());
     return c;
 }
 
@@ -108,7 +114,8 @@ void TestePrincipal::primeiroInicio() {
     QVERIFY(QFile::exists(pastaDados() + u"bd/bd_library.abs"_s));
     const ArquivoIni config(pastaDados() + u"config.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"pt.ini"_s); // the system speaks Portuguese here
-    QCOMPARE(config.lerInteiro(u"language"_s, u"msg_count"_s, 0), 163);
+    QVERIFY(quantidadeDe(u"pt.ini"_s).toInt() >= 163);
+    QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), quantidadeDe(u"pt.ini"_s));
     QCOMPARE(config.lerTexto(u"version"_s, u"version"_s), u"1.5"_s);
     QVERIFY(config.lerInteiro(u"version"_s, u"update"_s, 0) > 0);
 
@@ -227,10 +234,15 @@ void TestePrincipal::playFalha_data() {
     QTest::addColumn<bool>("travar");
     QTest::addColumn<bool>("naoJson");
     QTest::addColumn<int>("cortar");
-    QTest::newRow("404") << 404 << false << false << -1;
-    QTest::newRow("travada alem do limite") << 0 << true << false << -1;
-    QTest::newRow("corpo que nao e json") << 0 << false << true << -1;
-    QTest::newRow("corpo cortado") << 0 << false << false << 120;
+    QTest::addColumn<int>("gotejar");
+    QTest::addColumn<bool>("soCabecalhos");
+    QTest::newRow("404") << 404 << false << false << -1 << 0 << false;
+    QTest::newRow("travada alem do limite") << 0 << true << false << -1 << 0 << false;
+    QTest::newRow("corpo que nao e json") << 0 << false << true << -1 << 0 << false;
+    QTest::newRow("corpo cortado") << 0 << false << false << 120 << 0 << false;
+    // A byte every half second never lets the time-out between bytes expire: the whole wait is limited.
+    QTest::newRow("corpo gotejando") << 0 << false << false << -1 << 500 << false;
+    QTest::newRow("cabecalhos e silencio") << 0 << false << false << -1 << 0 << true;
 }
 
 void TestePrincipal::playFalha() {
@@ -238,14 +250,22 @@ void TestePrincipal::playFalha() {
     QFETCH(bool, travar);
     QFETCH(bool, naoJson);
     QFETCH(int, cortar);
+    QFETCH(int, gotejar);
+    QFETCH(bool, soCabecalhos);
     Falha f;
     f.status = status;
     f.travar = travar;
     f.naoJson = naoJson;
     f.cortarEm = cortar;
+    f.gotejarMs = gotejar;
+    f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), f);
     janela->txtVideo->setText(enderecoAssistir(idSemAvaliacao()));
+    QElapsedTimer relogio;
+    relogio.start();
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    // The time-out is 1.5 s here; a wait that restarts its limit would go on for many minutes.
+    QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
 
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
@@ -366,7 +386,7 @@ void TestePrincipal::trocaDeIdioma() {
 
     const ArquivoIni config(pastaDados() + u"config.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"en.ini"_s);
-    QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), u"163"_s);
+    QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), quantidadeDe(u"en.ini"_s));
     QCOMPARE(janela->idIdioma, u"EN"_s);
     QCOMPARE(janela->mpopBiblioteca->text(), en.texto(9));
     QCOMPARE(janela->mpopIdiomas->text(), en.texto(11));

@@ -1,0 +1,261 @@
+// Commands that arrive while another one waits: the program's one busy state refuses them without
+// side effects, and the waiting command finishes with the inputs it read when it started.
+#include "apoioGui.h"
+#include "frmBiblioteca.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "ocupacao.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString feedVideo = u"/api/feeds/api/videos/"_s;
+const QString feedBusca = u"/api/feeds/api/videos"_s;
+
+void clicarLinha(QTableWidget* grade, int linha) {
+    QTableWidgetItem* item = grade->item(linha, grade->columnCount() - 1);
+    grade->scrollToItem(item);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TesteOcupado : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void cliqueNaCaixaDuranteOPlay();
+    void playDaBibliotecaDuranteOutroPlay();
+    void comandoDuranteComando_data();
+    void comandoDuranteComando();
+
+private:
+    // Requests whose path is exactly caminho, or starts with it when prefixo.
+    int pedidos(const QString& caminho, bool prefixo) const;
+    void esperarFim();
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> principal;
+};
+
+void TesteOcupado::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    principal = std::make_unique<TformPrincipalYTB>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+}
+
+void TesteOcupado::cleanupTestCase() {
+    principal.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteOcupado::init() {
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+    VideoAtual.redefinir();
+    principal->limpaCampo = true;
+    principal->codigo_categoria_universal = u"0"_s;
+}
+
+void TesteOcupado::cleanup() {
+    QVERIFY(!programaOcupado());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(principal->btnPlay->isEnabled());
+    QVERIFY(principal->mpopBiblioteca->isEnabled());
+}
+
+int TesteOcupado::pedidos(const QString& caminho, bool prefixo) const {
+    int n = 0;
+    for (const auto& r : servidor.requisicoes())
+        n += prefixo ? r.caminho.startsWith(caminho) : r.caminho == caminho;
+    return n;
+}
+
+void TesteOcupado::esperarFim() {
+    QTRY_VERIFY_WITH_TIMEOUT(!programaOcupado(), 10000);
+}
+
+void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    Falha lenta;
+    lenta.atrasoMs = 600;
+    servidor.definirFalha(feedVideo + v->id, lenta);
+    principal->txtVideo->setText(enderecoAssistir(v->id));
+    bool limpou = false;
+    QTimer::singleShot(200, principal.get(), [&] {
+        QTest::mouseClick(principal->txtVideo, Qt::LeftButton);
+        limpou = principal->txtVideo->text().isEmpty();
+    });
+    QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+
+    QVERIFY(limpou);
+    QVERIFY(gravador.pedidos.isEmpty());
+    // The player and the strip both show the video the play started with.
+    QVERIFY2(principal->webNavega->endereco().toString().contains(u"/v/"_s + v->id),
+             qPrintable(principal->webNavega->endereco().toString()));
+    QCOMPARE(VideoAtual.id, v->id);
+    QVERIFY(principal->htmlInformacaoVideo->text().contains(v->autor));
+    QCOMPARE(principal->url_universal, enderecoAssistir(v->id));
+}
+
+void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
+    QSqlDatabase bd = principal->absBasePrincipal;
+    QVERIFY(inserirBiblioteca(bd, u"Espera"_s));
+    const qint64 bib =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Espera"_s);
+    QVERIFY(inserirCategoria(bd, u"Fila"_s, bib));
+    const qint64 cat = listarCategorias(bd, bib).value(0).codigo;
+    const auto guardar = [&](const QString& id, int ano) {
+        LinhaVideo l;
+        l.codigo = id;
+        l.titulo = ServidorYouTube::video(id)->titulo;
+        l.data = QLocale().toString(QDate(ano, 1, 1), formatoDataCurta());
+        l.categoria = cat;
+        QVERIFY(inserirVideo(bd, l));
+    };
+    guardar(idNormal(), 2015); // first row: upload date descending
+    guardar(idLongo(), 2014);
+
+    TformBiblioteca biblioteca(principal.get());
+    biblioteca.prepararAbertura();
+    biblioteca.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&biblioteca));
+    biblioteca.cmbListagemBiblioteca->setCurrentIndex(
+        biblioteca.cmbListagemBiblioteca->findText(u"Espera"_s));
+    emit biblioteca.cmbListagemBiblioteca->activated(biblioteca.cmbListagemBiblioteca->currentIndex());
+    clicarLinha(biblioteca.gridCategorias, 0);
+    QCOMPARE(biblioteca.gridVideos->rowCount(), 2);
+    QCOMPARE(biblioteca.gridVideos->item(0, TformBiblioteca::colVideoID)->text(), idNormal());
+
+    Falha lenta;
+    lenta.atrasoMs = 800;
+    servidor.definirFalha(feedVideo + idNormal(), lenta);
+    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    bool abertaAposRecusa = false;
+    QString caixaDurante;
+    QTimer::singleShot(250, &biblioteca, [&] {
+        clicarLinha(biblioteca.gridVideos, 1);
+        QTest::mouseClick(biblioteca.btnPlay, Qt::LeftButton);
+        abertaAposRecusa = biblioteca.isVisible();
+        caixaDurante = principal->txtVideo->text();
+    });
+    clicarLinha(biblioteca.gridVideos, 0);
+    QTest::mouseClick(biblioteca.btnPlay, Qt::LeftButton);
+
+    QCOMPARE(recusas.count(), 1);
+    QVERIFY(abertaAposRecusa);
+    QCOMPARE(caixaDurante, enderecoAssistir(idNormal()));
+    QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idNormal()));
+    QCOMPARE(VideoAtual.id, idNormal());
+    QCOMPARE(pedidos(feedVideo + idLongo(), false), 0);
+    QCOMPARE(principal->codigo_categoria_universal, QString::number(cat));
+    QVERIFY(!biblioteca.isVisible()); // the play that ran closes the window, as always
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+// Command A waits for a slow answer; command B comes while it waits. B must be refused without a
+// request, a window or a message, and A must end as if B had never come.
+void TesteOcupado::comandoDuranteComando_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    const QStringList as{u"play"_s, u"busca"_s, u"link"_s};
+    const QStringList bs{u"botao"_s, u"enter"_s, u"link"_s, u"biblioteca"_s, u"idiomas"_s, u"salvarTempo"_s};
+    for (const QString& a : as)
+        for (const QString& b : bs)
+            QTest::newRow(qPrintable(a + u" / "_s + b)) << a << b;
+}
+
+void TesteOcupado::comandoDuranteComando() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const QString idA = idNormal(), idB = idLongo();
+    Falha lenta;
+    lenta.atrasoMs = 700;
+    servidor.definirFalha(a == u"busca"_s ? feedBusca : feedVideo + idA, lenta);
+
+    const auto comecarA = [&] {
+        if (a == u"play"_s) {
+            principal->txtVideo->setText(enderecoAssistir(idA));
+            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+        } else if (a == u"busca"_s) {
+            principal->txtVideo->setText(u"rock"_s);
+            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+        } else {
+            principal->formPesquisa()->webPesquisaBeforeNavigate2(
+                QUrl(enderecoAssistir(idA) + u"#navegador"_s));
+        }
+    };
+    bool modalAbriu = false;
+    QTimer::singleShot(250, principal.get(), [&] {
+        QVERIFY(programaOcupado());
+        QVERIFY(!principal->btnPlay->isEnabled());
+        quandoModalAbrir([&](QWidget* w) {
+            modalAbriu = true;
+            w->close();
+        });
+        if (b == u"botao"_s) {
+            principal->txtVideo->setText(enderecoAssistir(idB));
+            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+        } else if (b == u"enter"_s) {
+            principal->txtVideo->setText(enderecoAssistir(idB));
+            QTest::keyClick(principal->txtVideo, Qt::Key_Return);
+        } else if (b == u"link"_s) {
+            principal->formPesquisa()->webPesquisaBeforeNavigate2(
+                QUrl(enderecoAssistir(idB) + u"#navegador"_s));
+        } else if (b == u"biblioteca"_s) {
+            principal->mpopBiblioteca->trigger();
+        } else if (b == u"idiomas"_s) {
+            principal->mpopIdiomas->trigger();
+        } else if (b == u"salvarTempo"_s) {
+            principal->mpopSalvarTempo->trigger();
+        }
+        QTest::qWait(100);
+    });
+    comecarA();
+    if (a == u"link"_s)
+        esperarFim();
+    QTest::qWait(300); // a refused link would have started its play by now
+    esperarFim();
+
+    QVERIFY(!modalAbriu);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(pedidos(feedVideo + idB, false), 0);
+    if (a == u"busca"_s) {
+        QCOMPARE(pedidos(feedBusca, false), 1);
+        QVERIFY(principal->formPesquisa()->isVisible());
+    } else {
+        QCOMPARE(pedidos(feedVideo + idA, false), 1);
+        QCOMPARE(VideoAtual.id, idA);
+        QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idA));
+    }
+    // The link click that was refused must not have been turned into a later play either.
+    QTest::qWait(100);
+    QCOMPARE(pedidos(feedVideo + idB, false), 0);
+}
+
+MIRVANE_TESTE_GUI(TesteOcupado, "en_US.UTF-8")
+#include "teste_ocupado.moc"
