@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace mirvane {
 
@@ -34,10 +35,20 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
     QPointer<QNetworkReply> resposta = cliente.get(pedido);
+    bool esgotado = false;
     if (!resposta->isFinished()) {
         QEventLoop espera;
         QObject::connect(resposta.data(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
         QObject::connect(resposta.data(), &QObject::destroyed, &espera, &QEventLoop::quit);
+        // The transfer time-out starts again at every byte, so a body that trickles in would never
+        // end: the whole wait is limited too, counted from the request.
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, &espera, [&esgotado, &espera] {
+            esgotado = true;
+            espera.quit();
+        });
+        limite.start(tempoLimiteTransferencia());
         espera.exec();
     }
     if (!resposta)
@@ -45,9 +56,10 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(
         resposta.data(), [](QNetworkReply* r) { r->deleteLater(); });
     if (!resposta->isFinished()) {
-        // The wait was ended from outside (the program is closing): give up the request.
+        // Out of time, or the wait was ended from outside (the program is closing): give up.
         resposta->abort();
-        throw Erro(QStringLiteral("The request was cancelled."));
+        throw Erro(esgotado ? QStringLiteral("No complete answer within the time-out: ") + endereco
+                            : QStringLiteral("The request was cancelled."));
     }
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)

@@ -13,10 +13,11 @@ inline constexpr char agenteFeeds[] = "Mozilla/4.0 (compatible; Clever Internet 
 
 // GET of an address, the whole body decoded as UTF-8 whatever charset the answer declares.
 // Waits in a nested event loop (the user interface keeps running); throws Erro on a transport
-// failure, on no activity for the transfer time-out, and on a status of 400 or more.
+// failure, when the whole answer has not come within the transfer time-out counted from the
+// request, and on a status of 400 or more.
 QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco);
 
-// Time without network activity after which a fetch fails; 60 s unless a test shortens it.
+// Longest wait for a whole answer; 60 s unless a test shortens it.
 int tempoLimiteTransferencia();
 void definirTempoLimiteTransferencia(int milissegundos);
 

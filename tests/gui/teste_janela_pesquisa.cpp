@@ -3,6 +3,7 @@
 #include "apoioGui.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -46,7 +47,9 @@ private slots:
     void titulosAparecemComoTexto();
     void segundaBuscaSubstituiPagina();
     void filtrosEntramNaConsulta();
+    void falhasMostramMensagem_data();
     void falhasMostramMensagem();
+    void modeloAusenteFalha();
     void outrosLinksNavegam();
     void cliqueDuranteOutraBuscaSoCancela();
     void linkSemCerquilha();
@@ -166,21 +169,65 @@ void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
                             "&start-index=1&orderby=published&time=today"_s);
 }
 
+void TesteJanelaPesquisa::falhasMostramMensagem_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("travar");
+    QTest::addColumn<int>("cortar");
+    QTest::addColumn<bool>("naoJson");
+    QTest::addColumn<int>("gotejar");
+    QTest::addColumn<bool>("soCabecalhos");
+    QTest::addColumn<bool>("erro");
+    QTest::newRow("503") << 503 << false << -1 << false << 0 << false << true;
+    QTest::newRow("sem resposta") << 0 << true << -1 << false << 0 << false << true;
+    QTest::newRow("corpo cortado") << 0 << false << 200 << false << 0 << false << true;
+    QTest::newRow("corpo gotejando") << 0 << false << -1 << false << 500 << false << true;
+    QTest::newRow("cabecalhos e silencio") << 0 << false << -1 << false << 0 << true << true;
+    // The feed is read line by line: a body without entries is an empty result, not a failure.
+    QTest::newRow("nao e json") << 0 << false << -1 << true << 0 << false << false;
+}
+
 void TesteJanelaPesquisa::falhasMostramMensagem() {
+    QFETCH(int, status);
+    QFETCH(bool, travar);
+    QFETCH(int, cortar);
+    QFETCH(bool, naoJson);
+    QFETCH(int, gotejar);
+    QFETCH(bool, soCabecalhos);
+    QFETCH(bool, erro);
+    buscar(u"rock"_s); // a page of results, which a failed search leaves in place
+    gravador.limpar();
     const QUrl antes = visao()->url();
+    const int linksAntes =
+        rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt();
+    QVERIFY(linksAntes > 0);
     Falha f;
-    f.status = 503;
+    f.status = status;
+    f.travar = travar;
+    f.cortarEm = cortar;
+    f.naoJson = naoJson;
+    f.gotejarMs = gotejar;
+    f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos"_s, f);
     buscar(u"rock"_s);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
-    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QVERIFY(janela->btnPlay->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(visao()->url(), antes);
+    const int links =
+        rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt();
+    if (erro) {
+        QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+        QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+        QCOMPARE(visao()->url(), antes);
+        QCOMPARE(links, linksAntes);
+    } else {
+        QVERIFY(gravador.pedidos.isEmpty());
+        QCOMPARE(visao()->url().fileName(), u"search.html"_s);
+        QCOMPARE(links, 0);
+    }
+}
 
-    // A template that is missing fails the search the same way.
-    servidor.limparFalhas();
-    gravador.limpar();
+void TesteJanelaPesquisa::modeloAusenteFalha() {
+    // A template that is missing fails the search the same way as the network.
+    const QUrl antes = visao()->url();
     ArquivoIni config(pastaDados() + u"config.ini"_s);
     const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
     config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
@@ -189,6 +236,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     config.gravarTexto(u"options"_s, u"template"_s, modelo);
     janela->arquivoConfig->recarregar();
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    QCOMPARE(visao()->url(), antes);
 }
 
 void TesteJanelaPesquisa::outrosLinksNavegam() {
@@ -204,12 +252,13 @@ void TesteJanelaPesquisa::outrosLinksNavegam() {
 void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
     buscar(u"rock"_s);
     const QString texto = janela->txtVideo->text();
-    // While a play or search runs (the button is disabled) a click on a result only cancels it.
-    janela->btnPlay->setEnabled(false);
+    // While another command runs a click on a result only cancels the navigation.
+    auto outro = ocupar(u"outro comando"_s);
+    QVERIFY(outro);
     servidor.limparRequisicoes();
     rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
     QTest::qWait(300);
-    janela->btnPlay->setEnabled(true);
+    outro.reset();
     QCOMPARE(janela->txtVideo->text(), texto);
     QVERIFY(servidor.requisicoes().isEmpty());
     QCOMPARE(visao()->url().fileName(), u"search.html"_s);

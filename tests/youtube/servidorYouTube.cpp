@@ -251,10 +251,31 @@ void ServidorYouTube::enviar(QTcpSocket* socket, const Requisicao& requisicao, R
     saida += "Content-Type: " + resposta.tipo + "\r\n";
     saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
     saida += "Connection: close\r\n\r\n";
-    if (requisicao.metodo != QLatin1String("HEAD"))
+    const bool semCorpo = requisicao.metodo == QLatin1String("HEAD");
+    if (falha.soCabecalhos) {
+        socket->write(saida);
+        return; // the socket stays open until the client gives up or the server goes away
+    }
+    if (falha.gotejarMs > 0 && !semCorpo) {
+        socket->write(saida);
+        gotejar(socket, resposta.corpo, falha.gotejarMs);
+        return;
+    }
+    if (!semCorpo)
         saida += falha.cortarEm >= 0 ? resposta.corpo.left(falha.cortarEm) : resposta.corpo;
     socket->write(saida);
     socket->disconnectFromHost();
+}
+
+void ServidorYouTube::gotejar(QTcpSocket* socket, QByteArray resto, int intervaloMs) {
+    if (resto.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(intervaloMs, Qt::PreciseTimer, socket, [this, socket, resto, intervaloMs] {
+        socket->write(resto.left(1));
+        gotejar(socket, resto.mid(1), intervaloMs);
+    });
 }
 
 QByteArray ServidorYouTube::corpoFeedVideo(const QString& id) const {

@@ -53,13 +53,15 @@ struct Requisicao {
 
 // How to answer one path (exact match of the decoded path, query ignored).
 struct Falha {
-    int status = 0;          // non-zero: answer with this status and a short text body
-    int atrasoMs = 0;        // wait before answering
-    bool travar = false;     // accept and never answer
-    qsizetype cortarEm = -1; // announce the full Content-Length but send only this many bytes, then close
-    bool naoJson = false;    // answer "<html>not json</html>" with status 200
-    QByteArray charset;      // declare this charset in Content-Type while sending UTF-8 bytes
-    QByteArray corpo;        // non-empty: answer 200 with this body instead of the real one
+    int status = 0;            // non-zero: answer with this status and a short text body
+    int atrasoMs = 0;          // wait before answering
+    bool travar = false;       // accept and never answer
+    qsizetype cortarEm = -1;   // announce the full Content-Length but send only this many bytes, then close
+    bool naoJson = false;      // answer "<html>not json</html>" with status 200
+    QByteArray charset;        // declare this charset in Content-Type while sending UTF-8 bytes
+    QByteArray corpo;          // non-empty: answer 200 with this body instead of the real one
+    int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
+    bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
 };
 
 struct VideoAmostra {
@@ -142,6 +144,7 @@ private:
     void lerDados(QTcpSocket* socket);
     void atender(QTcpSocket* socket, const Requisicao& requisicao);
     void enviar(QTcpSocket* socket, const Requisicao& requisicao, Resposta resposta, const Falha& falha);
+    void gotejar(QTcpSocket* socket, QByteArray resto, int intervaloMs);
     Resposta responder(const Requisicao& requisicao) const;
     Resposta responderApi(const Requisicao& requisicao) const;
     Resposta responderMiniatura(const QString& caminho) const;
