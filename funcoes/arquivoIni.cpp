@@ -142,6 +142,30 @@ ArquivoIni::Posicao ArquivoIni::localizar(const QString& secao, const QString& c
     return p;
 }
 
+QHash<QString, QString> ArquivoIni::lerSecao(const QString& secao) const {
+    QHash<QString, QString> valores;
+    bool dentro = false;
+    for (const QString& linha : linhas_) {
+        QString nome;
+        if (ehSecao(linha, &nome)) {
+            if (dentro)
+                break; // the first section of that name is the one read
+            dentro = nome.compare(secao, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!dentro || linha.trimmed().startsWith(u';'))
+            continue;
+        const auto igual = linha.indexOf(u'=');
+        if (igual < 0)
+            continue;
+        // The first of duplicate keys wins.
+        const QString chave = aparar(linha.left(igual)).toLower();
+        if (!valores.contains(chave))
+            valores.insert(chave, tirarAspas(aparar(linha.mid(igual + 1))));
+    }
+    return valores;
+}
+
 bool ArquivoIni::contemChave(const QString& secao, const QString& chave) const {
     return localizar(secao, chave).linha >= 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ public:
     int lerInteiro(const QString& secao, const QString& chave, int padrao) const;
     bool lerBooleano(const QString& secao, const QString& chave, bool padrao) const;
     bool contemChave(const QString& secao, const QString& chave) const;
+    // Every key of a section with its value, read as lerTexto reads them, in one pass over the file;
+    // keys in lower case.
+    QHash<QString, QString> lerSecao(const QString& secao) const;
 
     // False when the file could not be written (the value is kept in memory all the same).
     bool gravarTexto(const QString& secao, const QString& chave, const QString& valor);

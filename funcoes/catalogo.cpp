@@ -7,16 +7,24 @@ namespace mirvane {
 void Catalogo::carregar(const QString& arquivoIdioma, int quantidade) {
     const ArquivoIni ini(arquivoIdioma);
     id_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("id"));
-    mensagens_.assign(static_cast<size_t>(qMax(0, quantidade)) + 1, QString());
-    for (int i = 1; i <= quantidade; ++i)
-        mensagens_[static_cast<size_t>(i)] =
-            ini.lerTexto(QStringLiteral("messages"), QStringLiteral("msg") + QString::number(i));
+    mensagens_.clear();
+    quantidade_ = 0;
+    const QHash<QString, QString> secao = ini.lerSecao(QStringLiteral("messages"));
+    for (auto it = secao.cbegin(); it != secao.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("msg")))
+            continue;
+        // Exactly the key "msg" + the number as written by Windows' profile reader: no sign, no zeros.
+        bool ok = false;
+        const int n = QStringView(it.key()).mid(3).toInt(&ok);
+        if (!ok || n < 1 || n > quantidade || QStringLiteral("msg") + QString::number(n) != it.key())
+            continue;
+        mensagens_.insert(n, it.value());
+        quantidade_ = qMax(quantidade_, n);
+    }
 }
 
 QString Catalogo::texto(int n) const {
-    if (n < 1 || n >= static_cast<int>(mensagens_.size()))
-        return {};
-    return mensagens_[static_cast<size_t>(n)];
+    return mensagens_.value(n);
 }
 
 QString Catalogo::formatar(int n, const QStringList& valores) const {

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 namespace mirvane {
 
 // The message catalogue: message texts by number, loaded from a language file.
 class Catalogo {
 public:
-    // Loads messages 1..quantidade of the language file (full path); missing file or keys give empty texts.
+    // Loads messages 1..quantidade of the language file (full path); missing file or keys give empty
+    // texts. A count beyond the highest message the file holds stops there, so a damaged count costs
+    // nothing; the file is read once, whatever its size.
     void carregar(const QString& arquivoIdioma, int quantidade);
 
     // Message n; an empty text beyond the loaded count.
@@ -18,10 +20,11 @@ public:
     QString formatar(int n, const QStringList& valores) const;
 
     const QString& id() const { return id_; }
-    int quantidade() const { return static_cast<int>(mensagens_.size()) - 1; }
+    int quantidade() const { return quantidade_; }
 
 private:
-    std::vector<QString> mensagens_{QString()};
+    QHash<int, QString> mensagens_;
+    int quantidade_ = 0;
     QString id_;
 };
 

@@ -135,6 +135,18 @@ void TesteIni::catalogo() {
     c.carregar(pasta.filePath(u"missing.ini"_s), 163);
     QCOMPARE(c.id(), QString());
     QCOMPARE(c.texto(1), QString());
+
+    // A damaged count reads what the file holds; sparse or odd keys cost nothing.
+    const QString estranho = gravar(pasta, u"odd.ini"_s,
+                                    "[messages]\nmsg1=Play\nMSG2=Two\nmsg03=zero\nmsg-4=neg\n"
+                                    "msg2000000000=Far\nmsg1=Second\n[messages]\nmsg5=Later\n");
+    c.carregar(estranho, 2147483647);
+    QCOMPARE(c.texto(1), u"Play"_s);
+    QCOMPARE(c.texto(2), u"Two"_s);
+    QCOMPARE(c.texto(3), QString());
+    QCOMPARE(c.texto(5), QString()); // only the first section of a name is read
+    QCOMPARE(c.texto(2000000000), u"Far"_s);
+    QCOMPARE(c.quantidade(), 2000000000);
 }
 
 void TesteIni::formatar() {
