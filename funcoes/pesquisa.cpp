@@ -91,8 +91,12 @@ ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<voi
     QFile f(arquivo);
     if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Could not read the search template ") + arquivo);
-    const QStringList linhas = ArquivoIni::dividirLinhas(ArquivoIni::decodificarTexto(f.readAll()));
-    f.close();
+    return analisarModeloPesquisa(f.readAll(), processarEventos);
+}
+
+ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
+                                      const std::function<void()>& processarEventos) {
+    const QStringList linhas = ArquivoIni::dividirLinhas(ArquivoIni::decodificarTexto(conteudo));
 
     // The first line with the opening marker starts the entry block, the first later line with the
     // closing marker ends it; the marker lines themselves belong to no part of the page.
@@ -117,7 +121,7 @@ ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<voi
         modelo.cauda = linhas.mid(i + 1);
 
     // The setup section comes from the lines already read, not from a second reading of the file.
-    const ArquivoIni ini(arquivo, linhas);
+    const ArquivoIni ini(QString(), linhas);
     modelo.largura = ini.lerInteiro(QStringLiteral("setup"), QStringLiteral("width_form"), 230);
     modelo.titulo = ini.lerTexto(QStringLiteral("setup"), QStringLiteral("title"));
     return modelo;

@@ -25,6 +25,9 @@ struct ModeloPesquisa {
 // processarEventos, when given, runs before each template line is scanned. Throws Erro when the
 // file cannot be read (a path that names a folder included).
 ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<void()>& processarEventos = {});
+// The same from the bytes of a template.
+ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
+                                      const std::function<void()>& processarEventos = {});
 
 // Renders one feed entry (its trimmed lines, from the "id" line on) through the entry template.
 // No lines give an empty text. Throws Erro when a value line lies beyond the entry or cannot be

@@ -8,6 +8,7 @@ pacotes=(
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   libsqlite3-dev libbenchmark-dev
   fonts-wine
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 faltando=()
