@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -309,12 +311,13 @@ public:
             return;
         }
         // Row numbers below 1 are never handed out by the program; other tools may have used them.
-        qint64 ultima = 0;
+        std::optional<qint64> ultima;
         ler(std::numeric_limits<qint64>::min(), 0, ultima);
         if (ler(1, std::numeric_limits<qint64>::max(), ultima))
             return;
-        const qint64 limite = maior_ >= 0 ? std::max(maior_, ultima) : ultima + alcanceSemLimite;
-        faixa(ultima + 1, limite);
+        const qint64 lida = ultima.value_or(0); // the last row from 1 on that was copied; 0 for none
+        const qint64 limite = maior_ >= 0 ? std::max(maior_, lida) : lida + alcanceSemLimite;
+        faixa(lida + 1, limite);
     }
 
 private:
@@ -345,8 +348,8 @@ private:
     }
 
     // Copies the rows of [de, ate] in order until the end or a failure to read the damaged file; true
-    // when it got to the end. ultima becomes the last row number copied (de - 1 when none).
-    bool ler(qint64 de, qint64 ate, qint64& ultima) {
+    // when it got to the end. ultima becomes the last row number copied (nothing when none).
+    bool ler(qint64 de, qint64 ate, std::optional<qint64>& ultima) {
         sqlite::Comando& c = *porFaixa_;
         c.reiniciar();
         sqlite3_bind_int64(c.get(), 1, de);
@@ -369,7 +372,7 @@ private:
             inteira = false;
         }
         c.reiniciar();
-        ultima = algum ? anterior : de - 1;
+        ultima = algum ? std::optional<qint64>(anterior) : std::nullopt;
         return inteira;
     }
 
@@ -382,7 +385,7 @@ private:
             resultado_.linhasIlegiveis += static_cast<qint64>(std::min<quint64>(resto, quint64(1) << 40));
             return;
         }
-        qint64 ultima = 0;
+        std::optional<qint64> ultima;
         if (ler(de, ate, ultima))
             return;
         if (de == ate) {
@@ -390,9 +393,10 @@ private:
             ++resultado_.linhasIlegiveis;
             return;
         }
-        if (ultima >= ate)
+        if (ultima && *ultima >= ate)
             return;
-        const qint64 inicio = ultima + 1;
+        // The row number of the first row that was not copied (the lowest one may be the lowest integer).
+        const qint64 inicio = ultima ? *ultima + 1 : de;
         const qint64 meio =
             inicio + static_cast<qint64>((static_cast<quint64>(ate) - static_cast<quint64>(inicio)) / 2);
         faixa(inicio, meio);
