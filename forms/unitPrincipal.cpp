@@ -130,14 +130,18 @@ void TformPrincipalYTB::montarMenu() {
     mpopSair = entrada("mpopSair", "Sair");
 
     // Commands whose windows arrive with later work stay visible but disabled until then.
-    for (QAction* a : {mpopCompacto, mpopAjuda, mpopOpcao, mpopSobre, mpopVerificarAtualizacoes})
-        a->setEnabled(false);
+    mpopCompacto->setEnabled(false);
 
     connect(mpopMostrarFormPesquisa, &QAction::triggered, this,
             [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
     connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
     connect(mpopSalvarTempo, &QAction::triggered, this, &TformPrincipalYTB::mpopSalvarTempoClick);
+    connect(mpopAjuda, &QAction::triggered, this, &TformPrincipalYTB::mpopAjudaClick);
+    connect(mpopOpcao, &QAction::triggered, this, &TformPrincipalYTB::mpopOpcaoClick);
+    connect(mpopSobre, &QAction::triggered, this, &TformPrincipalYTB::mpopSobreClick);
+    connect(mpopVerificarAtualizacoes, &QAction::triggered, this,
+            &TformPrincipalYTB::mpopVerificarAtualizacoesClick);
     connect(mpopSair, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     popmenuBranco = new QMenu(this);

@@ -98,6 +98,11 @@ public:
     // Library window (frmBiblioteca.cpp) and saved start time (frmSalvarTempo.cpp).
     void mpopBibliotecaClick();
     void mpopSalvarTempoClick();
+    // Options (frmOpcao.cpp); about, help and the update check (frmSobre.cpp).
+    void mpopOpcaoClick();
+    void mpopSobreClick();
+    void mpopAjudaClick();
+    void mpopVerificarAtualizacoesClick();
     void verificadorVersaoIETimer();
 
 protected:

@@ -226,7 +226,7 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
                             QByteArray::number(falha.status) + ' ' + frase(falha.status) + '\n'};
     else if (falha.naoJson)
         resposta = Resposta{200, "text/html", "<html>not json</html>"};
-    else if (!falha.corpo.isEmpty())
+    else if (!falha.corpo.isEmpty() || falha.vazio)
         resposta = Resposta{200, tipoJson, falha.corpo};
     else
         resposta = responder(requisicao);

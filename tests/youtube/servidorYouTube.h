@@ -62,6 +62,7 @@ struct Falha {
     QByteArray corpo;          // non-empty: answer 200 with this body instead of the real one
     int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
     bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
+    bool vazio = false;        // answer 200 with an empty body
 };
 
 struct VideoAmostra {

@@ -1,0 +1,182 @@
+#include "frmOpcao.h"
+
+#include "dialogos.h"
+#include "imagens.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace mirvane {
+
+namespace {
+
+constexpr int larguraConteudo = 305;
+
+// A check box draws its text on one line: the breaks go into the text, at the words that fit.
+QString quebrarEmLinhas(const QString& texto, const QFont& fonte, int largura) {
+    QTextLayout disposicao(texto, fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WordWrap);
+    disposicao.setTextOption(opcao);
+    QStringList linhas;
+    disposicao.beginLayout();
+    for (QTextLine linha = disposicao.createLine(); linha.isValid(); linha = disposicao.createLine()) {
+        linha.setLineWidth(largura);
+        linhas.append(texto.mid(linha.textStart(), linha.textLength()).trimmed());
+    }
+    disposicao.endLayout();
+    return linhas.join(u'\n');
+}
+
+QPushButton* botao(QWidget* pai, const QString& nome) {
+    auto* b = new QPushButton(pai);
+    b->setObjectName(nome);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QLabel* rotuloQuebrado(QWidget* pai, const QString& nome, const QRect& lugar) {
+    auto* r = new QLabel(pai);
+    r->setObjectName(nome);
+    r->setWordWrap(true);
+    r->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    r->setGeometry(lugar);
+    return r;
+}
+
+} // namespace
+
+TformOpcao::TformOpcao(TformPrincipalYTB* principal)
+    : QDialog(principal, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      principal_(principal) {
+    setObjectName(QStringLiteral("formOpcao"));
+
+    // One column at the designed places (352 by 320); blocks added later go under the library box
+    // and the window grows with them.
+    coluna_ = new QVBoxLayout(this);
+    coluna_->setSizeConstraint(QLayout::SetFixedSize);
+    coluna_->setContentsMargins(24, 29, 23, 22);
+    coluna_->setSpacing(0);
+
+    labelTemplate = new QLabel(this);
+    labelTemplate->setObjectName(QStringLiteral("labelTemplate"));
+    labelTemplate->setFixedSize(larguraConteudo, 16);
+    coluna_->addWidget(labelTemplate);
+    coluna_->addSpacing(3);
+
+    cmbTemplate = new QComboBox(this);
+    cmbTemplate->setObjectName(QStringLiteral("cmbTemplate"));
+    cmbTemplate->setProperty("fundoClaro", true);
+    cmbTemplate->setFixedSize(larguraConteudo, 22);
+    coluna_->addWidget(cmbTemplate);
+    coluna_->addSpacing(18);
+
+    ckbLimpar = new QCheckBox(this);
+    ckbLimpar->setObjectName(QStringLiteral("ckbLimpar"));
+    ckbLimpar->setCursor(Qt::PointingHandCursor);
+    ckbLimpar->setFixedSize(larguraConteudo, 34);
+    coluna_->addWidget(ckbLimpar);
+    coluna_->addSpacing(14);
+
+    groupBD = new QGroupBox(this);
+    groupBD->setObjectName(QStringLiteral("groupBD"));
+    groupBD->setFixedSize(larguraConteudo, 105);
+    btnCompatar = botao(groupBD, QStringLiteral("btnCompatar"));
+    btnCompatar->setGeometry(11, 31, 102, 25);
+    labelCompactar = rotuloQuebrado(groupBD, QStringLiteral("labelCompactar"), QRect(121, 30, 136, 26));
+    btnReparar = botao(groupBD, QStringLiteral("btnReparar"));
+    btnReparar->setGeometry(11, 64, 102, 25);
+    labelReparo = rotuloQuebrado(groupBD, QStringLiteral("labelReparo"), QRect(121, 62, 168, 26));
+    coluna_->addWidget(groupBD);
+    posicaoSecoes_ = coluna_->count();
+    coluna_->addSpacing(24);
+
+    auto* linhaBotoes = new QHBoxLayout;
+    linhaBotoes->setSpacing(6);
+    btnOK = botao(this, QStringLiteral("btnOK"));
+    btnOK->setIcon(icone16(8));
+    btnOK->setFixedSize(116, 33);
+    btnOK->setDefault(true);
+    btnCancelar = botao(this, QStringLiteral("btnCancelar"));
+    btnCancelar->setIcon(icone16(9));
+    btnCancelar->setFixedSize(116, 33);
+    linhaBotoes->addStretch(1);
+    linhaBotoes->addWidget(btnOK);
+    linhaBotoes->addWidget(btnCancelar);
+    linhaBotoes->addStretch(1);
+    coluna_->addLayout(linhaBotoes);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // The upkeep of the library file arrives with the database's own functions for it.
+    btnCompatar->setEnabled(false);
+    btnReparar->setEnabled(false);
+}
+
+void TformOpcao::preparar(const Catalogo& catalogo, bool limpaCampo, const QString& templateGuardado) {
+    setWindowTitle(catalogo.texto(157));
+    ckbLimpar->setChecked(limpaCampo);
+
+    listaTemplate = listarTemplates(pastaAplicativo() + QStringLiteral("templates_search/"));
+    const QStringList titulos = titulosEmOrdem(listaTemplate);
+    cmbTemplate->clear();
+    cmbTemplate->addItems(titulos);
+    const std::optional<QString> atual = tituloTemplateAtual(templateGuardado, listaTemplate);
+    cmbTemplate->setCurrentIndex(atual ? static_cast<int>(titulos.indexOf(*atual)) : -1);
+
+    labelTemplate->setText(catalogo.texto(150));
+    const int recuo = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ckbLimpar) +
+                      style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ckbLimpar) + 4;
+    ckbLimpar->setText(quebrarEmLinhas(catalogo.texto(151), ckbLimpar->font(), larguraConteudo - recuo));
+    groupBD->setTitle(catalogo.texto(152));
+    btnCompatar->setText(catalogo.texto(153));
+    btnReparar->setText(catalogo.texto(154));
+    btnOK->setText(catalogo.texto(54));
+    btnCancelar->setText(catalogo.texto(55));
+    labelCompactar->setText(catalogo.texto(155));
+    labelReparo->setText(catalogo.texto(156));
+}
+
+std::optional<QString> TformOpcao::templateEscolhido() const {
+    if (cmbTemplate->currentIndex() < 0)
+        return std::nullopt;
+    return arquivoTemplate(cmbTemplate->currentText(), listaTemplate);
+}
+
+void TformOpcao::adicionarSecao(QWidget* secao) {
+    coluna_->insertSpacing(posicaoSecoes_, 14);
+    coluna_->insertWidget(posicaoSecoes_ + 1, secao);
+    posicaoSecoes_ += 2;
+}
+
+void TformPrincipalYTB::mpopOpcaoClick() {
+    if (!arquivoConfig)
+        return;
+    TformOpcao dialogo(this);
+    dialogo.preparar(langIdioma, limpaCampo,
+                     arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template")));
+    if (executarModal(dialogo) != QDialog::Accepted)
+        return;
+    const bool limpar = dialogo.ckbLimpar->isChecked();
+    bool gravado =
+        arquivoConfig->gravarBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), limpar);
+    // With no item selected (no templates, or a stored file that is gone) the stored choice stays.
+    if (const std::optional<QString> escolhido = dialogo.templateEscolhido())
+        gravado =
+            arquivoConfig->gravarTexto(QStringLiteral("options"), QStringLiteral("template"), *escolhido) &&
+            gravado;
+    limpaCampo = limpar;
+    if (!gravado)
+        dialogos::aviso(this, langIdioma.formatar(190, {arquivoConfig->caminho()}));
+}
+
+} // namespace mirvane

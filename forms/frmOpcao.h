@@ -1,0 +1,59 @@
+#pragma once
+
+#include "opcoes.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace mirvane {
+
+class Catalogo;
+class TformPrincipalYTB;
+
+// The options: the search template, clearing the address box on click, and the upkeep of the library
+// file. The settings are the caller's to store on OK; compact and repair act at once.
+class TformOpcao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformOpcao(TformPrincipalYTB* principal);
+
+    // Texts, the check box, and the templates of templates_search/ with the one whose file is
+    // templateGuardado (compared exactly) selected; nothing is selected when no file has that name.
+    void preparar(const Catalogo& catalogo, bool limpaCampo, const QString& templateGuardado);
+
+    // The file name to store for the selected title (the first template of that title in file order);
+    // nothing when no item is selected.
+    std::optional<QString> templateEscolhido() const;
+
+    // Adds a block of settings under the library box; the window grows to hold it.
+    void adicionarSecao(QWidget* secao);
+
+    // The templates in file-listing order while the dialog is open.
+    QList<ItemTemplate> listaTemplate;
+
+    QLabel* labelTemplate;
+    QComboBox* cmbTemplate;
+    QCheckBox* ckbLimpar;
+    QGroupBox* groupBD;
+    QPushButton* btnCompatar;
+    QLabel* labelCompactar;
+    QPushButton* btnReparar;
+    QLabel* labelReparo;
+    QPushButton* btnOK;
+    QPushButton* btnCancelar;
+
+private:
+    TformPrincipalYTB* principal_;
+    QVBoxLayout* coluna_;
+    int posicaoSecoes_ = 0; // where the next added block goes in coluna_
+};
+
+} // namespace mirvane

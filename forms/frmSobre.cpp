@@ -1,0 +1,131 @@
+#include "frmSobre.h"
+
+#include "abrirEndereco.h"
+#include "cursorEspera.h"
+#include "dialogos.h"
+#include "imagens.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace mirvane {
+
+namespace {
+const QString dataLancamento = QStringLiteral("10/03/2015");
+} // namespace
+
+QString montarTextoSobre(const Catalogo& catalogo, const QString& versao) {
+    // The version comes from a file a user can edit: it is shown as text, never as markup.
+    return formatarMensagem(QStringLiteral("%s<br><br><b>%s </b>%s<br><b>%s </b>%s<br>"),
+                            {QStringLiteral("Mirvane"), catalogo.texto(147), versao.toHtmlEscaped(),
+                             catalogo.texto(12), dataLancamento});
+}
+
+QPixmap logotipoPrograma(qreal escala) {
+    const QSize tamanho(100, 41);
+    QPixmap logo(tamanho * escala);
+    logo.setDevicePixelRatio(escala);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The icon's red box without the empty square around it, at the left, full height.
+    QSvgRenderer icone(QStringLiteral(":/imagens/mirvane.svg"));
+    icone.setViewBox(QRectF(13, 46, 230, 164));
+    const qreal alturaIcone = 30;
+    const qreal larguraIcone = alturaIcone * 230 / 164;
+    icone.render(&p, QRectF(0, (tamanho.height() - alturaIcone) / 2, larguraIcone, alturaIcone));
+    QFont fonte(p.font());
+    fonte.setBold(true);
+    fonte.setPixelSize(15);
+    p.setFont(fonte);
+    p.setPen(QColor(0xe4, 0xe4, 0xe4));
+    const QRectF areaTexto(larguraIcone + 4, 0, tamanho.width() - larguraIcone - 4, tamanho.height());
+    p.drawText(areaTexto, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Mirvane"));
+    return logo;
+}
+
+TformSobre::TformSobre(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("formSobre"));
+    setFixedSize(451, 199);
+
+    sImage1 = new QLabel(this);
+    sImage1->setObjectName(QStringLiteral("sImage1"));
+    sImage1->setGeometry(8, 70, 100, 41);
+    sImage1->setPixmap(logotipoPrograma(devicePixelRatioF()));
+
+    InfoSobre = new QLabel(this);
+    InfoSobre->setObjectName(QStringLiteral("InfoSobre"));
+    InfoSobre->setTextFormat(Qt::RichText);
+    InfoSobre->move(129, 36);
+
+    // The link label shows the maker's address and opens exactly that text.
+    webLink2 = new QLabel(this);
+    webLink2->setObjectName(QStringLiteral("webLink2"));
+    webLink2->setTextFormat(Qt::RichText);
+    webLink2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    webLink2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    webLink2->setOpenExternalLinks(false);
+    connect(webLink2, &QLabel::linkActivated, this,
+            [](const QString& endereco) { abrirEndereco(QUrl(endereco)); });
+
+    btnOK = new QPushButton(icone16(8), QString(), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(314, 150, 116, 33);
+    btnOK->setCursor(Qt::PointingHandCursor);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TformSobre::preparar(const Catalogo& catalogo, const QString& versao) {
+    setWindowTitle(catalogo.texto(89));
+    InfoSobre->setText(montarTextoSobre(catalogo, versao));
+    InfoSobre->adjustSize();
+    const QString site = enderecos().fabricante;
+    webLink2->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(site.toHtmlEscaped(), site.toHtmlEscaped()));
+    // Right-justified at its designed right edge; a long address grows to the left.
+    const int largura = qMax(130, webLink2->sizeHint().width());
+    webLink2->setGeometry(129 + 130 - largura, 159, largura, webLink2->sizeHint().height());
+    btnOK->setText(catalogo.texto(54));
+}
+
+void TformPrincipalYTB::mpopSobreClick() {
+    TformSobre sobre(this);
+    sobre.preparar(langIdioma, arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("version"),
+                                                                       QStringLiteral("version"))
+                                             : QString());
+    executarModal(sobre);
+}
+
+void TformPrincipalYTB::mpopAjudaClick() {
+    abrirEndereco(QUrl(paginaSite(QStringLiteral("/ajuda"), idIdioma)));
+}
+
+void TformPrincipalYTB::mpopVerificarAtualizacoesClick() {
+    const int instalado =
+        arquivoConfig ? arquivoConfig->lerInteiro(QStringLiteral("version"), QStringLiteral("update"), 0) : 0;
+    // The hourglass and the entry stay until the answer is in; the window keeps working meanwhile.
+    auto cursor = std::make_shared<CursorEspera>();
+    mpopVerificarAtualizacoes->setEnabled(false);
+    verificarAtualizacao(*gerenciadorHTTP, this, [this, cursor, instalado](int novo) {
+        cursor->restaurar();
+        mpopVerificarAtualizacoes->setEnabled(true);
+        if (novo <= -1)
+            dialogos::aviso(this, langIdioma.texto(146));
+        else if (instalado < novo) {
+            if (dialogos::pergunta(this, langIdioma.texto(144), dialogos::Icone::aviso))
+                abrirEndereco(QUrl(enderecoPaginaProduto()));
+        } else
+            dialogos::aviso(this, langIdioma.texto(145));
+    });
+}
+
+} // namespace mirvane

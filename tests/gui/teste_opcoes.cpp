@@ -1,0 +1,263 @@
+// The options dialog driven through the main window's menu: the template list and what OK stores, the
+// two settings on disk and in use, and the upkeep buttons of the library file.
+#include "apoioGui.h"
+#include "frmOpcao.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray lerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravarArquivo(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString configuracao() {
+    return pastaDados() + u"config.ini"_s;
+}
+
+// What the options dialog showed when it opened.
+struct Visto {
+    QStringList itens;
+    int selecionado = -2;
+    bool limpar = false;
+};
+
+} // namespace
+
+class TesteOpcoes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void templates_data();
+    void templates();
+    void configuracoesIdaEVolta();
+    void falhaAoGravar();
+
+private:
+    // Opens the options, lets mexer change them, then presses OK (or Cancel); returns what was shown.
+    Visto abrirOpcoes(const std::function<void(TformOpcao*)>& mexer, bool confirmar);
+    // Fills templates_search/ with "file|title" entries ("file" alone: no title in the file).
+    void definirTemplates(const QStringList& arquivos);
+
+    QTemporaryDir pastaPrograma;
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TesteOpcoes::initTestCase() {
+    // A program folder of this test's own, so that its templates can be changed freely.
+    const QString fonte = pastaAplicativo();
+    QDir().mkpath(pastaPrograma.filePath(u"lang"_s));
+    QDir().mkpath(pastaPrograma.filePath(u"templates_search"_s));
+    for (const QString& arquivo : QDir(fonte + u"lang"_s).entryList({u"*.ini"_s}, QDir::Files))
+        QVERIFY(QFile::copy(fonte + u"lang/"_s + arquivo, pastaPrograma.filePath(u"lang/"_s + arquivo)));
+    QVERIFY(QFile::copy(fonte + u"config.ini"_s, pastaPrograma.filePath(u"config.ini"_s)));
+    definirPastaAplicativo(pastaPrograma.path());
+    definirTemplates({});
+
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+}
+
+void TesteOpcoes::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+    Navegador::definirFabrica({});
+}
+
+void TesteOpcoes::init() {
+    gravador.limpar();
+}
+
+void TesteOpcoes::definirTemplates(const QStringList& arquivos) {
+    QDir pasta(pastaPrograma.filePath(u"templates_search"_s));
+    QVERIFY(pasta.removeRecursively());
+    QVERIFY(QDir().mkpath(pasta.path()));
+    for (const QString& entrada : arquivos) {
+        const QString arquivo = parteTexto(entrada, u'|', 0);
+        QByteArray conteudo = "<!DOCTYPE html>\n<!--\n[setup]\n";
+        if (entrada.contains(u'|'))
+            conteudo += "title=" + parteTexto(entrada, u'|', 1).toUtf8() + '\n';
+        conteudo +=
+            "width_form=250\n-->\n<html><body>\n<thumbnails_source>\n</thumbnails_source>\n</body></html>\n";
+        gravarArquivo(pasta.filePath(arquivo), conteudo);
+    }
+}
+
+Visto TesteOpcoes::abrirOpcoes(const std::function<void(TformOpcao*)>& mexer, bool confirmar) {
+    Visto visto;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* dialogo = qobject_cast<TformOpcao*>(w);
+        if (!dialogo) {
+            w->close();
+            return;
+        }
+        for (int i = 0; i < dialogo->cmbTemplate->count(); ++i)
+            visto.itens.append(dialogo->cmbTemplate->itemText(i));
+        visto.selecionado = dialogo->cmbTemplate->currentIndex();
+        visto.limpar = dialogo->ckbLimpar->isChecked();
+        if (mexer)
+            mexer(dialogo);
+        (confirmar ? dialogo->btnOK : dialogo->btnCancelar)->click();
+    });
+    janela->mpopOpcao->trigger();
+    return visto;
+}
+
+void TesteOpcoes::templates_data() {
+    QTest::addColumn<QStringList>("arquivos");
+    QTest::addColumn<QString>("guardado");  // [options] template before the dialog opens
+    QTest::addColumn<QStringList>("itens"); // the list as shown
+    QTest::addColumn<int>("selecionado");   // the item selected when it opens
+    QTest::addColumn<int>("escolher");      // the item chosen before OK; -1 leaves the selection alone
+    QTest::addColumn<QString>("gravado");   // [options] template after OK
+    // clang-format off
+    QTest::newRow("ordem alfabetica, so html")
+        << QStringList{u"b.html|Zebra"_s, u"a.html|alpha"_s, u"c.html|Beta"_s, u"d.html|Árvore"_s, u"notas.txt|Notas"_s}
+        << u"c.html"_s << QStringList{u"alpha"_s, u"Árvore"_s, u"Beta"_s, u"Zebra"_s} << 2 << 3 << u"b.html"_s;
+    QTest::newRow("mesmo titulo: o primeiro arquivo")
+        << QStringList{u"a.html|Mesmo"_s, u"b.html|Mesmo"_s, u"c.html|Outro"_s}
+        << u"b.html"_s << QStringList{u"Mesmo"_s, u"Mesmo"_s, u"Outro"_s} << 0 << 1 << u"a.html"_s;
+    QTest::newRow("arroba no titulo")
+        << QStringList{u"a.html|Foo"_s, u"b.html|Foo@Bar"_s, u"x@y.html|Arroba"_s}
+        << u"x@y.html"_s << QStringList{u"Arroba"_s, u"Foo"_s, u"Foo@Bar"_s} << 0 << 2 << u"b.html"_s;
+    QTest::newRow("arroba no nome do arquivo")
+        << QStringList{u"a.html|Foo"_s, u"x@y.html|Arroba"_s}
+        << u"a.html"_s << QStringList{u"Arroba"_s, u"Foo"_s} << 1 << 0 << u"x@y.html"_s;
+    QTest::newRow("guardado que nao existe mais")
+        << QStringList{u"a.html|A"_s} << u"velho.html"_s << QStringList{u"A"_s} << -1 << -1 << u"velho.html"_s;
+    QTest::newRow("guardado com outra caixa")
+        << QStringList{u"lista.html|Lista"_s} << u"Lista.html"_s << QStringList{u"Lista"_s} << -1 << -1 << u"Lista.html"_s;
+    QTest::newRow("nenhum template")
+        << QStringList{} << u"x.html"_s << QStringList{} << -1 << -1 << u"x.html"_s;
+    QTest::newRow("template sem titulo")
+        << QStringList{u"b.html|B"_s, u"a.html"_s} << u"a.html"_s << QStringList{QString(), u"B"_s} << 0 << -1 << u"a.html"_s;
+    QTest::newRow("nada guardado")
+        << QStringList{u"a.html"_s, u"b.html|B"_s} << QString() << QStringList{QString(), u"B"_s} << -1 << -1 << QString();
+    // clang-format on
+}
+
+void TesteOpcoes::templates() {
+    QFETCH(QStringList, arquivos);
+    QFETCH(QString, guardado);
+    QFETCH(QStringList, itens);
+    QFETCH(int, selecionado);
+    QFETCH(int, escolher);
+    QFETCH(QString, gravado);
+    definirTemplates(arquivos);
+    QVERIFY(janela->arquivoConfig->gravarTexto(u"options"_s, u"template"_s, guardado));
+    const Visto visto = abrirOpcoes(
+        [escolher](TformOpcao* d) {
+            if (escolher >= 0)
+                d->cmbTemplate->setCurrentIndex(escolher);
+        },
+        true);
+    QCOMPARE(visto.itens, itens);
+    QCOMPARE(visto.selecionado, selecionado);
+    QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"template"_s), gravado);
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteOpcoes::configuracoesIdaEVolta() {
+    // The program's own templates.
+    definirTemplates({});
+    const QString modelos = QString::fromUtf8(qgetenv("MIRVANE_DADOS_FONTE")) + u"/templates_search/"_s;
+    for (const QString& arquivo : QDir(modelos).entryList({u"*.html"_s}, QDir::Files))
+        QVERIFY(QFile::copy(modelos + arquivo, pastaPrograma.filePath(u"templates_search/"_s + arquivo)));
+    QVERIFY(janela->arquivoConfig->gravarTexto(u"options"_s, u"template"_s, u"lista_compacta.html"_s));
+    QVERIFY(janela->arquivoConfig->gravarBooleano(u"options"_s, u"fieldclean"_s, true));
+    janela->limpaCampo = true;
+    const auto mudar = [](TformOpcao* d) {
+        d->ckbLimpar->setChecked(false);
+        d->cmbTemplate->setCurrentIndex(d->cmbTemplate->findText(u"Cartões grandes"_s));
+    };
+
+    // Cancel stores nothing and changes nothing in use.
+    const QByteArray antes = lerArquivo(configuracao());
+    Visto visto = abrirOpcoes(mudar, false);
+    QCOMPARE(visto.itens, (QStringList{u"Cartões grandes"_s, u"Lista compacta"_s}));
+    QCOMPARE(visto.selecionado, 1);
+    QVERIFY(visto.limpar);
+    QCOMPARE(lerArquivo(configuracao()), antes);
+    QVERIFY(janela->limpaCampo);
+
+    // OK writes both, keeps every other line, and both take effect at once.
+    visto = abrirOpcoes(
+        [&](TformOpcao* d) {
+            mudar(d);
+            guardarImagem(d, u"opcoes"_s);
+        },
+        true);
+    const ArquivoIni depois(configuracao());
+    QCOMPARE(depois.lerTexto(u"options"_s, u"fieldclean"_s), u"0"_s);
+    QCOMPARE(depois.lerTexto(u"options"_s, u"template"_s), u"cartoes.html"_s);
+    QCOMPARE(depois.lerTexto(u"language"_s, u"default"_s),
+             ArquivoIni(QString(), ArquivoIni::dividirLinhas(QString::fromUtf8(antes)))
+                 .lerTexto(u"language"_s, u"default"_s));
+    QVERIFY(!janela->limpaCampo);
+    janela->txtVideo->setText(u"cats"_s);
+    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
+    QCOMPARE(janela->txtVideo->text(), u"cats"_s);
+
+    // The next search renders through the chosen template.
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
+    QCOMPARE(janela->formPesquisa()->width(), 280);
+    QVERIFY(lerArquivo(pastaPaginaPesquisa() + u"search.html"_s).contains("a.cartao"));
+
+    // Opening again shows what was stored; turning clearing back on works at the next click.
+    visto = abrirOpcoes([](TformOpcao* d) { d->ckbLimpar->setChecked(true); }, true);
+    QCOMPARE(visto.selecionado, 0);
+    QVERIFY(!visto.limpar);
+    QVERIFY(janela->limpaCampo);
+    QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"fieldclean"_s), u"1"_s);
+    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
+    QCOMPARE(janela->txtVideo->text(), QString());
+}
+
+void TesteOpcoes::falhaAoGravar() {
+    // A settings file that cannot be replaced: the choice holds for this run and the user is told.
+    const QByteArray antes = lerArquivo(configuracao());
+    QVERIFY(QFile::remove(configuracao()));
+    QVERIFY(QDir().mkpath(configuracao()));
+    abrirOpcoes([](TformOpcao* d) { d->ckbLimpar->setChecked(false); }, true);
+    QVERIFY(QDir(configuracao()).removeRecursively());
+    gravarArquivo(configuracao(), antes);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.formatar(190, {configuracao()})});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QVERIFY(!janela->limpaCampo);
+}
+
+MIRVANE_TESTE_GUI(TesteOpcoes, "en_US.UTF-8")
+#include "teste_opcoes.moc"

@@ -1,0 +1,256 @@
+// The about window, the help page and the update check, driven through the main window's menu against
+// the fake server; addresses that would open in the system's browser are recorded instead.
+#include "abrirEndereco.h"
+#include "apoioGui.h"
+#include "frmSobre.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+class TesteSobre : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void sobre_data();
+    void sobre();
+    void enderecoAjuda_data();
+    void enderecoAjuda();
+    void atualizacao_data();
+    void atualizacao();
+
+private:
+    // Rewrites [version] of the settings: an empty text leaves that key out.
+    void definirVersao(const QString& versao, const QString& build);
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    QList<QUrl> abertos;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TesteSobre::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(1500);
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    definirAbridorEnderecos([this](const QUrl& u) { abertos.append(u); });
+    gravador.instalar();
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+}
+
+void TesteSobre::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+    definirAbridorEnderecos({});
+    Navegador::definirFabrica({});
+}
+
+void TesteSobre::init() {
+    gravador.limpar();
+    gravador.respostas.clear();
+    abertos.clear();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+    servidor.definirBuild(12);
+    definirEnderecos(servidor.enderecos());
+}
+
+void TesteSobre::definirVersao(const QString& versao, const QString& build) {
+    const QString caminho = janela->arquivoConfig->caminho();
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QString texto = QString::fromUtf8(arquivo.readAll());
+    arquivo.close();
+    texto.remove(QRegularExpression(u"\\[version\\][^\\[]*"_s));
+    texto += u"\n[version]\n"_s;
+    if (!versao.isEmpty())
+        texto += u"version="_s + versao + u'\n';
+    if (!build.isEmpty())
+        texto += u"update="_s + build + u'\n';
+    QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(texto.toUtf8());
+    arquivo.close();
+    janela->arquivoConfig->recarregar();
+}
+
+void TesteSobre::sobre_data() {
+    QTest::addColumn<QString>("versao");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("com versao") << u"1.5"_s
+                                << u"Mirvane<br><br><b>Version: </b>1.5<br><b>Date: </b>10/03/2015<br>"_s;
+    QTest::newRow("sem versao") << QString()
+                                << u"Mirvane<br><br><b>Version: </b><br><b>Date: </b>10/03/2015<br>"_s;
+    // The settings file is the user's to edit: what it holds is shown, not obeyed.
+    QTest::newRow("marcacao na versao")
+        << u"<img src=x>"_s
+        << u"Mirvane<br><br><b>Version: </b>&lt;img src=x&gt;<br><b>Date: </b>10/03/2015<br>"_s;
+}
+
+void TesteSobre::sobre() {
+    QFETCH(QString, versao);
+    QFETCH(QString, texto);
+    definirVersao(versao, u"150"_s);
+    QString legenda, mostrado, ok;
+    QImage logo;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* sobre = qobject_cast<TformSobre*>(w);
+        QVERIFY(sobre);
+        legenda = sobre->windowTitle();
+        mostrado = sobre->InfoSobre->text();
+        ok = sobre->btnOK->text();
+        logo = sobre->sImage1->pixmap().toImage();
+        guardarImagem(sobre, u"sobre_"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        // The maker's link opens exactly the address it shows.
+        QLabel* link = sobre->webLink2;
+        QVERIFY(link->geometry().right() >= 129 + 130 - 1);
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 6, link->height() / 2));
+        sobre->btnOK->click();
+    });
+    janela->mpopSobre->trigger();
+    QCOMPARE(legenda, janela->langIdioma.texto(89));
+    QCOMPARE(mostrado, texto);
+    QCOMPARE(ok, janela->langIdioma.texto(54));
+    QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().fabricante)});
+    // The logo is drawn: red of the icon and light text on a clear ground.
+    QCOMPARE(logo.size(), QSize(100, 41));
+    int vermelhos = 0, claros = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) {
+            const QColor c = logo.pixelColor(x, y);
+            vermelhos += c.alpha() > 200 && c.red() > 180 && c.green() < 90;
+            claros += c.alpha() > 200 && c.red() > 200 && c.green() > 200 && x > 45;
+        }
+    QVERIFY2(vermelhos > 500 && claros > 50, qPrintable(u"%1 %2"_s.arg(vermelhos).arg(claros)));
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteSobre::enderecoAjuda_data() {
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("PT") << u"PT"_s << u"/ajuda"_s;
+    QTest::newRow("ES") << u"ES"_s << u"/ajuda"_s;
+    QTest::newRow("EN") << u"EN"_s << u"/en/ajuda"_s;
+    QTest::newRow("outro") << u"FR"_s << u"/en/ajuda"_s;
+    QTest::newRow("vazio") << QString() << u"/en/ajuda"_s;
+    QTest::newRow("caixa diferente") << u"pt"_s << u"/en/ajuda"_s;
+}
+
+void TesteSobre::enderecoAjuda() {
+    QFETCH(QString, idioma);
+    QFETCH(QString, caminho);
+    const QString antes = janela->idIdioma;
+    janela->idIdioma = idioma;
+    // The entry is never shown, but its command works.
+    QVERIFY(!janela->mpopAjuda->isVisible());
+    janela->mpopAjuda->trigger();
+    janela->idIdioma = antes;
+    QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().produto + caminho)});
+}
+
+void TesteSobre::atualizacao_data() {
+    QTest::addColumn<int>("build");         // the document's build; -1 leaves it out
+    QTest::addColumn<QByteArray>("corpo");  // non-empty: the body in place of the document
+    QTest::addColumn<bool>("vazio");        // an empty body
+    QTest::addColumn<int>("status");        // an HTTP status in place of the document
+    QTest::addColumn<bool>("travar");       // no answer at all
+    QTest::addColumn<int>("cortar");        // the body cut after this many bytes
+    QTest::addColumn<bool>("semServidor");  // nothing listens at the maker's address
+    QTest::addColumn<QString>("instalado"); // [version] update; empty leaves the key out
+    QTest::addColumn<QString>("resposta");  // answer to the question
+    QTest::addColumn<int>("mensagem");
+    QTest::addColumn<bool>("abreProduto");
+    const QByteArray nada;
+    // clang-format off
+    QTest::newRow("nova, sim")          << 151 << nada << false << 0 << false << -1 << false << u"150"_s << u"yes"_s << 144 << true;
+    QTest::newRow("nova, nao")          << 151 << nada << false << 0 << false << -1 << false << u"150"_s << u"no"_s  << 144 << false;
+    QTest::newRow("sem chave, build 1") << 1   << nada << false << 0 << false << -1 << false << QString() << u"yes"_s << 144 << true;
+    QTest::newRow("igual")              << 150 << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 145 << false;
+    QTest::newRow("zero e sem chave")   << 0   << nada << false << 0 << false << -1 << false << QString() << QString() << 145 << false;
+    QTest::newRow("mais velha")         << 9   << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 145 << false;
+    QTest::newRow("instalado invalido") << 1   << nada << false << 0 << false << -1 << false << u"abc"_s << u"no"_s  << 144 << false;
+    QTest::newRow("com BOM")            << 0   << QByteArray("\xEF\xBB\xBF{\"build\": 151}") << false << 0 << false << -1 << false << u"150"_s << u"no"_s << 144 << false;
+    QTest::newRow("sem build")          << -1  << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("documento vazio")    << 151 << nada << true  << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build em texto")     << 0   << QByteArray("{\"build\": \"151\"}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build fracionario")  << 0   << QByteArray("{\"build\": 151.5}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build negativo")     << 0   << QByteArray("{\"build\": -3}") << false << 0 << false << -1 << false << u"0"_s << QString() << 146 << false;
+    QTest::newRow("build enorme")       << 0   << QByteArray("{\"build\": 1e40}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("lista")              << 0   << QByteArray("[{\"build\": 151}]") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("nao e json")         << 0   << QByteArray("<html>build 151</html>") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("corpo gigante")      << 0   << QByteArray("{\"build\": 151, \"x\": \"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("404")                << 151 << nada << false << 404 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("500")                << 151 << nada << false << 500 << false << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("cortado")            << 151 << nada << false << 0 << false << 5 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("travado")            << 151 << nada << false << 0 << true  << -1 << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("sem conexao")        << 151 << nada << false << 0 << false << -1 << true  << u"150"_s << QString() << 146 << false;
+    // clang-format on
+}
+
+void TesteSobre::atualizacao() {
+    QFETCH(int, build);
+    QFETCH(QByteArray, corpo);
+    QFETCH(bool, vazio);
+    QFETCH(int, status);
+    QFETCH(bool, travar);
+    QFETCH(int, cortar);
+    QFETCH(bool, semServidor);
+    QFETCH(QString, instalado);
+    QFETCH(QString, resposta);
+    QFETCH(int, mensagem);
+    QFETCH(bool, abreProduto);
+    definirVersao(u"1.5"_s, instalado);
+    servidor.definirBuild(build);
+    Falha falha;
+    falha.corpo = corpo;
+    falha.vazio = vazio;
+    falha.status = status;
+    falha.travar = travar;
+    falha.cortarEm = cortar;
+    const QString documento = u"/maker/update/mirvane/mirvane.json"_s;
+    servidor.definirFalha(documento, falha);
+    if (semServidor) {
+        Enderecos e = servidor.enderecos();
+        e.fabricante = u"http://127.0.0.1:1/maker"_s;
+        definirEnderecos(e);
+    }
+    if (!resposta.isEmpty())
+        gravador.respostas.append(resposta);
+
+    janela->mpopVerificarAtualizacoes->trigger();
+    // The check waits without blocking: the hourglass is up and the window goes on working.
+    QVERIFY(gravador.pedidos.isEmpty());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTRY_COMPARE_WITH_TIMEOUT(gravador.pedidos.size(), 1, 10000);
+    QTest::qWait(50);
+    QCOMPARE(gravador.pedidos.size(), 1);
+    const dialogos::Pedido& p = gravador.pedidos.constFirst();
+    QCOMPARE(p.texto, janela->langIdioma.texto(mensagem));
+    QCOMPARE(p.titulo, u"Mirvane 1.5"_s);
+    QCOMPARE(p.icone, dialogos::Icone::aviso);
+    QCOMPARE(p.tipo, mensagem == 144 ? dialogos::Pedido::Tipo::pergunta : dialogos::Pedido::Tipo::mensagem);
+    QCOMPARE(abertos, abreProduto ? QList<QUrl>{QUrl(enderecos().fabricante + u"/produtos/mirvane"_s)}
+                                  : QList<QUrl>{});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (!semServidor)
+        QVERIFY(servidor.esperarRequisicao(documento, 100));
+    QVERIFY(janela->mpopVerificarAtualizacoes->isEnabled());
+}
+
+MIRVANE_TESTE_GUI(TesteSobre, "en_US.UTF-8")
+#include "teste_sobre.moc"
