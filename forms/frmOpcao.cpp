@@ -1,6 +1,7 @@
 #include "frmOpcao.h"
 
 #include "dialogos.h"
+#include "frmAguarde.h"
 #include "imagens.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
@@ -117,9 +118,8 @@ TformOpcao::TformOpcao(TformPrincipalYTB* principal)
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    // The upkeep of the library file arrives with the database's own functions for it.
-    btnCompatar->setEnabled(false);
-    btnReparar->setEnabled(false);
+    connect(btnCompatar, &QPushButton::clicked, this, &TformOpcao::btnCompatarClick);
+    connect(btnReparar, &QPushButton::clicked, this, &TformOpcao::btnRepararClick);
 }
 
 void TformOpcao::preparar(const Catalogo& catalogo, bool limpaCampo, const QString& templateGuardado) {
@@ -156,6 +156,34 @@ void TformOpcao::adicionarSecao(QWidget* secao) {
     coluna_->insertSpacing(posicaoSecoes_, 14);
     coluna_->insertWidget(posicaoSecoes_ + 1, secao);
     posicaoSecoes_ += 2;
+}
+
+void TformOpcao::btnCompatarClick() {
+    executarManutencao(158, [](const QString& arquivo) { compactarBancoDados(arquivo); });
+}
+
+void TformOpcao::btnRepararClick() {
+    // What the repair found is not shown: a sound end is silent, a failure is message 159.
+    executarManutencao(156, [](const QString& arquivo) { repararBancoDados(arquivo); });
+}
+
+void TformOpcao::executarManutencao(int mensagem, const std::function<void(const QString&)>& operacao) {
+    const QString arquivo = pastaDados() + QStringLiteral("bd/bd_library.abs");
+    bool falhou = false;
+    {
+        // Every other window is disabled while the file is closed, so nothing else can reach it; the
+        // work runs on a worker thread and the wait window keeps moving.
+        EsperaVisivel espera(principal_->langIdioma.texto(mensagem), true);
+        try {
+            comBancoFechado(principal_->absBasePrincipal, arquivo,
+                            [&] { aguardarTrabalho([&] { operacao(arquivo); }); });
+        } catch (const std::exception&) {
+            falhou = true;
+        }
+    }
+    // Shown once the file is open again and the windows are back, so the box is not left disabled.
+    if (falhou)
+        dialogos::aviso(this, principal_->langIdioma.texto(159));
 }
 
 void TformPrincipalYTB::mpopOpcaoClick() {

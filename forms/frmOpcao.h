@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -36,6 +37,11 @@ public:
     // Adds a block of settings under the library box; the window grows to hold it.
     void adicionarSecao(QWidget* secao);
 
+    // The upkeep of the library file: at once, with the file closed meanwhile and opened again
+    // whatever happened.
+    void btnCompatarClick();
+    void btnRepararClick();
+
     // The templates in file-listing order while the dialog is open.
     QList<ItemTemplate> listaTemplate;
 
@@ -51,6 +57,8 @@ public:
     QPushButton* btnCancelar;
 
 private:
+    void executarManutencao(int mensagem, const std::function<void(const QString&)>& operacao);
+
     TformPrincipalYTB* principal_;
     QVBoxLayout* coluna_;
     int posicaoSecoes_ = 0; // where the next added block goes in coluna_

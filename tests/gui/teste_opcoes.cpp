@@ -1,6 +1,7 @@
 // The options dialog driven through the main window's menu: the template list and what OK stores, the
 // two settings on disk and in use, and the upkeep buttons of the library file.
 #include "apoioGui.h"
+#include "frmAguarde.h"
 #include "frmOpcao.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
@@ -11,10 +12,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -37,6 +41,30 @@ QString configuracao() {
     return pastaDados() + u"config.ini"_s;
 }
 
+QString biblioteca() {
+    return pastaDados() + u"bd/bd_library.abs"_s;
+}
+
+qint64 tamanhoBiblioteca() {
+    return QFileInfo(biblioteca()).size() + QFileInfo(biblioteca() + u"-wal"_s).size();
+}
+
+// A statement's first value on a connection of the test's own.
+QVariant consultarAParte(const QString& sql) {
+    QVariant valor;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"aParte"_s);
+        bd.setDatabaseName(biblioteca());
+        if (bd.open()) {
+            QSqlQuery q(bd);
+            if (q.exec(sql) && q.next())
+                valor = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"aParte"_s);
+    return valor;
+}
+
 // What the options dialog showed when it opened.
 struct Visto {
     QStringList itens;
@@ -57,10 +85,21 @@ private slots:
     void templates();
     void configuracoesIdaEVolta();
     void falhaAoGravar();
+    void compactarPeloBotao();
+    void repararPeloBotao();
+    void falhaNaManutencao();
 
 private:
     // Opens the options, lets mexer change them, then presses OK (or Cancel); returns what was shown.
     Visto abrirOpcoes(const std::function<void(TformOpcao*)>& mexer, bool confirmar);
+    // Presses a button of the options' library box, then Cancel; returns what was seen while it ran.
+    struct Durante {
+        QString rotulo;
+        bool outrasDesabilitadas = false;
+    };
+    Durante manutencao(QPushButton* TformOpcao::*botao);
+    // A category of its own in the main window's library, with quantos videos titled "Mantido N".
+    qint64 categoriaCom(const QString& nome, int quantos);
     // Fills templates_search/ with "file|title" entries ("file" alone: no title in the file).
     void definirTemplates(const QStringList& arquivos);
 
@@ -257,6 +296,148 @@ void TesteOpcoes::falhaAoGravar() {
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.formatar(190, {configuracao()})});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QVERIFY(!janela->limpaCampo);
+}
+
+qint64 TesteOpcoes::categoriaCom(const QString& nome, int quantos) {
+    QSqlDatabase& bd = janela->absBasePrincipal;
+    if (!bibliotecaExiste(bd, u"Testes"_s))
+        inserirBiblioteca(bd, u"Testes"_s);
+    const qint64 codigoBiblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Testes"_s);
+    inserirCategoria(bd, nome, codigoBiblioteca);
+    qint64 codigo = 0;
+    for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca))
+        if (c.nome == nome)
+            codigo = c.codigo;
+    for (int i = 1; i <= quantos; ++i) {
+        LinhaVideo v;
+        v.codigo = u"%1%2"_s.arg(nome.left(3)).arg(i, 8, 10, QLatin1Char('0'));
+        v.titulo = u"Mantido %1 %2"_s.arg(nome).arg(i);
+        v.categoria = codigo;
+        inserirVideo(bd, v);
+    }
+    return codigo;
+}
+
+TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao) {
+    Durante durante;
+    QPointer<TformOpcao> dialogo;
+    QTimer espia;
+    espia.setInterval(0);
+    connect(&espia, &QTimer::timeout, this, [&] {
+        if (TformAguarde* aguarde = formAguarde(); aguarde && dialogo) {
+            durante.rotulo = aguarde->labelInfo->text();
+            durante.outrasDesabilitadas = !janela->isEnabled() && !dialogo->isEnabled();
+        }
+    });
+    bool dialogoDeVolta = false;
+    abrirOpcoes(
+        [&](TformOpcao* d) {
+            dialogo = d;
+            espia.start();
+            QTest::mouseClick(d->*botao, Qt::LeftButton);
+            espia.stop();
+            dialogoDeVolta = d->isEnabled() && d->isVisible();
+        },
+        false);
+    // The wait is over and every window is usable again.
+    [&] {
+        QVERIFY(dialogoDeVolta);
+        QVERIFY(!formAguarde());
+        QVERIFY(janela->isEnabled());
+        QVERIFY(janela->absBasePrincipal.isOpen());
+    }();
+    return durante;
+}
+
+void TesteOpcoes::compactarPeloBotao() {
+    const qint64 categoria = categoriaCom(u"Compactar"_s, 10);
+    QSqlDatabase& bd = janela->absBasePrincipal;
+    QSqlQuery q(bd);
+    QVERIFY(q.exec(u"BEGIN"_s));
+    for (int i = 0; i < 3000; ++i) {
+        LinhaVideo v;
+        v.codigo = u"passa%1"_s.arg(i, 6, 10, QLatin1Char('0'));
+        v.titulo = u"Passageiro %1"_s.arg(i);
+        v.descricao = QString(300, u'd');
+        v.categoria = categoria;
+        QVERIFY(inserirVideo(bd, v));
+    }
+    QVERIFY(q.exec(u"COMMIT"_s));
+    QVERIFY(q.exec(u"DELETE FROM tb_videos WHERE video_codigo LIKE 'passa%'"_s));
+    q = QSqlQuery();
+    const qint64 antes = tamanhoBiblioteca();
+    const QByteArray configAntes = lerArquivo(configuracao());
+
+    const Durante durante = manutencao(&TformOpcao::btnCompatar);
+
+    QCOMPARE(durante.rotulo, janela->langIdioma.texto(158));
+    QVERIFY(durante.outrasDesabilitadas);
+    QVERIFY2(tamanhoBiblioteca() < antes / 4, qPrintable(u"%1 -> %2"_s.arg(antes).arg(tamanhoBiblioteca())));
+    // The reopened library answers as before, title search included; Cancel kept the settings.
+    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 10);
+    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido compactar"_s), 10);
+    QCOMPARE(contarBusca(janela->absBasePrincipal, u"passageiro"_s), 0);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(lerArquivo(configuracao()), configAntes);
+}
+
+void TesteOpcoes::repararPeloBotao() {
+    const qint64 categoria = categoriaCom(u"Reparar"_s, 40);
+    const QList<LinhaVideo> linhas = listarVideosCategoria(janela->absBasePrincipal, categoria);
+    // An index page spoilt while the program was away.
+    janela->absBasePrincipal = QSqlDatabase();
+    fecharConexoesBiblioteca();
+    const qint64 pagina =
+        consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
+            .toLongLong();
+    const qint64 tamanhoPagina = consultarAParte(u"PRAGMA page_size"_s).toLongLong();
+    QVERIFY(pagina > 1 && tamanhoPagina > 0);
+    {
+        QFile f(biblioteca());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((pagina - 1) * tamanhoPagina));
+        f.write(QByteArray(tamanhoPagina, '\xff'));
+    }
+    QVERIFY(consultarAParte(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
+    janela->absBasePrincipal = abrirBancoDados(biblioteca());
+
+    const Durante durante = manutencao(&TformOpcao::btnReparar);
+
+    QCOMPARE(durante.rotulo, janela->langIdioma.texto(156));
+    QVERIFY(durante.outrasDesabilitadas);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    // The damaged file is kept beside the new one.
+    QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size(), 1);
+    const QList<LinhaVideo> depois = listarVideosCategoria(janela->absBasePrincipal, categoria);
+    QCOMPARE(depois.size(), linhas.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        QCOMPARE(depois.at(i).titulo, linhas.at(i).titulo);
+    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido reparar"_s), 40);
+}
+
+void TesteOpcoes::falhaNaManutencao() {
+    // Another running copy of the program is writing: the file cannot be compacted now.
+    const qint64 categoria = categoriaCom(u"Ocupado"_s, 3);
+    {
+        QSqlDatabase outra = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"outraCopia"_s);
+        outra.setDatabaseName(biblioteca());
+        QVERIFY(outra.open());
+        QSqlQuery q(outra);
+        QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
+        QVERIFY(q.exec(u"INSERT INTO tb_biblioteca (biblioteca_nome) VALUES ('Da outra copia')"_s));
+
+        manutencao(&TformOpcao::btnCompatar);
+
+        QVERIFY(q.exec(u"ROLLBACK"_s));
+    }
+    QSqlDatabase::removeDatabase(u"outraCopia"_s);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(159)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
+    // The library was opened again all the same.
+    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 3);
 }
 
 MIRVANE_TESTE_GUI(TesteOpcoes, "en_US.UTF-8")
