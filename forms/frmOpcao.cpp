@@ -3,6 +3,7 @@
 #include "dialogos.h"
 #include "frmAguarde.h"
 #include "imagens.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -159,15 +160,21 @@ void TformOpcao::adicionarSecao(QWidget* secao) {
 }
 
 void TformOpcao::btnCompatarClick() {
-    executarManutencao(158, [](const QString& arquivo) { compactarBancoDados(arquivo); });
+    executarManutencao(QStringLiteral("compact library"), 158,
+                       [](const QString& arquivo) { compactarBancoDados(arquivo); });
 }
 
 void TformOpcao::btnRepararClick() {
     // What the repair found is not shown: a sound end is silent, a failure is message 159.
-    executarManutencao(156, [](const QString& arquivo) { repararBancoDados(arquivo); });
+    executarManutencao(QStringLiteral("repair library"), 156,
+                       [](const QString& arquivo) { repararBancoDados(arquivo); });
 }
 
-void TformOpcao::executarManutencao(int mensagem, const std::function<void(const QString&)>& operacao) {
+void TformOpcao::executarManutencao(const QString& comando, int mensagem,
+                                    const std::function<void(const QString&)>& operacao) {
+    auto vez = ocupar(comando);
+    if (!vez)
+        return;
     const QString arquivo = pastaDados() + QStringLiteral("bd/bd_library.abs");
     bool falhou = false;
     {
@@ -182,6 +189,7 @@ void TformOpcao::executarManutencao(int mensagem, const std::function<void(const
         }
     }
     // Shown once the file is open again and the windows are back, so the box is not left disabled.
+    vez->liberar();
     if (falhou)
         dialogos::aviso(this, principal_->langIdioma.texto(159));
 }

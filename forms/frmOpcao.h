@@ -57,7 +57,8 @@ public:
     QPushButton* btnCancelar;
 
 private:
-    void executarManutencao(int mensagem, const std::function<void(const QString&)>& operacao);
+    void executarManutencao(const QString& comando, int mensagem,
+                            const std::function<void(const QString&)>& operacao);
 
     TformPrincipalYTB* principal_;
     QVBoxLayout* coluna_;

@@ -4,6 +4,7 @@
 #include "cursorEspera.h"
 #include "dialogos.h"
 #include "imagens.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -110,14 +111,17 @@ void TformPrincipalYTB::mpopAjudaClick() {
 }
 
 void TformPrincipalYTB::mpopVerificarAtualizacoesClick() {
+    auto vez = ocupar(QStringLiteral("update check"));
+    if (!vez)
+        return;
     const int instalado =
         arquivoConfig ? arquivoConfig->lerInteiro(QStringLiteral("version"), QStringLiteral("update"), 0) : 0;
-    // The hourglass and the entry stay until the answer is in; the window keeps working meanwhile.
+    // The busy state and the hourglass last until the answer is in; the window keeps working meanwhile.
+    auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
     auto cursor = std::make_shared<CursorEspera>();
-    mpopVerificarAtualizacoes->setEnabled(false);
-    verificarAtualizacao(*gerenciadorHTTP, this, [this, cursor, instalado](int novo) {
+    verificarAtualizacao(*gerenciadorHTTP, this, [this, ocupacao, cursor, instalado](int novo) {
         cursor->restaurar();
-        mpopVerificarAtualizacoes->setEnabled(true);
+        ocupacao->liberar();
         if (novo <= -1)
             dialogos::aviso(this, langIdioma.texto(146));
         else if (instalado < novo) {

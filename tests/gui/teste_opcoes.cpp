@@ -5,6 +5,7 @@
 #include "frmOpcao.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -96,6 +97,7 @@ private:
     struct Durante {
         QString rotulo;
         bool outrasDesabilitadas = false;
+        bool ocupado = false; // the program's busy state was held
     };
     Durante manutencao(QPushButton* TformOpcao::*botao);
     // A category of its own in the main window's library, with quantos videos titled "Mantido N".
@@ -328,6 +330,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao) {
         if (TformAguarde* aguarde = formAguarde(); aguarde && dialogo) {
             durante.rotulo = aguarde->labelInfo->text();
             durante.outrasDesabilitadas = !janela->isEnabled() && !dialogo->isEnabled();
+            durante.ocupado = programaOcupado();
         }
     });
     bool dialogoDeVolta = false;
@@ -346,6 +349,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao) {
         QVERIFY(!formAguarde());
         QVERIFY(janela->isEnabled());
         QVERIFY(janela->absBasePrincipal.isOpen());
+        QVERIFY(!programaOcupado());
     }();
     return durante;
 }
@@ -373,6 +377,7 @@ void TesteOpcoes::compactarPeloBotao() {
 
     QCOMPARE(durante.rotulo, janela->langIdioma.texto(158));
     QVERIFY(durante.outrasDesabilitadas);
+    QVERIFY(durante.ocupado);
     QVERIFY2(tamanhoBiblioteca() < antes / 4, qPrintable(u"%1 -> %2"_s.arg(antes).arg(tamanhoBiblioteca())));
     // The reopened library answers as before, title search included; Cancel kept the settings.
     QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 10);

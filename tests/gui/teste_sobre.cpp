@@ -4,6 +4,7 @@
 #include "apoioGui.h"
 #include "frmSobre.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -236,6 +237,10 @@ void TesteSobre::atualizacao() {
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // It holds the program's busy state: the commands that wait cannot start meanwhile.
+    QVERIFY(programaOcupado());
+    QVERIFY(!janela->mpopVerificarAtualizacoes->isEnabled());
+    QVERIFY(!janela->btnPlay->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(gravador.pedidos.size(), 1, 10000);
     QTest::qWait(50);
     QCOMPARE(gravador.pedidos.size(), 1);
@@ -249,6 +254,7 @@ void TesteSobre::atualizacao() {
     QVERIFY(!QGuiApplication::overrideCursor());
     if (!semServidor)
         QVERIFY(servidor.esperarRequisicao(documento, 100));
+    QVERIFY(!programaOcupado());
     QVERIFY(janela->mpopVerificarAtualizacoes->isEnabled());
 }
 
