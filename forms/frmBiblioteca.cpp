@@ -738,8 +738,11 @@ void TformBiblioteca::mpopBibliotecaRemoverClick() {
         return;
     {
         CursorEspera cursor;
-        // Nothing is reported: the lists are read again and show what the file holds.
-        removerBiblioteca(bd(), codigoBiblioteca);
+        // A refused removal leaves the library where it is, in the file and in the chooser.
+        if (!removerBiblioteca(bd(), codigoBiblioteca)) {
+            cursor.restaurar();
+            return aviso(77);
+        }
     }
     cmbListagemBiblioteca->removeItem(i);
     gridCategorias->setRowCount(0);
@@ -801,7 +804,10 @@ void TformBiblioteca::mpopCategoriaRemoverClick() {
         return;
     {
         CursorEspera cursor;
-        removerCategoria(bd(), gridCategorias->item(linha, colCategoriaID)->text().toLongLong());
+        if (!removerCategoria(bd(), gridCategorias->item(linha, colCategoriaID)->text().toLongLong())) {
+            cursor.restaurar();
+            return aviso(77);
+        }
     }
     cmbListagemBibliotecaChange();
     if (gridCategorias->rowCount() > 0) {
@@ -860,7 +866,10 @@ void TformBiblioteca::mpopVideoRemoverClick() {
     CursorEspera cursor;
     const int pagina = cmbTotalPaginas->currentIndex();
     const qint64 categoria = codigoCategoria.toLongLong();
-    removerVideo(bd(), gridVideos->item(linha, colVideoID)->text(), categoria);
+    if (!removerVideo(bd(), gridVideos->item(linha, colVideoID)->text(), categoria)) {
+        cursor.restaurar();
+        return aviso(77);
+    }
     montarPaginas(contarVideos(bd(), categoria));
     const int paginas = cmbTotalPaginas->count();
     // When the page removed was the last one and it has gone, the one before it is shown.
@@ -901,16 +910,11 @@ void TformBiblioteca::mpopVideoMoverClick() {
         return aviso(73);
 
     CursorEspera cursor;
-    // The source row goes only once its copy is stored; a copy that cannot be stored leaves it
-    // where it was and says that the change failed.
-    std::optional<LinhaVideo> copia = lerVideo(bd(), id, origem);
-    if (copia)
-        copia->categoria = destino;
-    if (!copia || !inserirVideo(bd(), *copia)) {
+    // The copy and the removal of the source row go together or not at all.
+    if (!moverVideo(bd(), id, origem, destino)) {
         cursor.restaurar();
         return aviso(77);
     }
-    removerVideo(bd(), id, origem);
     montarPaginas(contarVideos(bd(), origem));
     const int paginas = cmbTotalPaginas->count();
     if (paginas > 0)
@@ -922,6 +926,8 @@ void TformBiblioteca::mpopVideoMoverClick() {
 // --- Opening, from the main window's menu ----------------------------------------------------------------
 
 void TformPrincipalYTB::mpopBibliotecaClick() {
+    if (!bibliotecaDisponivel())
+        return;
     TformBiblioteca biblioteca(this);
     biblioteca.prepararAbertura();
     if (const QScreen* tela = screen()) {

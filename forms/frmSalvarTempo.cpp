@@ -58,6 +58,8 @@ void TformSalvarTempo::trackSegundosChange() {
 }
 
 void TformPrincipalYTB::mpopSalvarTempoClick() {
+    if (!bibliotecaDisponivel())
+        return;
     const qint64 inicio = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, false);
     if (inicio == -1) {
         dialogos::aviso(this, langIdioma.texto(121));

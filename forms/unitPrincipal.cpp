@@ -267,7 +267,8 @@ void TformPrincipalYTB::FormCreate() {
         definirTitulo(tituloPrograma);
         listaTrabalho.clear();
         modoPesquisa();
-        absBasePrincipal = abrirBancoDados(pastaDados() + QStringLiteral("bd/bd_library.abs"));
+        // Without its library the program still plays and searches: the failure is told once here.
+        abrirBiblioteca();
         criarNavegador();
         webNavega->navegar(QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php")));
         formPesquisa_->ajustarNavegador();
@@ -276,6 +277,33 @@ void TformPrincipalYTB::FormCreate() {
         definirTitulo(tituloPrograma);
         mostrarErroGeral(e.texto());
     }
+}
+
+bool TformPrincipalYTB::abrirBiblioteca() {
+    const QString arquivo = arquivoBiblioteca();
+    absBasePrincipal = QSqlDatabase();
+    try {
+        absBasePrincipal = abrirBancoDados(arquivo);
+        return true;
+    } catch (const ErroBancoDados& e) {
+        const QString onde = QDir::toNativeSeparators(arquivo);
+        switch (e.motivo()) {
+        case ErroBancoDados::Motivo::danificado:
+            dialogos::aviso(this, langIdioma.formatar(220, {onde}));
+            break;
+        case ErroBancoDados::Motivo::maisNovo:
+            dialogos::aviso(this, langIdioma.formatar(221, {onde}));
+            break;
+        case ErroBancoDados::Motivo::outro:
+            dialogos::aviso(this, langIdioma.formatar(222, {e.texto()}));
+            break;
+        }
+    }
+    return false;
+}
+
+bool TformPrincipalYTB::bibliotecaDisponivel() {
+    return absBasePrincipal.isOpen() || abrirBiblioteca();
 }
 
 void TformPrincipalYTB::carregarIdioma(const QString& arquivo, int quantidade) {
@@ -410,8 +438,15 @@ void TformPrincipalYTB::executarPlay() {
             if (!eu)
                 return;
             const QString player = montarEnderecoPlayer(endereco, true, [this, categoria](const QString& id) {
+                // A library that cannot be read only loses the saved start time.
+                if (!absBasePrincipal.isOpen())
+                    return qint64(-1);
                 QString codigo = categoria;
-                return tempoVideo(absBasePrincipal, id, codigo, false);
+                try {
+                    return tempoVideo(absBasePrincipal, id, codigo, false);
+                } catch (const ErroBancoDados&) {
+                    return qint64(-1);
+                }
             });
             webNavega->navegar(QUrl(player));
         },

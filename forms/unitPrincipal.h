@@ -105,6 +105,10 @@ public:
     void mpopVerificarAtualizacoesClick();
     void verificadorVersaoIETimer();
 
+    // For a command that needs the library: true when its file is open, else opened again now (it may
+    // have been mended since); false, after telling the user why, when it still cannot be.
+    bool bibliotecaDisponivel();
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -117,6 +121,8 @@ private:
     void montarControles();
     void montarMenu();
     void semearConfiguracao();
+    // Opens the library file into absBasePrincipal; on failure says why (damaged, newer, other).
+    bool abrirBiblioteca();
     void txtVideoChange(const QString& texto);
     void executarPlay();
     void executarBusca();

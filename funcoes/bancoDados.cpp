@@ -3,10 +3,12 @@
 #include "bancoDadosInterno.h"
 
 #include "erro.h"
+#include "pastas.h"
 #include "textoJson.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -57,15 +59,23 @@ QVariant texto(const QString& s) {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
+// A statement's failure; one that shows the file damaged says so by its kind.
+[[noreturn]] void falhar(const QSqlError& erro) {
+    const int codigo = erro.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB)
+        throw ErroBancoDados(ErroBancoDados::Motivo::danificado, erro.text());
+    throw Erro(erro.text());
+}
+
 QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores = {}) {
     QSqlQuery q(bd);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Erro(q.lastError().text());
+        falhar(q.lastError());
     for (qsizetype i = 0; i < valores.size(); ++i)
         q.bindValue(static_cast<int>(i), valores[i]);
     if (!q.exec())
-        throw Erro(q.lastError().text());
+        falhar(q.lastError());
     return q;
 }
 
@@ -1035,14 +1045,100 @@ void atualizarAte(const QSqlDatabase& bd, int ate) {
     }
 }
 
+// The columns of the three tables, as every version of the layout has them.
+const std::array<std::pair<const char*, QStringList>, 3> tabelasBiblioteca = {{
+    {"tb_biblioteca", {QStringLiteral("biblioteca_codigo"), QStringLiteral("biblioteca_nome")}},
+    {"tb_categoria",
+     {QStringLiteral("categoria_codigo"), QStringLiteral("categoria_nome"),
+      QStringLiteral("categoria_codigo_biblioteca")}},
+    {"tb_videos", QString(QStringLiteral("video_id, ") + colunasVideo).split(QLatin1String(", "))},
+}};
+
+[[noreturn]] void danificado(const QString& porque) {
+    throw ErroBancoDados(ErroBancoDados::Motivo::danificado, porque);
+}
+
+// What the first bytes of the file say, read before SQLite touches it: not a database, a page size no
+// SQLite writes, fewer pages than the header counts (the file was cut), a newer layout.
+void verificarCabecalho(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.exists() || f.size() == 0)
+        return; // a new library is made in it
+    if (!f.open(QIODevice::ReadOnly))
+        return; // SQLite says why
+    const QByteArray c = f.read(100);
+    if (c.size() < 100 || !c.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        danificado(QStringLiteral("not an SQLite database"));
+    const auto* b = reinterpret_cast<const uchar*>(c.constData());
+    const auto numero = [b](int i) { return qFromBigEndian<quint32>(b + i); };
+    const qint64 tamanhoPagina = b[16] == 0 && b[17] == 1 ? 65536 : (qint64(b[16]) << 8 | b[17]);
+    if (tamanhoPagina < 512 || (tamanhoPagina & (tamanhoPagina - 1)) != 0)
+        danificado(QStringLiteral("the page size in the header is wrong"));
+    if (static_cast<qint32>(numero(60)) > versaoAtual)
+        throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
+                             QStringLiteral("the file was made by a newer version of the program"));
+    // The page count is good when the change counter agrees with it. A log with pages not yet written
+    // back may hold the pages the file lacks.
+    const qint64 paginas = numero(28);
+    if (paginas > 0 && numero(24) == numero(92) && QFileInfo(arquivo + QStringLiteral("-wal")).size() == 0 &&
+        f.size() < paginas * tamanhoPagina)
+        danificado(QStringLiteral("the file is shorter than its pages (%1 of %2 bytes)")
+                       .arg(f.size())
+                       .arg(paginas * tamanhoPagina));
+}
+
+// The three tables with their columns, and their last pages readable. A file without a version must be
+// an empty one or one of the very first libraries, not some other database.
+void verificarEstrutura(const QSqlDatabase& bd, int versao) {
+    QStringList tabelas;
+    {
+        QSqlQuery q = executar(bd, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            tabelas.append(q.value(0).toString());
+    }
+    for (const auto& [nome, colunas] : tabelasBiblioteca) {
+        const QString tabela = QString::fromLatin1(nome);
+        if (!tabelas.contains(tabela)) {
+            if (versao == 0)
+                continue;
+            danificado(QStringLiteral("the table %1 is missing").arg(tabela));
+        }
+        QStringList tem;
+        QSqlQuery q = executar(bd, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela});
+        while (q.next())
+            tem.append(q.value(0).toString());
+        for (const QString& coluna : colunas)
+            if (!tem.contains(coluna))
+                danificado(QStringLiteral("the column %1.%2 is missing").arg(tabela, coluna));
+        executar(bd, QStringLiteral("SELECT max(rowid) FROM ") + tabela);
+    }
+    if (versao == 0)
+        for (const QString& t : std::as_const(tabelas))
+            if (!t.startsWith(QLatin1String("sqlite_")) &&
+                std::none_of(tabelasBiblioteca.begin(), tabelasBiblioteca.end(),
+                             [&t](const auto& b) { return t == QLatin1String(b.first); }))
+                danificado(QStringLiteral("the file holds other tables than a library's (%1)").arg(t));
+}
+
+// Everything is read and checked before anything is written: a damaged or newer file stays as it was.
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
-    executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
-                       "PRAGMA wal_autocheckpoint = 10000"});
+    const int versao = lerVersao(bd);
+    if (versao > versaoAtual)
+        throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
+                             QStringLiteral("the file was made by a newer version of the program"));
+    verificarEstrutura(bd, versao);
+    if (sqlite3_db_readonly(manipulador(bd), "main") == 1) {
+        executarTodos(bd, {tamanhoCache});
+    } else {
+        executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
+                           "PRAGMA wal_autocheckpoint = 10000"});
+    }
     atualizarAte(bd, versaoAtual);
 }
 
-// Adds the connection and opens the file; Erro with the driver's text when it cannot.
+// Adds the connection and opens the file (read-only when its permissions allow nobody to write it);
+// Erro with the driver's text when it cannot.
 QSqlDatabase novaConexao(const QString& arquivo, const QString& nomeConexao) {
     if (QSqlDatabase::contains(nomeConexao))
         fecharBancoDados(nomeConexao);
@@ -1051,7 +1147,11 @@ QSqlDatabase novaConexao(const QString& arquivo, const QString& nomeConexao) {
         throw Erro(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(pasta)));
     QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
     bd.setDatabaseName(arquivo);
-    bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadoMs));
+    QString opcoes = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadoMs);
+    constexpr auto escrita = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (QFileInfo::exists(arquivo) && !(QFile::permissions(arquivo) & escrita))
+        opcoes += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    bd.setConnectOptions(opcoes);
     if (!bd.open()) {
         const QString falha = bd.lastError().text();
         bd = QSqlDatabase();
@@ -1095,18 +1195,28 @@ QString clausulaOrdem(int escolha) {
     return clausulas[static_cast<std::size_t>(escolha)];
 }
 
+QString arquivoBiblioteca() {
+    return pastaDados() + QStringLiteral("bd/bd_library.abs");
+}
+
 QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao) {
     QString falha;
+    auto motivo = ErroBancoDados::Motivo::outro;
     try {
+        verificarCabecalho(arquivo);
         QSqlDatabase bd = novaConexao(arquivo, nomeConexao);
         esquecerTitulos(nomeConexao);
         prepararConexao(bd);
         return bd;
+    } catch (const ErroBancoDados& e) {
+        falha = e.texto();
+        motivo = e.motivo();
     } catch (const Erro& e) {
         falha = e.texto();
     }
     fecharBancoDados(nomeConexao);
-    throw Erro(QStringLiteral("cannot open %1: %2").arg(QDir::toNativeSeparators(arquivo), falha));
+    throw ErroBancoDados(motivo,
+                         QStringLiteral("cannot open %1: %2").arg(QDir::toNativeSeparators(arquivo), falha));
 }
 
 void fecharBancoDados(const QString& nomeConexao) {
@@ -1329,6 +1439,25 @@ bool removerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategori
         executar(
             bd, QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
             {texto(idVideo), codigoCategoria});
+    });
+}
+
+bool moverVideo(QSqlDatabase bd, const QString& idVideo, qint64 categoriaOrigem, qint64 categoriaDestino) {
+    return tentar([&] {
+        Transacao transacao(bd);
+        const QSqlQuery copia = executar(
+            bd,
+            QStringLiteral("INSERT INTO tb_videos (") + colunasVideo + QStringLiteral(") SELECT ") +
+                QString(colunasVideo).replace(QLatin1String("video_categoria_codigo"), QLatin1String("?")) +
+                QStringLiteral(" FROM tb_videos"
+                               " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+            {categoriaDestino, texto(idVideo), categoriaOrigem});
+        if (copia.numRowsAffected() != 1)
+            throw Erro(QStringLiteral("the video is not in the category"));
+        executar(
+            bd, QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+            {texto(idVideo), categoriaOrigem});
+        transacao.confirmar();
     });
 }
 

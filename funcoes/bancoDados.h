@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erro.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -25,10 +27,28 @@ qint64 primeiraLinhaPagina(int pagina);
 // listarPaginaVideos accepts only these four texts. Throws Erro for any other choice.
 QString clausulaOrdem(int escolha);
 
+// Why the library file could not be opened: it is damaged (not a database, cut short, tables or
+// columns of the layout missing, a page that cannot be read), it was made by a newer version of the
+// program, or something else (no permission, no space, a lock held too long...).
+class ErroBancoDados : public Erro {
+public:
+    enum class Motivo { danificado, maisNovo, outro };
+    ErroBancoDados(Motivo motivo, QString texto) : Erro(std::move(texto)), motivo_(motivo) {}
+    Motivo motivo() const noexcept { return motivo_; }
+
+private:
+    Motivo motivo_;
+};
+
+// The library file of this user: bd/bd_library.abs in the data folder.
+QString arquivoBiblioteca();
+
 // Opens the file (creating its folder, the file and the tables when missing) under the connection
 // name, in WAL mode so that two running copies of the program share it, registers the Unicode
-// lower()/upper() SQL functions on it and brings the tables up to the current layout.
-// Throws Erro when the file cannot be opened or upgraded.
+// lower()/upper() SQL functions on it and brings the tables up to the current layout. A file that is
+// damaged or newer is refused before anything in it is changed: ErroBancoDados says which. A file
+// whose permissions allow no writing is opened read-only (every change then fails). Throws
+// ErroBancoDados when the file cannot be opened or upgraded.
 QSqlDatabase abrirBancoDados(const QString& arquivo,
                              const QString& nomeConexao = QStringLiteral("bdPrincipal"));
 // Closes and forgets the connection. Drop every copy of its QSqlDatabase first.
@@ -95,6 +115,10 @@ void prepararBuscaTitulos(QSqlDatabase bd);
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha);
 
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
+// Moves the video from one category to another: the copy and the removal in one transaction, so that
+// a failure neither duplicates nor loses it. False (and nothing changed) when the video is not in the
+// source category, is in the target already, or the file refuses.
+bool moverVideo(QSqlDatabase bd, const QString& idVideo, qint64 categoriaOrigem, qint64 categoriaDestino);
 // Stores every value unchanged (empty stays empty) in the category video.categoria.
 bool inserirVideo(QSqlDatabase bd, const LinhaVideo& video);
 bool removerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);

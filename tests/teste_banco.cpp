@@ -3,7 +3,9 @@
 #include "bancoDados.h"
 #include "erro.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -289,8 +291,9 @@ private slots:
         const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"x"_s};
         const auto conferir = [&](const QSqlDatabase& bd, const char* quando) {
             QSqlQuery like(bd);
-            QVERIFY(like.prepare(u"SELECT video_codigo FROM tb_videos"
-                                 " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
+            QVERIFY(
+                like.prepare(u"SELECT video_codigo FROM tb_videos"
+                             " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
             for (const QString& b : buscas) {
                 like.addBindValue(b);
                 QVERIFY(like.exec());
@@ -562,6 +565,146 @@ private slots:
         QCOMPARE(mirvane::tempoVideo(outra, u"daoutra1234"_s, categoria, false), 42);
         outra = QSqlDatabase();
         fecharBancoDados(u"outraCopia"_s);
+    }
+
+    // A move copies the row and removes the source in one transaction: it either happens whole or
+    // leaves both categories as they were.
+    void moverVideo() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Um"_s, u"B"_s);
+        LinhaVideo v = video(u"movido00001"_s, a, u"Título \"movido\""_s, u"05/01/2015"_s);
+        v.tempoSalvo = 42;
+        QVERIFY(inserirVideo(bd_, v));
+        QVERIFY(inserirVideo(bd_, video(u"jaemb00001"_s, a)));
+        QVERIFY(inserirVideo(bd_, video(u"jaemb00001"_s, b)));
+
+        QVERIFY(mirvane::moverVideo(bd_, u"movido00001"_s, a, b));
+        QVERIFY(!videoNaCategoria(bd_, u"movido00001"_s, a));
+        LinhaVideo esperado = v;
+        esperado.categoria = b;
+        const std::optional<LinhaVideo> movido = lerVideo(bd_, u"movido00001"_s, b);
+        QVERIFY(movido);
+        QCOMPARE(movido->titulo, esperado.titulo);
+        QCOMPARE(movido->descricao, esperado.descricao);
+        QCOMPARE(movido->data, esperado.data);
+        QCOMPARE(movido->tempoSalvo, 42);
+
+        // Already in the target, or not in the source: refused, nothing changes.
+        QVERIFY(!mirvane::moverVideo(bd_, u"jaemb00001"_s, a, b));
+        QVERIFY(videoNaCategoria(bd_, u"jaemb00001"_s, a));
+        QVERIFY(videoNaCategoria(bd_, u"jaemb00001"_s, b));
+        QVERIFY(!mirvane::moverVideo(bd_, u"nenhum00001"_s, a, b));
+
+        // The removal fails after the copy was made: the copy goes too.
+        QSqlQuery q(bd_);
+        QVERIFY(q.exec(u"CREATE TEMP TRIGGER falha BEFORE DELETE ON tb_videos"
+                       " BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s));
+        QVERIFY(!mirvane::moverVideo(bd_, u"movido00001"_s, b, a));
+        QVERIFY(videoNaCategoria(bd_, u"movido00001"_s, b));
+        QVERIFY(!videoNaCategoria(bd_, u"movido00001"_s, a));
+        QVERIFY(q.exec(u"DROP TRIGGER temp.falha"_s));
+        QVERIFY(mirvane::moverVideo(bd_, u"movido00001"_s, b, a));
+    }
+
+    // Files that are not a sound library of this version are refused before anything in them is
+    // changed, and say why.
+    void arquivosRecusados_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("motivo");
+        const int danificado = static_cast<int>(ErroBancoDados::Motivo::danificado);
+        const int maisNovo = static_cast<int>(ErroBancoDados::Motivo::maisNovo);
+        QTest::newRow("bytes ao acaso") << u"acaso"_s << danificado;
+        QTest::newRow("cortado") << u"cortado"_s << danificado;
+        QTest::newRow("tabela apagada") << u"sem tabela"_s << danificado;
+        QTest::newRow("coluna a menos") << u"sem coluna"_s << danificado;
+        QTest::newRow("outro banco sem versão") << u"outro"_s << danificado;
+        QTest::newRow("mais novo, com diário") << u"novo diario"_s << maisNovo;
+        QTest::newRow("mais novo, com log") << u"novo wal"_s << maisNovo;
+    }
+
+    void arquivosRecusados() {
+        QFETCH(QString, caso);
+        QFETCH(int, motivo);
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(inserirVideo(bd_, video(u"v%1"_s.arg(i, 10, 10, QLatin1Char('0')), a)));
+        cleanup();
+        const auto comando = [&](const QString& sql) {
+            {
+                QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"outra"_s);
+                bd.setDatabaseName(arquivo_);
+                QVERIFY(bd.open());
+                QSqlQuery q(bd);
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                q = QSqlQuery();
+                bd.close();
+            }
+            QSqlDatabase::removeDatabase(u"outra"_s);
+        };
+        QFile f(arquivo_);
+        if (caso == u"acaso"_s) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (int i = 0; i < 5000; ++i)
+                f.putChar(static_cast<char>(i * 31 % 253));
+            f.close();
+        } else if (caso == u"cortado"_s) {
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (caso == u"sem tabela"_s) {
+            comando(u"DROP TABLE tb_categoria"_s);
+        } else if (caso == u"sem coluna"_s) {
+            comando(u"ALTER TABLE tb_videos DROP COLUMN video_canalid"_s);
+        } else if (caso == u"outro"_s) {
+            QVERIFY(f.remove());
+            comando(u"CREATE TABLE notas (texto TEXT)"_s);
+        } else {
+            if (caso == u"novo diario"_s)
+                comando(u"PRAGMA journal_mode = DELETE"_s);
+            comando(u"PRAGMA user_version = 99"_s);
+        }
+        const QByteArray antes = [&] {
+            QFile l(arquivo_);
+            return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
+        }();
+        try {
+            bd_ = abrirBancoDados(arquivo_, conexao);
+            QFAIL("opened");
+        } catch (const ErroBancoDados& e) {
+            QCOMPARE(static_cast<int>(e.motivo()), motivo);
+            QVERIFY(e.texto().contains(QDir::toNativeSeparators(arquivo_)));
+        }
+        QVERIFY(!QSqlDatabase::contains(conexao));
+        QFile depois(arquivo_);
+        QVERIFY(depois.open(QIODevice::ReadOnly));
+        QVERIFY(depois.readAll() == antes);
+        QVERIFY(!QFile::exists(arquivo_ + u"-wal"_s));
+    }
+
+    // A file nobody may write is read, and every change to it is refused without a trace.
+    void somenteLeitura() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Um"_s, u"B"_s);
+        QVERIFY(inserirVideo(bd_, video(u"guardado001"_s, a, u"Guardado"_s)));
+        cleanup();
+        QFile::setPermissions(arquivo_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const auto bytes = [&] {
+            QFile f(arquivo_);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = bytes();
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(listarBibliotecas(bd_), QStringList{u"Um"_s});
+        QCOMPARE(contarBusca(bd_, u"guardado"_s), 1);
+        QVERIFY(!inserirBiblioteca(bd_, u"Dois"_s));
+        QVERIFY(!removerBiblioteca(bd_, 1));
+        QVERIFY(!removerCategoria(bd_, a));
+        QVERIFY(!removerVideo(bd_, u"guardado001"_s, a));
+        QVERIFY(!mirvane::moverVideo(bd_, u"guardado001"_s, a, b));
+        QVERIFY_THROWS_EXCEPTION(Erro, gravarTempoSalvo(bd_, 5, u"guardado001"_s, a));
+        QCOMPARE(listarBibliotecas(bd_), QStringList{u"Um"_s});
+        QVERIFY(videoNaCategoria(bd_, u"guardado001"_s, a));
+        cleanup();
+        QVERIFY(bytes() == antes);
+        QFile::setPermissions(arquivo_, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void erros() {
