@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+Q_DECLARE_METATYPE(mirvane::teste::Falha)
+
 using namespace mirvane;
 using namespace mirvane::teste;
 using namespace Qt::StringLiterals;
@@ -165,50 +167,55 @@ void TesteSobre::enderecoAjuda() {
 
 void TesteSobre::atualizacao_data() {
     QTest::addColumn<int>("build");         // the document's build; -1 leaves it out
-    QTest::addColumn<QByteArray>("corpo");  // non-empty: the body in place of the document
-    QTest::addColumn<bool>("vazio");        // an empty body
-    QTest::addColumn<int>("status");        // an HTTP status in place of the document
-    QTest::addColumn<bool>("travar");       // no answer at all
-    QTest::addColumn<int>("cortar");        // the body cut after this many bytes
+    QTest::addColumn<Falha>("falha");       // how the server answers instead
     QTest::addColumn<bool>("semServidor");  // nothing listens at the maker's address
     QTest::addColumn<QString>("instalado"); // [version] update; empty leaves the key out
     QTest::addColumn<QString>("resposta");  // answer to the question
     QTest::addColumn<int>("mensagem");
     QTest::addColumn<bool>("abreProduto");
-    const QByteArray nada;
+    const QByteArray gigante = "{\"build\": 151, \"x\": \"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}";
+    const auto com = [](const auto& mudar) {
+        Falha f;
+        mudar(f);
+        return f;
+    };
+    const auto comCorpo = [](const QByteArray& corpo) {
+        Falha f;
+        f.corpo = corpo;
+        return f;
+    };
     // clang-format off
-    QTest::newRow("nova, sim")          << 151 << nada << false << 0 << false << -1 << false << u"150"_s << u"yes"_s << 144 << true;
-    QTest::newRow("nova, nao")          << 151 << nada << false << 0 << false << -1 << false << u"150"_s << u"no"_s  << 144 << false;
-    QTest::newRow("sem chave, build 1") << 1   << nada << false << 0 << false << -1 << false << QString() << u"yes"_s << 144 << true;
-    QTest::newRow("igual")              << 150 << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 145 << false;
-    QTest::newRow("zero e sem chave")   << 0   << nada << false << 0 << false << -1 << false << QString() << QString() << 145 << false;
-    QTest::newRow("mais velha")         << 9   << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 145 << false;
-    QTest::newRow("instalado invalido") << 1   << nada << false << 0 << false << -1 << false << u"abc"_s << u"no"_s  << 144 << false;
-    QTest::newRow("com BOM")            << 0   << QByteArray("\xEF\xBB\xBF{\"build\": 151}") << false << 0 << false << -1 << false << u"150"_s << u"no"_s << 144 << false;
-    QTest::newRow("sem build")          << -1  << nada << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("documento vazio")    << 151 << nada << true  << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("build em texto")     << 0   << QByteArray("{\"build\": \"151\"}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("build fracionario")  << 0   << QByteArray("{\"build\": 151.5}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("build negativo")     << 0   << QByteArray("{\"build\": -3}") << false << 0 << false << -1 << false << u"0"_s << QString() << 146 << false;
-    QTest::newRow("build enorme")       << 0   << QByteArray("{\"build\": 1e40}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("lista")              << 0   << QByteArray("[{\"build\": 151}]") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("nao e json")         << 0   << QByteArray("<html>build 151</html>") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("corpo gigante")      << 0   << QByteArray("{\"build\": 151, \"x\": \"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}") << false << 0 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("404")                << 151 << nada << false << 404 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("500")                << 151 << nada << false << 500 << false << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("cortado")            << 151 << nada << false << 0 << false << 5 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("travado")            << 151 << nada << false << 0 << true  << -1 << false << u"150"_s << QString() << 146 << false;
-    QTest::newRow("sem conexao")        << 151 << nada << false << 0 << false << -1 << true  << u"150"_s << QString() << 146 << false;
+    QTest::newRow("nova, sim")          << 151 << Falha{} << false << u"150"_s << u"yes"_s << 144 << true;
+    QTest::newRow("nova, nao")          << 151 << Falha{} << false << u"150"_s << u"no"_s  << 144 << false;
+    QTest::newRow("sem chave, build 1") << 1   << Falha{} << false << QString() << u"yes"_s << 144 << true;
+    QTest::newRow("igual")              << 150 << Falha{} << false << u"150"_s << QString() << 145 << false;
+    QTest::newRow("zero e sem chave")   << 0   << Falha{} << false << QString() << QString() << 145 << false;
+    QTest::newRow("mais velha")         << 9   << Falha{} << false << u"150"_s << QString() << 145 << false;
+    QTest::newRow("instalado invalido") << 1   << Falha{} << false << u"abc"_s << u"no"_s  << 144 << false;
+    QTest::newRow("com BOM")            << 0   << comCorpo("\xEF\xBB\xBF{\"build\": 151}") << false << u"150"_s << u"no"_s << 144 << false;
+    QTest::newRow("sem build")          << -1  << Falha{} << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("documento vazio")    << 151 << com([](Falha& f) { f.vazio = true; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build em texto")     << 0   << comCorpo("{\"build\": \"151\"}") << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build fracionario")  << 0   << comCorpo("{\"build\": 151.5}") << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("build negativo")     << 0   << comCorpo("{\"build\": -3}") << false << u"0"_s << QString() << 146 << false;
+    QTest::newRow("build enorme")       << 0   << comCorpo("{\"build\": 1e40}") << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("lista")              << 0   << comCorpo("[{\"build\": 151}]") << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("nao e json")         << 0   << comCorpo("<html>build 151</html>") << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("corpo gigante")      << 0   << comCorpo(gigante) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("404")                << 151 << com([](Falha& f) { f.status = 404; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("500")                << 151 << com([](Falha& f) { f.status = 500; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("cortado")            << 151 << com([](Falha& f) { f.cortarEm = 5; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("travado")            << 151 << com([](Falha& f) { f.travar = true; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("so cabecalhos")      << 151 << com([](Falha& f) { f.soCabecalhos = true; }) << false << u"150"_s << QString() << 146 << false;
+    // Each byte keeps the connection alive, but the whole answer takes longer than the time-out.
+    QTest::newRow("gotejando")          << 151 << com([](Falha& f) { f.gotejarMs = 300; }) << false << u"150"_s << QString() << 146 << false;
+    QTest::newRow("sem conexao")        << 151 << Falha{} << true << u"150"_s << QString() << 146 << false;
     // clang-format on
 }
 
 void TesteSobre::atualizacao() {
     QFETCH(int, build);
-    QFETCH(QByteArray, corpo);
-    QFETCH(bool, vazio);
-    QFETCH(int, status);
-    QFETCH(bool, travar);
-    QFETCH(int, cortar);
+    QFETCH(Falha, falha);
     QFETCH(bool, semServidor);
     QFETCH(QString, instalado);
     QFETCH(QString, resposta);
@@ -216,12 +223,6 @@ void TesteSobre::atualizacao() {
     QFETCH(bool, abreProduto);
     definirVersao(u"1.5"_s, instalado);
     servidor.definirBuild(build);
-    Falha falha;
-    falha.corpo = corpo;
-    falha.vazio = vazio;
-    falha.status = status;
-    falha.travar = travar;
-    falha.cortarEm = cortar;
     const QString documento = u"/maker/update/mirvane/mirvane.json"_s;
     servidor.definirFalha(documento, falha);
     if (semServidor) {
