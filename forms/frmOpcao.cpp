@@ -175,7 +175,7 @@ void TformOpcao::executarManutencao(const QString& comando, int mensagem,
     auto vez = ocupar(comando);
     if (!vez)
         return;
-    const QString arquivo = pastaDados() + QStringLiteral("bd/bd_library.abs");
+    const QString arquivo = arquivoBiblioteca();
     bool falhou = false;
     {
         // Every other window is disabled while the file is closed, so nothing else can reach it; the

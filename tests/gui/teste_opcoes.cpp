@@ -43,7 +43,7 @@ QString configuracao() {
 }
 
 QString biblioteca() {
-    return pastaDados() + u"bd/bd_library.abs"_s;
+    return arquivoBiblioteca();
 }
 
 qint64 tamanhoBiblioteca() {
@@ -87,6 +87,7 @@ private slots:
     void configuracoesIdaEVolta();
     void falhaAoGravar();
     void compactarPeloBotao();
+    void repararPeloBotao_data();
     void repararPeloBotao();
     void falhaNaManutencao();
 
@@ -387,25 +388,44 @@ void TesteOpcoes::compactarPeloBotao() {
     QCOMPARE(lerArquivo(configuracao()), configAntes);
 }
 
+void TesteOpcoes::repararPeloBotao_data() {
+    QTest::addColumn<bool>("cortado");
+    // An index page spoilt: the file still opens, and its indexes answer wrongly until mended.
+    QTest::newRow("pagina de indice") << false;
+    // A file cut short: refused at opening, with the advice to repair it from here.
+    QTest::newRow("arquivo cortado") << true;
+}
+
 void TesteOpcoes::repararPeloBotao() {
-    const qint64 categoria = categoriaCom(u"Reparar"_s, 40);
+    QFETCH(bool, cortado);
+    const QString nome = cortado ? u"Cortado"_s : u"Indice"_s;
+    const qint64 categoria = categoriaCom(nome, 40);
     const QList<LinhaVideo> linhas = listarVideosCategoria(janela->absBasePrincipal, categoria);
-    // An index page spoilt while the program was away.
+    const qsizetype copiasAntes =
+        QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size();
+    // The damage is done while the program is away from the file.
     janela->absBasePrincipal = QSqlDatabase();
     fecharConexoesBiblioteca();
-    const qint64 pagina =
-        consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
-            .toLongLong();
-    const qint64 tamanhoPagina = consultarAParte(u"PRAGMA page_size"_s).toLongLong();
-    QVERIFY(pagina > 1 && tamanhoPagina > 0);
-    {
-        QFile f(biblioteca());
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek((pagina - 1) * tamanhoPagina));
-        f.write(QByteArray(tamanhoPagina, '\xff'));
+    QFile arquivo(biblioteca());
+    if (cortado) {
+        QVERIFY(arquivo.resize(arquivo.size() * 6 / 10));
+    } else {
+        const qint64 pagina =
+            consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
+                .toLongLong();
+        const qint64 tamanhoPagina = consultarAParte(u"PRAGMA page_size"_s).toLongLong();
+        QVERIFY(pagina > 1 && tamanhoPagina > 0);
+        QVERIFY(arquivo.open(QIODevice::ReadWrite));
+        QVERIFY(arquivo.seek((pagina - 1) * tamanhoPagina));
+        arquivo.write(QByteArray(tamanhoPagina, '\xff'));
+        arquivo.close();
     }
     QVERIFY(consultarAParte(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
-    janela->absBasePrincipal = abrirBancoDados(biblioteca());
+    QCOMPARE(janela->bibliotecaDisponivel(), !cortado);
+    QCOMPARE(gravador.textos(),
+             cortado ? QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(biblioteca())})}
+                     : QStringList{});
+    gravador.limpar();
 
     const Durante durante = manutencao(&TformOpcao::btnReparar);
 
@@ -413,13 +433,17 @@ void TesteOpcoes::repararPeloBotao() {
     QVERIFY(durante.outrasDesabilitadas);
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QVERIFY(janela->bibliotecaDisponivel());
     // The damaged file is kept beside the new one.
-    QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size(), 1);
+    QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size(),
+             copiasAntes + 1);
+    if (cortado)
+        return; // what a cut file still holds is the repair's own tests' business
     const QList<LinhaVideo> depois = listarVideosCategoria(janela->absBasePrincipal, categoria);
     QCOMPARE(depois.size(), linhas.size());
     for (qsizetype i = 0; i < linhas.size(); ++i)
         QCOMPARE(depois.at(i).titulo, linhas.at(i).titulo);
-    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido reparar"_s), 40);
+    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido indice"_s), 40);
 }
 
 void TesteOpcoes::falhaNaManutencao() {
