@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -113,6 +114,8 @@ private:
 };
 
 void TesteOpcoes::initTestCase() {
+    // The order of the template list follows the user's language, whatever the shell running this says.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // A program folder of this test's own, so that its templates can be changed freely.
     const QString fonte = pastaAplicativo();
     QDir().mkpath(pastaPrograma.filePath(u"lang"_s));
