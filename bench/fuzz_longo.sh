@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs every fuzz target (or those named) for a number of executions each, with its corpus kept
+# Runs every fuzz target (or those named) for a number of executions each (or at most
+# FUZZ_SEGUNDOS seconds each, an hour unless set), with its corpus kept
 # between runs in build/fuzz/fuzz/corpus/<target>. A crash leaves its input in build/fuzz/achados/;
 # copy it into fuzz/regressao/<target>/ once it is fixed.
 #   bench/fuzz_longo.sh [executions] [target ...]      (default 10000000, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 execucoes="${1:-10000000}"
+segundos="${FUZZ_SEGUNDOS:-3600}"
 shift || true
 bash scripts/dependencias.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVANE_FUZZ=ON >/dev/null
@@ -19,7 +21,7 @@ for alvo in "${alvos[@]}"; do
   echo "== ${alvo}: ${execucoes} executions"
   inicio=$(date +%s)
   mapfile -t sementes < build/fuzz/fuzz/sementes_"${alvo}".txt
-  build/fuzz/fuzz/fuzz_"${alvo}" -runs="${execucoes}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+  build/fuzz/fuzz/fuzz_"${alvo}" -runs="${execucoes}" -max_total_time="${segundos}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix=build/fuzz/achados/"${alvo}"- \
     build/fuzz/fuzz/corpus/"${alvo}" "${sementes[@]}" 2>&1 | grep -E '^(stat::|==|SUMMARY|Done)|ERROR' || true
   echo "   $(( $(date +%s) - inicio )) s"
