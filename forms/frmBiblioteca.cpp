@@ -297,9 +297,8 @@ void TformBiblioteca::montarMenus() {
     N1->setObjectName(QStringLiteral("N1"));
     mpopImportarCanal = entrada(mpopVideoFuncoes, "mpopImportarCanal", "Importar Vídeos de Canais");
 
-    // The details, exchange-file and channel commands are not part of this window yet.
-    for (QAction* a : {mpopVideoInfo, mpopVideoExportar, mpopVideoImportar, mpopImportarCanal})
-        a->setEnabled(false);
+    // The details command is not part of this window yet.
+    mpopVideoInfo->setEnabled(false);
 
     connect(mpopBibliotecaAdicionar, &QAction::triggered, this,
             &TformBiblioteca::mpopBibliotecaAdicionarClick);
@@ -311,6 +310,9 @@ void TformBiblioteca::montarMenus() {
     connect(mpopVideoAdicionar, &QAction::triggered, this, &TformBiblioteca::mpopVideoAdicionarClick);
     connect(mpopVideoRemover, &QAction::triggered, this, &TformBiblioteca::mpopVideoRemoverClick);
     connect(mpopVideoMover, &QAction::triggered, this, &TformBiblioteca::mpopVideoMoverClick);
+    connect(mpopVideoExportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoExportarClick);
+    connect(mpopVideoImportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoImportarClick);
+    connect(mpopImportarCanal, &QAction::triggered, this, &TformBiblioteca::mpopImportarCanalClick);
 }
 
 void TformBiblioteca::prepararAbertura() {

@@ -130,6 +130,17 @@ public:
     void mpopVideoAdicionarClick();
     void mpopVideoRemoverClick();
     void mpopVideoMoverClick();
+    void mpopVideoExportarClick();
+    void mpopVideoImportarClick();
+    void mpopImportarCanalClick();
+
+    // Writes every video of the current category to an exchange file; false after any error.
+    bool exportarVideosArquivo(const QString& arquivo);
+    // Adds the videos of an exchange file to the current category, shows the summary and the last
+    // page; false after any error (the videos stored before it stay).
+    bool importarVideosArquivo(const QString& arquivo);
+    // The page list of the current category read again, its last page chosen and shown.
+    void mostrarUltimaPagina();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -3,7 +3,9 @@
 // Everything the windows call: one include for all the shared functions.
 #include "arquivoIni.h"
 #include "atualizacao.h"
+#include "arquivoTroca.h"
 #include "bancoDados.h"
+#include "canalUploads.h"
 #include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"

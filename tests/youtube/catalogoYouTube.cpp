@@ -16,6 +16,9 @@ QString autorDe(const QString& canal) {
         {canal25(), QStringLiteral("Vinte e Cinco TV")},
         {canal26(), QStringLiteral("Vinte e Seis TV")},
         {canal60(), QStringLiteral("Sessenta Aulas")},
+        {canal1(), QStringLiteral("Um Vídeo Só")},
+        {canalSegundaFalha(), QStringLiteral("Segunda Página Falha")},
+        {canalTrava(), QStringLiteral("Página Que Trava")},
     };
     return nomes.value(canal);
 }
@@ -125,6 +128,9 @@ QList<VideoAmostra> montarCatalogo() {
     gerarCanal(c, canal25(), QStringLiteral("c25"), 25, QStringLiteral("Receita Rápida %1"));
     gerarCanal(c, canal26(), QStringLiteral("c26"), 26, QStringLiteral("Treino Diário %1"));
     gerarCanal(c, canal60(), QStringLiteral("c60"), 60, QStringLiteral("Lição de Rock %1"));
+    gerarCanal(c, canal1(), QStringLiteral("u01"), 1, QStringLiteral("Único Vídeo %1"));
+    gerarCanal(c, canalSegundaFalha(), QStringLiteral("f30"), 30, QStringLiteral("Página Falha %1"));
+    gerarCanal(c, canalTrava(), QStringLiteral("t30"), 30, QStringLiteral("Página Trava %1"));
     return c;
 }
 
@@ -144,7 +150,8 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
 }
 
 QStringList ServidorYouTube::canais() {
-    return {canalNightOwl(), canalAurora(), canalVazio(), canal25(), canal26(), canal60()};
+    return {canalNightOwl(), canalAurora(), canalVazio(),        canal25(),   canal26(),
+            canal60(),       canal1(),      canalSegundaFalha(), canalTrava()};
 }
 
 QList<VideoAmostra> ServidorYouTube::videosDoCanal(const QString& canalId) {

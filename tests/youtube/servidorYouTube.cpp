@@ -199,6 +199,7 @@ void ServidorYouTube::lerDados(QTcpSocket* socket) {
     const qsizetype interrogacao = alvo.indexOf('?');
     r.caminho = QUrl::fromPercentEncoding(interrogacao < 0 ? alvo : alvo.left(interrogacao));
     r.consulta = interrogacao < 0 ? QString() : QString::fromUtf8(alvo.mid(interrogacao + 1));
+    r.alvo = QString::fromUtf8(alvo);
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const qsizetype doisPontos = linhas[i].indexOf(':');
         if (doisPontos > 0)
@@ -217,7 +218,8 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
     requisicoes_.append(requisicao);
     Q_EMIT requisicaoRecebida(requisicao);
 
-    const Falha falha = falhas_.value(requisicao.caminho);
+    const auto definida = falhas_.constFind(requisicao.caminho);
+    const Falha falha = definida != falhas_.cend() ? *definida : falhaEmbutida(requisicao);
     if (falha.travar)
         return; // the socket stays open until the client gives up or the server goes away
     Resposta resposta;

@@ -41,12 +41,16 @@ inline QString canalVazio() { return QStringLiteral("UCcanalVazio"); }          
 inline QString canal25() { return QStringLiteral("UCvinteCincoTV"); }           // exactly 25 uploads
 inline QString canal26() { return QStringLiteral("UCvinteSeisTV"); }            // exactly 26 uploads
 inline QString canal60() { return QStringLiteral("UCsessentaAulas"); }          // exactly 60 uploads, all titled "Lição de Rock NN"
+inline QString canal1() { return QStringLiteral("UCumVideoSo"); }               // exactly 1 upload
+inline QString canalSegundaFalha() { return QStringLiteral("UCsegundaFalha"); } // 30 uploads; every page after the first answers 500
+inline QString canalTrava() { return QStringLiteral("UCpaginaTrava"); }         // 30 uploads; every page after the first never answers
 // clang-format on
 
 struct Requisicao {
     QString metodo;
     QString caminho;                          // percent-decoded path
     QString consulta;                         // raw query without '?'
+    QString alvo;                             // the request target as sent: path and query, not decoded
     QHash<QByteArray, QByteArray> cabecalhos; // names in lower case
     QUrlQuery parametros() const { return QUrlQuery(consulta); }
 };
@@ -91,7 +95,8 @@ struct VideoAmostra {
 //                                     and apostrophes), max-results (25, at most 50), start-index,
 //                                     orderby (relevance, published, viewCount, rating), time
 //                                     (today, this_week, this_month, counted back from agora())
-//   /api/feeds/api/users/CH/uploads   a channel's uploads, 25 a page, newest first; 404 for an unknown channel
+//   /api/feeds/api/users/CH/uploads   a channel's uploads, 25 a page, newest first; 404 for an unknown channel;
+//                                     pages after the first fail or stall for two channels (falhaEmbutida)
 //   /thumbs/vi/ID/NAME.jpg            generated picture (mqdefault is 320x180)
 //   /youtube.com/v/ID...              player stand-in: a small dark page with the title
 //   /youtube.com/watch?v=ID           a tiny page with the title
@@ -127,6 +132,9 @@ public:
     static QList<VideoAmostra> videosDoCanal(const QString& canalId); // newest first
     // The fixed "now" of the time filters of the search feed: 2015-03-10 12:00 UTC.
     static QDateTime agora();
+    // How the server answers a request when no test set a failure for its path: the failures built
+    // into the catalogue's channels, so that the offline demo reaches them too.
+    static Falha falhaEmbutida(const Requisicao& requisicao);
     // The compact version-2 single-video feed of a catalogue video, as the server sends it (a base for
     // bodies that tests alter and serve through Falha::corpo).
     QByteArray corpoFeedVideo(const QString& id) const;

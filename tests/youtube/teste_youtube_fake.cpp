@@ -119,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(ServidorYouTube::videosDoCanal(canal25()).size(), 25);
         QCOMPARE(ServidorYouTube::videosDoCanal(canal26()).size(), 26);
         QCOMPARE(ServidorYouTube::videosDoCanal(canal60()).size(), 60);
+        QCOMPARE(ServidorYouTube::videosDoCanal(canal1()).size(), 1);
     }
 
     void feedPesquisaBonito_data() {
@@ -287,6 +288,7 @@ private Q_SLOTS:
         QTest::newRow("26") << canal26() << 200 << 3 << 26;
         QTest::newRow("60") << canal60() << 200 << 4 << 60;
         QTest::newRow("vazio") << canalVazio() << 200 << 1 << 0;
+        QTest::newRow("1") << canal1() << 200 << 2 << 1;
         QTest::newRow("desconhecido") << QStringLiteral("UCninguem") << 404 << 1 << 0;
     }
     void uploadsPorPagina() {

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "canalUploads.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace mirvane {
+
+class Catalogo;
+class TformBiblioteca;
+class TformPrincipalYTB;
+
+// The turning wheel shown while a channel is listed or copied.
+class AnimacaoProgresso : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnimacaoProgresso(QWidget* pai);
+    void iniciar();
+    void parar();
+    bool ativa() const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QTimer* relogio_;
+    int passo_ = 0;
+};
+
+// Lists a channel's uploads page by page, lets the user tick videos and copies them into the library
+// window's category. The channel is the one that uploaded the video selected in the library window.
+class TformVideoCanal : public QDialog {
+    Q_OBJECT
+public:
+    TformVideoCanal(TformBiblioteca* biblioteca, TformPrincipalYTB* principal);
+    ~TformVideoCanal() override;
+
+    enum Coluna {
+        colVideoID,
+        colVideoImage,
+        colVideoTitulo,
+        colVideoData,
+        colVideoCopia,
+        colVideoTempo,
+        colVideoDescricao
+    };
+
+    bool cancelar = false; // set by the Cancel button while a listing runs
+    QString autorCanal;    // the channel's author name, stored with every copied video
+
+    QLabel* labelUserID;
+    QLineEdit* txtUserName;
+    QComboBox* cmbQtdeListagem;
+    QCheckBox* ckbDeletarRepetido;
+    QPushButton* btnListarVideos;
+    QPushButton* btnCancelar;
+    AnimacaoProgresso* animacaoProgresso;
+    QLabel* labelInfoProgresso;
+    QCheckBox* ckbSelecionaTudo;
+    QCheckBox* ckbExcluir;
+    QPushButton* btnCopiarVideos;
+    QTableWidget* gridVideosCanal;
+    QLabel* labelTotalVideos;
+
+    // The catalogue texts of every control.
+    void prepararAbertura();
+
+    void FormShow();
+    void btnListarVideosClick();
+    void btnCancelarClick();
+    void ckbSelecionaTudoClick();
+    void btnCopiarVideosClick();
+
+    // Escape and the close box give a listing up; during a copy they do nothing.
+    void reject() override;
+
+    bool listando() const { return !listagem_.isNull(); }
+    bool copiando() const { return copiando_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void montarControles();
+    QSqlDatabase bd() const;
+    const Catalogo& idioma() const;
+    void aviso(int mensagem);
+    // The list, cancel and copy controls and the wheel at the end of a listing.
+    void fimListagem(int mensagem);
+    void listagemConcluida(const QList<VideoCanal>& videos);
+    void adicionarLinha(const VideoCanal& video);
+    void atualizarTotal();
+    int marcados() const;
+
+    TformBiblioteca* biblioteca_;
+    TformPrincipalYTB* principal_;
+    QPointer<ListagemCanal> listagem_;
+    // Read once when the listing starts.
+    qint64 categoriaListagem_ = 0;
+    bool semRepetidos_ = false;
+    bool copiando_ = false;
+};
+
+} // namespace mirvane

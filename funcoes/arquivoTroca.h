@@ -1,0 +1,70 @@
+#pragma once
+
+#include "bancoDados.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace mirvane {
+
+// Exchange files (.mrv): a category's videos as an XML document whose layout other installations
+// read, so it is written byte for byte the same way every time.
+
+// One video of an exchange file, as read: every field as text except the saved start time.
+struct EntradaTroca {
+    int numero = 0; // the entry's number in the file (1..total)
+    QString codigo, titulo, canal, duracao, data, descricao, idCanal;
+    qint64 tempoSalvo = 0; // never negative
+};
+
+// Builds the document entry by entry: UTF-8 with a byte-order mark, CR LF after every line, two
+// blanks per level, every value escaped code unit by code unit so that the file is ASCII.
+class EscritorTroca {
+public:
+    EscritorTroca();
+    // Adds the eight pairs of the next entry (numbered from 1).
+    void adicionar(const LinhaVideo& video);
+    int quantidade() const { return quantidade_; }
+    // The whole document, closed with the pair "total".
+    QByteArray concluir();
+
+private:
+    void par(const QString& chave, const QString& valor);
+    QByteArray saida_;
+    int quantidade_ = 0;
+};
+
+// The document of these rows in one go.
+QByteArray montarArquivoTroca(const QList<LinhaVideo>& linhas);
+
+// Writes the bytes through a temporary file in the same folder that takes the name only once it is
+// complete, so a failed write never leaves half a file in place of a good one. Throws Erro.
+void gravarArquivoTroca(const QString& arquivo, const QByteArray& conteudo);
+
+// Reads an exchange file: the entries 1..total whose codigo is present, in order. Tolerant of what
+// other writers do (letter case of names, any document element, LF or CR LF, another encoding
+// declared, references that strict XML refuses) but never resolves a DTD or an entity: a document
+// that declares one, or is not well-formed, throws Erro. Touches nothing but its argument.
+QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
+
+// The entries of a file on disk: none for a file that does not exist. Throws Erro when it exists but
+// cannot be read, or is refused by lerArquivoTroca.
+QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
+
+struct ResumoImportacao {
+    int copiados = 0;
+    int falhas = 0;
+    int existentes = 0;
+};
+
+// Stores the entries in the category, each one with a presence test and an insert of its own (an
+// entry stored stays stored when a later one fails). antesDeCada runs before each entry with its
+// number. A failed insert is counted; any other database error throws Erro.
+ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
+                                  qint64 codigoCategoria, const std::function<void(int)>& antesDeCada = {});
+
+} // namespace mirvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace mirvane {
+
+// One upload of a channel, as the channel import window lists it.
+struct VideoCanal {
+    QString id; // the 11-character video identifier
+    QString titulo;
+    QString data;  // upload date, the user's short date
+    QString tempo; // duration in whole seconds, decimal digits
+    QString descricao;
+};
+
+// How much of a channel to list (the items of the window's list size chooser).
+enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2 };
+
+// Uploads are asked for 25 a page.
+inline constexpr int videosPorPaginaCanal = 25;
+
+// The uploads feed page that begins at inicio (1, 26, 51, ...). The channel is percent-encoded as
+// one path segment, so no identifier can reach another path or add to the query.
+QString enderecoUploads(const QString& canal, int inicio);
+
+// The lines of a page: a line ends at CR, LF or CR LF.
+QStringList linhasPagina(const QString& corpo);
+// A page that holds no "media$title" is past the last upload.
+bool paginaComVideos(const QString& corpo);
+// Whether the listing ends after the page that began at inicio (the last page aside).
+bool ultimaPaginaPedida(QuantidadeCanal quantidade, int inicio);
+
+// The videos in the collected lines of the pretty-printed uploads feed, read line by line: it relies
+// on the layout Google prints (one member per line, "key": { closing its line, the value on the
+// next one) and on the order of an entry's members. Header lines of every page are skipped. Throws
+// Erro for a value line it cannot read.
+QList<VideoCanal> lerVideosCanal(const QStringList& linhas);
+
+// A listing of a channel's uploads in progress. It never blocks: it asks for one page after the
+// other from the event loop and reports through its signals, exactly one of concluida or falhou at
+// the end unless it was cancelled. The window holds it and deletes it later.
+class ListagemCanal : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void iniciar() = 0;
+    // Gives up the page awaited at once; no signal follows.
+    virtual void cancelar() = 0;
+
+Q_SIGNALS:
+    // A page arrived; inicio is the number of its first video (progress).
+    void paginaLida(int inicio);
+    void concluida(const QList<mirvane::VideoCanal>& videos);
+    void falhou(const QString& motivo);
+};
+
+// The listing of a channel as the program's feed service delivers it.
+std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                                 QuantidadeCanal quantidade);
+
+// The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line.
+class ListagemCanalFeed : public ListagemCanal {
+    Q_OBJECT
+public:
+    ListagemCanalFeed(QNetworkAccessManager& cliente, QString canal, QuantidadeCanal quantidade);
+    ~ListagemCanalFeed() override;
+    void iniciar() override;
+    void cancelar() override;
+
+private:
+    void pedirPagina();
+    void paginaChegou();
+
+    QNetworkAccessManager& cliente_;
+    QString canal_;
+    QuantidadeCanal quantidade_;
+    int inicio_ = 1;
+    bool ativa_ = false;
+    QStringList linhas_; // every line of every page kept so far
+    QPointer<QNetworkReply> resposta_;
+};
+
+} // namespace mirvane

@@ -1,0 +1,653 @@
+// The library window's exchange-file commands and the channel import window, driven in-process
+// against a real library file and the fake YouTube server.
+#include "apoioGui.h"
+#include "arquivoTroca.h"
+#include "bancoDados.h"
+#include "frmAguarde.h"
+#include "frmBiblioteca.h"
+#include "frmVideoCanal.h"
+#include "navegador.h"
+#include "textoJson.h"
+#include "unitPrincipal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void exigir(bool ok, const char* oque) {
+    if (!ok)
+        qFatal("fixture: %s", oque);
+}
+
+LinhaVideo video(const QString& id, const QString& titulo, qint64 categoria, qint64 salvo = 0) {
+    LinhaVideo v;
+    v.codigo = id;
+    v.titulo = titulo;
+    v.tempo = 100;
+    v.data = QLocale().toString(QDate(2014, 5, 1), formatoDataCurta());
+    v.canal = u"Canal"_s;
+    v.descricao = u"Descrição de "_s + titulo;
+    v.categoria = categoria;
+    v.canalId = canal25();
+    v.tempoSalvo = salvo;
+    return v;
+}
+
+// n videos "x0001".. that belong to no channel of the fake server.
+void encher(QSqlDatabase bd, qint64 categoria, int n) {
+    for (int i = 1; i <= n; ++i)
+        exigir(inserirVideo(
+                   bd, video(u"x%1"_s.arg(i, 10, 10, QChar(u'0')), u"Enchimento %1"_s.arg(i), categoria)),
+               "video");
+}
+
+QStringList coluna(const QTableWidget* grade, int c) {
+    QStringList t;
+    for (int r = 0; r < grade->rowCount(); ++r)
+        t.append(grade->item(r, c)->text());
+    return t;
+}
+
+QStringList codigos(const QList<LinhaVideo>& linhas) {
+    QStringList r;
+    for (const LinhaVideo& v : linhas)
+        r.append(v.codigo);
+    return r;
+}
+
+QByteArray lerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+}
+
+// Records the texts the wait window showed.
+class VigiaAguarde : public QObject {
+public:
+    QStringList titulos;
+    int mudancas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && qobject_cast<TformAguarde*>(objeto))
+            titulos.append(static_cast<QWidget*>(objeto)->windowTitle());
+        return false;
+    }
+};
+
+} // namespace
+
+class TesteTrocaCanal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void exportar();
+    void importar();
+    void importarRecusados_data();
+    void importarRecusados();
+    void abrirCanal();
+    void listar_data();
+    void listar();
+    void cancelarEsperando();
+    void copiar();
+    void copiarSemRepetidosEEsvaziando();
+
+private:
+    QSqlDatabase bd() const { return principal->absBasePrincipal; }
+    const Catalogo& t() const { return principal->langIdioma; }
+    // A library "Biblioteca" with the categories given, the window open on it with the first one selected.
+    QList<qint64> abrirCom(const QStringList& categorias);
+    void selecionarCategoria(int linha);
+    TformVideoCanal* abrirCanal(const QString& canal);
+    QList<int> inicios() const; // start-index of every uploads request, in order
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    QString pasta;
+    std::unique_ptr<TformPrincipalYTB> principal;
+    std::unique_ptr<TformBiblioteca> janela;
+    std::unique_ptr<TformVideoCanal> canal;
+};
+
+void TesteTrocaCanal::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    principal = std::make_unique<TformPrincipalYTB>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    pasta = pastaTemporaria();
+}
+
+void TesteTrocaCanal::cleanupTestCase() {
+    canal.reset();
+    janela.reset();
+    principal.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteTrocaCanal::init() {
+    for (const QString& nome : listarBibliotecas(bd()))
+        removerBiblioteca(
+            bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
+    gravador.limpar();
+    gravador.respostas.clear();
+    servidor.limparRequisicoes();
+}
+
+void TesteTrocaCanal::cleanup() {
+    canal.reset();
+    janela.reset();
+    definirTempoLimiteTransferencia(60000);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!formAguarde());
+    fecharAguarde();
+}
+
+QList<qint64> TesteTrocaCanal::abrirCom(const QStringList& categorias) {
+    exigir(inserirBiblioteca(bd(), u"Biblioteca"_s), "library");
+    const qint64 b =
+        buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Biblioteca"_s);
+    QList<qint64> codigos;
+    for (const QString& nome : categorias) {
+        exigir(inserirCategoria(bd(), nome, b), "category");
+        for (const LinhaCategoria& c : listarCategorias(bd(), b))
+            if (c.nome == nome)
+                codigos.append(c.codigo);
+    }
+    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela->prepararAbertura();
+    janela->show();
+    return codigos;
+}
+
+// Categories are listed by name: the tests name them so that this order is the order given.
+void TesteTrocaCanal::selecionarCategoria(int linha) {
+    // Selected anew, so that its videos are read again.
+    janela->gridCategorias->clearSelection();
+    janela->gridCategorias->selectRow(linha);
+    QCOMPARE(janela->linhaCategoria(), linha);
+}
+
+TformVideoCanal* TesteTrocaCanal::abrirCanal(const QString& idCanal) {
+    canal = std::make_unique<TformVideoCanal>(janela.get(), principal.get());
+    canal->prepararAbertura();
+    canal->txtUserName->setText(idCanal);
+    canal->autorCanal = u"Autor do canal"_s;
+    canal->show();
+    return canal.get();
+}
+
+QList<int> TesteTrocaCanal::inicios() const {
+    QList<int> r;
+    for (const Requisicao& q : servidor.requisicoes())
+        if (q.caminho.endsWith(u"/uploads"_s))
+            r.append(q.parametros().queryItemValue(u"start-index"_s).toInt());
+    return r;
+}
+
+void TesteTrocaCanal::exportar() {
+    const QList<qint64> c = abrirCom({u"A vazia"_s, u"B cheia"_s, u"C uma"_s});
+    selecionarCategoria(0);
+    janela->mpopVideoExportar->trigger();
+    QCOMPARE(gravador.textos(), QStringList{t().texto(82)});
+
+    exigir(inserirVideo(bd(), video(u"primeiro001"_s, u"Rock <Live> & Café € 😀"_s, c[1], 42)), "v");
+    exigir(inserirVideo(bd(), video(u"segundo0002"_s, u"Dois"_s, c[1])), "v");
+    exigir(inserirVideo(bd(), video(u"terceiro003"_s, u"Três"_s, c[1])), "v");
+    exigir(inserirVideo(bd(), video(u"sozinho0001"_s, u"Só"_s, c[2])), "v");
+    selecionarCategoria(1);
+    // The list shows the newest upload first; the file holds the videos in the order they were added.
+    janela->cmbTipoOrdem->setCurrentIndex(1);
+    janela->cmbTipoOrdemChange();
+
+    // Cancelled: nothing is written, nothing said.
+    const QString arquivo = pasta + u"exportada.mrv"_s;
+    gravador.limpar();
+    gravador.respostas = {QString()};
+    janela->mpopVideoExportar->trigger();
+    QCOMPARE(gravador.pedidos.size(), 1);
+    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::salvarArquivo);
+    QVERIFY(gravador.pedidos[0].texto.contains(u"(*.mrv)"_s));
+    QCOMPARE(gravador.pedidos[0].pasta, pastaExportacao());
+    QVERIFY(!QFile::exists(arquivo));
+
+    VigiaAguarde vigia;
+    qApp->installEventFilter(&vigia);
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    janela->mpopVideoExportar->trigger();
+    qApp->removeEventFilter(&vigia);
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(83)});
+    QCOMPARE(vigia.titulos, QStringList{t().texto(97)});
+    const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), c[1]);
+    QCOMPARE(lerArquivo(arquivo), montarArquivoTroca(linhas));
+    QList<EntradaTroca> lidas = lerArquivoTroca(lerArquivo(arquivo));
+    QCOMPARE(lidas.size(), 3);
+    QCOMPARE(lidas[0].codigo, u"primeiro001"_s);
+    QCOMPARE(lidas[0].titulo, u"Rock <Live> & Café € 😀"_s);
+    QCOMPARE(lidas[0].tempoSalvo, 42);
+    QCOMPARE(lidas[2].codigo, u"terceiro003"_s);
+
+    // The same name again, from a category with fewer videos: only the new entries are left.
+    selecionarCategoria(2);
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    janela->mpopVideoExportar->trigger();
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(83)});
+    lidas = lerArquivoTroca(lerArquivo(arquivo));
+    QCOMPARE(lidas.size(), 1);
+    QCOMPARE(lidas[0].codigo, u"sozinho0001"_s);
+
+    // A file that cannot be written: message 84.
+    gravador.limpar();
+    gravador.respostas = {pasta + u"nao/existe.mrv"_s};
+    janela->mpopVideoExportar->trigger();
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(84)});
+    QVERIFY(janela->isEnabled() && principal->isEnabled());
+}
+
+void TesteTrocaCanal::importar() {
+    const QList<qint64> c = abrirCom({u"A origem"_s, u"B destino"_s});
+    exigir(inserirVideo(bd(), video(u"primeiro001"_s, u"Um"_s, c[0], 30)), "v");
+    exigir(inserirVideo(bd(), video(u"segundo0002"_s, u"Dois"_s, c[0])), "v");
+    exigir(inserirVideo(bd(), video(u"terceiro003"_s, u"Três"_s, c[0])), "v");
+    const QString arquivo = pasta + u"importada.mrv"_s;
+    gravarArquivoTroca(arquivo, montarArquivoTroca(listarVideosCategoria(bd(), c[0])));
+    // The destination holds 50 videos, one of them also in the file.
+    encher(bd(), c[1], 49);
+    exigir(inserirVideo(bd(), video(u"segundo0002"_s, u"Dois já"_s, c[1])), "v");
+
+    janela->cmbTipoOrdem->setCurrentIndex(0); // insertion order: the last page holds what is added
+    janela->cmbTipoOrdemChange();
+    selecionarCategoria(1);
+    QCOMPARE(janela->cmbTotalPaginas->count(), 1);
+    VigiaAguarde vigia;
+    qApp->installEventFilter(&vigia);
+    gravador.respostas = {arquivo};
+    janela->mpopVideoImportar->trigger();
+    qApp->removeEventFilter(&vigia);
+    QCOMPARE(gravador.pedidos.size(), 3);
+    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirArquivo);
+    QVERIFY(gravador.pedidos[0].texto.contains(u"(*.mrv)"_s));
+    QCOMPARE(gravador.pedidos[0].pasta, pastaExportacao());
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos().mid(1),
+             (QStringList{t().formatar(112, {q, q, u"2"_s, q, u"0"_s, q, u"1"_s}), t().texto(67)}));
+    QCOMPARE(vigia.titulos, QStringList{t().texto(97)});
+    // 52 videos: the last page is shown, with the two added.
+    QCOMPARE(contarVideos(bd(), c[1]), 52);
+    QCOMPARE(janela->cmbTotalPaginas->count(), 2);
+    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
+    QStringList esperados{u"primeiro001"_s, u"terceiro003"_s};
+    QStringList vistos = coluna(janela->gridVideos, TformBiblioteca::colVideoID);
+    vistos.sort();
+    QCOMPARE(vistos, esperados);
+    QCOMPARE(lerVideo(bd(), u"primeiro001"_s, c[1])->tempoSalvo, 30);
+    QCOMPARE(lerVideo(bd(), u"segundo0002"_s, c[1])->titulo, u"Dois já"_s);
+
+    // Into the category it came from: everything is already there.
+    selecionarCategoria(0);
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    janela->mpopVideoImportar->trigger();
+    QCOMPARE(gravador.textos().mid(1),
+             (QStringList{t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"3"_s}), t().texto(67)}));
+
+    // A name that does not exist imports nothing and says so.
+    gravador.limpar();
+    gravador.respostas = {pasta + u"nenhum.mrv"_s};
+    janela->mpopVideoImportar->trigger();
+    QCOMPARE(gravador.textos().mid(1),
+             (QStringList{t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"0"_s}), t().texto(67)}));
+    QCOMPARE(contarVideos(bd(), c[0]), 3);
+}
+
+void TesteTrocaCanal::importarRecusados_data() {
+    QTest::addColumn<QByteArray>("conteudo");
+    const QByteArray par = "<codigo1><codigo1>aaaaaaaaaaa</codigo1></codigo1><total><total>1</total></total>";
+    QTest::newRow("not well-formed") << QByteArray("<exportacao>" + par + "</exportacao");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("entity declared") << QByteArray(
+        "<!DOCTYPE e [<!ENTITY c \"aaaaaaaaaaa\">]><exportacao><codigo1><codigo1>&c;</codigo1></codigo1>"
+        "<total><total>1</total></total></exportacao>");
+    QTest::newRow("external DTD") << QByteArray("<!DOCTYPE exportacao SYSTEM \"http://127.0.0.1:1/x.dtd\">"
+                                                "<exportacao>" +
+                                                par + "</exportacao>");
+}
+
+void TesteTrocaCanal::importarRecusados() {
+    QFETCH(QByteArray, conteudo);
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    // No library chosen, no category selected: refused before any dialog.
+    janela->cmbListagemBiblioteca->setCurrentIndex(-1);
+    janela->mpopVideoImportar->trigger();
+    janela->cmbListagemBiblioteca->setCurrentIndex(0);
+    janela->mpopVideoImportar->trigger();
+    QCOMPARE(gravador.textos(), (QStringList{t().texto(69), t().texto(70)}));
+
+    selecionarCategoria(0);
+    const QString arquivo = pasta + u"recusado.mrv"_s;
+    QVERIFY(gravar(arquivo, conteudo));
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    janela->mpopVideoImportar->trigger();
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(68)});
+    QCOMPARE(contarVideos(bd(), c[0]), 0);
+}
+
+void TesteTrocaCanal::abrirCanal() {
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    janela->mpopImportarCanal->trigger();
+    selecionarCategoria(0);
+    janela->mpopImportarCanal->trigger();
+    QCOMPARE(gravador.textos(), (QStringList{t().texto(70), t().texto(71)}));
+
+    LinhaVideo v = video(u"mvAlgum0001"_s, u"Algum"_s, c[0]);
+    v.canal = u"Estúdio Aurora"_s;
+    v.canalId = canalAurora();
+    exigir(inserirVideo(bd(), v), "v");
+    selecionarCategoria(0);
+    janela->gridVideos->selectRow(0);
+    // What the window showed, read while it is open; it is closed before anything is compared.
+    struct Visto {
+        bool aberta = false;
+        QString titulo, canal, autor, itemUltimo, botao, rotulo, total;
+        bool caixaLigada = true, listarVisivel = false, cancelarVisivel = true;
+        int escolha = -1;
+        QSize tamanho;
+        QPoint centro;
+    } visto;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* j = qobject_cast<TformVideoCanal*>(w);
+        if (j) {
+            QTest::qWait(50); // placed over the library window once shown
+            visto.aberta = true;
+            visto.titulo = j->windowTitle();
+            visto.canal = j->txtUserName->text();
+            visto.caixaLigada = j->txtUserName->isEnabled();
+            visto.autor = j->autorCanal;
+            visto.escolha = j->cmbQtdeListagem->currentIndex();
+            visto.itemUltimo = j->cmbQtdeListagem->itemText(2);
+            visto.botao = j->btnListarVideos->text();
+            visto.rotulo = j->labelUserID->text();
+            visto.listarVisivel = j->btnListarVideos->isVisible();
+            visto.cancelarVisivel = j->btnCancelar->isVisible();
+            visto.total = j->labelTotalVideos->text();
+            visto.tamanho = j->size();
+            visto.centro = j->frameGeometry().center();
+            guardarImagem(j, u"canal_aberto"_s);
+        }
+        static_cast<QDialog*>(w)->reject();
+    });
+    janela->mpopImportarCanal->trigger();
+    QVERIFY(visto.aberta);
+    QCOMPARE(visto.titulo, t().texto(126));
+    QCOMPARE(visto.canal, canalAurora());
+    QVERIFY(!visto.caixaLigada);
+    QCOMPARE(visto.autor, u"Estúdio Aurora"_s);
+    QCOMPARE(visto.escolha, 0);
+    QCOMPARE(visto.itemUltimo, t().texto(108));
+    QCOMPARE(visto.botao, t().texto(101));
+    QCOMPARE(visto.rotulo, t().texto(210));
+    QVERIFY(visto.listarVisivel && !visto.cancelarVisivel);
+    QCOMPARE(visto.total, t().texto(32));
+    QCOMPARE(visto.tamanho, QSize(721, 341));
+    const QPoint sobre = janela->frameGeometry().center();
+    QVERIFY2(
+        (visto.centro - sobre).manhattanLength() <= 2,
+        qPrintable(
+            u"%1,%2 / %3,%4"_s.arg(visto.centro.x()).arg(visto.centro.y()).arg(sobre.x()).arg(sobre.y())));
+}
+
+void TesteTrocaCanal::listar_data() {
+    QTest::addColumn<QString>("idCanal");
+    QTest::addColumn<int>("escolha");
+    QTest::addColumn<QList<int>>("pedidos");
+    QTest::addColumn<int>("linhas"); // -1: the listing failed
+    QTest::newRow("25 uploads, all: a second request finds the end")
+        << canal25() << 0 << QList<int>{1, 26} << 25;
+    QTest::newRow("26 uploads, all") << canal26() << 0 << QList<int>{1, 26, 51} << 26;
+    QTest::newRow("60 uploads, all") << canal60() << 0 << QList<int>{1, 26, 51, 76} << 60;
+    QTest::newRow("60 uploads, latest 25") << canal60() << 1 << QList<int>{1} << 25;
+    QTest::newRow("60 uploads, latest 50") << canal60() << 2 << QList<int>{1, 26} << 50;
+    QTest::newRow("26 uploads, latest 50") << canal26() << 2 << QList<int>{1, 26} << 26;
+    QTest::newRow("no uploads") << canalVazio() << 0 << QList<int>{1} << 0;
+    QTest::newRow("one upload") << canal1() << 0 << QList<int>{1, 26} << 1;
+    QTest::newRow("accents, emoji, empty description") << canalAurora() << 0 << QList<int>{1, 26} << 7;
+    QTest::newRow("second page fails") << canalSegundaFalha() << 0 << QList<int>{1, 26} << -1;
+    QTest::newRow("second page fails, latest 25") << canalSegundaFalha() << 1 << QList<int>{1} << 25;
+    QTest::newRow("unknown channel") << u"UCninguem"_s << 0 << QList<int>{1} << -1;
+}
+
+void TesteTrocaCanal::listar() {
+    QFETCH(QString, idCanal);
+    QFETCH(int, escolha);
+    QFETCH(QList<int>, pedidos);
+    QFETCH(int, linhas);
+    abrirCom({u"Categoria"_s});
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(idCanal);
+    j->cmbQtdeListagem->setCurrentIndex(escolha);
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QVERIFY(j->listando());
+    QVERIFY(!j->btnListarVideos->isVisible() && j->btnCancelar->isVisible());
+    QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
+    QVERIFY(j->animacaoProgresso->ativa());
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(115));
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+
+    QCOMPARE(inicios(), pedidos);
+    for (const Requisicao& r : servidor.requisicoes())
+        QCOMPARE(r.consulta.section(u'&', 0, 0) + u'&' + r.consulta.section(u'&', 2),
+                 u"max-query=25&alt=json&prettyprint=true"_s);
+    QVERIFY(j->btnListarVideos->isVisible() && !j->btnCancelar->isVisible());
+    QVERIFY(!j->animacaoProgresso->isVisible());
+    if (linhas < 0) {
+        QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+        QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+        QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
+        QVERIFY(j->cancelar);
+        return;
+    }
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(120));
+    QVERIFY(j->btnCopiarVideos->isEnabled() && j->ckbSelecionaTudo->isEnabled());
+    QCOMPARE(j->gridVideosCanal->rowCount(), linhas);
+    QCOMPARE(j->labelTotalVideos->text(), linhas == 0   ? t().texto(32)
+                                          : linhas == 1 ? t().formatar(33, {u"1"_s})
+                                                        : t().formatar(34, {QString::number(linhas)}));
+    // Every row is the upload of the feed, newest first, read from its lines.
+    const QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(idCanal).mid(0, linhas);
+    for (int r = 0; r < linhas; ++r) {
+        const VideoAmostra& v = esperados[r];
+        const auto texto = [&](int coluna) { return j->gridVideosCanal->item(r, coluna)->text(); };
+        QCOMPARE(texto(TformVideoCanal::colVideoID), v.id);
+        QCOMPARE(texto(TformVideoCanal::colVideoTitulo), v.titulo);
+        QCOMPARE(texto(TformVideoCanal::colVideoData), dataEnvioLocal(v.publicado));
+        QCOMPARE(texto(TformVideoCanal::colVideoTempo), QString::number(v.segundos));
+        QCOMPARE(texto(TformVideoCanal::colVideoDescricao), v.descricao);
+        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoCopia)->checkState(), Qt::Unchecked);
+    }
+    const QModelIndexList selecionadas = j->gridVideosCanal->selectionModel()->selectedRows();
+    QCOMPARE(selecionadas.size(), linhas > 0 ? 1 : 0);
+    if (linhas > 0)
+        QCOMPARE(selecionadas[0].row(), linhas - 1);
+    if (idCanal == canalAurora())
+        guardarImagem(j, u"canal_listado"_s);
+}
+
+// Cancel while a page is awaited, a page that never comes, and a channel name that is not a plain
+// path segment.
+void TesteTrocaCanal::cancelarEsperando() {
+    abrirCom({u"Categoria"_s});
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(canalTrava());
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_COMPARE(inicios(), (QList<int>{1, 26}));
+    QTRY_COMPARE(j->labelInfoProgresso->text(), t().formatar(127, {u"1"_s}));
+    QVERIFY(j->listando());
+    guardarImagem(j, u"canal_listando"_s);
+    QTest::mouseClick(j->btnCancelar, Qt::LeftButton);
+    QVERIFY(!j->listando());
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(116));
+    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+    QVERIFY(j->btnListarVideos->isVisible() && !j->btnCancelar->isVisible());
+    QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->animacaoProgresso->isVisible());
+
+    // Without Cancel, the page that never comes fails after the transfer time-out.
+    definirTempoLimiteTransferencia(300);
+    servidor.limparRequisicoes();
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+
+    // The channel is one path segment, whatever it holds.
+    servidor.limparRequisicoes();
+    j->txtUserName->setText(u"UC a/b?c&d#é"_s);
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY(!j->listando());
+    QCOMPARE(servidor.requisicoes().size(), 1);
+    QVERIFY2(servidor.requisicoes()[0].alvo.startsWith(
+                 u"/api/feeds/api/users/UC%20a%2Fb%3Fc%26d%23%C3%A9/uploads?"_s),
+             qPrintable(servidor.requisicoes()[0].alvo));
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+
+    // Closing during a listing gives it up.
+    servidor.limparRequisicoes();
+    j->txtUserName->setText(canalTrava());
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_COMPARE(inicios(), (QList<int>{1, 26}));
+    j->close();
+    QVERIFY(!j->listando());
+    QVERIFY(!j->isVisible());
+}
+
+void TesteTrocaCanal::copiar() {
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    // 28 videos, two of them uploads of the channel: after the copy 51, page 2 of 2.
+    encher(bd(), c[0], 26);
+    const QList<VideoAmostra> uploads = ServidorYouTube::videosDoCanal(canal25());
+    exigir(inserirVideo(bd(), video(uploads[3].id, u"Já estava"_s, c[0])), "v");
+    exigir(inserirVideo(bd(), video(uploads[7].id, u"Também"_s, c[0])), "v");
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(canal25());
+
+    // Nothing to act on yet.
+    j->ckbSelecionaTudo->click();
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), (QStringList{t().texto(109), t().texto(109)}));
+    j->ckbSelecionaTudo->setChecked(false);
+
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QCOMPARE(j->gridVideosCanal->rowCount(), 25); // already present ones are listed when not left out
+    gravador.limpar();
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{t().texto(109)});
+
+    j->ckbSelecionaTudo->click();
+    for (int r = 0; r < 25; ++r)
+        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoCopia)->checkState(), Qt::Checked);
+    j->ckbSelecionaTudo->click();
+    QCOMPARE(j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->checkState(), Qt::Unchecked);
+    j->ckbSelecionaTudo->click();
+
+    gravador.limpar();
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos(), QStringList{t().formatar(112, {q, q, u"23"_s, q, u"0"_s, q, u"2"_s})});
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(113));
+    QVERIFY(!j->isVisible());
+    QCOMPARE(j->result(), int(QDialog::Accepted));
+
+    QCOMPARE(contarVideos(bd(), c[0]), 51);
+    QCOMPARE(janela->cmbTotalPaginas->count(), 2);
+    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
+    QCOMPARE(janela->gridVideos->rowCount(), 1);
+    const VideoAmostra& v = uploads[0];
+    const std::optional<LinhaVideo> guardado = lerVideo(bd(), v.id, c[0]);
+    QVERIFY(guardado);
+    QCOMPARE(guardado->titulo, v.titulo);
+    QCOMPARE(guardado->tempo, v.segundos);
+    QCOMPARE(guardado->data, dataEnvioLocal(v.publicado));
+    QCOMPARE(guardado->canal, u"Autor do canal"_s);
+    QCOMPARE(guardado->descricao, v.descricao);
+    QCOMPARE(guardado->canalId, canal25());
+    QCOMPARE(guardado->tempoSalvo, 0);
+    QCOMPARE(lerVideo(bd(), uploads[3].id, c[0])->titulo, u"Já estava"_s);
+}
+
+void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    encher(bd(), c[0], 3);
+    const QList<VideoAmostra> uploads = ServidorYouTube::videosDoCanal(canalAurora());
+    const QString vazia = idDescricaoVazia();
+    exigir(inserirVideo(bd(), video(uploads[0].id, u"Já estava"_s, c[0])), "v");
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(canalAurora());
+
+    // Videos the category holds are left out of the list.
+    j->ckbDeletarRepetido->setChecked(true);
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QCOMPARE(j->gridVideosCanal->rowCount(), 6);
+    QVERIFY(!coluna(j->gridVideosCanal, TformVideoCanal::colVideoID).contains(uploads[0].id));
+
+    // Emptying answered No keeps what was there.
+    j->ckbDeletarRepetido->setChecked(false);
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QCOMPARE(j->gridVideosCanal->rowCount(), 7);
+    j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->setCheckState(Qt::Checked);
+    j->ckbExcluir->setChecked(true);
+    gravador.respostas = {u"no"_s};
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::pergunta);
+    QCOMPARE(gravador.pedidos[0].icone, dialogos::Icone::aviso);
+    QCOMPARE(gravador.textos(), (QStringList{t().formatar(110, {u"Categoria"_s}),
+                                             t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"1"_s})}));
+    QCOMPARE(contarVideos(bd(), c[0]), 4);
+
+    // Answered Yes: the category holds the ticked videos and nothing else, none counted as present.
+    j = abrirCanal(canalAurora());
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    j->ckbSelecionaTudo->click();
+    j->ckbExcluir->setChecked(true);
+    gravador.limpar();
+    gravador.respostas = {u"yes"_s};
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(112, {q, q, u"7"_s, q, u"0"_s, q, u"0"_s})});
+    QStringList esperados;
+    for (const VideoAmostra& v : uploads)
+        esperados.append(v.id);
+    QCOMPARE(codigos(listarVideosCategoria(bd(), c[0])), esperados);
+    QVERIFY(lerVideo(bd(), vazia, c[0]));
+    QCOMPARE(lerVideo(bd(), vazia, c[0])->descricao, QString());
+    QCOMPARE(janela->gridVideos->rowCount(), 7);
+}
+
+MIRVANE_TESTE_GUI(TesteTrocaCanal, "en_US.UTF-8")
+#include "teste_troca_canal.moc"
