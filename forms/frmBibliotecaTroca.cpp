@@ -4,6 +4,7 @@
 #include "dialogos.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
+#include "ocupacao.h"
 #include "pastas.h"
 
 #include <QComboBox>
@@ -36,6 +37,9 @@ void TformBiblioteca::mostrarUltimaPagina() {
 void TformBiblioteca::mpopVideoExportarClick() {
     if (gridVideos->rowCount() == 0)
         return aviso(82);
+    auto vez = ocupar(QStringLiteral("export videos"));
+    if (!vez)
+        return;
     const QString arquivo = dialogos::arquivoSalvar(this, filtroTroca(idioma().texto(81)), pastaExportacao(),
                                                     QStringLiteral("mrv"));
     if (arquivo.isEmpty())
@@ -66,6 +70,9 @@ void TformBiblioteca::mpopVideoImportarClick() {
         return aviso(69);
     if (linhaCategoria() < 0)
         return aviso(70);
+    auto vez = ocupar(QStringLiteral("import videos"));
+    if (!vez)
+        return;
     const QString arquivo = dialogos::arquivoAbrir(this, filtroTroca(idioma().texto(66)), pastaExportacao());
     if (arquivo.isEmpty())
         return;

@@ -7,6 +7,7 @@
 #include "erro.h"
 #include "frmBiblioteca.h"
 #include "imagens.h"
+#include "ocupacao.h"
 #include "unitPrincipal.h"
 
 #include <QCheckBox>
@@ -281,6 +282,11 @@ int TformVideoCanal::marcados() const {
 void TformVideoCanal::btnListarVideosClick() {
     if (listando() || copiando_)
         return;
+    auto vez = ocupar(QStringLiteral("channel listing"));
+    if (!vez)
+        return;
+    // Held until the listing ends, however it ends.
+    vezListagem_ = std::make_shared<Ocupacao>(std::move(*vez));
     gridVideosCanal->setRowCount(0);
     // What to list is read once: changing the choices meanwhile changes nothing of this listing.
     const int escolha = qBound(0, cmbQtdeListagem->currentIndex(), 2);
@@ -325,6 +331,7 @@ void TformVideoCanal::fimListagem(int mensagem) {
         listagem_->deleteLater();
         listagem_ = nullptr;
     }
+    vezListagem_.reset();
     animacaoProgresso->parar();
     btnListarVideos->show();
     btnCancelar->hide();
@@ -407,6 +414,9 @@ void TformVideoCanal::btnCopiarVideosClick() {
     }
     if (escolhidos.isEmpty())
         return aviso(109);
+    auto vez = ocupar(QStringLiteral("channel copy"));
+    if (!vez)
+        return;
     const int linhaCategoria = biblioteca_->linhaCategoria();
     const QString nomeCategoria =
         linhaCategoria < 0
@@ -416,7 +426,8 @@ void TformVideoCanal::btnCopiarVideosClick() {
     copiando_ = true;
     btnListarVideos->setEnabled(false);
     ckbSelecionaTudo->setEnabled(false);
-    const auto liberar = [this] {
+    const auto liberar = [this, &vez] {
+        vez->liberar();
         copiando_ = false;
         btnCopiarVideos->setEnabled(true);
         animacaoProgresso->parar();

@@ -20,6 +20,7 @@ class QTimer;
 namespace mirvane {
 
 class Catalogo;
+class Ocupacao;
 class TformBiblioteca;
 class TformPrincipalYTB;
 
@@ -109,6 +110,7 @@ private:
     TformBiblioteca* biblioteca_;
     TformPrincipalYTB* principal_;
     QPointer<ListagemCanal> listagem_;
+    std::shared_ptr<Ocupacao> vezListagem_; // the program's busy state, for the whole listing
     // Read once when the listing starts.
     qint64 categoriaListagem_ = 0;
     bool semRepetidos_ = false;

@@ -7,6 +7,7 @@
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
 
@@ -110,6 +111,7 @@ private slots:
     void cancelarEsperando();
     void copiar();
     void copiarSemRepetidosEEsvaziando();
+    void outroComandoOcupado();
 
 private:
     QSqlDatabase bd() const { return principal->absBasePrincipal; }
@@ -455,7 +457,9 @@ void TesteTrocaCanal::listar() {
     QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
     QVERIFY(j->animacaoProgresso->ativa());
     QCOMPARE(j->labelInfoProgresso->text(), t().texto(115));
+    QVERIFY(programaOcupado());
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QVERIFY(!programaOcupado());
 
     QCOMPARE(inicios(), pedidos);
     for (const Requisicao& r : servidor.requisicoes())
@@ -647,6 +651,35 @@ void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
     QVERIFY(lerVideo(bd(), vazia, c[0]));
     QCOMPARE(lerVideo(bd(), vazia, c[0])->descricao, QString());
     QCOMPARE(janela->gridVideos->rowCount(), 7);
+}
+
+// While another command waits, none of these commands starts: no dialog, no request, no change.
+void TesteTrocaCanal::outroComandoOcupado() {
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    exigir(inserirVideo(bd(), video(u"primeiro001"_s, u"Um"_s, c[0])), "v");
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(canal25());
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->setCheckState(Qt::Checked);
+    servidor.limparRequisicoes();
+    gravador.respostas = {pasta + u"ocupado.mrv"_s, pasta + u"ocupado.mrv"_s};
+
+    auto outro = ocupar(u"outro comando"_s);
+    QVERIFY(outro);
+    janela->mpopVideoExportar->trigger();
+    janela->mpopVideoImportar->trigger();
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QVERIFY(!j->listando());
+    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    QVERIFY(j->isVisible());
+    QTest::qWait(100);
+    outro->liberar();
+
+    QVERIFY(gravador.pedidos.isEmpty());
+    QVERIFY(servidor.requisicoes().isEmpty());
+    QCOMPARE(contarVideos(bd(), c[0]), 1);
+    QVERIFY(!QFile::exists(pasta + u"ocupado.mrv"_s));
 }
 
 MIRVANE_TESTE_GUI(TesteTrocaCanal, "en_US.UTF-8")
