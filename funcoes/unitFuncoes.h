@@ -2,8 +2,8 @@
 
 // Everything the windows call: one include for all the shared functions.
 #include "arquivoIni.h"
-#include "atualizacao.h"
 #include "arquivoTroca.h"
+#include "atualizacao.h"
 #include "bancoDados.h"
 #include "canalUploads.h"
 #include "catalogo.h"
