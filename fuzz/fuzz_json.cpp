@@ -18,12 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     } catch (const Erro&) {
         return 0;
     }
-    static const std::array<const char*, 14> caminhos{
-        "entry.title.$t", "entry.media$group.yt$duration.seconds", "entry.media$group.yt$videoid.$t",
-        "entry.yt$statistics.viewCount", "entry.media$group.yt$uploaderId.$t",
-        "entry.media$group.yt$uploaded.$t", "entry.author[0].name.$t", "entry.media$group.media$description.$t",
-        "entry.yt$rating.numLikes", "entry.yt$rating.numDislikes", "build", "feed.entry[0].id.$t",
-        "feed.entry[49].media$group.media$thumbnail[0].url", "a[0][1][2].b"};
+    static const std::array<const char*, 14> caminhos{"entry.title.$t",
+                                                      "entry.media$group.yt$duration.seconds",
+                                                      "entry.media$group.yt$videoid.$t",
+                                                      "entry.yt$statistics.viewCount",
+                                                      "entry.media$group.yt$uploaderId.$t",
+                                                      "entry.media$group.yt$uploaded.$t",
+                                                      "entry.author[0].name.$t",
+                                                      "entry.media$group.media$description.$t",
+                                                      "entry.yt$rating.numLikes",
+                                                      "entry.yt$rating.numDislikes",
+                                                      "build",
+                                                      "feed.entry[0].id.$t",
+                                                      "feed.entry[49].media$group.media$thumbnail[0].url",
+                                                      "a[0][1][2].b"};
     QStringList caminhosLidos;
     for (const char* c : caminhos)
         caminhosLidos.append(QString::fromLatin1(c));

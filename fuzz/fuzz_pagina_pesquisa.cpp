@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     using namespace mirvane;
-    const auto [modeloBruto, feed] = fuzz::dividir(fuzz::bytes(dados, tamanho), QByteArrayLiteral("\n@@FEED@@\n"));
+    const auto [modeloBruto, feed] =
+        fuzz::dividir(fuzz::bytes(dados, tamanho), QByteArrayLiteral("\n@@FEED@@\n"));
     const ModeloPesquisa modelo = analisarModeloPesquisa(modeloBruto);
     try {
         montarPaginaPesquisa(modelo, QString::fromUtf8(feed));

@@ -1,0 +1,45 @@
+// The exchange file reader: any bytes a user may open as an exchange file.
+#include "arquivoTroca.h"
+#include "comum.h"
+#include "erro.h"
+
+#include <QString>
+
+namespace {
+
+// Text the database would get: no surrogate half without its partner.
+bool textoValido(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (s[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    using namespace mirvane;
+    QList<EntradaTroca> entradas;
+    try {
+        entradas = lerArquivoTroca(fuzz::bytes(dados, tamanho));
+    } catch (const Erro&) {
+        return 0;
+    }
+    int anterior = 0;
+    for (const EntradaTroca& e : entradas) {
+        // Entries come in order, with a code, a start time that is never negative, and storable text.
+        if (e.numero <= anterior || e.codigo.isEmpty() || e.tempoSalvo < 0)
+            __builtin_trap();
+        for (const QString* s :
+             {&e.codigo, &e.titulo, &e.canal, &e.duracao, &e.data, &e.descricao, &e.idCanal})
+            if (!textoValido(*s))
+                __builtin_trap();
+        anterior = e.numero;
+    }
+    return 0;
+}

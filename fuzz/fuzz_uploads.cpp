@@ -1,0 +1,17 @@
+// The line reader of a channel's uploads feed: any page the network may deliver.
+#include "canalUploads.h"
+#include "comum.h"
+#include "erro.h"
+
+#include <QString>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    using namespace mirvane;
+    const QString corpo = QString::fromUtf8(fuzz::bytes(dados, tamanho));
+    paginaComVideos(corpo);
+    try {
+        lerVideosCanal(linhasPagina(corpo));
+    } catch (const Erro&) {
+    }
+    return 0;
+}
