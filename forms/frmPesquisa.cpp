@@ -157,15 +157,25 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
         throw Erro(QStringLiteral("The results browser was closed."));
 }
 
-void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo) {
-    const QString endereco = montarUrlPesquisa(1, textoAscii(palavras), cmbDataEnvio->currentIndex(),
-                                               cmbClassificacao->currentIndex());
-    const QString corpo = obterTextoUrl(*principal_->gerenciadorHTTP, endereco);
+void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo,
+                                     const AcessoYouTube& acesso) {
+    const int posicaoData = cmbDataEnvio->currentIndex();
+    const int posicaoOrdem = cmbClassificacao->currentIndex();
+    QList<EntradaPesquisa> entradas;
+    QString corpo;
+    if (acesso.v3())
+        entradas = pesquisarV3(*principal_->gerenciadorHTTP, acesso.chave, palavras, posicaoData,
+                               posicaoOrdem, QDateTime::currentDateTimeUtc());
+    else
+        corpo = obterTextoUrl(*principal_->gerenciadorHTTP,
+                              montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
     const ModeloPesquisa modelo = lerModeloPesquisa(
         pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
     resize(modelo.largura, height());
     ajustarNavegador();
-    const QString caminho = gravarPaginaPesquisa(montarPaginaPesquisa(modelo, corpo, processarEventos));
+    const QString caminho =
+        gravarPaginaPesquisa(acesso.v3() ? montarPaginaEntradas(modelo, entradas)
+                                         : montarPaginaPesquisa(modelo, corpo, processarEventos));
     carregarPagina(QUrl::fromLocalFile(caminho));
     AparecerFormulario();
 }

@@ -72,7 +72,14 @@ NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai), visao_(new QWebEngine
 
 void NavegadorWeb::navegar(const QUrl& endereco) {
     pedido_ = endereco;
+    conteudo_.clear();
     visao_->load(endereco);
+}
+
+void NavegadorWeb::mostrarPagina(const QString& html, const QUrl& base) {
+    pedido_ = base;
+    conteudo_ = html;
+    visao_->setHtml(html, base);
 }
 
 void NavegadorWeb::parar() {
@@ -92,6 +99,13 @@ NavegadorSimples::NavegadorSimples(QWidget* pai) : Navegador(pai) {
 
 void NavegadorSimples::navegar(const QUrl& endereco) {
     endereco_ = endereco;
+    conteudo_.clear();
+    emit carregado(true);
+}
+
+void NavegadorSimples::mostrarPagina(const QString& html, const QUrl& base) {
+    endereco_ = base;
+    conteudo_ = html;
     emit carregado(true);
 }
 

@@ -17,9 +17,14 @@ public:
     using QWidget::QWidget;
 
     virtual void navegar(const QUrl& endereco) = 0;
+    // Shows a page of ours given as text, as if it had been loaded from the address base (its
+    // origin, and the Referer of what it loads).
+    virtual void mostrarPagina(const QString& html, const QUrl& base) = 0;
     virtual void parar() = 0;
-    // The address the browser was last sent to.
+    // The address the browser was last sent to (the base address of a page of ours).
     virtual QUrl endereco() const = 0;
+    // The page of ours last shown; empty after navegar.
+    QString conteudo() const { return conteudo_; }
     // The web view, when there is one.
     virtual QWebEngineView* visao() const { return nullptr; }
 
@@ -30,6 +35,9 @@ public:
 
 signals:
     void carregado(bool ok);
+
+protected:
+    QString conteudo_;
 };
 
 // The embedded web engine, set up for the player: no scroll bars, no text selection, no context
@@ -39,6 +47,7 @@ class NavegadorWeb : public Navegador {
 public:
     explicit NavegadorWeb(QWidget* pai);
     void navegar(const QUrl& endereco) override;
+    void mostrarPagina(const QString& html, const QUrl& base) override;
     void parar() override;
     QUrl endereco() const override;
     QWebEngineView* visao() const override { return visao_; }
@@ -54,6 +63,7 @@ class NavegadorSimples : public Navegador {
 public:
     explicit NavegadorSimples(QWidget* pai);
     void navegar(const QUrl& endereco) override;
+    void mostrarPagina(const QString& html, const QUrl& base) override;
     void parar() override {}
     QUrl endereco() const override { return endereco_; }
 

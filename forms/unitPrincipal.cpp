@@ -321,7 +321,7 @@ void TformPrincipalYTB::carregarIdioma(const QString& arquivo, int quantidade) {
     mpopOpcao->setText(langIdioma.texto(157));
     mpopAjuda->setText(langIdioma.texto(161));
     EstadoOcupado::instancia().definirTextoRecusa(langIdioma.texto(164));
-    if (ehEnderecoVideo(txtVideo->text()))
+    if (ehEnderecoVideoAtual(txtVideo->text()))
         modoPlay();
     else
         modoPesquisa();
@@ -364,8 +364,19 @@ void TformPrincipalYTB::atualizarInformacao() {
     htmlInformacaoVideo->setText(montarInformacao(VideoAtual, langIdioma));
 }
 
+AcessoYouTube TformPrincipalYTB::acessoYouTube() const {
+    if (arquivoConfig)
+        return lerAcessoYouTube(*arquivoConfig);
+    // Without the settings file: the service of a fresh install, with the key of the environment.
+    return lerAcessoYouTube(ArquivoIni(QString(), QStringList()));
+}
+
+bool TformPrincipalYTB::ehEnderecoVideoAtual(const QString& texto) const {
+    return ehEnderecoVideoServico(acessoYouTube(), texto);
+}
+
 void TformPrincipalYTB::txtVideoChange(const QString& texto) {
-    if (ehEnderecoVideo(texto))
+    if (ehEnderecoVideoAtual(texto))
         modoPlay();
     else
         modoPesquisa();
@@ -407,11 +418,13 @@ bool TformPrincipalYTB::executarProtegido(const QString& comando, const std::fun
     CursorEspera cursor;
     try {
         passos();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (!eu)
             return false;
         cursor.restaurar();
-        dialogos::erro(this, langIdioma.texto(128));
+        // A refused key says why; anything else is the one message of a failed play or search.
+        const auto* recusa = dynamic_cast<const ErroYouTube*>(&e);
+        dialogos::erro(this, langIdioma.texto(recusa ? recusa->mensagem() : 128));
     }
     if (!eu)
         return false;
@@ -429,15 +442,16 @@ void TformPrincipalYTB::executarPlay() {
     if (codigo_categoria_universal.isEmpty())
         codigo_categoria_universal = QStringLiteral("0");
     const QString categoria = codigo_categoria_universal;
+    const AcessoYouTube acesso = acessoYouTube();
     url_universal = endereco;
     executarProtegido(
         QStringLiteral("play"),
-        [this, endereco, categoria, eu = QPointer<TformPrincipalYTB>(this)] {
+        [this, endereco, categoria, acesso, eu = QPointer<TformPrincipalYTB>(this)] {
             criarNavegador();
-            carregarVideoAtual(*gerenciadorHTTP, endereco);
+            carregarVideo(*gerenciadorHTTP, acesso, endereco, VideoAtual);
             if (!eu)
                 return;
-            const QString player = montarEnderecoPlayer(endereco, true, [this, categoria](const QString& id) {
+            const auto tempoSalvo = [this, categoria](const QString& id) {
                 // A library that cannot be read only loses the saved start time.
                 if (!absBasePrincipal.isOpen())
                     return qint64(-1);
@@ -447,7 +461,15 @@ void TformPrincipalYTB::executarPlay() {
                 } catch (const ErroBancoDados&) {
                     return qint64(-1);
                 }
-            });
+            };
+            if (acesso.v3()) {
+                // Today's embed refuses to play without a Referer: it is framed in a page of ours
+                // that the engine takes for one loaded from our own https address.
+                const QString embed = montarEnderecoEmbed(endereco, tempoSalvo);
+                webNavega->mostrarPagina(montarPaginaPlayer(embed), QUrl(enderecos().paginaPlayer));
+                return;
+            }
+            const QString player = montarEnderecoPlayer(endereco, true, tempoSalvo);
             webNavega->navegar(QUrl(player));
         },
         [this] {
@@ -462,13 +484,15 @@ void TformPrincipalYTB::executarBusca() {
     const QString modelo =
         arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
                       : QString();
-    executarProtegido(QStringLiteral("search"),
-                      [this, palavras, modelo] { formPesquisa_->executarPesquisa(palavras, modelo); });
+    const AcessoYouTube acesso = acessoYouTube();
+    executarProtegido(QStringLiteral("search"), [this, palavras, modelo, acesso] {
+        formPesquisa_->executarPesquisa(palavras, modelo, acesso);
+    });
 }
 
 void TformPrincipalYTB::btnAreaTransfClick() {
     const QString texto = QGuiApplication::clipboard()->text();
-    if (ehEnderecoVideo(texto))
+    if (ehEnderecoVideoAtual(texto))
         txtVideo->setText(texto);
     else
         dialogos::aviso(this, langIdioma.texto(60));

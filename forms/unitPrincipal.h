@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogo.h"
+#include "servicoYouTube.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -108,6 +109,11 @@ public:
     // For a command that needs the library: true when its file is open, else opened again now (it may
     // have been mended since); false, after telling the user why, when it still cannot be.
     bool bibliotecaDisponivel();
+
+    // The YouTube service and key of the settings ([youtube]), read again at each call.
+    AcessoYouTube acessoYouTube() const;
+    // Whether a text is a video address for the service of the settings.
+    bool ehEnderecoVideoAtual(const QString& texto) const;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -1,5 +1,7 @@
 #include "enderecos.h"
 
+#include <QUrl>
+
 namespace mirvane {
 
 namespace {
@@ -18,9 +20,11 @@ Enderecos& atuais() {
 } // namespace
 
 Enderecos enderecosPadrao() {
-    return Enderecos{QStringLiteral(MIRVANE_SITE_URL), QStringLiteral(MIRVANE_API_URL),
-                     QStringLiteral(MIRVANE_THUMBS_URL), QStringLiteral(MIRVANE_MAKER_URL),
-                     QStringLiteral(MIRVANE_PRODUCT_URL)};
+    return Enderecos{QStringLiteral(MIRVANE_SITE_URL),       QStringLiteral(MIRVANE_API_URL),
+                     QStringLiteral(MIRVANE_THUMBS_URL),     QStringLiteral(MIRVANE_MAKER_URL),
+                     QStringLiteral(MIRVANE_PRODUCT_URL),    QStringLiteral(MIRVANE_API_V3_URL),
+                     QStringLiteral(MIRVANE_OEMBED_URL),     QStringLiteral(MIRVANE_EMBED_URL),
+                     QStringLiteral(MIRVANE_PLAYER_PAGE_URL)};
 }
 
 const Enderecos& enderecos() {
@@ -28,8 +32,10 @@ const Enderecos& enderecos() {
 }
 
 void definirEnderecos(const Enderecos& novos) {
-    atuais() = Enderecos{semBarraFinal(novos.site), semBarraFinal(novos.api), semBarraFinal(novos.miniaturas),
-                         semBarraFinal(novos.fabricante), semBarraFinal(novos.produto)};
+    atuais() = Enderecos{
+        semBarraFinal(novos.site),       semBarraFinal(novos.api),     semBarraFinal(novos.miniaturas),
+        semBarraFinal(novos.fabricante), semBarraFinal(novos.produto), semBarraFinal(novos.apiV3),
+        semBarraFinal(novos.oembed),     semBarraFinal(novos.embed),   semBarraFinal(novos.paginaPlayer)};
 }
 
 QString dominioSite() {
@@ -38,6 +44,18 @@ QString dominioSite() {
 
 QString enderecoAssistir(const QString& idVideo) {
     return semBarraFinal(enderecos().site) + QStringLiteral("/watch?v=") + idVideo;
+}
+
+QString enderecoEmbed(const QString& idVideo) {
+    return enderecos().embed + QStringLiteral("/embed/") + idVideo;
+}
+
+QString origemDe(const QString& endereco) {
+    const QUrl u(endereco);
+    QString r = u.scheme() + QStringLiteral("://") + u.host();
+    if (u.port() != -1)
+        r += u':' + QString::number(u.port());
+    return r;
 }
 
 QString enderecoMiniatura(const QString& idVideo) {

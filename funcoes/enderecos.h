@@ -7,11 +7,15 @@ namespace mirvane {
 // Base addresses of the outside services (scheme, host, optional port and path prefix). The shipped
 // program takes them from the build; tests point them at the local fake server.
 struct Enderecos {
-    QString site;       // YouTube site: watch pages and the embedded player
-    QString api;        // YouTube Data API
-    QString miniaturas; // thumbnail host
-    QString fabricante; // maker's web site: start page, update document, product page
-    QString produto;    // product web site: help pages
+    QString site;         // YouTube site: watch pages and the embedded player
+    QString api;          // YouTube Data API
+    QString miniaturas;   // thumbnail host
+    QString fabricante;   // maker's web site: start page, update document, product page
+    QString produto;      // product web site: help pages
+    QString apiV3;        // YouTube Data API v3
+    QString oembed;       // oEmbed of the site ("/oembed" is appended)
+    QString embed;        // embedded player of today ("/embed/ID" is appended)
+    QString paginaPlayer; // https address of our own that the player page is loaded under
 };
 
 const Enderecos& enderecos();
@@ -23,6 +27,12 @@ QString dominioSite();
 
 // "http://<site>/watch?v=<id>"
 QString enderecoAssistir(const QString& idVideo);
+
+// "<embed>/embed/<id>"
+QString enderecoEmbed(const QString& idVideo);
+
+// "scheme://host[:port]" of an address, as a browser sends it in Origin and Referer.
+QString origemDe(const QString& endereco);
 
 // Thumbnail of a video: "<thumbs>/vi/<id>/mqdefault.jpg"
 QString enderecoMiniatura(const QString& idVideo);

@@ -131,9 +131,7 @@ QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& l
     if (linhasEntrada.isEmpty())
         return {};
 
-    QString id, titulo, canal, imagem, tempo;
-    QString visualizacoes = QStringLiteral("0");
-
+    EntradaPesquisa e;
     const qsizetype total = linhasEntrada.size();
     const auto valorApos = [&](qsizetype marcador, qsizetype distancia) {
         if (marcador + distancia >= total)
@@ -147,29 +145,32 @@ QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& l
         if (!linha.startsWith(u'"') || !(linha.endsWith(u'{') || linha.endsWith(u'[')))
             continue;
         if (linha == QLatin1String("\"id\": {"))
-            id = textoDireita(valorApos(i, 1), 11);
+            e.id = textoDireita(valorApos(i, 1), 11);
         else if (linha == QLatin1String("\"title\": {"))
-            titulo = valorApos(i, 1);
+            e.titulo = valorApos(i, 1);
         else if (linha == QLatin1String("\"author\": ["))
-            canal = valorApos(i, 3);
+            e.canal = valorApos(i, 3);
         else if (linha == QLatin1String("\"media$thumbnail\": ["))
-            imagem = valorApos(i, 2);
+            e.imagem = valorApos(i, 2);
         else if (linha == QLatin1String("\"yt$duration\": {"))
-            tempo = numeroInteiro(valorApos(i, 1));
+            e.tempo = numeroInteiro(valorApos(i, 1));
         else if (linha == QLatin1String("\"yt$statistics\": {"))
-            visualizacoes = formatarMilhares(valorApos(i, 2)) + QStringLiteral(" visualizações");
+            e.visualizacoes = formatarMilhares(valorApos(i, 2)) + QStringLiteral(" visualizações");
     }
+    return renderizarEntradaPesquisa(modeloEntrada, e);
+}
 
+QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPesquisa& e) {
     const struct {
         QLatin1String marca;
         QString valor;
     } trocas[] = {
-        {QLatin1String("%ytbvideotitle%"), escaparHtml(titulo)},
-        {QLatin1String("%ytbvideoimage%"), escaparHtml(imagem)},
-        {QLatin1String("%ytbvideotime%"), escaparHtml(tempo)},
-        {QLatin1String("%ytbvideoviews%"), escaparHtml(visualizacoes)},
-        {QLatin1String("%ytbvideochannel%"), escaparHtml(canal)},
-        {QLatin1String("%ytbvideolink%"), escaparHtml(enderecoAssistir(id) + QStringLiteral("#navegador"))},
+        {QLatin1String("%ytbvideotitle%"), escaparHtml(e.titulo)},
+        {QLatin1String("%ytbvideoimage%"), escaparHtml(e.imagem)},
+        {QLatin1String("%ytbvideotime%"), escaparHtml(e.tempo)},
+        {QLatin1String("%ytbvideoviews%"), escaparHtml(e.visualizacoes)},
+        {QLatin1String("%ytbvideochannel%"), escaparHtml(e.canal)},
+        {QLatin1String("%ytbvideolink%"), escaparHtml(enderecoAssistir(e.id) + QStringLiteral("#navegador"))},
     };
 
     // One pass over the template, so a value that happens to hold a placeholder stays as it is.
@@ -241,6 +242,17 @@ QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoF
     }
     renderizar();
 
+    for (const auto& linha : modelo.cauda)
+        pagina += linha + quebra;
+    return pagina;
+}
+
+QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas) {
+    QString pagina;
+    for (const auto& linha : modelo.cabeca)
+        pagina += linha + quebra;
+    for (const EntradaPesquisa& e : entradas)
+        pagina += renderizarEntradaPesquisa(modelo.entrada, e) + quebra;
     for (const auto& linha : modelo.cauda)
         pagina += linha + quebra;
     return pagina;

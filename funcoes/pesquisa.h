@@ -29,6 +29,22 @@ ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<voi
 ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
                                       const std::function<void()>& processarEventos = {});
 
+// The values of one result as the page shows them.
+struct EntradaPesquisa {
+    QString id;
+    QString titulo;
+    QString imagem;                             // thumbnail address
+    QString tempo;                              // "mm:ss" or "hh:mm:ss"; empty when unknown
+    QString visualizacoes{QStringLiteral("0")}; // grouped count and " visualizações", or "0"
+    QString canal;
+};
+
+// One result through the entry template: every placeholder in one pass, values HTML-escaped.
+QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPesquisa& entrada);
+
+// The whole page from results already read: head, entries in order, tail, each followed by CR LF.
+QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas);
+
 // Renders one feed entry (its trimmed lines, from the "id" line on) through the entry template.
 // No lines give an empty text. Throws Erro when a value line lies beyond the entry or cannot be
 // read, or when a duration or a count is not a number.

@@ -5,6 +5,8 @@
 #include "metadados.h"
 #include "videoEndereco.h"
 
+#include <QUrl>
+
 namespace mirvane {
 
 QString montarEnderecoPlayer(const QString& endereco, bool autoplay,
@@ -20,6 +22,32 @@ QString montarEnderecoPlayer(const QString& endereco, bool autoplay,
             r += QStringLiteral("&start=") + QString::number(inicio);
     }
     return r;
+}
+
+QString montarEnderecoEmbed(const QString& endereco,
+                            const std::function<qint64(const QString& idVideo)>& tempoSalvo) {
+    const std::optional<EnderecoVideo> video = reconhecerEnderecoVideo(endereco);
+    const QString id = video ? video->id : QString();
+    qint64 inicio = tempoSalvo ? tempoSalvo(id) : 0;
+    if (inicio <= 0 && video)
+        inicio = video->inicio;
+    QString r = enderecoEmbed(id) + QStringLiteral("?autoplay=1");
+    if (inicio > 0)
+        r += QStringLiteral("&start=") + QString::number(inicio);
+    r += QStringLiteral("&rel=0&fs=0&enablejsapi=1&origin=") +
+         QString::fromLatin1(QUrl::toPercentEncoding(origemDe(enderecos().paginaPlayer)));
+    return r;
+}
+
+QString montarPaginaPlayer(const QString& enderecoEmbed) {
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                          "<meta name=\"referrer\" content=\"strict-origin-when-cross-origin\">"
+                          "<style>html,body{margin:0;height:100%;overflow:hidden;background:#000}"
+                          "iframe{display:block;border:0;width:100%;height:100%}</style></head><body>"
+                          "<iframe id=\"player\" src=\"") +
+           enderecoEmbed.toHtmlEscaped() +
+           QStringLiteral("\" allow=\"autoplay; encrypted-media; picture-in-picture; fullscreen\" "
+                          "referrerpolicy=\"strict-origin-when-cross-origin\"></iframe></body></html>\n");
 }
 
 QString montarInformacao(const DadosVideo& video, const Catalogo& catalogo) {

@@ -30,9 +30,12 @@ void definirTempoLimiteTransferencia(int milissegundos) {
     tempoLimite() = milissegundos;
 }
 
-QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
+RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
+                              const QList<QPair<QByteArray, QByteArray>>& cabecalhos) {
     QNetworkRequest pedido{QUrl(endereco)};
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    for (const auto& [nome, valor] : cabecalhos)
+        pedido.setRawHeader(nome, valor);
     pedido.setTransferTimeout(tempoLimiteTransferencia());
     QPointer<QNetworkReply> resposta = cliente.get(pedido);
     bool esgotado = false;
@@ -62,14 +65,18 @@ QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
                             : QStringLiteral("The request was cancelled."));
     }
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400)
-        throw Erro(
-            QStringLiteral("HTTP %1 %2 (%3)")
-                .arg(status)
-                .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), endereco));
-    if (resposta->error() != QNetworkReply::NoError)
+    // An error status is an answer; anything else that went wrong is a failed transfer.
+    if (status < 400 && resposta->error() != QNetworkReply::NoError)
         throw Erro(resposta->errorString());
-    return QString::fromUtf8(resposta->readAll());
+    return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                        resposta->readAll()};
+}
+
+QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {
+    const RespostaHttp resposta = obterRespostaUrl(cliente, endereco);
+    if (resposta.status >= 400)
+        throw Erro(QStringLiteral("HTTP %1 %2 (%3)").arg(resposta.status).arg(resposta.frase, endereco));
+    return QString::fromUtf8(resposta.corpo);
 }
 
 QJsonDocument analisarJson(const QString& texto) {

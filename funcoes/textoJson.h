@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -10,6 +12,18 @@ namespace mirvane {
 
 // User agent of every feed request.
 inline constexpr char agenteFeeds[] = "Mozilla/4.0 (compatible; Clever Internet Suite)";
+
+// What a server answered: the HTTP status and the whole body.
+struct RespostaHttp {
+    int status = 0;
+    QString frase; // the reason phrase of the status line
+    QByteArray corpo;
+};
+
+// GET of an address with extra request headers (name, value). Gives the answer whatever its status;
+// throws Erro on a transport failure and on no activity for the transfer time-out.
+RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
+                              const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
 
 // GET of an address, the whole body decoded as UTF-8 whatever charset the answer declares.
 // Waits in a nested event loop (the user interface keeps running); throws Erro on a transport

@@ -15,6 +15,8 @@
 #include "pastas.h"
 #include "pesquisa.h"
 #include "player.h"
+#include "servicoYouTube.h"
 #include "textoJson.h"
 #include "versaoMotor.h"
 #include "videoEndereco.h"
+#include "youtubeV3.h"

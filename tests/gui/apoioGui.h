@@ -5,6 +5,7 @@
 // the network, and a recorder in place of message boxes and file dialogs.
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "arquivoIni.h"
 #include "dialogos.h"
 #include "enderecos.h"
 #include "pastas.h"
@@ -81,6 +82,12 @@ inline void usarDadosDaFonte() {
     const QByteArray fonte = qgetenv("MIRVANE_DADOS_FONTE");
     if (!fonte.isEmpty())
         definirPastaAplicativo(QString::fromUtf8(fonte));
+}
+
+// A fresh install talks to today's YouTube; tests of the 2015 behaviour choose that service in the
+// settings, as a user would.
+inline void usarServicoV2(ArquivoIni& config) {
+    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v2"));
 }
 
 // Saves a picture of a window for a person to look at.

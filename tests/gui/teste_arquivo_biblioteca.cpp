@@ -109,6 +109,8 @@ void TesteArquivoBiblioteca::criarBiblioteca() {
 
 void TesteArquivoBiblioteca::iniciar() {
     principal = std::make_unique<TformPrincipalYTB>();
+    if (principal->arquivoConfig)
+        usarServicoV2(*principal->arquivoConfig);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }

@@ -221,6 +221,7 @@ void TesteBiblioteca::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*principal->arquivoConfig);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     QCOMPARE(principal->idIdioma, u"PT"_s);

@@ -74,6 +74,7 @@ void TesteJanelaPesquisa::initTestCase() {
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*janela->arquivoConfig);
     janela->show();
     janela->move(330, 20);
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));

@@ -63,6 +63,7 @@ void TesteOcupado::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*principal->arquivoConfig);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }

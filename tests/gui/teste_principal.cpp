@@ -94,6 +94,7 @@ void TestePrincipal::initTestCase() {
     // Nothing of the data folder exists before the first start.
     QVERIFY(!QFile::exists(pastaDados()));
     janela = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*janela->arquivoConfig);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }

@@ -43,6 +43,7 @@ void TesteSalvarTempo::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*janela->arquivoConfig);
     janela->show();
     QVERIFY(inserirBiblioteca(janela->absBasePrincipal, u"Filmes"_s));
     const qint64 biblioteca = buscarCodigo(janela->absBasePrincipal, u"tb_biblioteca"_s, u"biblioteca_nome"_s,

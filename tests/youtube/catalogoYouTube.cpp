@@ -19,6 +19,7 @@ QString autorDe(const QString& canal) {
         {canal1(), QStringLiteral("Um Vídeo Só")},
         {canalSegundaFalha(), QStringLiteral("Segunda Página Falha")},
         {canalTrava(), QStringLiteral("Página Que Trava")},
+        {canalAoVivo(), QStringLiteral("Ao Vivo Hoje")},
     };
     return nomes.value(canal);
 }
@@ -125,6 +126,29 @@ QList<VideoAmostra> montarCatalogo() {
                       QStringLiteral("2015-02-20T20:00:00.000Z"), QStringLiteral("2500"),
                       QStringLiteral("60"), QStringLiteral("3")));
 
+    // Videos of today's service: a live broadcast, a day-long recording, right-to-left text.
+    const QString aoVivo = canalAoVivo();
+    c.append(especial(idAoVivo(), aoVivo, QStringLiteral("Transmissão ao vivo da madrugada"),
+                      QStringLiteral("Ao vivo agora."), 0, QStringLiteral("2015-03-09T23:00:00.000Z"),
+                      QStringLiteral("812"), QStringLiteral("40"), QString()));
+    c.last().aoVivo = true;
+    c.append(especial(idDiaInteiro(), aoVivo, QStringLiteral("Maratona de 25 horas"),
+                      QStringLiteral("Um dia e uma hora de gravação."), 90000,
+                      QStringLiteral("2015-01-15T08:00:00.000Z"), QStringLiteral("20500"),
+                      QStringLiteral("310"), QStringLiteral("4")));
+    c.append(
+        especial(idRtl(), aoVivo,
+                 QStringLiteral("\u05E9\u05D9\u05E8 \u05DC\u05D9\u05DC\u05D4 \U0001F319 "
+                                "\u0623\u063A\u0646\u064A\u0629 \u0627\u0644\u0644\u064A\u0644"),
+                 QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u2014 \u0645\u0631\u062D\u0628\u0627 \U0001F31F"),
+                 321, QStringLiteral("2014-12-01T19:00:00.000Z"), QStringLiteral("6543"),
+                 QStringLiteral("210"), QStringLiteral("3")));
+    c.append(especial(idSemEmbed(), aoVivo, QStringLiteral("Show fechado para incorporação"),
+                      QStringLiteral("O dono não permite tocar este vídeo fora do site."), 200,
+                      QStringLiteral("2014-11-20T21:00:00.000Z"), QStringLiteral("1999"),
+                      QStringLiteral("25"), QStringLiteral("1")));
+    c.last().embedBloqueado = true;
+
     gerarCanal(c, canal25(), QStringLiteral("c25"), 25, QStringLiteral("Receita Rápida %1"));
     gerarCanal(c, canal26(), QStringLiteral("c26"), 26, QStringLiteral("Treino Diário %1"));
     gerarCanal(c, canal60(), QStringLiteral("c60"), 60, QStringLiteral("Lição de Rock %1"));
@@ -151,7 +175,7 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
 
 QStringList ServidorYouTube::canais() {
     return {canalNightOwl(), canalAurora(), canalVazio(),        canal25(),   canal26(),
-            canal60(),       canal1(),      canalSegundaFalha(), canalTrava()};
+            canal60(),       canal1(),      canalSegundaFalha(), canalTrava(), canalAoVivo()};
 }
 
 QList<VideoAmostra> ServidorYouTube::videosDoCanal(const QString& canalId) {
@@ -164,6 +188,10 @@ QList<VideoAmostra> ServidorYouTube::videosDoCanal(const QString& canalId) {
     std::stable_sort(lista.begin(), lista.end(),
                      [](const VideoAmostra& a, const VideoAmostra& b) { return a.publicado > b.publicado; });
     return lista;
+}
+
+QString ServidorYouTube::usuarioDoCanal(const QString& canalId) {
+    return canalId.mid(2).toLower();
 }
 
 QDateTime ServidorYouTube::agora() {

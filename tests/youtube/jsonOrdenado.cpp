@@ -30,6 +30,12 @@ JsonOrdenado JsonOrdenado::numero(double valor) {
     return j;
 }
 
+JsonOrdenado JsonOrdenado::logico(bool valor) {
+    JsonOrdenado j(Tipo::Bruto);
+    j.bruto_ = valor ? "true" : "false";
+    return j;
+}
+
 JsonOrdenado& JsonOrdenado::com(const QString& chave, JsonOrdenado valor) {
     membros_.append({chave, std::move(valor)});
     return *this;

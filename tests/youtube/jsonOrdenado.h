@@ -16,6 +16,7 @@ public:
     static JsonOrdenado texto(const QString& valor);
     static JsonOrdenado numero(qint64 valor);
     static JsonOrdenado numero(double valor);
+    static JsonOrdenado logico(bool valor);
 
     // Object member / array element; return *this to chain.
     JsonOrdenado& com(const QString& chave, JsonOrdenado valor);

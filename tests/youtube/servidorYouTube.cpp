@@ -120,9 +120,15 @@ QString ServidorYouTube::base() const {
 
 Enderecos ServidorYouTube::enderecos() const {
     const QString b = base();
-    return Enderecos{b + QStringLiteral("/youtube.com"), b + QStringLiteral("/api"),
-                     b + QStringLiteral("/thumbs"), b + QStringLiteral("/maker"),
-                     b + QStringLiteral("/product")};
+    return Enderecos{b + QStringLiteral("/youtube.com"),
+                     b + QStringLiteral("/api"),
+                     b + QStringLiteral("/thumbs"),
+                     b + QStringLiteral("/maker"),
+                     b + QStringLiteral("/product"),
+                     b + QStringLiteral("/youtube/v3"),
+                     b + QStringLiteral("/youtube.com"),
+                     b + QStringLiteral("/youtube.com"),
+                     QStringLiteral("https://player.mirvane.test/pagina")};
 }
 
 QList<Requisicao> ServidorYouTube::requisicoes() const {
@@ -289,6 +295,8 @@ ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const 
     const QString& c = r.caminho;
     if (c.startsWith(QLatin1String("/api/")))
         return responderApi(r);
+    if (c.startsWith(QLatin1String("/youtube/v3/")))
+        return responderV3(r);
     if (c.startsWith(QLatin1String("/thumbs/vi/")))
         return responderMiniatura(c);
     if (c.startsWith(QLatin1String("/youtube.com/")))
@@ -296,6 +304,47 @@ ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const 
     if (c.startsWith(QLatin1String("/maker/")) || c.startsWith(QLatin1String("/product/")))
         return responderFabricante(c);
     return Resposta{404, tipoTexto, "404 Not Found\n"};
+}
+
+QList<VideoAmostra> ServidorYouTube::pesquisarCatalogo(const QString& consulta, const QString& ordem,
+                                                       const QDateTime& desde) {
+    const QStringList procuradas = palavras(consulta);
+    struct Achado {
+        VideoAmostra video;
+        int noTitulo;
+    };
+    QList<Achado> achados;
+    for (const VideoAmostra& v : catalogo()) {
+        if (desde.isValid() && dataDe(v) < desde)
+            continue;
+        const QStringList doTitulo = palavras(v.titulo);
+        const QStringList todas = doTitulo + palavras(v.autor) + palavras(v.descricao);
+        if (!std::all_of(procuradas.cbegin(), procuradas.cend(),
+                         [&](const QString& p) { return todas.contains(p); }))
+            continue;
+        const int noTitulo = int(std::count_if(procuradas.cbegin(), procuradas.cend(),
+                                               [&](const QString& p) { return doTitulo.contains(p); }));
+        achados.append({v, noTitulo});
+    }
+
+    const auto nota = [](const VideoAmostra& v) {
+        const double sim = v.gostei.toDouble();
+        const double total = sim + v.naoGostei.toDouble();
+        return total <= 0 ? -1.0 : sim / total;
+    };
+    std::stable_sort(achados.begin(), achados.end(), [&](const Achado& a, const Achado& b) {
+        if (ordem == QLatin1String("published"))
+            return a.video.publicado > b.video.publicado;
+        if (ordem == QLatin1String("viewCount"))
+            return a.video.visualizacoes.toLongLong() > b.video.visualizacoes.toLongLong();
+        if (ordem == QLatin1String("rating"))
+            return nota(a.video) > nota(b.video);
+        return a.noTitulo > b.noTitulo;
+    });
+    QList<VideoAmostra> r;
+    for (const Achado& a : achados)
+        r.append(a.video);
+    return r;
 }
 
 ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) const {
@@ -319,7 +368,6 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
 
     if (r.caminho == prefixoVideos) {
         const QString consulta = q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
-        const QStringList procuradas = palavras(consulta);
         const QString tempo = q.queryItemValue(QStringLiteral("time"));
         QDateTime desde;
         if (tempo == QLatin1String("today"))
@@ -328,46 +376,14 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
             desde = agora().addDays(-7);
         else if (tempo == QLatin1String("this_month"))
             desde = agora().addDays(-30);
-
-        struct Achado {
-            VideoAmostra video;
-            int noTitulo;
-        };
-        QList<Achado> achados;
-        for (const VideoAmostra& v : catalogo()) {
-            if (desde.isValid() && dataDe(v) < desde)
-                continue;
-            const QStringList doTitulo = palavras(v.titulo);
-            const QStringList todas = doTitulo + palavras(v.autor) + palavras(v.descricao);
-            if (!std::all_of(procuradas.cbegin(), procuradas.cend(),
-                             [&](const QString& p) { return todas.contains(p); }))
-                continue;
-            const int noTitulo = int(std::count_if(procuradas.cbegin(), procuradas.cend(),
-                                                   [&](const QString& p) { return doTitulo.contains(p); }));
-            achados.append({v, noTitulo});
-        }
-
-        const QString ordem = q.queryItemValue(QStringLiteral("orderby"));
-        const auto nota = [](const VideoAmostra& v) {
-            const double sim = v.gostei.toDouble();
-            const double total = sim + v.naoGostei.toDouble();
-            return total <= 0 ? -1.0 : sim / total;
-        };
-        std::stable_sort(achados.begin(), achados.end(), [&](const Achado& a, const Achado& b) {
-            if (ordem == QLatin1String("published"))
-                return a.video.publicado > b.video.publicado;
-            if (ordem == QLatin1String("viewCount"))
-                return a.video.visualizacoes.toLongLong() > b.video.visualizacoes.toLongLong();
-            if (ordem == QLatin1String("rating"))
-                return nota(a.video) > nota(b.video);
-            return a.noTitulo > b.noTitulo;
-        });
+        const QList<VideoAmostra> achados =
+            pesquisarCatalogo(consulta, q.queryItemValue(QStringLiteral("orderby")), desde);
 
         const int inicio = std::max(1, inteiro(q, QStringLiteral("start-index"), 1));
         const int porPagina = std::clamp(inteiro(q, QStringLiteral("max-results"), 25), 1, 50);
         QList<VideoAmostra> pagina;
         for (qsizetype i = inicio - 1; i < achados.size() && pagina.size() < porPagina; ++i)
-            pagina.append(achados[i].video);
+            pagina.append(achados[i]);
 
         PaginaFeed p;
         p.idFeed = QStringLiteral("http://gdata.youtube.com/feeds/api/videos");
@@ -446,6 +462,10 @@ ServidorYouTube::Resposta ServidorYouTube::responderMiniatura(const QString& cam
 }
 
 ServidorYouTube::Resposta ServidorYouTube::responderSite(const Requisicao& r) const {
+    if (r.caminho == QLatin1String("/youtube.com/oembed"))
+        return responderOembed(r);
+    if (r.caminho.startsWith(QLatin1String("/youtube.com/embed/")))
+        return responderEmbed(r);
     const QString prefixoPlayer = QStringLiteral("/youtube.com/v/");
     if (r.caminho.startsWith(prefixoPlayer)) {
         const VideoAmostra* v = video(r.caminho.mid(prefixoPlayer.size(), 11));

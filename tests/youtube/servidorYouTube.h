@@ -33,6 +33,10 @@ inline QString idMil() { return QStringLiteral("mvMil000001"); }              //
 inline QString idHoje() { return QStringLiteral("mvHoje00001"); }             // published "today" (see agora())
 inline QString idSemana() { return QStringLiteral("mvSemana001"); }           // published this week, not today
 inline QString idMes() { return QStringLiteral("mvMes000001"); }              // published this month, not this week
+inline QString idAoVivo() { return QStringLiteral("mvAoVivo001"); }           // a live video: duration P0D in v3
+inline QString idDiaInteiro() { return QStringLiteral("mvDia25h001"); }       // 25 hours (P1DT1H in v3)
+inline QString idRtl() { return QStringLiteral("mvRtl000001"); }              // right-to-left text and an emoji in the title
+inline QString idSemEmbed() { return QStringLiteral("mvSemEmbed1"); }         // its owner forbids embedding: oEmbed answers 401
 
 // Channels: the yt$uploaderId of their videos and the name in the uploads path.
 inline QString canalNightOwl() { return QStringLiteral("UCnightOwlSessions"); } // 8: Normal, SemAvaliacao, SemVisualizacoes, Bilhoes, Mil, Hoje, Semana, Mes
@@ -44,6 +48,12 @@ inline QString canal60() { return QStringLiteral("UCsessentaAulas"); }          
 inline QString canal1() { return QStringLiteral("UCumVideoSo"); }               // exactly 1 upload
 inline QString canalSegundaFalha() { return QStringLiteral("UCsegundaFalha"); } // 30 uploads; every page after the first answers 500
 inline QString canalTrava() { return QStringLiteral("UCpaginaTrava"); }         // 30 uploads; every page after the first never answers
+inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         // 4: AoVivo, DiaInteiro, Rtl, SemEmbed
+
+// Data API v3 keys: any other key that is not empty is accepted.
+inline QString chaveInvalida() { return QStringLiteral("chave-invalida"); }     // 400 keyInvalid
+inline QString chaveSemCota() { return QStringLiteral("chave-sem-cota"); }      // 403 quotaExceeded
+inline QString chaveSemAcesso() { return QStringLiteral("chave-sem-acesso"); }  // 403 accessNotConfigured
 // clang-format on
 
 struct Requisicao {
@@ -82,6 +92,8 @@ struct VideoAmostra {
     QString naoGostei;
     bool semMiniatura = false;
     bool miniaturaNaoJpeg = false;
+    bool aoVivo = false;         // a live broadcast (v3: duration P0D)
+    bool embedBloqueado = false; // oEmbed answers 401
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 standing in for YouTube and the maker's sites. It lives in
@@ -102,7 +114,13 @@ struct VideoAmostra {
 //   /youtube.com/watch?v=ID           a tiny page with the title
 //   /maker/update/mirvane/index.php   dark start page;  /maker/update/mirvane/mirvane.json  {"build": N}
 //   /maker/produtos/mirvane, /product/ajuda, /product/en/ajuda   small pages
-// Feeds are compact unless prettyprint=true. Anything else is 404.
+// Feeds are compact unless prettyprint=true.
+// Today's services, in the JSON shapes of the API's reference pages:
+//   /youtube/v3/videos, /search, /channels, /playlistItems   Data API v3. Every request must carry a
+//                                     key (X-Goog-Api-Key header or key=), else 403; see chaveInvalida()
+//   /youtube.com/oembed?url=WATCH&format=json   title and channel; 404 unknown, 401 embedding forbidden
+//   /youtube.com/embed/ID             player stand-in of today
+// Anything else is 404.
 // clang-format on
 class ServidorYouTube : public QObject {
     Q_OBJECT
@@ -135,6 +153,11 @@ public:
     // How the server answers a request when no test set a failure for its path: the failures built
     // into the catalogue's channels, so that the offline demo reaches them too.
     static Falha falhaEmbutida(const Requisicao& requisicao);
+    // Quota units a request costs at the Data API v3 (search.list 100, the other lists 1); 0 for any
+    // other request.
+    static int unidadesCota(const Requisicao& requisicao);
+    // The legacy user name of a channel (its id without "UC", in lower case), as v2 uploader ids were.
+    static QString usuarioDoCanal(const QString& canalId);
     // The compact version-2 single-video feed of a catalogue video, as the server sends it (a base for
     // bodies that tests alter and serve through Falha::corpo).
     QByteArray corpoFeedVideo(const QString& id) const;
@@ -159,6 +182,15 @@ private:
     Resposta responderMiniatura(const QString& caminho) const;
     Resposta responderSite(const Requisicao& requisicao) const;
     Resposta responderFabricante(const QString& caminho) const;
+    // Today's services (youtubeV3Fake.cpp).
+    Resposta responderV3(const Requisicao& requisicao) const;
+    Resposta responderOembed(const Requisicao& requisicao) const;
+    Resposta responderEmbed(const Requisicao& requisicao) const;
+    // The catalogue videos a search finds: every word (ignoring case, accents and apostrophes) in the
+    // title, author or description, in the order asked for (relevance, published, viewCount, rating),
+    // none published before desde when it is valid.
+    static QList<VideoAmostra> pesquisarCatalogo(const QString& consulta, const QString& ordem,
+                                                 const QDateTime& desde);
 
     QTcpServer* servidor_;
     QList<Requisicao> requisicoes_;

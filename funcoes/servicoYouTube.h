@@ -1,0 +1,58 @@
+#pragma once
+
+#include "erro.h"
+
+#include <QString>
+#include <QStringList>
+
+class QNetworkAccessManager;
+
+namespace mirvane {
+
+class ArquivoIni;
+struct DadosVideo;
+
+// Which YouTube service the program talks to: the Data API v3 of today, or the 2015 layout (v2).
+enum class Servico { v2, v3 };
+
+struct AcessoYouTube {
+    Servico servico = Servico::v3;
+    QString chave; // the user's Data API key; empty = none
+    bool v3() const { return servico == Servico::v3; }
+    bool temChave() const { return !chave.isEmpty(); }
+};
+
+// [youtube] servico ("v2"; anything else, and no value, is v3) and chave. The environment variable
+// MIRVANE_YOUTUBE_KEY, when not empty, replaces the key for this run.
+AcessoYouTube lerAcessoYouTube(const ArquivoIni& config);
+// Writes both values. The file then holds a key, so it is made readable by its owner alone.
+bool gravarAcessoYouTube(ArquivoIni& config, Servico servico, const QString& chave);
+QString nomeServico(Servico servico);
+
+// What the service said when it refused a request, each with a message of its own.
+class ErroYouTube : public Erro {
+public:
+    enum class Motivo { chaveInvalida, cotaEsgotada, acessoNaoConfigurado, semChave };
+    ErroYouTube(Motivo motivo, QString texto) : Erro(std::move(texto)), motivo_(motivo) {}
+    Motivo motivo() const noexcept { return motivo_; }
+    // Number of the catalogue message that tells the user.
+    int mensagem() const noexcept;
+
+private:
+    Motivo motivo_;
+};
+
+// True when the address box holds a video address for the service: in v2 the recogniser of the
+// 2015 program, in v3 the forms people copy today.
+bool ehEnderecoVideoServico(const AcessoYouTube& acesso, const QString& texto);
+
+// The play lookup: the v2 feed; in v3 videos.list with the key, or oEmbed without one (title and
+// channel only). Throws Erro (ErroYouTube for a refused key) keeping what was read.
+void carregarVideo(QNetworkAccessManager& cliente, const AcessoYouTube& acesso, const QString& endereco,
+                   DadosVideo& destino);
+
+// The details list of the video details window, from the service chosen (see consultarDetalhesVideo).
+QStringList consultarDetalhes(QNetworkAccessManager& cliente, const AcessoYouTube& acesso,
+                              const QString& endereco);
+
+} // namespace mirvane

@@ -1,0 +1,383 @@
+#include "youtubeV3.h"
+
+#include "enderecos.h"
+#include "erro.h"
+#include "metadados.h"
+#include "pesquisa.h"
+#include "textoJson.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace mirvane {
+
+namespace {
+
+QString codificar(const QString& valor) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
+}
+
+// The value at a path of an object (see valorCaminho), as text.
+QString texto(const QJsonObject& objeto, const char* caminho) {
+    return textoValor(valorCaminho(QJsonDocument(objeto), QLatin1String(caminho)));
+}
+
+bool tem(const QJsonObject& objeto, const char* secao, const char* membro) {
+    return objeto.value(QLatin1String(secao)).toObject().contains(QLatin1String(membro));
+}
+
+QJsonArray itens(const QJsonObject& resposta) {
+    return resposta.value(QLatin1String("items")).toArray();
+}
+
+// search.list gives titles with HTML character references ("Don&#39;t"); the page escapes its
+// values itself, so they are read back to plain text first.
+QString desescaparHtml(const QString& t) {
+    if (!t.contains(u'&'))
+        return t;
+    QString r;
+    r.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == u'&') {
+            const qsizetype fim = t.indexOf(u';', i);
+            if (fim > i && fim - i <= 10) {
+                const QStringView nome = QStringView(t).mid(i + 1, fim - i - 1);
+                char32_t c = 0;
+                if (nome == u"amp")
+                    c = u'&';
+                else if (nome == u"lt")
+                    c = u'<';
+                else if (nome == u"gt")
+                    c = u'>';
+                else if (nome == u"quot")
+                    c = u'"';
+                else if (nome == u"apos")
+                    c = u'\'';
+                else if (nome.startsWith(u'#')) {
+                    bool ok = false;
+                    const uint n = nome.startsWith(u"#x") || nome.startsWith(u"#X")
+                                       ? nome.mid(2).toUInt(&ok, 16)
+                                       : nome.mid(1).toUInt(&ok, 10);
+                    if (ok && n > 0 && n <= 0x10FFFF && (n < 0xD800 || n > 0xDFFF))
+                        c = n;
+                }
+                if (c != 0) {
+                    r += QString::fromUcs4(&c, 1);
+                    i = fim;
+                    continue;
+                }
+            }
+        }
+        r += t.at(i);
+    }
+    return r;
+}
+
+QString juntarIds(const QStringList& ids) {
+    QStringList codificados;
+    for (const QString& id : ids)
+        codificados.append(codificar(id));
+    return codificados.join(u',');
+}
+
+// Durations of the videos of a list, by identifier; videos.list leaves out what it does not know.
+QHash<QString, QJsonObject> detalhesDe(QNetworkAccessManager& cliente, const QString& chave,
+                                       const QStringList& ids, const char* partes) {
+    QHash<QString, QJsonObject> r;
+    if (ids.isEmpty())
+        return r;
+    const QJsonObject resposta =
+        pedirApiV3(cliente, chave, QStringLiteral("videos"),
+                   QStringLiteral("part=") + QLatin1String(partes) + QStringLiteral("&id=") + juntarIds(ids) +
+                       QStringLiteral("&maxResults=50"));
+    for (const QJsonValue& item : itens(resposta)) {
+        const QJsonObject o = item.toObject();
+        r.insert(o.value(QLatin1String("id")).toString(), o);
+    }
+    return r;
+}
+
+QJsonObject umVideo(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo) {
+    const QJsonObject resposta =
+        pedirApiV3(cliente, chave, QStringLiteral("videos"),
+                   QStringLiteral("part=snippet,contentDetails,statistics&id=") + codificar(idVideo));
+    const QJsonArray lista = itens(resposta);
+    if (lista.isEmpty())
+        throw Erro(QStringLiteral("The video ") + idVideo + QStringLiteral(" does not exist."));
+    return lista.first().toObject();
+}
+
+QJsonObject oembed(QNetworkAccessManager& cliente, const QString& idVideo) {
+    const QString endereco = enderecos().oembed + QStringLiteral("/oembed?url=") +
+                             codificar(enderecoAssistir(idVideo)) + QStringLiteral("&format=json");
+    const QJsonDocument doc = analisarJson(obterTextoUrl(cliente, endereco));
+    if (!doc.isObject())
+        throw Erro(QStringLiteral("Invalid oEmbed answer for ") + idVideo);
+    return doc.object();
+}
+
+} // namespace
+
+qint64 segundosDuracaoIso(const QString& duracao) {
+    const auto invalida = [&duracao] {
+        return Erro(QStringLiteral("'%1' is not a valid duration").arg(duracao));
+    };
+    QStringView d(duracao);
+    if (!d.startsWith(u'P') || d.size() < 3)
+        throw invalida();
+    d = d.mid(1);
+    qint64 total = 0;
+    bool noTempo = false;
+    bool algum = false;
+    QString ordem = QStringLiteral("WD"); // units allowed from here on, in order
+    qint64 numero = -1;
+    for (const QChar c : d) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            numero = (numero < 0 ? 0 : numero) * 10 + (u - u'0');
+            if (numero > 100000000)
+                throw invalida();
+            continue;
+        }
+        if (u == u'T') {
+            if (noTempo || numero >= 0)
+                throw invalida();
+            noTempo = true;
+            ordem = QStringLiteral("HMS");
+            continue;
+        }
+        const qsizetype lugar = ordem.indexOf(c);
+        if (numero < 0 || lugar < 0)
+            throw invalida();
+        static const QHash<QChar, qint64> fator{
+            {u'W', 604800}, {u'D', 86400}, {u'H', 3600}, {u'M', 60}, {u'S', 1}};
+        total += numero * fator.value(c);
+        ordem = ordem.mid(lugar + 1);
+        numero = -1;
+        algum = true;
+    }
+    if (numero >= 0 || !algum || (noTempo && ordem == QLatin1String("HMS")))
+        throw invalida();
+    return total;
+}
+
+std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo) {
+    const QJsonObject erro = QJsonDocument::fromJson(corpo).object().value(QLatin1String("error")).toObject();
+    QStringList motivos;
+    for (const QJsonValue& e : erro.value(QLatin1String("errors")).toArray())
+        motivos.append(e.toObject().value(QLatin1String("reason")).toString());
+    // Newer answers say it in their details only.
+    for (const QJsonValue& d : erro.value(QLatin1String("details")).toArray())
+        motivos.append(d.toObject().value(QLatin1String("reason")).toString());
+    for (const QString& m : motivos) {
+        if (m == QLatin1String("keyInvalid") || m == QLatin1String("keyExpired") ||
+            m == QLatin1String("API_KEY_INVALID") || m == QLatin1String("API_KEY_EXPIRED"))
+            return ErroYouTube::Motivo::chaveInvalida;
+        if (m == QLatin1String("quotaExceeded") || m == QLatin1String("dailyLimitExceeded"))
+            return ErroYouTube::Motivo::cotaEsgotada;
+        if (m == QLatin1String("accessNotConfigured") || m == QLatin1String("SERVICE_DISABLED"))
+            return ErroYouTube::Motivo::acessoNaoConfigurado;
+    }
+    return std::nullopt;
+}
+
+QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
+                       const QString& consulta) {
+    if (chave.isEmpty())
+        throw ErroYouTube(ErroYouTube::Motivo::semChave, QStringLiteral("The YouTube Data API needs a key."));
+    const QString endereco = enderecos().apiV3 + u'/' + recurso + u'?' + consulta;
+    const RespostaHttp resposta =
+        obterRespostaUrl(cliente, endereco, {{QByteArrayLiteral("X-Goog-Api-Key"), chave.toUtf8()}});
+    if (resposta.status >= 400) {
+        const QString texto =
+            QStringLiteral("HTTP %1 %2 (%3)").arg(resposta.status).arg(resposta.frase, endereco);
+        if (const auto motivo = motivoRecusa(resposta.corpo))
+            throw ErroYouTube(*motivo, texto);
+        throw Erro(texto);
+    }
+    const QJsonDocument doc = analisarJson(QString::fromUtf8(resposta.corpo));
+    if (!doc.isObject())
+        throw Erro(QStringLiteral("Invalid answer of ") + endereco);
+    return doc.object();
+}
+
+void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo,
+                     DadosVideo& destino) {
+    destino.redefinir();
+    const QJsonObject v = umVideo(cliente, chave, idVideo);
+    destino.titulo = texto(v, "snippet.title");
+    destino.duracao = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
+    destino.id = texto(v, "id");
+    if (tem(v, "statistics", "viewCount"))
+        destino.visualizacoes = formatarMilhares(texto(v, "statistics.viewCount"));
+    destino.idCanal = texto(v, "snippet.channelId");
+    destino.dataEnvio = dataEnvioLocal(texto(v, "snippet.publishedAt"));
+    destino.autor = texto(v, "snippet.channelTitle");
+    destino.descricao = texto(v, "snippet.description");
+    if (tem(v, "statistics", "likeCount"))
+        destino.gostei = formatarMilhares(texto(v, "statistics.likeCount"));
+}
+
+QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave,
+                                const QString& idVideo) {
+    QStringList d(10);
+    d[0] = d[1] = QStringLiteral("X");
+    const QJsonObject v = umVideo(cliente, chave, idVideo);
+    d[2] = texto(v, "snippet.title");
+    d[3] = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
+    d[4] = texto(v, "id");
+    d[5] = tem(v, "statistics", "viewCount") ? formatarMilhares(texto(v, "statistics.viewCount"))
+                                             : QStringLiteral("0");
+    d[6] = dataEnvioLocal(texto(v, "snippet.publishedAt"));
+    d[7] = texto(v, "snippet.channelTitle");
+    d[8] = texto(v, "snippet.description");
+    d[9] = texto(v, "snippet.channelId");
+    if (tem(v, "statistics", "likeCount"))
+        d[0] = formatarMilhares(texto(v, "statistics.likeCount"));
+    return d;
+}
+
+void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino) {
+    destino.redefinir();
+    const QJsonObject o = oembed(cliente, idVideo);
+    destino.titulo = texto(o, "title");
+    destino.id = idVideo;
+    destino.autor = texto(o, "author_name");
+    // Shown as unknown; the date stays empty, as it is stored with a video added to the library.
+    destino.visualizacoes = QStringLiteral("X");
+}
+
+QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QString& idVideo) {
+    QStringList d(10);
+    d[0] = d[1] = d[5] = QStringLiteral("X");
+    d[3] = QStringLiteral("0");
+    const QJsonObject o = oembed(cliente, idVideo);
+    d[2] = texto(o, "title");
+    d[4] = idVideo;
+    d[7] = texto(o, "author_name");
+    return d;
+}
+
+QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                           const QDateTime& agora) {
+    static constexpr const char* ordens[] = {"date", "viewCount", "relevance", "rating"};
+    static constexpr int dias[] = {1, 7, 30};
+    const char* ordem = posicaoOrdem >= 0 && posicaoOrdem < 4 ? ordens[posicaoOrdem] : ordens[2];
+    QString consulta = QStringLiteral("part=snippet&type=video&maxResults=50&order=") + QLatin1String(ordem) +
+                       QStringLiteral("&q=") + codificar(palavras);
+    if (posicaoData >= 1 && posicaoData <= 3) {
+        const QDateTime desde = agora.toUTC().addDays(-dias[posicaoData - 1]);
+        consulta += QStringLiteral("&publishedAfter=") + codificar(desde.toString(Qt::ISODate));
+    }
+    return consulta;
+}
+
+QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
+                                   const QString& palavras, int posicaoData, int posicaoOrdem,
+                                   const QDateTime& agora) {
+    const QJsonObject resposta = pedirApiV3(cliente, chave, QStringLiteral("search"),
+                                            consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora));
+    QList<EntradaPesquisa> entradas;
+    QStringList ids;
+    for (const QJsonValue& item : itens(resposta)) {
+        const QJsonObject o = item.toObject();
+        EntradaPesquisa e;
+        e.id = texto(o, "id.videoId");
+        e.titulo = desescaparHtml(texto(o, "snippet.title"));
+        e.canal = desescaparHtml(texto(o, "snippet.channelTitle"));
+        const QJsonObject miniaturas =
+            o.value(QLatin1String("snippet")).toObject().value(QLatin1String("thumbnails")).toObject();
+        for (const char* tamanho : {"medium", "high", "default"}) {
+            const QJsonObject m = miniaturas.value(QLatin1String(tamanho)).toObject();
+            if (m.contains(QLatin1String("url"))) {
+                e.imagem = m.value(QLatin1String("url")).toString();
+                break;
+            }
+        }
+        ids.append(e.id);
+        entradas.append(e);
+    }
+    const QHash<QString, QJsonObject> detalhes = detalhesDe(cliente, chave, ids, "contentDetails,statistics");
+    for (EntradaPesquisa& e : entradas) {
+        const auto it = detalhes.constFind(e.id);
+        if (it == detalhes.cend())
+            continue; // gone between the two requests: no time, no views, as a feed entry without them
+        if (tem(*it, "contentDetails", "duration"))
+            e.tempo = formatarDuracao(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
+        if (tem(*it, "statistics", "viewCount"))
+            e.visualizacoes =
+                formatarMilhares(texto(*it, "statistics.viewCount")) + QStringLiteral(" visualizações");
+    }
+    return entradas;
+}
+
+std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, const QString& chave,
+                                               const QString& canal, int posicaoQuantidade,
+                                               const std::function<bool(int primeiro)>& seguir) {
+    const auto procurar = [&](const char* chaveBusca) {
+        const QJsonObject r = pedirApiV3(cliente, chave, QStringLiteral("channels"),
+                                         QStringLiteral("part=contentDetails&") + QLatin1String(chaveBusca) +
+                                             u'=' + codificar(canal));
+        const QJsonArray lista = itens(r);
+        return lista.isEmpty() ? QString()
+                               : texto(lista.first().toObject(), "contentDetails.relatedPlaylists.uploads");
+    };
+    QString uploads;
+    if (canal.startsWith(u'@')) {
+        uploads = procurar("forHandle");
+    } else if (!canal.isEmpty()) {
+        uploads = procurar("id");
+        // A video stored from the 2015 service carries the uploader's user name.
+        if (uploads.isEmpty())
+            uploads = procurar("forUsername");
+    }
+    if (uploads.isEmpty())
+        throw Erro(QStringLiteral("Channel not found: ") + canal);
+
+    const int porPagina = posicaoQuantidade == 1 ? 25 : 50;
+    QList<VideoCanal> videos;
+    QString token;
+    for (;;) {
+        QString consulta = QStringLiteral("part=snippet,contentDetails&maxResults=") +
+                           QString::number(porPagina) + QStringLiteral("&playlistId=") + codificar(uploads);
+        if (!token.isEmpty())
+            consulta += QStringLiteral("&pageToken=") + codificar(token);
+        const QJsonObject pagina = pedirApiV3(cliente, chave, QStringLiteral("playlistItems"), consulta);
+        const int primeiro = int(videos.size()) + 1;
+        QList<VideoCanal> novos;
+        QStringList ids;
+        for (const QJsonValue& item : itens(pagina)) {
+            const QJsonObject o = item.toObject();
+            const QJsonObject detalhes = o.value(QLatin1String("contentDetails")).toObject();
+            VideoCanal v;
+            v.id = detalhes.contains(QLatin1String("videoId")) ? texto(o, "contentDetails.videoId")
+                                                               : texto(o, "snippet.resourceId.videoId");
+            v.titulo = texto(o, "snippet.title");
+            v.descricao = texto(o, "snippet.description");
+            // The video's own date; a private video keeps only the date it entered the list.
+            v.data = dataEnvioLocal(detalhes.contains(QLatin1String("videoPublishedAt"))
+                                        ? texto(o, "contentDetails.videoPublishedAt")
+                                        : texto(o, "snippet.publishedAt"));
+            v.tempo = QStringLiteral("0");
+            ids.append(v.id);
+            novos.append(v);
+        }
+        const QHash<QString, QJsonObject> duracoes = detalhesDe(cliente, chave, ids, "contentDetails");
+        for (VideoCanal& v : novos) {
+            const auto it = duracoes.constFind(v.id);
+            if (it != duracoes.cend() && tem(*it, "contentDetails", "duration"))
+                v.tempo = QString::number(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
+        }
+        videos.append(novos);
+        if (seguir && !seguir(primeiro))
+            return std::nullopt;
+        token = pagina.value(QLatin1String("nextPageToken")).toString();
+        if (posicaoQuantidade == 1 || posicaoQuantidade == 2 || token.isEmpty() || novos.isEmpty())
+            break;
+    }
+    return videos;
+}
+
+} // namespace mirvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "servicoYouTube.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace mirvane {
+
+struct DadosVideo;
+struct EntradaPesquisa;
+
+// Whole seconds of a duration as videos.list gives it: "PT1H2M5S", "P1DT2H", "PT0S", "P0D" (a live
+// video). Throws Erro for anything else.
+qint64 segundosDuracaoIso(const QString& duracao);
+
+// Whether an error answer of the Data API refuses the key (invalid, out of quota, API not enabled).
+std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo);
+
+// One GET of <apiV3>/<recurso>?<consulta>. The key goes in the X-Goog-Api-Key header, never in the
+// address, so that it cannot end up in an error text. Throws ErroYouTube without a key and when the
+// key is refused, Erro for any other failure.
+QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
+                       const QString& consulta);
+
+// Play lookup with videos.list, mapped onto the record of the 2015 feed: dislikes are no longer
+// published and stay "X"; likes hidden by the owner stay "X" too. No item is a video that does not
+// exist (Erro).
+void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo,
+                     DadosVideo& destino);
+QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo);
+
+// Play lookup without a key: title and channel from oEmbed; views, likes and dislikes "X" (unknown),
+// duration "0", no date, description or channel id. A video oEmbed does not know (404, or 401 when
+// its owner forbids embedding) is an Erro.
+void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino);
+QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QString& idVideo);
+
+// Query of search.list: type=video, 50 results, the order of the position (date, viewCount,
+// relevance, rating) and, for the date filter, publishedAfter one, seven or thirty days before agora.
+// The words go percent-encoded in UTF-8, as typed.
+QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                           const QDateTime& agora);
+
+// search.list, then one videos.list for the durations and view counts; the entries in the order of
+// the search answer, with the values the results page shows.
+QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
+                                   const QString& palavras, int posicaoData, int posicaoOrdem,
+                                   const QDateTime& agora);
+
+// One upload of a channel, as the channel import lists it.
+struct VideoCanal {
+    QString id;
+    QString titulo;
+    QString data;  // user's short date
+    QString tempo; // whole seconds, "0" when unknown
+    QString descricao;
+};
+
+// The uploads of a channel, newest first: channels.list for its uploads playlist (by id, then as a
+// user name of the 2015 service, or by handle for "@name"), then pages of playlistItems.list, each
+// with one videos.list for the durations. posicaoQuantidade: 0 all, 1 the latest 25, 2 the latest 50.
+// seguir runs after each page with the position (from 1) of the page's first video; when it says
+// false the listing stops and gives nothing. Throws Erro (ErroYouTube for a refused key) when a
+// request fails or the channel is not found.
+std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, const QString& chave,
+                                               const QString& canal, int posicaoQuantidade,
+                                               const std::function<bool(int primeiro)>& seguir);
+
+} // namespace mirvane

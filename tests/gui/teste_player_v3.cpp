@@ -1,0 +1,194 @@
+// The main window talking to today's YouTube through the real web engine: the embed framed in a page
+// of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
+#include "apoioGui.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant rodarScript(QWebEngineView* visao, const QString& script) {
+    QVariant resultado;
+    QEventLoop espera;
+    visao->page()->runJavaScript(script, [&](const QVariant& v) {
+        resultado = v;
+        espera.quit();
+    });
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    espera.exec();
+    return resultado;
+}
+
+} // namespace
+
+class TestePlayerV3 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void refererNoMotorReal();
+    void mensagensProprias_data();
+    void mensagensProprias();
+    void pesquisaEResultado();
+
+private:
+    void definirChave(const QString& chave);
+    // The request the engine made for the embed of a video (recorded by the server).
+    Requisicao pedidoEmbed(const QString& id) const;
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TestePlayerV3::initTestCase() {
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    QVERIFY(servidor.iniciar());
+    // The fake server speaks plain http, and a browser sends no Referer from an https page to an http
+    // address: here the page of ours gets an http address of its own. The shipped one is https, as
+    // the embed of YouTube is.
+    Enderecos e = servidor.enderecos();
+    e.paginaPlayer = u"http://player.mirvane.test/pagina"_s;
+    definirEnderecos(e);
+    definirTempoLimiteTransferencia(3000);
+    gravador.instalar();
+    // A fresh install: today's service, no key.
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    QVERIFY(janela->acessoYouTube().v3());
+    QVERIFY(!janela->acessoYouTube().temChave());
+}
+
+void TestePlayerV3::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TestePlayerV3::init() {
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+    definirChave(QString());
+}
+
+void TestePlayerV3::definirChave(const QString& chave) {
+    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+}
+
+Requisicao TestePlayerV3::pedidoEmbed(const QString& id) const {
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == u"/youtube.com/embed/"_s + id)
+            return r;
+    return {};
+}
+
+void TestePlayerV3::refererNoMotorReal() {
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    // A short link is a video address here, so the button plays it.
+    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id + u"?si=Xy_12&t=42"_s);
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+
+    // Without a key the title and channel come from oEmbed; the API is not asked.
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+    QVERIFY(janela->htmlInformacaoVideo->text().contains(v->autor.toHtmlEscaped()));
+    QCOMPARE(VideoAtual.gostei, u"X"_s);
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s), qPrintable(r.caminho));
+
+    // The engine loaded our page from our own https address and the embed inside it, with a Referer
+    // that names our origin.
+    QCOMPARE(janela->webNavega->endereco(), QUrl(enderecos().paginaPlayer));
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + v->id, 20000));
+    const Requisicao embed = pedidoEmbed(v->id);
+    QCOMPARE(embed.cabecalhos.value("referer"), (origemDe(enderecos().paginaPlayer) + u'/').toUtf8());
+    const QUrlQuery q = embed.parametros();
+    QCOMPARE(q.queryItemValue(u"autoplay"_s), u"1"_s);
+    QCOMPARE(q.queryItemValue(u"start"_s), u"42"_s);
+    QCOMPARE(q.queryItemValue(u"rel"_s), u"0"_s);
+    QCOMPARE(q.queryItemValue(u"fs"_s), u"0"_s);
+    QCOMPARE(q.queryItemValue(u"enablejsapi"_s), u"1"_s);
+    QCOMPARE(q.queryItemValue(u"origin"_s, QUrl::FullyDecoded), origemDe(enderecos().paginaPlayer));
+    // The frame of ours shows the player, and the page has no scroll bars.
+    QWebEngineView* visao = janela->webNavega->visao();
+    QVERIFY(visao);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rodarScript(visao, u"document.getElementById('player').getAttribute('allow')"_s).toString(),
+        u"autoplay; encrypted-media; picture-in-picture; fullscreen"_s, 10000);
+    guardarImagem(janela.get(), u"player_v3"_s);
+}
+
+void TestePlayerV3::mensagensProprias_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("mensagem");
+    QTest::newRow("play, chave invalida") << chaveInvalida() << u"https://youtu.be/mvNormal001"_s << 170;
+    QTest::newRow("play, sem cota") << chaveSemCota() << u"youtube.com/shorts/mvNormal001"_s << 171;
+    QTest::newRow("busca, api desativada") << chaveSemAcesso() << u"rock"_s << 172;
+    QTest::newRow("busca sem chave") << QString() << u"rock"_s << 173;
+    QTest::newRow("play sem chave de video que nao existe")
+        << QString() << u"https://youtu.be/naoExiste01"_s << 128;
+    QTest::newRow("play sem chave, incorporacao proibida")
+        << QString() << u"https://youtu.be/mvSemEmbed1"_s << 128;
+}
+
+void TestePlayerV3::mensagensProprias() {
+    QFETCH(QString, chave);
+    QFETCH(QString, texto);
+    QFETCH(int, mensagem);
+    definirChave(chave);
+    janela->txtVideo->setText(texto);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(mensagem)});
+    QVERIFY(!janela->langIdioma.texto(mensagem).isEmpty());
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QVERIFY(janela->btnPlay->isEnabled());
+    // A search without a key asks nothing of the network.
+    if (mensagem == 173)
+        QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+void TestePlayerV3::pesquisaEResultado() {
+    definirChave(u"chave-de-teste"_s);
+    janela->txtVideo->setText(u"Estúdio Aurora"_s);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
+    TformPesquisa* resultados = janela->formPesquisa();
+    QVERIFY(resultados->isVisible());
+    QWebEngineView* visao = resultados->webPesquisa();
+    QCOMPARE(rodarScript(visao, u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt(),
+             int(ServidorYouTube::videosDoCanal(canalAurora()).size()));
+    guardarImagem(resultados, u"pesquisa_v3"_s);
+
+    // A click on a result plays it from today's service too.
+    servidor.limparRequisicoes();
+    const QString primeiro =
+        rodarScript(visao, u"document.querySelector('a[href*=navegador]').getAttribute('href')"_s).toString();
+    const QString id = QUrlQuery(QUrl(primeiro)).queryItemValue(u"v"_s).left(11);
+    rodarScript(visao, u"document.querySelector('a[href*=navegador]').click(); true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(VideoAtual.id, id, 10000);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + id, 20000));
+    const Requisicao embed = pedidoEmbed(id);
+    QCOMPARE(embed.cabecalhos.value("referer"), (origemDe(enderecos().paginaPlayer) + u'/').toUtf8());
+}
+
+MIRVANE_TESTE_GUI(TestePlayerV3, "en_US.UTF-8")
+#include "teste_player_v3.moc"

@@ -1,0 +1,546 @@
+// Today's YouTube against the fake server: durations, the addresses people paste, the embed address,
+// the play record from videos.list and from oEmbed, the search page, the channel listing, the
+// settings of the service.
+#include "arquivoIni.h"
+#include "enderecos.h"
+#include "erro.h"
+#include "metadados.h"
+#include "pesquisa.h"
+#include "player.h"
+#include "servicoYouTube.h"
+#include "servidorYouTube.h"
+#include "textoJson.h"
+#include "videoEndereco.h"
+#include "youtubeV3.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString chave = u"chave-de-teste"_s;
+
+AcessoYouTube v3(const QString& k = chave) {
+    return AcessoYouTube{Servico::v3, k};
+}
+
+// A parameter of a query as it went over the wire, still percent-encoded.
+QString parametroBruto(const QString& consulta, const QString& nome) {
+    for (const QString& par : consulta.split(u'&'))
+        if (par.startsWith(nome + u'='))
+            return par.mid(nome.size() + 1);
+    return {};
+}
+
+} // namespace
+
+class TesteYouTubeV3 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() {
+        servidor.limparFalhas();
+        servidor.limparRequisicoes();
+    }
+    void duracaoIso_data();
+    void duracaoIso();
+    void enderecosDeHoje_data();
+    void enderecosDeHoje();
+    void enderecoEmbed_data();
+    void enderecoEmbed();
+    void registroDoPlay_data();
+    void registroDoPlay();
+    void semChave_data();
+    void semChave();
+    void paginaComoV2_data();
+    void paginaComoV2();
+    void listagemCanal_data();
+    void listagemCanal();
+    void cancelarEntrePaginas();
+    void configuracao_data();
+    void configuracao();
+
+private:
+    QList<Requisicao> pedidosV3() const;
+
+    ServidorYouTube servidor;
+    QNetworkAccessManager cliente;
+};
+
+void TesteYouTubeV3::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(2000);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+QList<Requisicao> TesteYouTubeV3::pedidosV3() const {
+    QList<Requisicao> r;
+    for (const Requisicao& p : servidor.requisicoes())
+        if (p.caminho.startsWith(u"/youtube/v3/"_s))
+            r.append(p);
+    return r;
+}
+
+void TesteYouTubeV3::duracaoIso_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<qint64>("segundos"); // -1: refused
+    QTest::newRow("horas") << u"PT1H2M5S"_s << qint64(3725);
+    QTest::newRow("dias") << u"P1DT2H"_s << qint64(93600);
+    QTest::newRow("25 horas") << u"P1DT1H"_s << qint64(90000);
+    QTest::newRow("zero") << u"PT0S"_s << qint64(0);
+    QTest::newRow("ao vivo") << u"P0D"_s << qint64(0);
+    QTest::newRow("segundos") << u"PT59S"_s << qint64(59);
+    QTest::newRow("minutos") << u"PT10M"_s << qint64(600);
+    QTest::newRow("semana") << u"P1W"_s << qint64(604800);
+    QTest::newRow("vazio") << QString() << qint64(-1);
+    QTest::newRow("so P") << u"P"_s << qint64(-1);
+    QTest::newRow("T sem tempo") << u"P1DT"_s << qint64(-1);
+    QTest::newRow("hora sem T") << u"P1H"_s << qint64(-1);
+    QTest::newRow("fora de ordem") << u"PT5S1M"_s << qint64(-1);
+    QTest::newRow("numero solto") << u"PT1H30"_s << qint64(-1);
+    QTest::newRow("negativo") << u"PT-5S"_s << qint64(-1);
+    QTest::newRow("fracao") << u"PT1.5S"_s << qint64(-1);
+    QTest::newRow("sem P") << u"T1M"_s << qint64(-1);
+}
+
+void TesteYouTubeV3::duracaoIso() {
+    QFETCH(QString, texto);
+    QFETCH(qint64, segundos);
+    if (segundos < 0)
+        QVERIFY_THROWS_EXCEPTION(Erro, segundosDuracaoIso(texto));
+    else
+        QCOMPARE(segundosDuracaoIso(texto), segundos);
+}
+
+void TesteYouTubeV3::enderecosDeHoje_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("id"); // empty: refused in v3
+    QTest::addColumn<qint64>("inicio");
+    QTest::addColumn<bool>("v2"); // what the recogniser of the 2015 program says, unchanged
+    const QString id = u"dQw4w9WgXcQ"_s;
+    QTest::newRow("watch") << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s << id << qint64(0) << true;
+    QTest::newRow("sem esquema, lista")
+        << u"youtube.com/watch?v=dQw4w9WgXcQ&list=PL1&index=2"_s << id << qint64(0) << true;
+    QTest::newRow("v depois de outro")
+        << u"https://www.youtube.com/watch?feature=share&v=dQw4w9WgXcQ"_s << id << qint64(0) << true;
+    QTest::newRow("curto com si") << u"https://youtu.be/dQw4w9WgXcQ?si=AbC_12-x"_s << id << qint64(0)
+                                  << false;
+    QTest::newRow("curto sem esquema, t") << u"youtu.be/dQw4w9WgXcQ?t=90"_s << id << qint64(90) << false;
+    QTest::newRow("curto si e t") << u"https://youtu.be/dQw4w9WgXcQ?si=x&t=1m30s"_s << id << qint64(90)
+                                  << false;
+    QTest::newRow("shorts") << u"https://www.youtube.com/shorts/dQw4w9WgXcQ"_s << id << qint64(0) << false;
+    QTest::newRow("live") << u"https://www.youtube.com/live/dQw4w9WgXcQ?si=x"_s << id << qint64(0) << false;
+    QTest::newRow("embed start") << u"https://www.youtube.com/embed/dQw4w9WgXcQ?start=42"_s << id
+                                 << qint64(42) << false;
+    QTest::newRow("m. com horas") << u"m.youtube.com/watch?v=dQw4w9WgXcQ&t=1h2m3s"_s << id << qint64(3723)
+                                  << true;
+    QTest::newRow("music.") << u"https://music.youtube.com/watch?v=dQw4w9WgXcQ&feature=share"_s << id
+                            << qint64(0) << true;
+    QTest::newRow("host em capitais")
+        << u"HTTPS://WWW.YOUTUBE.COM/watch?v=dQw4w9WgXcQ"_s << id << qint64(0) << true;
+    QTest::newRow("colado com brancos") << u"  https://youtu.be/dQw4w9WgXcQ \n"_s << id << qint64(0) << false;
+    QTest::newRow("t no fragmento") << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ#t=90s"_s << id
+                                    << qint64(90) << true;
+    QTest::newRow("t antes de v") << u"https://www.youtube.com/watch?t=75&v=dQw4w9WgXcQ"_s << id << qint64(75)
+                                  << true;
+    QTest::newRow("t invalido") << u"https://youtu.be/dQw4w9WgXcQ?t=1m30"_s << id << qint64(0) << false;
+    QTest::newRow("t texto") << u"https://youtu.be/dQw4w9WgXcQ?t=abc"_s << id << qint64(0) << false;
+    QTest::newRow("id com - e _") << u"https://youtu.be/a-b_c-d_e-f"_s << u"a-b_c-d_e-f"_s << qint64(0)
+                                  << false;
+    QTest::newRow("host maior") << u"youtu.be.evil.example/dQw4w9WgXcQ"_s << QString() << qint64(0) << false;
+    QTest::newRow("dominio de fora") << u"https://youtube.com.evil.example/watch?v=dQw4w9WgXcQ"_s << QString()
+                                     << qint64(0) << true;
+    QTest::newRow("outro site com o dominio")
+        << u"https://evil.example/?q=youtube.com&v=dQw4w9WgXcQ"_s << QString() << qint64(0) << true;
+    QTest::newRow("usuario no host") << u"https://me@youtube.com/watch?v=dQw4w9WgXcQ"_s << QString()
+                                     << qint64(0) << true;
+    QTest::newRow("porta") << u"https://www.youtube.com:8080/watch?v=dQw4w9WgXcQ"_s << QString() << qint64(0)
+                           << true;
+    QTest::newRow("10 caracteres") << u"https://youtu.be/dQw4w9WgXc"_s << QString() << qint64(0) << false;
+    QTest::newRow("12 caracteres") << u"https://www.youtube.com/shorts/dQw4w9WgXcQQ"_s << QString()
+                                   << qint64(0) << false;
+    QTest::newRow("fora do alfabeto")
+        << u"https://www.youtube.com/watch?v=dQw4w9WgX$Q"_s << QString() << qint64(0) << true;
+    QTest::newRow("cerquilha no id") << u"https://www.youtube.com/watch?v=abcdefgh#t=1"_s << QString()
+                                     << qint64(0) << true;
+    QTest::newRow("caminho antigo") << u"https://www.youtube.com/v/dQw4w9WgXcQ"_s << QString() << qint64(0)
+                                    << false;
+    QTest::newRow("palavras") << u"cats and dogs"_s << QString() << qint64(0) << false;
+    QTest::newRow("vazio") << QString() << QString() << qint64(0) << false;
+}
+
+void TesteYouTubeV3::enderecosDeHoje() {
+    QFETCH(QString, texto);
+    QFETCH(QString, id);
+    QFETCH(qint64, inicio);
+    QFETCH(bool, v2);
+    const auto r = reconhecerEnderecoVideo(texto);
+    QCOMPARE(r.has_value(), !id.isEmpty());
+    if (r) {
+        QCOMPARE(r->id, id);
+        QCOMPARE(r->inicio, inicio);
+    }
+    QCOMPARE(ehEnderecoVideoServico(v3(), texto), !id.isEmpty());
+    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}}, texto), v2);
+}
+
+void TesteYouTubeV3::enderecoEmbed_data() {
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<qint64>("salvo");   // -1: not in the category played
+    QTest::addColumn<QString>("inicio"); // start= expected; empty: none
+    QTest::newRow("sem tempo") << u"https://youtu.be/mvNormal001"_s << qint64(-1) << QString();
+    QTest::newRow("salvo") << u"https://youtu.be/mvNormal001"_s << qint64(95) << u"95"_s;
+    QTest::newRow("salvo zero, t do endereco")
+        << u"https://youtu.be/mvNormal001?t=90"_s << qint64(0) << u"90"_s;
+    QTest::newRow("fora da categoria, t") << u"https://youtu.be/mvNormal001?t=1m"_s << qint64(-1) << u"60"_s;
+    QTest::newRow("salvo vence t") << u"https://youtu.be/mvNormal001?t=90"_s << qint64(95) << u"95"_s;
+}
+
+void TesteYouTubeV3::enderecoEmbed() {
+    QFETCH(QString, endereco);
+    QFETCH(qint64, salvo);
+    QFETCH(QString, inicio);
+    QString pedido;
+    const QString embed = montarEnderecoEmbed(endereco, [&](const QString& id) {
+        pedido = id;
+        return salvo;
+    });
+    QCOMPARE(pedido, idNormal());
+    const QString esperado = enderecos().embed + u"/embed/mvNormal001?autoplay=1"_s +
+                             (inicio.isEmpty() ? QString() : u"&start="_s + inicio) +
+                             u"&rel=0&fs=0&enablejsapi=1&origin=https%3A%2F%2Fplayer.mirvane.test"_s;
+    QCOMPARE(embed, esperado);
+
+    // The page of ours frames it with what today's embed needs.
+    const QString pagina = montarPaginaPlayer(embed);
+    QVERIFY(pagina.contains(u"<iframe id=\"player\" src=\""_s + embed.toHtmlEscaped() + u'"'));
+    QVERIFY(pagina.contains(u"allow=\"autoplay; encrypted-media; picture-in-picture; fullscreen\""_s));
+    QVERIFY(pagina.contains(u"referrerpolicy=\"strict-origin-when-cross-origin\""_s));
+}
+
+void TesteYouTubeV3::registroDoPlay_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("chaveUsada");
+    QTest::addColumn<int>("mensagem"); // 0: works; 128: an error of no reason of its own
+    QTest::newRow("normal") << idNormal() << chave << 0;
+    QTest::newRow("gostei escondido") << idSemAvaliacao() << chave << 0;
+    QTest::newRow("sem visualizacoes") << idSemVisualizacoes() << chave << 0;
+    QTest::newRow("ao vivo") << idAoVivo() << chave << 0;
+    QTest::newRow("25 horas") << idDiaInteiro() << chave << 0;
+    QTest::newRow("rtl e emoji") << idRtl() << chave << 0;
+    QTest::newRow("bilhoes") << idBilhoes() << chave << 0;
+    QTest::newRow("nao existe") << u"naoExiste01"_s << chave << 128;
+    QTest::newRow("chave invalida") << idNormal() << chaveInvalida() << 170;
+    QTest::newRow("sem cota") << idNormal() << chaveSemCota() << 171;
+    QTest::newRow("api desativada") << idNormal() << chaveSemAcesso() << 172;
+}
+
+void TesteYouTubeV3::registroDoPlay() {
+    QFETCH(QString, id);
+    QFETCH(QString, chaveUsada);
+    QFETCH(int, mensagem);
+    const QString endereco = u"https://youtu.be/"_s + id;
+    DadosVideo v3Video;
+    v3Video.titulo = u"do video anterior"_s;
+    if (mensagem != 0) {
+        try {
+            carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+            QFAIL("the lookup should have failed");
+        } catch (const ErroYouTube& e) {
+            QCOMPARE(e.mensagem(), mensagem);
+            QVERIFY(!e.texto().contains(chaveUsada)); // the key never shows in an error text
+        } catch (const Erro&) {
+            QCOMPARE(mensagem, 128);
+        }
+        QCOMPARE(v3Video.titulo, QString()); // reset before the lookup, as every lookup does
+        QCOMPARE(v3Video.gostei, u"X"_s);
+        return;
+    }
+
+    carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+    // One request, with the key in its header and not in the address.
+    const QList<Requisicao> pedidos = pedidosV3();
+    QCOMPARE(pedidos.size(), 1);
+    QCOMPARE(pedidos[0].caminho, u"/youtube/v3/videos"_s);
+    QCOMPARE(pedidos[0].parametros().queryItemValue(u"part"_s), u"snippet,contentDetails,statistics"_s);
+    QCOMPARE(pedidos[0].parametros().queryItemValue(u"id"_s), id);
+    QCOMPARE(pedidos[0].cabecalhos.value("x-goog-api-key"), chaveUsada.toUtf8());
+    QVERIFY(!pedidos[0].consulta.contains(chaveUsada));
+
+    // The same record as the 2015 feed gives for the same video, but for the dislikes.
+    DadosVideo v2Video;
+    carregarVideoAtual(cliente, enderecoAssistir(id), v2Video);
+    QCOMPARE(v3Video.titulo, v2Video.titulo);
+    QCOMPARE(v3Video.duracao, v2Video.duracao);
+    QCOMPARE(v3Video.id, v2Video.id);
+    QCOMPARE(v3Video.visualizacoes, v2Video.visualizacoes);
+    QCOMPARE(v3Video.dataEnvio, v2Video.dataEnvio);
+    QCOMPARE(v3Video.gostei, v2Video.gostei);
+    QCOMPARE(v3Video.naoGostei, u"X"_s);
+    QCOMPARE(v3Video.autor, v2Video.autor);
+    QCOMPARE(v3Video.idCanal, v2Video.idCanal);
+    QCOMPARE(v3Video.descricao, v2Video.descricao);
+
+    QStringList v2Detalhes = consultarDetalhesVideo(cliente, enderecoAssistir(id));
+    v2Detalhes[1] = u"X"_s;
+    QCOMPARE(consultarDetalhes(cliente, v3(chaveUsada), endereco), v2Detalhes);
+}
+
+void TesteYouTubeV3::semChave_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("toca");
+    QTest::newRow("normal") << idNormal() << true;
+    QTest::newRow("rtl") << idRtl() << true;
+    QTest::newRow("nao existe (404)") << u"naoExiste01"_s << false;
+    QTest::newRow("incorporacao proibida (401)") << idSemEmbed() << false;
+}
+
+void TesteYouTubeV3::semChave() {
+    QFETCH(QString, id);
+    QFETCH(bool, toca);
+    const AcessoYouTube semChaveAlguma = v3(QString());
+    DadosVideo video;
+    const QString endereco = u"https://www.youtube.com/shorts/"_s + id;
+    if (!toca) {
+        QVERIFY_THROWS_EXCEPTION(Erro, carregarVideo(cliente, semChaveAlguma, endereco, video));
+    } else {
+        carregarVideo(cliente, semChaveAlguma, endereco, video);
+        const VideoAmostra* v = ServidorYouTube::video(id);
+        QCOMPARE(video.titulo, v->titulo);
+        QCOMPARE(video.autor, v->autor);
+        QCOMPARE(video.id, id);
+        // What oEmbed does not say stays unknown.
+        QCOMPARE(video.duracao, u"0"_s);
+        QCOMPARE(video.visualizacoes, u"X"_s);
+        QCOMPARE(video.dataEnvio, QString());
+        QCOMPARE(video.gostei, u"X"_s);
+        QCOMPARE(video.naoGostei, u"X"_s);
+        const QStringList detalhes = consultarDetalhes(cliente, semChaveAlguma, endereco);
+        QCOMPARE(detalhes,
+                 (QStringList{u"X"_s, u"X"_s, v->titulo, u"0"_s, id, u"X"_s, {}, v->autor, {}, {}}));
+        servidor.limparRequisicoes();
+        carregarVideo(cliente, semChaveAlguma, endereco, video);
+    }
+    // Only oEmbed was asked, with the watch address of the video.
+    QCOMPARE(servidor.requisicoes().size(), 1);
+    const Requisicao pedido = servidor.requisicoes().constFirst();
+    QCOMPARE(pedido.caminho, u"/youtube.com/oembed"_s);
+    QCOMPARE(pedido.parametros().queryItemValue(u"url"_s, QUrl::FullyDecoded), enderecoAssistir(id));
+    QCOMPARE(pedido.parametros().queryItemValue(u"format"_s), u"json"_s);
+
+    // Search and channel listing need a key: they say so before asking anything.
+    servidor.limparRequisicoes();
+    try {
+        pesquisarV3(cliente, QString(), u"rock"_s, 0, 2, ServidorYouTube::agora());
+        QFAIL("a search without a key should fail");
+    } catch (const ErroYouTube& e) {
+        QCOMPARE(e.mensagem(), 173);
+    }
+    QVERIFY_THROWS_EXCEPTION(ErroYouTube, listarCanalV3(cliente, QString(), canal25(), 0, {}));
+    QCOMPARE(servidor.requisicoes().size(), 0);
+}
+
+void TesteYouTubeV3::paginaComoV2_data() {
+    QTest::addColumn<QString>("palavras");
+    QTest::addColumn<int>("data");
+    QTest::addColumn<int>("ordem");
+    QTest::addColumn<QString>("q");
+    QTest::addColumn<QString>("ordemV3");
+    QTest::addColumn<QString>("desde"); // publishedAfter; empty: none
+    // Titles with & < > " ' and accents, emoji, zero and hour-long durations, a missing thumbnail.
+    QTest::newRow("canal com acentos")
+        << u"Estúdio Aurora"_s << 0 << 2 << u"Est%C3%BAdio%20Aurora"_s << u"relevance"_s << QString();
+    QTest::newRow("50 por visualizacoes") << u"rock"_s << 0 << 1 << u"rock"_s << u"viewCount"_s << QString();
+    QTest::newRow("semana por data") << u"Jam"_s << 2 << 0 << u"Jam"_s << u"date"_s
+                                     << u"2015-03-03T12:00:00Z"_s;
+    QTest::newRow("hoje por nota") << u"jam"_s << 1 << 3 << u"jam"_s << u"rating"_s
+                                   << u"2015-03-09T12:00:00Z"_s;
+    QTest::newRow("mes") << u"session"_s << 3 << 2 << u"session"_s << u"relevance"_s
+                         << u"2015-02-08T12:00:00Z"_s;
+    QTest::newRow("nada") << u"xyzzy"_s << 0 << 2 << u"xyzzy"_s << u"relevance"_s << QString();
+}
+
+void TesteYouTubeV3::paginaComoV2() {
+    QFETCH(QString, palavras);
+    QFETCH(int, data);
+    QFETCH(int, ordem);
+    QFETCH(QString, q);
+    QFETCH(QString, ordemV3);
+    QFETCH(QString, desde);
+    const ModeloPesquisa modelo = lerModeloPesquisa(qEnvironmentVariable("MIRVANE_DADOS_FONTE") +
+                                                    u"/templates_search/lista_compacta.html"_s);
+
+    const QString paginaV3 = montarPaginaEntradas(
+        modelo, pesquisarV3(cliente, chave, palavras, data, ordem, ServidorYouTube::agora()));
+    const QList<Requisicao> pedidos = pedidosV3();
+    const QString paginaV2 = montarPaginaPesquisa(
+        modelo, obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), data, ordem)));
+    QCOMPARE(paginaV3, paginaV2);
+
+    // search.list, then one videos.list for the ids it gave, in its order: 101 quota units.
+    const QUrlQuery busca = pedidos.value(0).parametros();
+    QCOMPARE(pedidos.value(0).caminho, u"/youtube/v3/search"_s);
+    QCOMPARE(busca.queryItemValue(u"type"_s), u"video"_s);
+    QCOMPARE(busca.queryItemValue(u"maxResults"_s), u"50"_s);
+    QCOMPARE(busca.queryItemValue(u"order"_s), ordemV3);
+    QCOMPARE(parametroBruto(pedidos.value(0).consulta, u"q"_s), q);
+    QCOMPARE(busca.queryItemValue(u"publishedAfter"_s, QUrl::FullyDecoded), desde);
+    const qsizetype resultados = paginaV2.count(u"#navegador"_s);
+    if (resultados == 0) {
+        QCOMPARE(pedidos.size(), 1);
+        return;
+    }
+    QCOMPARE(pedidos.size(), 2);
+    QCOMPARE(pedidos[1].caminho, u"/youtube/v3/videos"_s);
+    const QStringList ids = pedidos[1].parametros().queryItemValue(u"id"_s, QUrl::FullyDecoded).split(u',');
+    QCOMPARE(ids.size(), resultados);
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        QVERIFY(paginaV3.indexOf(ids[i - 1]) < paginaV3.indexOf(ids[i]));
+    QCOMPARE(ServidorYouTube::unidadesCota(pedidos[0]) + ServidorYouTube::unidadesCota(pedidos[1]), 101);
+}
+
+void TesteYouTubeV3::listagemCanal_data() {
+    QTest::addColumn<QString>("canal");
+    QTest::addColumn<QString>("canalReal"); // whose uploads are expected; empty: not found
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<int>>("paginas"); // first position of each page, as seguir gets them
+    QTest::addColumn<int>("pedidosCanal");
+    QTest::newRow("60, todos") << canal60() << canal60() << 0 << 60 << QList<int>{1, 51} << 1;
+    QTest::newRow("60, ultimos 25") << canal60() << canal60() << 1 << 25 << QList<int>{1} << 1;
+    QTest::newRow("60, ultimos 50") << canal60() << canal60() << 2 << 50 << QList<int>{1} << 1;
+    QTest::newRow("exatamente 25: uma pagina") << canal25() << canal25() << 0 << 25 << QList<int>{1} << 1;
+    QTest::newRow("vazio") << canalVazio() << canalVazio() << 0 << 0 << QList<int>{1} << 1;
+    QTest::newRow("usuario da v2") << ServidorYouTube::usuarioDoCanal(canal26()) << canal26() << 0 << 26
+                                   << QList<int>{1} << 2;
+    QTest::newRow("handle") << u"@"_s + ServidorYouTube::usuarioDoCanal(canalAurora()) << canalAurora() << 0
+                            << 7 << QList<int>{1} << 1;
+    QTest::newRow("desconhecido") << u"UCninguemAqui"_s << QString() << 0 << 0 << QList<int>{} << 2;
+}
+
+void TesteYouTubeV3::listagemCanal() {
+    QFETCH(QString, canal);
+    QFETCH(QString, canalReal);
+    QFETCH(int, posicao);
+    QFETCH(int, total);
+    QFETCH(QList<int>, paginas);
+    QFETCH(int, pedidosCanal);
+    QList<int> vistas;
+    const auto seguir = [&](int primeiro) {
+        vistas.append(primeiro);
+        return true;
+    };
+    const auto contar = [this](const QString& caminho) {
+        int n = 0;
+        for (const Requisicao& r : pedidosV3())
+            n += r.caminho == caminho;
+        return n;
+    };
+    if (canalReal.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Erro, listarCanalV3(cliente, chave, canal, posicao, seguir));
+        QCOMPARE(contar(u"/youtube/v3/channels"_s), pedidosCanal);
+        QCOMPARE(contar(u"/youtube/v3/playlistItems"_s), 0);
+        return;
+    }
+    const auto lista = listarCanalV3(cliente, chave, canal, posicao, seguir);
+    QVERIFY(lista.has_value());
+    QCOMPARE(lista->size(), total);
+    QCOMPARE(vistas, paginas);
+    QCOMPARE(contar(u"/youtube/v3/channels"_s), pedidosCanal);
+    QCOMPARE(contar(u"/youtube/v3/playlistItems"_s), paginas.size());
+    QCOMPARE(contar(u"/youtube/v3/videos"_s), total == 0 ? 0 : int(paginas.size()));
+    // Pages of 50 (25 for the latest 25), the next one by its token.
+    const QList<Requisicao> pedidos = pedidosV3();
+    QString tokenAnterior;
+    for (const Requisicao& r : pedidos) {
+        if (r.caminho != u"/youtube/v3/playlistItems"_s)
+            continue;
+        QCOMPARE(r.parametros().queryItemValue(u"maxResults"_s), posicao == 1 ? u"25"_s : u"50"_s);
+        QCOMPARE(r.parametros().queryItemValue(u"pageToken"_s).isEmpty(), tokenAnterior.isEmpty());
+        tokenAnterior = u"next"_s;
+    }
+
+    // Newest first, each row as the 2015 listing gave it: date, whole seconds, description.
+    const QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(canalReal).mid(0, total);
+    for (qsizetype i = 0; i < esperados.size(); ++i) {
+        const VideoCanal& v = lista->at(i);
+        QCOMPARE(v.id, esperados[i].id);
+        QCOMPARE(v.titulo, esperados[i].titulo);
+        QCOMPARE(v.data, dataEnvioLocal(esperados[i].publicado));
+        QCOMPARE(v.tempo, QString::number(esperados[i].segundos));
+        QCOMPARE(v.descricao, esperados[i].descricao);
+    }
+}
+
+void TesteYouTubeV3::cancelarEntrePaginas() {
+    int paginas = 0;
+    const auto lista = listarCanalV3(cliente, chave, canal60(), 0, [&](int) { return ++paginas < 1; });
+    QVERIFY(!lista.has_value());
+    QCOMPARE(paginas, 1);
+    int itens = 0;
+    for (const Requisicao& r : pedidosV3())
+        itens += r.caminho == u"/youtube/v3/playlistItems"_s;
+    QCOMPARE(itens, 1);
+
+    // A refused key stops the listing with its own reason.
+    try {
+        listarCanalV3(cliente, chaveSemCota(), canal60(), 0, {});
+        QFAIL("the listing should have failed");
+    } catch (const ErroYouTube& e) {
+        QCOMPARE(e.mensagem(), 171);
+    }
+}
+
+void TesteYouTubeV3::configuracao_data() {
+    QTest::addColumn<QString>("conteudo");
+    QTest::addColumn<QString>("ambiente");
+    QTest::addColumn<bool>("ehV3");
+    QTest::addColumn<QString>("chaveLida");
+    QTest::newRow("instalacao nova") << QString() << QString() << true << QString();
+    QTest::newRow("v2") << u"[youtube]\nservico=v2\n"_s << QString() << false << QString();
+    QTest::newRow("V2 com brancos") << u"[YouTube]\nServico= V2 \n"_s << QString() << false << QString();
+    QTest::newRow("desconhecido") << u"[youtube]\nservico=v9\n"_s << QString() << true << QString();
+    QTest::newRow("chave") << u"[youtube]\nchave=AIzaMinha\n"_s << QString() << true << u"AIzaMinha"_s;
+    QTest::newRow("ambiente vence") << u"[youtube]\nchave=AIzaMinha\n"_s << u"AIzaDoAmbiente"_s << true
+                                    << u"AIzaDoAmbiente"_s;
+}
+
+void TesteYouTubeV3::configuracao() {
+    QFETCH(QString, conteudo);
+    QFETCH(QString, ambiente);
+    QFETCH(bool, ehV3);
+    QFETCH(QString, chaveLida);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"config.ini"_s);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo.toUtf8());
+    f.close();
+    qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
+    ArquivoIni config(arquivo);
+    const AcessoYouTube a = lerAcessoYouTube(config);
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    QCOMPARE(a.v3(), ehV3);
+    QCOMPARE(a.chave, chaveLida);
+
+    // Writing a key leaves the file to its owner alone.
+    QVERIFY(gravarAcessoYouTube(config, Servico::v2, u" nova "_s));
+    const AcessoYouTube relido = lerAcessoYouTube(ArquivoIni(arquivo));
+    QCOMPARE(relido.servico, Servico::v2);
+    QCOMPARE(relido.chave, u"nova"_s);
+    QCOMPARE(QFile::permissions(arquivo) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+}
+
+QTEST_GUILESS_MAIN(TesteYouTubeV3)
+#include "teste_youtube_v3.moc"
