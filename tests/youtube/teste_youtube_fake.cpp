@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -453,6 +454,54 @@ private Q_SLOTS:
         if (tipo.startsWith("image/")) {
             const QImage imagem = QImage::fromData(r.corpo);
             QCOMPARE(imagem.size(), QSize(320, 180));
+        }
+    }
+
+    // Today's API: every list answers in its own kind, and refuses a request without a key, or with
+    // one of the refused keys, in the error format of the service.
+    void apiV3_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QByteArray>("chave");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("tipoOuMotivo"); // "kind" of the answer, or the reason of its error
+        const QString video = u"/youtube/v3/videos?part=snippet&id=%1"_s.arg(idNormal());
+        QTest::newRow("videos") << video << QByteArray("k") << 200 << u"youtube#videoListResponse"_s;
+        QTest::newRow("search") << u"/youtube/v3/search?part=snippet&q=rock"_s << QByteArray("k") << 200
+                                << u"youtube#searchListResponse"_s;
+        QTest::newRow("channels") << u"/youtube/v3/channels?part=contentDetails&id=%1"_s.arg(canal60())
+                                  << QByteArray("k") << 200 << u"youtube#channelListResponse"_s;
+        QTest::newRow("playlistItems")
+            << u"/youtube/v3/playlistItems?part=snippet&playlistId=UUvinteCincoTV"_s << QByteArray("k") << 200
+            << u"youtube#playlistItemListResponse"_s;
+        QTest::newRow("sem chave") << video << QByteArray() << 403 << u"forbidden"_s;
+        QTest::newRow("chave na consulta")
+            << video + u"&key=k"_s << QByteArray() << 200 << u"youtube#videoListResponse"_s;
+        QTest::newRow("chave invalida") << video << chaveInvalida().toUtf8() << 400 << u"keyInvalid"_s;
+        QTest::newRow("sem cota") << video << chaveSemCota().toUtf8() << 403 << u"quotaExceeded"_s;
+        QTest::newRow("api desativada")
+            << video << chaveSemAcesso().toUtf8() << 403 << u"accessNotConfigured"_s;
+        QTest::newRow("lista desconhecida") << u"/youtube/v3/playlistItems?part=snippet&playlistId=UUnada"_s
+                                            << QByteArray("k") << 404 << u"playlistNotFound"_s;
+    }
+    void apiV3() {
+        QFETCH(QString, caminho);
+        QFETCH(QByteArray, chave);
+        QFETCH(int, status);
+        QFETCH(QString, tipoOuMotivo);
+        QList<QPair<QByteArray, QByteArray>> cabecalhos;
+        if (!chave.isEmpty())
+            cabecalhos.append({QByteArray("X-Goog-Api-Key"), chave});
+        const Resultado r = obter(caminho, 10000, cabecalhos);
+        QCOMPARE(r.status, status);
+        const QJsonObject doc = QJsonDocument::fromJson(r.corpo).object();
+        if (status == 200) {
+            QCOMPARE(doc.value(u"kind"_s).toString(), tipoOuMotivo);
+            QVERIFY(doc.value(u"items"_s).isArray());
+        } else {
+            const QJsonObject erro = doc.value(u"error"_s).toObject();
+            QCOMPARE(erro.value(u"code"_s).toInt(), status);
+            QCOMPARE(erro.value(u"errors"_s).toArray().at(0).toObject().value(u"reason"_s).toString(),
+                     tipoOuMotivo);
         }
     }
 
