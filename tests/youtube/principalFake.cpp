@@ -44,6 +44,12 @@ int main(int argc, char* argv[]) {
           << "  -DMIRVANE_THUMBS_URL=" << e.miniaturas << "\n"
           << "  -DMIRVANE_MAKER_URL=" << e.fabricante << "\n"
           << "  -DMIRVANE_PRODUCT_URL=" << e.produto << "\n"
+          << "  -DMIRVANE_API_V3_URL=" << e.apiV3 << "\n"
+          << "  -DMIRVANE_OEMBED_URL=" << e.oembed << "\n"
+          << "  -DMIRVANE_EMBED_URL=" << e.embed << "\n"
+          << "It speaks the 2015 feeds (v2) and today's Data API v3 and oEmbed. The v3 API takes any key but\n"
+          << "  " << mirvane::teste::chaveInvalida() << " (invalid), " << mirvane::teste::chaveSemCota()
+          << " (out of quota) and " << mirvane::teste::chaveSemAcesso() << " (API not enabled).\n"
           << "Some videos: " << mirvane::teste::idNormal() << ' ' << mirvane::teste::idAcentos() << ' '
           << mirvane::teste::idEmoji() << "; a channel: " << mirvane::teste::canal60() << Qt::endl;
     return app.exec();
