@@ -82,17 +82,20 @@ QString juntarIds(const QStringList& ids) {
     return codificados.join(u',');
 }
 
-// Durations of the videos of a list, by identifier; videos.list leaves out what it does not know.
-QHash<QString, QJsonObject> detalhesDe(QNetworkAccessManager& cliente, const QString& chave,
-                                       const QStringList& ids, const char* partes) {
-    QHash<QString, QJsonObject> r;
+// videos.list for the identifiers of a page; nothing is asked for none.
+QJsonObject pedirVideos(QNetworkAccessManager& cliente, const QString& chave, const QStringList& ids,
+                        const char* partes) {
     if (ids.isEmpty())
-        return r;
-    const QJsonObject resposta =
-        pedirApiV3(cliente, chave, QStringLiteral("videos"),
-                   QStringLiteral("part=") + QLatin1String(partes) + QStringLiteral("&id=") + juntarIds(ids) +
-                       QStringLiteral("&maxResults=50"));
-    for (const QJsonValue& item : itens(resposta)) {
+        return {};
+    return pedirApiV3(cliente, chave, QStringLiteral("videos"),
+                      QStringLiteral("part=") + QLatin1String(partes) + QStringLiteral("&id=") +
+                          juntarIds(ids) + QStringLiteral("&maxResults=50"));
+}
+
+// The items of a videos.list answer by identifier: it leaves out what it does not know.
+QHash<QString, QJsonObject> itensPorId(const QJsonObject& videos) {
+    QHash<QString, QJsonObject> r;
+    for (const QJsonValue& item : itens(videos)) {
         const QJsonObject o = item.toObject();
         r.insert(o.value(QLatin1String("id")).toString(), o);
     }
@@ -203,10 +206,7 @@ QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, con
     return doc.object();
 }
 
-void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo,
-                     DadosVideo& destino) {
-    destino.redefinir();
-    const QJsonObject v = umVideo(cliente, chave, idVideo);
+void lerVideoV3(const QJsonObject& v, DadosVideo& destino) {
     destino.titulo = texto(v, "snippet.title");
     destino.duracao = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
     destino.id = texto(v, "id");
@@ -220,11 +220,9 @@ void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const
         destino.gostei = formatarMilhares(texto(v, "statistics.likeCount"));
 }
 
-QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave,
-                                const QString& idVideo) {
+QStringList lerDetalhesV3(const QJsonObject& v) {
     QStringList d(10);
     d[0] = d[1] = QStringLiteral("X");
-    const QJsonObject v = umVideo(cliente, chave, idVideo);
     d[2] = texto(v, "snippet.title");
     d[3] = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
     d[4] = texto(v, "id");
@@ -237,6 +235,17 @@ QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& c
     if (tem(v, "statistics", "likeCount"))
         d[0] = formatarMilhares(texto(v, "statistics.likeCount"));
     return d;
+}
+
+void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo,
+                     DadosVideo& destino) {
+    destino.redefinir();
+    lerVideoV3(umVideo(cliente, chave, idVideo), destino);
+}
+
+QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave,
+                                const QString& idVideo) {
+    return lerDetalhesV3(umVideo(cliente, chave, idVideo));
 }
 
 void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino) {
@@ -274,14 +283,9 @@ QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicao
     return consulta;
 }
 
-QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
-                                   const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora) {
-    const QJsonObject resposta = pedirApiV3(cliente, chave, QStringLiteral("search"),
-                                            consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora));
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca) {
     QList<EntradaPesquisa> entradas;
-    QStringList ids;
-    for (const QJsonValue& item : itens(resposta)) {
+    for (const QJsonValue& item : itens(busca)) {
         const QJsonObject o = item.toObject();
         EntradaPesquisa e;
         e.id = texto(o, "id.videoId");
@@ -292,17 +296,20 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
         for (const char* tamanho : {"medium", "high", "default"}) {
             const QJsonObject m = miniaturas.value(QLatin1String(tamanho)).toObject();
             if (m.contains(QLatin1String("url"))) {
-                e.imagem = m.value(QLatin1String("url")).toString();
+                e.imagem = textoValor(m.value(QLatin1String("url")));
                 break;
             }
         }
-        ids.append(e.id);
         entradas.append(e);
     }
-    const QHash<QString, QJsonObject> detalhes = detalhesDe(cliente, chave, ids, "contentDetails,statistics");
+    return entradas;
+}
+
+void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos) {
+    const QHash<QString, QJsonObject> porId = itensPorId(videos);
     for (EntradaPesquisa& e : entradas) {
-        const auto it = detalhes.constFind(e.id);
-        if (it == detalhes.cend())
+        const auto it = porId.constFind(e.id);
+        if (it == porId.cend())
             continue; // gone between the two requests: no time, no views, as a feed entry without them
         if (tem(*it, "contentDetails", "duration"))
             e.tempo = formatarDuracao(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
@@ -310,7 +317,48 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
             e.visualizacoes =
                 formatarMilhares(texto(*it, "statistics.viewCount")) + QStringLiteral(" visualizações");
     }
+}
+
+QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
+                                   const QString& palavras, int posicaoData, int posicaoOrdem,
+                                   const QDateTime& agora) {
+    QList<EntradaPesquisa> entradas =
+        lerPesquisaV3(pedirApiV3(cliente, chave, QStringLiteral("search"),
+                                 consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)));
+    QStringList ids;
+    for (const EntradaPesquisa& e : entradas)
+        ids.append(e.id);
+    completarPesquisaV3(entradas, pedirVideos(cliente, chave, ids, "contentDetails,statistics"));
     return entradas;
+}
+
+QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina) {
+    QList<VideoCanal> videos;
+    for (const QJsonValue& item : itens(pagina)) {
+        const QJsonObject o = item.toObject();
+        const QJsonObject detalhes = o.value(QLatin1String("contentDetails")).toObject();
+        VideoCanal v;
+        v.id = detalhes.contains(QLatin1String("videoId")) ? texto(o, "contentDetails.videoId")
+                                                           : texto(o, "snippet.resourceId.videoId");
+        v.titulo = texto(o, "snippet.title");
+        v.descricao = texto(o, "snippet.description");
+        // The video's own date; a private video keeps only the date it entered the list.
+        v.data = dataEnvioLocal(detalhes.contains(QLatin1String("videoPublishedAt"))
+                                    ? texto(o, "contentDetails.videoPublishedAt")
+                                    : texto(o, "snippet.publishedAt"));
+        v.tempo = QStringLiteral("0");
+        videos.append(v);
+    }
+    return videos;
+}
+
+void completarDuracoesV3(QList<VideoCanal>& videos, const QJsonObject& respostaVideos) {
+    const QHash<QString, QJsonObject> porId = itensPorId(respostaVideos);
+    for (VideoCanal& v : videos) {
+        const auto it = porId.constFind(v.id);
+        if (it != porId.cend() && tem(*it, "contentDetails", "duration"))
+            v.tempo = QString::number(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
+    }
 }
 
 std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, const QString& chave,
@@ -346,30 +394,11 @@ std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, c
             consulta += QStringLiteral("&pageToken=") + codificar(token);
         const QJsonObject pagina = pedirApiV3(cliente, chave, QStringLiteral("playlistItems"), consulta);
         const int primeiro = int(videos.size()) + 1;
-        QList<VideoCanal> novos;
+        QList<VideoCanal> novos = lerPaginaCanalV3(pagina);
         QStringList ids;
-        for (const QJsonValue& item : itens(pagina)) {
-            const QJsonObject o = item.toObject();
-            const QJsonObject detalhes = o.value(QLatin1String("contentDetails")).toObject();
-            VideoCanal v;
-            v.id = detalhes.contains(QLatin1String("videoId")) ? texto(o, "contentDetails.videoId")
-                                                               : texto(o, "snippet.resourceId.videoId");
-            v.titulo = texto(o, "snippet.title");
-            v.descricao = texto(o, "snippet.description");
-            // The video's own date; a private video keeps only the date it entered the list.
-            v.data = dataEnvioLocal(detalhes.contains(QLatin1String("videoPublishedAt"))
-                                        ? texto(o, "contentDetails.videoPublishedAt")
-                                        : texto(o, "snippet.publishedAt"));
-            v.tempo = QStringLiteral("0");
+        for (const VideoCanal& v : novos)
             ids.append(v.id);
-            novos.append(v);
-        }
-        const QHash<QString, QJsonObject> duracoes = detalhesDe(cliente, chave, ids, "contentDetails");
-        for (VideoCanal& v : novos) {
-            const auto it = duracoes.constFind(v.id);
-            if (it != duracoes.cend() && tem(*it, "contentDetails", "duration"))
-                v.tempo = QString::number(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
-        }
+        completarDuracoesV3(novos, pedirVideos(cliente, chave, ids, "contentDetails"));
         videos.append(novos);
         if (seguir && !seguir(primeiro))
             return std::nullopt;

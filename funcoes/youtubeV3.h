@@ -75,4 +75,15 @@ std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, c
                                                const QString& canal, int posicaoQuantidade,
                                                const std::function<bool(int primeiro)>& seguir);
 
+// Readers of the answers, apart from the requests, each throwing Erro on a value it cannot read:
+// one item of videos.list as the play record and as the details list; the entries of a search.list
+// answer, then their durations and views from the videos.list answer; the rows of a playlistItems.list
+// page, then their durations.
+void lerVideoV3(const QJsonObject& item, DadosVideo& destino);
+QStringList lerDetalhesV3(const QJsonObject& item);
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca);
+void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos);
+QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina);
+void completarDuracoesV3(QList<VideoCanal>& videos, const QJsonObject& respostaVideos);
+
 } // namespace mirvane
