@@ -35,7 +35,7 @@ Mirvane demo: the fake server at ${base} speaks both YouTube services.
     oEmbed for playing without a key. Try the keys chave-invalida, chave-sem-cota and chave-sem-acesso:
       MIRVANE_YOUTUBE_KEY=chave-sem-cota ./run.sh --demo
     and no key at all (play still works, search says it needs a key):  MIRVANE_YOUTUBE_KEY= ./run.sh --demo
-  The 2015 layout (v2): put these lines in ${config}
+  The 2015 layout (v2): choose it in Options (the YouTube box), or put these lines in ${config}
       [youtube]
       servico=v2
     and start the demo again; servico=v3 switches back. A key of your own goes in the same section: chave=...

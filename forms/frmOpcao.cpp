@@ -4,6 +4,7 @@
 #include "frmAguarde.h"
 #include "imagens.h"
 #include "ocupacao.h"
+#include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextLayout>
@@ -200,6 +202,11 @@ void TformPrincipalYTB::mpopOpcaoClick() {
     TformOpcao dialogo(this);
     dialogo.preparar(langIdioma, limpaCampo,
                      arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template")));
+    // The YouTube service and the key as stored (the key of the environment is not written back).
+    auto* youtube = new SecaoYouTube(*gerenciadorHTTP, &dialogo);
+    const AcessoYouTube guardado = lerAcessoYouTube(*arquivoConfig, false);
+    youtube->preparar(langIdioma, guardado.servico, guardado.chave);
+    dialogo.adicionarSecao(youtube);
     if (executarModal(dialogo) != QDialog::Accepted)
         return;
     const bool limpar = dialogo.ckbLimpar->isChecked();
@@ -210,7 +217,13 @@ void TformPrincipalYTB::mpopOpcaoClick() {
         gravado =
             arquivoConfig->gravarTexto(QStringLiteral("options"), QStringLiteral("template"), *escolhido) &&
             gravado;
+    if (youtube->servicoEscolhido() != guardado.servico || youtube->chaveEscolhida() != guardado.chave)
+        gravado =
+            gravarAcessoYouTube(*arquivoConfig, youtube->servicoEscolhido(), youtube->chaveEscolhida()) &&
+            gravado;
     limpaCampo = limpar;
+    // The address box may hold an address of one service and not of the other.
+    txtVideoChange(txtVideo->text());
     if (!gravado)
         dialogos::aviso(this, langIdioma.formatar(190, {arquivoConfig->caminho()}));
 }

@@ -13,13 +13,13 @@ namespace {
 const QString secao = QStringLiteral("youtube");
 } // namespace
 
-AcessoYouTube lerAcessoYouTube(const ArquivoIni& config) {
+AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente) {
     AcessoYouTube a;
     const QString servico = config.lerTexto(secao, QStringLiteral("servico")).trimmed().toLower();
     a.servico = servico == QLatin1String("v2") ? Servico::v2 : Servico::v3;
     a.chave = config.lerTexto(secao, QStringLiteral("chave")).trimmed();
     const QString doAmbiente = qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed();
-    if (!doAmbiente.isEmpty())
+    if (comAmbiente && !doAmbiente.isEmpty())
         a.chave = doAmbiente;
     return a;
 }
@@ -47,6 +47,46 @@ int ErroYouTube::mensagem() const noexcept {
         return 173;
     }
     return 128;
+}
+
+ResultadoChave testarChave(QNetworkAccessManager& cliente, const QString& chave) {
+    try {
+        // Any video will do: an answer without items still says that the key was accepted.
+        pedirApiV3(cliente, chave.trimmed(), QStringLiteral("videos"),
+                   QStringLiteral("part=id&id=jNQXAC9IVRw"));
+        return ResultadoChave::funciona;
+    } catch (const ErroYouTube& e) {
+        switch (e.motivo()) {
+        case ErroYouTube::Motivo::chaveInvalida:
+            return ResultadoChave::invalida;
+        case ErroYouTube::Motivo::cotaEsgotada:
+            return ResultadoChave::semCota;
+        case ErroYouTube::Motivo::acessoNaoConfigurado:
+            return ResultadoChave::acessoNaoConfigurado;
+        case ErroYouTube::Motivo::semChave:
+            return ResultadoChave::semChave;
+        }
+    } catch (const Erro&) {
+    }
+    return ResultadoChave::semResposta;
+}
+
+int mensagemResultadoChave(ResultadoChave resultado) {
+    switch (resultado) {
+    case ResultadoChave::funciona:
+        return 181;
+    case ResultadoChave::invalida:
+        return 182;
+    case ResultadoChave::semCota:
+        return 183;
+    case ResultadoChave::acessoNaoConfigurado:
+        return 184;
+    case ResultadoChave::semChave:
+        return 185;
+    case ResultadoChave::semResposta:
+        break;
+    }
+    return 186;
 }
 
 bool ehEnderecoVideoServico(const AcessoYouTube& acesso, const QString& texto) {

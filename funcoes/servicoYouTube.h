@@ -23,8 +23,9 @@ struct AcessoYouTube {
 };
 
 // [youtube] servico ("v2"; anything else, and no value, is v3) and chave. The environment variable
-// MIRVANE_YOUTUBE_KEY, when not empty, replaces the key for this run.
-AcessoYouTube lerAcessoYouTube(const ArquivoIni& config);
+// MIRVANE_YOUTUBE_KEY, when not empty, replaces the key for this run (unless comAmbiente is false:
+// the key as stored).
+AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente = true);
 // Writes both values. The file then holds a key, so it is made readable by its owner alone.
 bool gravarAcessoYouTube(ArquivoIni& config, Servico servico, const QString& chave);
 QString nomeServico(Servico servico);
@@ -41,6 +42,12 @@ public:
 private:
     Motivo motivo_;
 };
+
+// What YouTube says of a key, tried with one request of one quota unit.
+enum class ResultadoChave { funciona, invalida, semCota, acessoNaoConfigurado, semChave, semResposta };
+ResultadoChave testarChave(QNetworkAccessManager& cliente, const QString& chave);
+// Number of the catalogue message that says it in plain words.
+int mensagemResultadoChave(ResultadoChave resultado);
 
 // True when the address box holds a video address for the service: in v2 the recogniser of the
 // 2015 program, in v3 the forms people copy today.

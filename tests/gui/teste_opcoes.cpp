@@ -131,6 +131,7 @@ void TesteOpcoes::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*janela->arquivoConfig);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }

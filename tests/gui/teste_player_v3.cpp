@@ -3,10 +3,14 @@
 #include "apoioGui.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
+#include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +48,7 @@ private slots:
     void mensagensProprias_data();
     void mensagensProprias();
     void pesquisaEResultado();
+    void opcoesDoServico();
 
 private:
     void definirChave(const QString& chave);
@@ -192,3 +197,56 @@ void TestePlayerV3::pesquisaEResultado() {
 
 MIRVANE_TESTE_GUI(TestePlayerV3, "en_US.UTF-8")
 #include "teste_player_v3.moc"
+
+void TestePlayerV3::opcoesDoServico() {
+    // The button says what YouTube thinks of the key in the box, without storing it.
+    const QList<QPair<QString, int>> casos{
+        {u"chave-de-teste"_s, 181}, {chaveInvalida(), 182}, {chaveSemCota(), 183},
+        {chaveSemAcesso(), 184},    {u"   "_s, 185},        {u"sem-resposta"_s, 186}};
+    QStringList vistos;
+    bool aberto = false;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* secao = w->findChild<SecaoYouTube*>();
+        aberto = secao != nullptr;
+        if (secao) {
+            for (const auto& [chave, mensagem] : casos) {
+                if (mensagem == 186)
+                    servidor.definirFalha(u"/youtube/v3/videos"_s, Falha{503, 0, false, -1, false, {}, {}});
+                secao->txtChave->setText(chave);
+                secao->btnTestarChave->click();
+                vistos.append(secao->labelResultadoChave->text());
+            }
+            guardarImagem(w, u"opcoes_youtube"_s);
+            secao->cmbServico->setCurrentIndex(1);
+            secao->txtChave->setText(u" AIzaNova "_s);
+        }
+        static_cast<QDialog*>(w)->accept();
+    });
+    janela->mpopOpcao->trigger();
+    QVERIFY(aberto);
+    QStringList esperados;
+    for (const auto& caso : casos)
+        esperados.append(janela->langIdioma.texto(caso.second));
+    QCOMPARE(vistos, esperados);
+    QVERIFY(gravador.pedidos.isEmpty());
+    // One request of one quota unit for each key that was there to try.
+    int pedidos = 0;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == u"/youtube/v3/videos"_s) {
+            ++pedidos;
+            QCOMPARE(r.parametros().queryItemValue(u"part"_s), u"id"_s);
+        }
+    QCOMPARE(pedidos, int(casos.size()) - 1);
+
+    // OK stores the service and the key, the file readable by its owner alone, and the address box
+    // follows the service at once: a short link is search words for the 2015 service.
+    const ArquivoIni config(pastaDados() + u"config.ini"_s);
+    QCOMPARE(config.lerTexto(u"youtube"_s, u"servico"_s), u"v2"_s);
+    QCOMPARE(config.lerTexto(u"youtube"_s, u"chave"_s), u"AIzaNova"_s);
+    QCOMPARE(QFile::permissions(config.caminho()) & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    QCOMPARE(janela->acessoYouTube().servico, Servico::v2);
+    janela->txtVideo->setText(u"https://youtu.be/mvNormal001"_s);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
+}
