@@ -304,7 +304,8 @@ void TformVideoCanal::btnListarVideosClick() {
     btnListarVideos->hide();
     btnCancelar->show();
 
-    listagem_ = novaListagemCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha))
+    listagem_ = novaListagemCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha),
+                                  principal_->acessoYouTube())
                     .release();
     listagem_->setParent(this);
     connect(listagem_.data(), &ListagemCanal::paginaLida, this, [this](int inicio) {
@@ -312,9 +313,13 @@ void TformVideoCanal::btnListarVideosClick() {
     });
     connect(listagem_.data(), &ListagemCanal::concluida, this, &TformVideoCanal::listagemConcluida);
     connect(listagem_.data(), &ListagemCanal::falhou, this, [this](const QString&) {
-        // The videos of the pages read before are not shown either.
+        // The videos of the pages read before are not shown either. A refused or missing key of
+        // today's service is said in its own words, in a box: the user has something to do.
+        const int motivo = listagem_ ? listagem_->mensagemFalha() : 117;
         cancelar = true;
         fimListagem(117);
+        if (motivo != 117)
+            aviso(motivo);
     });
     listagem_->iniciar();
 }

@@ -1,5 +1,6 @@
 #include "canalUploads.h"
 
+#include "canalV3.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "textoJson.h"
@@ -116,7 +117,9 @@ QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
 }
 
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade) {
+                                                 QuantidadeCanal quantidade, const AcessoYouTube& acesso) {
+    if (acesso.v3())
+        return std::make_unique<ListagemCanalV3>(cliente, acesso.chave, canal, quantidade);
     return std::make_unique<ListagemCanalFeed>(cliente, canal, quantidade);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servicoYouTube.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -56,16 +58,23 @@ public:
     // Gives up the page awaited at once; no signal follows.
     virtual void cancelar() = 0;
 
+    // After falhou: the catalogue message that says why (117 unless the service said more).
+    int mensagemFalha() const { return mensagemFalha_; }
+
 Q_SIGNALS:
     // A page arrived; inicio is the number of its first video (progress).
     void paginaLida(int inicio);
     void concluida(const QList<mirvane::VideoCanal>& videos);
     void falhou(const QString& motivo);
+
+protected:
+    int mensagemFalha_ = 117;
 };
 
-// The listing of a channel as the program's feed service delivers it.
+// The listing of a channel from the service chosen: the uploads feed of 2015 (v2), or the Data API v3
+// with the key.
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade);
+                                                 QuantidadeCanal quantidade, const AcessoYouTube& acesso);
 
 // The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line.
 class ListagemCanalFeed : public ListagemCanal {

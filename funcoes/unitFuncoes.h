@@ -6,6 +6,7 @@
 #include "atualizacao.h"
 #include "bancoDados.h"
 #include "canalUploads.h"
+#include "canalV3.h"
 #include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canalUploads.h"
 #include "servicoYouTube.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -55,25 +55,6 @@ QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicao
 QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
                                    const QDateTime& agora);
-
-// One upload of a channel, as the channel import lists it.
-struct VideoCanal {
-    QString id;
-    QString titulo;
-    QString data;  // user's short date
-    QString tempo; // whole seconds, "0" when unknown
-    QString descricao;
-};
-
-// The uploads of a channel, newest first: channels.list for its uploads playlist (by id, then as a
-// user name of the 2015 service, or by handle for "@name"), then pages of playlistItems.list, each
-// with one videos.list for the durations. posicaoQuantidade: 0 all, 1 the latest 25, 2 the latest 50.
-// seguir runs after each page with the position (from 1) of the page's first video; when it says
-// false the listing stops and gives nothing. Throws Erro (ErroYouTube for a refused key) when a
-// request fails or the channel is not found.
-std::optional<QList<VideoCanal>> listarCanalV3(QNetworkAccessManager& cliente, const QString& chave,
-                                               const QString& canal, int posicaoQuantidade,
-                                               const std::function<bool(int primeiro)>& seguir);
 
 // Readers of the answers, apart from the requests, each throwing Erro on a value it cannot read:
 // one item of videos.list as the play record and as the details list; the entries of a search.list

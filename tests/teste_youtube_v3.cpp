@@ -11,13 +11,16 @@
 #include "servidorYouTube.h"
 #include "textoJson.h"
 #include "videoEndereco.h"
+#include "canalV3.h"
 #include "youtubeV3.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -29,6 +32,45 @@ const QString chave = u"chave-de-teste"_s;
 
 AcessoYouTube v3(const QString& k = chave) {
     return AcessoYouTube{Servico::v3, k};
+}
+
+// How a channel listing of today's service ended: the videos, or the message of its failure; and the
+// position of each page's first video as the progress gave it. cancelarNaPagina > 0 gives the
+// listing up when that page has arrived.
+struct FimListagem {
+    std::optional<QList<VideoCanal>> videos;
+    int mensagem = 0; // of the failure; 0 when it did not fail
+    QList<int> paginas;
+    bool terminou = false;
+};
+
+FimListagem listar(QNetworkAccessManager& cliente, const QString& chaveUsada, const QString& canal,
+                   int posicao, int cancelarNaPagina = 0) {
+    FimListagem fim;
+    ListagemCanalV3 listagem(cliente, chaveUsada, canal, QuantidadeCanal(posicao));
+    QEventLoop espera;
+    QObject::connect(&listagem, &ListagemCanal::paginaLida, &espera, [&](int primeiro) {
+        fim.paginas.append(primeiro);
+        if (fim.paginas.size() == cancelarNaPagina) {
+            listagem.cancelar();
+            // Nothing follows a cancel: wait a moment to see that nothing does.
+            QTimer::singleShot(300, &espera, &QEventLoop::quit);
+        }
+    });
+    QObject::connect(&listagem, &ListagemCanal::concluida, &espera, [&](const QList<VideoCanal>& videos) {
+        fim.videos = videos;
+        fim.terminou = true;
+        espera.quit();
+    });
+    QObject::connect(&listagem, &ListagemCanal::falhou, &espera, [&](const QString&) {
+        fim.mensagem = listagem.mensagemFalha();
+        fim.terminou = true;
+        espera.quit();
+    });
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    listagem.iniciar();
+    espera.exec();
+    return fim;
 }
 
 // A parameter of a query as it went over the wire, still percent-encoded.
@@ -345,7 +387,9 @@ void TesteYouTubeV3::semChave() {
     } catch (const ErroYouTube& e) {
         QCOMPARE(e.mensagem(), 173);
     }
-    QVERIFY_THROWS_EXCEPTION(ErroYouTube, listarCanalV3(cliente, QString(), canal25(), 0, {}));
+    const FimListagem semChaveNaListagem = listar(cliente, QString(), canal25(), 0);
+    QVERIFY(semChaveNaListagem.terminou);
+    QCOMPARE(semChaveNaListagem.mensagem, 173);
     QCOMPARE(servidor.requisicoes().size(), 0);
 }
 
@@ -413,7 +457,7 @@ void TesteYouTubeV3::listagemCanal_data() {
     QTest::addColumn<QString>("canalReal"); // whose uploads are expected; empty: not found
     QTest::addColumn<int>("posicao");
     QTest::addColumn<int>("total");
-    QTest::addColumn<QList<int>>("paginas"); // first position of each page, as seguir gets them
+    QTest::addColumn<QList<int>>("paginas"); // first position of each page, as the progress gives them
     QTest::addColumn<int>("pedidosCanal");
     QTest::newRow("60, todos") << canal60() << canal60() << 0 << 60 << QList<int>{1, 51} << 1;
     QTest::newRow("60, ultimos 25") << canal60() << canal60() << 1 << 25 << QList<int>{1} << 1;
@@ -434,28 +478,25 @@ void TesteYouTubeV3::listagemCanal() {
     QFETCH(int, total);
     QFETCH(QList<int>, paginas);
     QFETCH(int, pedidosCanal);
-    QList<int> vistas;
-    const auto seguir = [&](int primeiro) {
-        vistas.append(primeiro);
-        return true;
-    };
     const auto contar = [this](const QString& caminho) {
         int n = 0;
         for (const Requisicao& r : pedidosV3())
             n += r.caminho == caminho;
         return n;
     };
+    const FimListagem fim = listar(cliente, chave, canal, posicao);
+    QVERIFY(fim.terminou);
+    QCOMPARE(contar(u"/youtube/v3/channels"_s), pedidosCanal);
     if (canalReal.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(Erro, listarCanalV3(cliente, chave, canal, posicao, seguir));
-        QCOMPARE(contar(u"/youtube/v3/channels"_s), pedidosCanal);
+        QCOMPARE(fim.mensagem, 117);
         QCOMPARE(contar(u"/youtube/v3/playlistItems"_s), 0);
         return;
     }
-    const auto lista = listarCanalV3(cliente, chave, canal, posicao, seguir);
-    QVERIFY(lista.has_value());
-    QCOMPARE(lista->size(), total);
-    QCOMPARE(vistas, paginas);
-    QCOMPARE(contar(u"/youtube/v3/channels"_s), pedidosCanal);
+    QCOMPARE(fim.mensagem, 0);
+    QVERIFY(fim.videos.has_value());
+    const QList<VideoCanal>& lista = *fim.videos;
+    QCOMPARE(lista.size(), total);
+    QCOMPARE(fim.paginas, paginas);
     QCOMPARE(contar(u"/youtube/v3/playlistItems"_s), paginas.size());
     QCOMPARE(contar(u"/youtube/v3/videos"_s), total == 0 ? 0 : int(paginas.size()));
     // Pages of 50 (25 for the latest 25), the next one by its token.
@@ -472,7 +513,7 @@ void TesteYouTubeV3::listagemCanal() {
     // Newest first, each row as the 2015 listing gave it: date, whole seconds, description.
     const QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(canalReal).mid(0, total);
     for (qsizetype i = 0; i < esperados.size(); ++i) {
-        const VideoCanal& v = lista->at(i);
+        const VideoCanal& v = lista.at(i);
         QCOMPARE(v.id, esperados[i].id);
         QCOMPARE(v.titulo, esperados[i].titulo);
         QCOMPARE(v.data, dataEnvioLocal(esperados[i].publicado));
@@ -482,22 +523,29 @@ void TesteYouTubeV3::listagemCanal() {
 }
 
 void TesteYouTubeV3::cancelarEntrePaginas() {
-    int paginas = 0;
-    const auto lista = listarCanalV3(cliente, chave, canal60(), 0, [&](int) { return ++paginas < 1; });
-    QVERIFY(!lista.has_value());
-    QCOMPARE(paginas, 1);
+    // Given up once its first page is in: no further page is asked for and nothing is said.
+    const FimListagem cancelada = listar(cliente, chave, canal60(), 0, 1);
+    QVERIFY(!cancelada.terminou);
+    QCOMPARE(cancelada.paginas, QList<int>{1});
     int itens = 0;
     for (const Requisicao& r : pedidosV3())
         itens += r.caminho == u"/youtube/v3/playlistItems"_s;
     QCOMPARE(itens, 1);
 
-    // A refused key stops the listing with its own reason.
-    try {
-        listarCanalV3(cliente, chaveSemCota(), canal60(), 0, {});
-        QFAIL("the listing should have failed");
-    } catch (const ErroYouTube& e) {
-        QCOMPARE(e.mensagem(), 171);
-    }
+    // A refused key, a page that fails and a page that never ends stop the listing, each with the
+    // message of its reason.
+    QCOMPARE(listar(cliente, chaveSemCota(), canal60(), 0).mensagem, 171);
+    QCOMPARE(listar(cliente, chaveInvalida(), canal60(), 0).mensagem, 170);
+    Falha quebrada;
+    quebrada.status = 500;
+    servidor.definirFalha(u"/youtube/v3/playlistItems"_s, quebrada);
+    QCOMPARE(listar(cliente, chave, canal60(), 0).mensagem, 117);
+    Falha travada;
+    travada.travar = true;
+    servidor.definirFalha(u"/youtube/v3/playlistItems"_s, travada);
+    const FimListagem semFim = listar(cliente, chave, canal60(), 0);
+    QVERIFY(semFim.terminou);
+    QCOMPARE(semFim.mensagem, 117);
 }
 
 void TesteYouTubeV3::configuracao_data() {

@@ -109,6 +109,8 @@ private slots:
     void listar_data();
     void listar();
     void cancelarEsperando();
+    void listarHoje_data();
+    void listarHoje();
     void copiar();
     void copiarSemRepetidosEEsvaziando();
     void outroComandoOcupado();
@@ -136,6 +138,7 @@ void TesteTrocaCanal::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
+    usarServicoV2(*principal->arquivoConfig);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     pasta = pastaTemporaria();
@@ -160,6 +163,8 @@ void TesteTrocaCanal::init() {
 void TesteTrocaCanal::cleanup() {
     canal.reset();
     janela.reset();
+    usarServicoV2(*principal->arquivoConfig);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
     definirTempoLimiteTransferencia(60000);
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!formAguarde());
@@ -498,6 +503,52 @@ void TesteTrocaCanal::listar() {
         QCOMPARE(selecionadas[0].row(), linhas - 1);
     if (idCanal == canalAurora())
         guardarImagem(j, u"canal_listado"_s);
+}
+
+// Today's service: the same rows from the Data API v3, and a missing or refused key said in its own
+// words.
+void TesteTrocaCanal::listarHoje_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("idCanal");
+    QTest::addColumn<int>("escolha");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("mensagem");
+    QTest::newRow("60 uploads, all") << u"chave-de-teste"_s << canal60() << 0 << 60 << 120;
+    QTest::newRow("60 uploads, latest 25") << u"chave-de-teste"_s << canal60() << 1 << 25 << 120;
+    QTest::newRow("a user name of 2015")
+        << u"chave-de-teste"_s << ServidorYouTube::usuarioDoCanal(canal26()) << 0 << 26 << 120;
+    QTest::newRow("no key") << QString() << canal60() << 0 << 0 << 173;
+    QTest::newRow("out of quota") << chaveSemCota() << canal60() << 0 << 0 << 171;
+}
+
+void TesteTrocaCanal::listarHoje() {
+    QFETCH(QString, chave);
+    QFETCH(QString, idCanal);
+    QFETCH(int, escolha);
+    QFETCH(int, linhas);
+    QFETCH(int, mensagem);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    abrirCom({u"Categoria"_s});
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(idCanal);
+    j->cmbQtdeListagem->setCurrentIndex(escolha);
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QVERIFY(!programaOcupado());
+    QVERIFY(inicios().isEmpty()); // nothing asked of the 2015 feeds
+    // A key that is missing or refused: the listing failed, and a box says why.
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(mensagem == 120 ? 120 : 117));
+    QCOMPARE(gravador.textos(), mensagem == 120 ? QStringList() : QStringList{t().texto(mensagem)});
+    QCOMPARE(j->gridVideosCanal->rowCount(), linhas);
+    QCOMPARE(j->btnCopiarVideos->isEnabled(), linhas > 0);
+    const QList<VideoAmostra> esperados =
+        ServidorYouTube::videosDoCanal(idCanal.startsWith(u"UC"_s) ? idCanal : canal26()).mid(0, linhas);
+    for (int r = 0; r < linhas; ++r) {
+        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoID)->text(), esperados[r].id);
+        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoTempo)->text(),
+                 QString::number(esperados[r].segundos));
+    }
 }
 
 // Cancel while a page is awaited, a page that never comes, and a channel name that is not a plain

@@ -1,0 +1,186 @@
+#include "canalV3.h"
+
+#include "enderecos.h"
+#include "erro.h"
+#include "textoJson.h"
+#include "youtubeV3.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace mirvane {
+
+namespace {
+
+QString codificar(const QString& valor) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
+}
+
+} // namespace
+
+ListagemCanalV3::ListagemCanalV3(QNetworkAccessManager& cliente, QString chave, QString canal,
+                                 QuantidadeCanal quantidade)
+    : cliente_(cliente), chave_(std::move(chave)), canal_(std::move(canal)), quantidade_(quantidade) {}
+
+ListagemCanalV3::~ListagemCanalV3() {
+    cancelar();
+}
+
+void ListagemCanalV3::iniciar() {
+    ativa_ = true;
+    videos_.clear();
+    token_.clear();
+    uploads_.clear();
+    mensagemFalha_ = 117;
+    const QString canal = codificar(canal_);
+    if (canal_.startsWith(u'@'))
+        buscasCanal_ = {QStringLiteral("forHandle=") + canal};
+    else if (!canal_.isEmpty())
+        // A video stored from the 2015 service carries the uploader's user name.
+        buscasCanal_ = {QStringLiteral("id=") + canal, QStringLiteral("forUsername=") + canal};
+    else
+        buscasCanal_.clear();
+    if (chave_.isEmpty()) {
+        // Said from the event loop, as every other end of a listing is.
+        QTimer::singleShot(0, this, [this] {
+            if (ativa_)
+                falhar(ErroYouTube(ErroYouTube::Motivo::semChave, QString()).mensagem(),
+                       QStringLiteral("The YouTube Data API needs a key."));
+        });
+        return;
+    }
+    procurarCanal();
+}
+
+void ListagemCanalV3::cancelar() {
+    ativa_ = false;
+    pagina_.clear();
+    if (!resposta_)
+        return;
+    QNetworkReply* r = resposta_;
+    resposta_.clear();
+    r->disconnect(this);
+    r->abort();
+    r->deleteLater();
+}
+
+void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& consulta) {
+    passo_ = passo;
+    QNetworkRequest pedido{QUrl(enderecos().apiV3 + u'/' + recurso + u'?' + consulta)};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), chave_.toUtf8());
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    resposta_ = cliente_.get(pedido);
+    // A body that trickles in must end too: the whole answer gets the time-out, counted from here.
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
+    connect(resposta_.data(), &QNetworkReply::finished, this, &ListagemCanalV3::chegou);
+}
+
+void ListagemCanalV3::procurarCanal() {
+    if (buscasCanal_.isEmpty()) {
+        falhar(117, QStringLiteral("Channel not found: ") + canal_);
+        return;
+    }
+    pedir(Passo::canal, QStringLiteral("channels"),
+          QStringLiteral("part=contentDetails&") + buscasCanal_.takeFirst());
+}
+
+void ListagemCanalV3::pedirPagina() {
+    QString consulta = QStringLiteral("part=snippet,contentDetails&maxResults=") +
+                       QString::number(quantidade_ == QuantidadeCanal::ultimos25 ? 25 : 50) +
+                       QStringLiteral("&playlistId=") + codificar(uploads_);
+    if (!token_.isEmpty())
+        consulta += QStringLiteral("&pageToken=") + codificar(token_);
+    pedir(Passo::pagina, QStringLiteral("playlistItems"), consulta);
+}
+
+void ListagemCanalV3::chegou() {
+    QNetworkReply* r = resposta_;
+    resposta_.clear();
+    if (!r || !ativa_)
+        return;
+    r->deleteLater();
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray corpo = r->readAll();
+    if (status >= 400) {
+        const auto motivo = motivoRecusa(corpo);
+        falhar(motivo ? ErroYouTube(*motivo, QString()).mensagem() : 117,
+               QStringLiteral("HTTP %1 (%2)").arg(status).arg(r->url().toString()));
+        return;
+    }
+    if (r->error() != QNetworkReply::NoError) {
+        falhar(117, r->errorString());
+        return;
+    }
+    try {
+        const QJsonObject resposta = analisarJson(QString::fromUtf8(corpo)).object();
+        switch (passo_) {
+        case Passo::canal: {
+            const QJsonArray itens = resposta.value(QLatin1String("items")).toArray();
+            if (itens.isEmpty()) {
+                procurarCanal();
+                return;
+            }
+            uploads_ = textoValor(valorCaminho(QJsonDocument(itens.first().toObject()),
+                                               QStringLiteral("contentDetails.relatedPlaylists.uploads")));
+            pedirPagina();
+            return;
+        }
+        case Passo::pagina: {
+            pagina_ = lerPaginaCanalV3(resposta);
+            token_ = resposta.value(QLatin1String("nextPageToken")).toString();
+            QStringList ids;
+            for (const VideoCanal& v : pagina_)
+                ids.append(codificar(v.id));
+            if (ids.isEmpty()) {
+                fecharPagina();
+                return;
+            }
+            pedir(Passo::duracoes, QStringLiteral("videos"),
+                  QStringLiteral("part=contentDetails&maxResults=50&id=") + ids.join(u','));
+            return;
+        }
+        case Passo::duracoes:
+            completarDuracoesV3(pagina_, resposta);
+            fecharPagina();
+            return;
+        }
+    } catch (const Erro& e) {
+        falhar(117, e.texto());
+    }
+}
+
+void ListagemCanalV3::fecharPagina() {
+    const int primeiro = int(videos_.size()) + 1;
+    const bool vazia = pagina_.isEmpty();
+    videos_ += pagina_;
+    pagina_.clear();
+    Q_EMIT paginaLida(primeiro);
+    if (!ativa_)
+        return; // cancelled meanwhile
+    const bool umaPagina =
+        quantidade_ == QuantidadeCanal::ultimos25 || quantidade_ == QuantidadeCanal::ultimos50;
+    if (!umaPagina && !vazia && !token_.isEmpty()) {
+        pedirPagina();
+        return;
+    }
+    ativa_ = false;
+    const QList<VideoCanal> videos = std::move(videos_);
+    videos_.clear();
+    Q_EMIT concluida(videos);
+}
+
+void ListagemCanalV3::falhar(int mensagem, const QString& motivo) {
+    ativa_ = false;
+    videos_.clear();
+    pagina_.clear();
+    mensagemFalha_ = mensagem;
+    Q_EMIT falhou(motivo);
+}
+
+} // namespace mirvane
