@@ -297,9 +297,6 @@ void TformBiblioteca::montarMenus() {
     N1->setObjectName(QStringLiteral("N1"));
     mpopImportarCanal = entrada(mpopVideoFuncoes, "mpopImportarCanal", "Importar Vídeos de Canais");
 
-    // The details command is not part of this window yet.
-    mpopVideoInfo->setEnabled(false);
-
     connect(mpopBibliotecaAdicionar, &QAction::triggered, this,
             &TformBiblioteca::mpopBibliotecaAdicionarClick);
     connect(mpopBibliotecaRenomear, &QAction::triggered, this, &TformBiblioteca::mpopBibliotecaRenomearClick);
@@ -313,6 +310,7 @@ void TformBiblioteca::montarMenus() {
     connect(mpopVideoExportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoExportarClick);
     connect(mpopVideoImportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoImportarClick);
     connect(mpopImportarCanal, &QAction::triggered, this, &TformBiblioteca::mpopImportarCanalClick);
+    connect(mpopVideoInfo, &QAction::triggered, this, &TformBiblioteca::mpopVideoInfoClick);
 }
 
 void TformBiblioteca::prepararAbertura() {

@@ -22,6 +22,7 @@ class QToolButton;
 namespace mirvane {
 
 class Catalogo;
+class TformInfoVideo;
 class TformPrincipalYTB;
 
 // The library window: libraries, their categories, a category's videos 50 a page in one of four
@@ -141,6 +142,9 @@ public:
     bool importarVideosArquivo(const QString& arquivo);
     // The page list of the current category read again, its last page chosen and shown.
     void mostrarUltimaPagina();
+    // The details window of the selected video (frmInfoVideo.cpp): it returns once the thumbnail
+    // download has started; the window shows when the picture has come.
+    void mpopVideoInfoClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -165,6 +169,10 @@ private:
     void aquecerBusca();
     void mostrarCategoria(const QString& nome);
     QThreadPool& poolBusca();
+    // After a details window has closed: stores what was typed when it was confirmed (nullptr when
+    // not), puts the title into the video's row and selects the remembered row again.
+    void concluirDetalhes(const TformInfoVideo* confirmada, int posicaoAntiga, const QString& id,
+                          qint64 categoria);
 
     TformPrincipalYTB* principal_;
     std::unique_ptr<QThreadPool> poolBusca_;

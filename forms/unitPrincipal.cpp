@@ -9,6 +9,7 @@
 #include "dialogos.h"
 #include "frmIdiomas.h"
 #include "frmPesquisa.h"
+#include "frmSound.h"
 #include "imagens.h"
 #include "navegador.h"
 #include "ocupacao.h"
@@ -129,9 +130,6 @@ void TformPrincipalYTB::montarMenu() {
     mpopVerificarAtualizacoes = entrada("mpopVerificarAtualizacoes", "Verificar Atualizações");
     mpopSair = entrada("mpopSair", "Sair");
 
-    // Commands whose windows arrive with later work stay visible but disabled until then.
-    mpopCompacto->setEnabled(false);
-
     connect(mpopMostrarFormPesquisa, &QAction::triggered, this,
             [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
@@ -142,6 +140,7 @@ void TformPrincipalYTB::montarMenu() {
     connect(mpopSobre, &QAction::triggered, this, &TformPrincipalYTB::mpopSobreClick);
     connect(mpopVerificarAtualizacoes, &QAction::triggered, this,
             &TformPrincipalYTB::mpopVerificarAtualizacoesClick);
+    connect(mpopCompacto, &QAction::triggered, this, &TformPrincipalYTB::mpopCompactoClick);
     connect(mpopSair, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     popmenuBranco = new QMenu(this);

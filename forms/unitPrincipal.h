@@ -28,6 +28,7 @@ class BarraTitulo;
 class ChaveLiga;
 class Navegador;
 class TformPesquisa;
+class TformSound;
 
 // "PLAY" or "SEARCH": what the main button does.
 extern QString modoEntrada;
@@ -104,6 +105,10 @@ public:
     void mpopSobreClick();
     void mpopAjudaClick();
     void mpopVerificarAtualizacoesClick();
+    // Compact mode (frmSound.cpp): it returns once the thumbnail download has started.
+    void mpopCompactoClick();
+    // The compact window while a compact mode is on its way or on.
+    TformSound* formSound() const { return formSound_.get(); }
     void verificadorVersaoIETimer();
 
     // For a command that needs the library: true when its file is open, else opened again now (it may
@@ -141,6 +146,7 @@ private:
     void acompanharOcupacao(bool ocupado);
 
     std::unique_ptr<TformPesquisa> formPesquisa_;
+    std::unique_ptr<TformSound> formSound_;
 };
 
 // The one main window of the run.

@@ -12,6 +12,7 @@
 #include "erro.h"
 #include "manutencaoBanco.h"
 #include "metadados.h"
+#include "miniatura.h"
 #include "opcoes.h"
 #include "pastas.h"
 #include "pesquisa.h"

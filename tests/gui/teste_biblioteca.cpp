@@ -927,7 +927,7 @@ void TesteBiblioteca::playPeloMenu() {
              (QStringList{u"mpopVideoAdicionar"_s, u"mpopVideoInfo"_s, u"mpopVideoRemover"_s,
                           u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopVideoMover"_s,
                           u"mpopVideoExportar"_s, u"mpopVideoImportar"_s, u"N1"_s, u"mpopImportarCanal"_s}));
-    QCOMPARE(desabilitadas, (QStringList{u"mpopVideoInfo"_s}));
+    QVERIFY2(desabilitadas.isEmpty(), qPrintable(desabilitadas.join(u',')));
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);
     QCOMPARE(principal->txtVideo->text(), enderecoAssistir(idNormal()));

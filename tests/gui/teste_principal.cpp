@@ -339,14 +339,15 @@ void TestePrincipal::enterDuranteEsperaNaoFazNada() {
 
 void TestePrincipal::f3ComCaixaFocada() {
     QSignalSpy acionado(janela->mpopCompacto, &QAction::triggered);
-    const bool habilitado = janela->mpopCompacto->isEnabled();
-    janela->mpopCompacto->setEnabled(true);
+    // With no video looked up the command only says so, and the window stays.
+    VideoAtual.redefinir();
     janela->activateWindow();
     janela->txtVideo->setFocus();
     QTest::keyClick(janela->txtVideo, Qt::Key_F3);
     QTest::keyClick(janela->txtVideo, Qt::Key_F3, Qt::ControlModifier);
-    janela->mpopCompacto->setEnabled(habilitado);
     QCOMPARE(acionado.size(), 2);
+    QCOMPARE(gravador.textos(), QStringList(2, janela->langIdioma.texto(71)));
+    QVERIFY(janela->isVisible());
 }
 
 void TestePrincipal::cliqueDireitoNoPlayer() {

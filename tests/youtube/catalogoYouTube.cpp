@@ -20,6 +20,7 @@ QString autorDe(const QString& canal) {
         {canalSegundaFalha(), QStringLiteral("Segunda Página Falha")},
         {canalTrava(), QStringLiteral("Página Que Trava")},
         {canalAoVivo(), QStringLiteral("Ao Vivo Hoje")},
+        {canalMiniaturas(), QStringLiteral("Miniaturas Falhas")},
     };
     return nomes.value(canal);
 }
@@ -148,6 +149,16 @@ QList<VideoAmostra> montarCatalogo() {
                       QStringLiteral("2014-11-20T21:00:00.000Z"), QStringLiteral("1999"),
                       QStringLiteral("25"), QStringLiteral("1")));
     c.last().embedBloqueado = true;
+    c.append(especial(idMiniaturaTravada(), canalMiniaturas(), QStringLiteral("Miniatura que nunca chega"),
+                      QStringLiteral("O servidor aceita o pedido da miniatura e nunca responde."), 200,
+                      QStringLiteral("2014-01-11T11:00:00.000Z"), QStringLiteral("88"), QStringLiteral("6"),
+                      QStringLiteral("1")));
+    c.last().miniaturaTravada = true;
+    c.append(especial(idMiniaturaCortada(), canalMiniaturas(), QStringLiteral("Miniatura cortada ao meio"),
+                      QStringLiteral("A miniatura chega pela metade."), 210,
+                      QStringLiteral("2014-01-12T12:00:00.000Z"), QStringLiteral("99"), QStringLiteral("8"),
+                      QStringLiteral("2")));
+    c.last().miniaturaCortada = true;
 
     gerarCanal(c, canal25(), QStringLiteral("c25"), 25, QStringLiteral("Receita Rápida %1"));
     gerarCanal(c, canal26(), QStringLiteral("c26"), 26, QStringLiteral("Treino Diário %1"));
@@ -174,8 +185,8 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
 }
 
 QStringList ServidorYouTube::canais() {
-    return {canalNightOwl(), canalAurora(), canalVazio(),        canal25(),   canal26(),
-            canal60(),       canal1(),      canalSegundaFalha(), canalTrava(), canalAoVivo()};
+    return {canalNightOwl(),  canalAurora(), canalVazio(), canal25(),         canal26(), canal60(),
+            canal1(),         canalSegundaFalha(), canalTrava(), canalAoVivo(), canalMiniaturas()};
 }
 
 QList<VideoAmostra> ServidorYouTube::videosDoCanal(const QString& canalId) {

@@ -165,6 +165,27 @@ void ServidorYouTube::definirFalha(const QString& caminho, const Falha& falha) {
 
 void ServidorYouTube::limparFalhas() {
     falhas_.clear();
+    conteudos_.clear();
+}
+
+void ServidorYouTube::definirConteudo(const QString& caminho, const QByteArray& tipo,
+                                      const QByteArray& corpo) {
+    conteudos_.insert(caminho, Resposta{200, tipo, corpo});
+}
+
+Falha ServidorYouTube::falhaDoCatalogo(const QString& caminho) {
+    Falha f;
+    if (!caminho.startsWith(QLatin1String("/thumbs/vi/")))
+        return f;
+    const VideoAmostra* v = video(caminho.section(u'/', 3, 3));
+    if (v == nullptr)
+        return f;
+    f.travar = v->miniaturaTravada;
+    if (v->miniaturaCortada) {
+        // Past the JPEG header, so that what arrives still looks like the start of a picture.
+        f.cortarEm = 1200;
+    }
+    return f;
 }
 
 void ServidorYouTube::definirBuild(int build) {
@@ -225,7 +246,10 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
     Q_EMIT requisicaoRecebida(requisicao);
 
     const auto definida = falhas_.constFind(requisicao.caminho);
-    const Falha falha = definida != falhas_.cend() ? *definida : falhaEmbutida(requisicao);
+    const Falha falha = definida != falhas_.cend() ? *definida
+                        : requisicao.caminho.startsWith(QLatin1String("/thumbs/"))
+                            ? falhaDoCatalogo(requisicao.caminho)
+                            : falhaEmbutida(requisicao);
     if (falha.travar)
         return; // the socket stays open until the client gives up or the server goes away
     Resposta resposta;
@@ -293,6 +317,8 @@ QByteArray ServidorYouTube::corpoFeedVideo(const QString& id) const {
 
 ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const {
     const QString& c = r.caminho;
+    if (const auto proprio = conteudos_.constFind(c); proprio != conteudos_.cend())
+        return *proprio;
     if (c.startsWith(QLatin1String("/api/")))
         return responderApi(r);
     if (c.startsWith(QLatin1String("/youtube/v3/")))

@@ -37,6 +37,8 @@ inline QString idAoVivo() { return QStringLiteral("mvAoVivo001"); }           //
 inline QString idDiaInteiro() { return QStringLiteral("mvDia25h001"); }       // 25 hours (P1DT1H in v3)
 inline QString idRtl() { return QStringLiteral("mvRtl000001"); }              // right-to-left text and an emoji in the title
 inline QString idSemEmbed() { return QStringLiteral("mvSemEmbed1"); }         // its owner forbids embedding: oEmbed answers 401
+inline QString idMiniaturaTravada() { return QStringLiteral("mvMiniTrav1"); } // thumbnail request never answered
+inline QString idMiniaturaCortada() { return QStringLiteral("mvMiniCort1"); } // thumbnail body cut in half
 
 // Channels: the yt$uploaderId of their videos and the name in the uploads path.
 inline QString canalNightOwl() { return QStringLiteral("UCnightOwlSessions"); } // 8: Normal, SemAvaliacao, SemVisualizacoes, Bilhoes, Mil, Hoje, Semana, Mes
@@ -54,6 +56,7 @@ inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         
 inline QString chaveInvalida() { return QStringLiteral("chave-invalida"); }     // 400 keyInvalid
 inline QString chaveSemCota() { return QStringLiteral("chave-sem-cota"); }      // 403 quotaExceeded
 inline QString chaveSemAcesso() { return QStringLiteral("chave-sem-acesso"); }  // 403 accessNotConfigured
+inline QString canalMiniaturas() { return QStringLiteral("UCminiaturasFalhas"); } // 2: MiniaturaTravada, MiniaturaCortada
 // clang-format on
 
 struct Requisicao {
@@ -94,6 +97,8 @@ struct VideoAmostra {
     bool miniaturaNaoJpeg = false;
     bool aoVivo = false;         // a live broadcast (v3: duration P0D)
     bool embedBloqueado = false; // oEmbed answers 401
+    bool miniaturaTravada = false; // the thumbnail request is accepted and never answered
+    bool miniaturaCortada = false; // the thumbnail announces its whole length and sends half of it
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 standing in for YouTube and the maker's sites. It lives in
@@ -109,7 +114,8 @@ struct VideoAmostra {
 //                                     (today, this_week, this_month, counted back from agora())
 //   /api/feeds/api/users/CH/uploads   a channel's uploads, 25 a page, newest first; 404 for an unknown channel;
 //                                     pages after the first fail or stall for two channels (falhaEmbutida)
-//   /thumbs/vi/ID/NAME.jpg            generated picture (mqdefault is 320x180)
+//   /thumbs/vi/ID/NAME.jpg            generated picture (mqdefault is 320x180); see VideoAmostra for
+//                                     the videos whose picture fails on purpose
 //   /youtube.com/v/ID...              player stand-in: a small dark page with the title
 //   /youtube.com/watch?v=ID           a tiny page with the title
 //   /maker/update/mirvane/index.php   dark start page;  /maker/update/mirvane/mirvane.json  {"build": N}
@@ -140,6 +146,8 @@ public:
     bool esperarRequisicao(const QString& caminhoComeca, int ms = 5000);
 
     void definirFalha(const QString& caminho, const Falha& falha);
+    // Serves any body at a path (media files and pages made by a test); it goes with limparFalhas().
+    void definirConteudo(const QString& caminho, const QByteArray& tipo, const QByteArray& corpo);
     void limparFalhas();
     // The "build" of the update document (12 unless changed); -1 leaves the member out.
     void definirBuild(int build);
@@ -180,6 +188,8 @@ private:
     Resposta responder(const Requisicao& requisicao) const;
     Resposta responderApi(const Requisicao& requisicao) const;
     Resposta responderMiniatura(const QString& caminho) const;
+    // The failure the catalogue itself asks for at that path (the thumbnails that fail on purpose).
+    static Falha falhaDoCatalogo(const QString& caminho);
     Resposta responderSite(const Requisicao& requisicao) const;
     Resposta responderFabricante(const QString& caminho) const;
     // Today's services (youtubeV3Fake.cpp).
@@ -195,6 +205,7 @@ private:
     QTcpServer* servidor_;
     QList<Requisicao> requisicoes_;
     QHash<QString, Falha> falhas_;
+    QHash<QString, Resposta> conteudos_;
     QHash<QTcpSocket*, QByteArray> pendentes_;
     mutable QHash<QString, QByteArray> miniaturas_;
     int build_ = 12;

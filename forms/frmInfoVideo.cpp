@@ -1,0 +1,320 @@
+#include "frmInfoVideo.h"
+
+#include "aplicacao.h"
+#include "bancoDados.h"
+#include "catalogo.h"
+#include "cursorEspera.h"
+#include "enderecos.h"
+#include "erro.h"
+#include "frmBiblioteca.h"
+#include "imagens.h"
+#include "metadados.h"
+#include "tarefaMiniatura.h"
+#include "unitPrincipal.h"
+
+#include <QFont>
+#include <QGraphicsDropShadowEffect>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextDocument>
+
+#include <climits>
+#include <memory>
+
+namespace mirvane {
+
+namespace {
+
+QLabel* rotuloHtml(QWidget* pai, const char* nome, const QRect& lugar) {
+    auto* r = new QLabel(pai);
+    r->setObjectName(QLatin1String(nome));
+    r->setGeometry(lugar);
+    r->setTextFormat(Qt::RichText);
+    r->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return r;
+}
+
+QLabel* icone(QWidget* pai, const char* nome, int indice, const QPoint& lugar) {
+    auto* r = new QLabel(pai);
+    r->setObjectName(QLatin1String(nome));
+    r->setGeometry(QRect(lugar, QSize(24, 24)));
+    r->setPixmap(imagem24(indice));
+    return r;
+}
+
+// "<b>word:</b> value": the value is shown as it is, whatever marks it holds.
+QString linhaHtml(const QString& palavra, const QString& valor) {
+    return QStringLiteral("<b>") + palavra.toHtmlEscaped() + QStringLiteral(":</b> ") + valor.toHtmlEscaped();
+}
+
+} // namespace
+
+TformInfoVideo::TformInfoVideo(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("formInfoVideo"));
+    setFixedSize(405, 527);
+
+    imgVideo = new QLabel(this);
+    imgVideo->setObjectName(QStringLiteral("imgVideo"));
+    imgVideo->setGeometry(16, 14, 160, 105);
+    imgVideo->setScaledContents(true);
+    imgVideo->setStyleSheet(
+        QStringLiteral("#imgVideo { background-color: #1e1e1e; border: 1px solid #3a3a3a; }"));
+
+    // Beside the picture: channel, date, duration.
+    sImage5 = icone(this, "sImage5", 3, QPoint(188, 22));
+    labelCanal = rotuloHtml(this, "labelCanal", QRect(218, 22, 175, 24));
+    sImage6 = icone(this, "sImage6", 4, QPoint(188, 54));
+    labelPublicado = rotuloHtml(this, "labelPublicado", QRect(218, 54, 175, 24));
+    sImage7 = icone(this, "sImage7", 5, QPoint(188, 86));
+    labelTempo = rotuloHtml(this, "labelTempo", QRect(218, 86, 175, 24));
+
+    labelTitulo = new QLabel(this);
+    labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
+    labelTitulo->setGeometry(16, 130, 372, 43);
+    labelTitulo->setTextFormat(Qt::PlainText);
+    labelTitulo->setAlignment(Qt::AlignCenter);
+    labelTitulo->setWordWrap(true);
+    QFont grande(QStringLiteral("Segoe UI"));
+    grande.setPixelSize(15);
+    labelTitulo->setFont(grande);
+    auto* sombra = new QGraphicsDropShadowEffect(labelTitulo);
+    sombra->setOffset(1, 1);
+    sombra->setBlurRadius(3);
+    sombra->setColor(Qt::black);
+    labelTitulo->setGraphicsEffect(sombra);
+
+    // Under the title: views, likes, dislikes (placed once their texts are known).
+    sImage2 = icone(this, "sImage2", 0, QPoint(16, 192));
+    labelVisualizacao = rotuloHtml(this, "labelVisualizacao", QRect(44, 192, 100, 24));
+    sImage3 = icone(this, "sImage3", 1, QPoint(150, 192));
+    labelGostei = rotuloHtml(this, "labelGostei", QRect(178, 192, 80, 24));
+    sImage4 = icone(this, "sImage4", 2, QPoint(264, 192));
+    labelNaoGostei = rotuloHtml(this, "labelNaoGostei", QRect(292, 192, 96, 24));
+
+    QFont negrito = font();
+    negrito.setBold(true);
+    labelTituloInfo = new QLabel(this);
+    labelTituloInfo->setObjectName(QStringLiteral("labelTituloInfo"));
+    labelTituloInfo->setGeometry(16, 236, 372, 16);
+    labelTituloInfo->setFont(negrito);
+    txtTitulo = new QLineEdit(this);
+    txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
+    txtTitulo->setGeometry(16, 254, 372, 21);
+    txtTitulo->setMaxLength(INT_MAX); // a long title comes back whole
+
+    labelDescricao = new QLabel(this);
+    labelDescricao->setObjectName(QStringLiteral("labelDescricao"));
+    labelDescricao->setGeometry(16, 284, 372, 16);
+    labelDescricao->setFont(negrito);
+    txtDescricao = new QPlainTextEdit(this);
+    txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
+    txtDescricao->setGeometry(16, 302, 372, 166);
+    txtDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescricao->setTabChangesFocus(true);
+
+    btnOK = new QPushButton(icone16(8), QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(79, 480, 116, 33);
+    btnOK->setCursor(Qt::PointingHandCursor);
+    btnCancelar = new QPushButton(icone16(9), QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setGeometry(209, 480, 116, 33);
+    btnCancelar->setCursor(Qt::PointingHandCursor);
+    btnCancelar->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(txtTitulo, txtDescricao);
+    setTabOrder(txtDescricao, btnOK);
+    setTabOrder(btnOK, btnCancelar);
+}
+
+void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QString& titulo,
+                               const QString& descricao) {
+    setWindowTitle(t.texto(48));
+    labelTituloInfo->setText(t.texto(25));
+    labelDescricao->setText(t.texto(57));
+    btnOK->setText(t.texto(54));
+    btnCancelar->setText(t.texto(55));
+    labelGostei->setText(linhaHtml(t.texto(52), d.value(0)));
+    labelNaoGostei->setText(linhaHtml(t.texto(53), d.value(1)));
+    labelTempo->setText(linhaHtml(t.texto(28), formatarDuracao(d.value(3).toLongLong())));
+    labelVisualizacao->setText(linhaHtml(t.texto(5), d.value(5)));
+    labelPublicado->setText(linhaHtml(t.texto(56), d.value(6)));
+    labelCanal->setText(linhaHtml(t.texto(27), d.value(7)));
+    // A channel name too long for its place shows whole in the label's hint.
+    for (QLabel* r : {labelTempo, labelPublicado, labelCanal})
+        r->setToolTip(r->text());
+    distribuirContagens();
+
+    tituloOriginal_ = titulo;
+    descricaoOriginal_ = descricao;
+    labelTitulo->setText(titulo);
+    txtTitulo->setText(titulo);
+    txtTitulo->setCursorPosition(0);
+    tituloMostrado_ = txtTitulo->text();
+    txtDescricao->setPlainText(descricao);
+    descricaoMostrada_ = descricaoDaCaixa();
+}
+
+// The three counts share one row when they fit in it, else two; each row is centred in the band
+// between the title and the title box.
+void TformInfoVideo::distribuirContagens() {
+    const std::pair<QLabel*, QLabel*> itens[] = {
+        {sImage2, labelVisualizacao}, {sImage3, labelGostei}, {sImage4, labelNaoGostei}};
+    constexpr int esquerda = 16, largura = 372, topo = 178, altura = 52, espaco = 14, alturaLinha = 24;
+    const auto larguraDe = [](QLabel* rotulo) { return 28 + rotulo->sizeHint().width(); };
+    QList<QList<int>> linhas{{}};
+    int usada = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int w = larguraDe(itens[i].second);
+        if (!linhas.last().isEmpty() && usada + espaco + w > largura) {
+            linhas.append(QList<int>());
+            usada = 0;
+        }
+        usada += (linhas.last().isEmpty() ? 0 : espaco) + w;
+        linhas.last().append(i);
+    }
+    int y = topo + (altura - int(linhas.size()) * alturaLinha - (int(linhas.size()) - 1) * 4) / 2;
+    for (const QList<int>& linha : std::as_const(linhas)) {
+        int total = 0;
+        for (int i : linha)
+            total += larguraDe(itens[i].second);
+        // One row spreads over the whole width; a shorter row keeps its items together, centred.
+        const int folga =
+            linha.size() > 1 && linhas.size() == 1 ? (largura - total) / (int(linha.size()) - 1) : espaco;
+        int x = esquerda + (linhas.size() == 1 && linha.size() > 1
+                                ? 0
+                                : (largura - total - folga * (int(linha.size()) - 1)) / 2);
+        for (int i : linha) {
+            const int w = qMin(larguraDe(itens[i].second), largura);
+            itens[i].first->move(x, y);
+            itens[i].second->setGeometry(x + 28, y, w - 28, alturaLinha);
+            x += w + folga;
+        }
+        y += alturaLinha + 4;
+    }
+}
+
+QString TformInfoVideo::descricaoDaCaixa() const {
+    // The raw text keeps non-breaking spaces; paragraph marks become the line breaks typed.
+    QString texto = txtDescricao->document()->toRawText();
+    texto.replace(QChar::ParagraphSeparator, u'\n');
+    texto.replace(QChar::LineSeparator, u'\n');
+    return texto;
+}
+
+// The boxes change some texts as they show them (a carriage return before a line break, for one):
+// a text the user left as it was shown goes back exactly as it came.
+QString TformInfoVideo::tituloDigitado() const {
+    return txtTitulo->text() == tituloMostrado_ ? tituloOriginal_ : txtTitulo->text();
+}
+
+QString TformInfoVideo::descricaoDigitada() const {
+    const QString texto = descricaoDaCaixa();
+    return texto == descricaoMostrada_ ? descricaoOriginal_ : texto;
+}
+
+// --- The library's command -------------------------------------------------------------------------------
+
+namespace {
+
+// What one details request keeps from its start to its end.
+struct PedidoDetalhes {
+    int posicaoAntiga = -1;
+    QString id;
+    qint64 categoria = 0;
+    std::unique_ptr<CursorEspera> cursor;
+    QString erroMiniatura;
+};
+
+} // namespace
+
+void TformBiblioteca::mpopVideoInfoClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0)
+        return aviso(69);
+    if (linhaCategoria() < 0)
+        return aviso(70);
+    const int linha = linhaVideo();
+    if (linha < 0)
+        return aviso(71);
+
+    auto pedido = std::make_shared<PedidoDetalhes>();
+    pedido->posicaoAntiga = linha;
+    pedido->id = gridVideos->item(linha, colVideoID)->text();
+    pedido->categoria = codigoCategoria.toLongLong();
+
+    // The live figures first; the lookup waits for the network while the interface keeps running.
+    const QPointer<TformBiblioteca> eu(this);
+    QStringList detalhes;
+    {
+        CursorEspera cursor;
+        try {
+            detalhes = consultarDetalhesVideo(*principal_->gerenciadorHTTP, enderecoAssistir(pedido->id));
+        } catch (const Erro& e) {
+            cursor.restaurar();
+            if (eu && isVisible())
+                mostrarErroGeral(e.texto());
+            return;
+        }
+    }
+    // Closed meanwhile: nobody is left to show the details to.
+    if (!eu || !isVisible())
+        return;
+
+    // The window belongs to this one: closing the library takes a pending request with it.
+    auto* janela = new TformInfoVideo(this);
+    centralizarJanela(this, janela);
+    pedido->cursor = std::make_unique<CursorEspera>();
+    const auto guardado = lerTituloDescricao(bd(), pedido->id, pedido->categoria);
+    janela->preencher(idioma(), detalhes, guardado.first, guardado.second);
+
+    // The library stays usable while the picture downloads; the window shows once it has come or failed.
+    baixarMiniaturaPara(janela, pedido->id, [this, janela, pedido](const ResultadoMiniatura& miniatura) {
+        if (!miniatura.imagem.isNull())
+            janela->imgVideo->setPixmap(QPixmap::fromImage(miniatura.imagem));
+        pedido->erroMiniatura = miniatura.erro;
+        pedido->cursor.reset();
+        connect(janela, &QDialog::finished, this, [this, janela, pedido](int resultado) {
+            janela->deleteLater();
+            concluirDetalhes(resultado == QDialog::Accepted ? janela : nullptr, pedido->posicaoAntiga,
+                             pedido->id, pedido->categoria);
+            if (!pedido->erroMiniatura.isEmpty())
+                mostrarErroGeral(pedido->erroMiniatura);
+        });
+        janela->setWindowModality(Qt::ApplicationModal);
+        janela->show();
+    });
+}
+
+void TformBiblioteca::concluirDetalhes(const TformInfoVideo* confirmada, int posicaoAntiga, const QString& id,
+                                       qint64 categoria) {
+    // The page may have changed while the picture downloaded: the cell changed is the video's own.
+    const auto doVideo = [&](int r) {
+        return r >= 0 && r < gridVideos->rowCount() && gridVideos->item(r, colVideoID)->text() == id &&
+               gridVideos->item(r, colVideoCategoria)->text() == QString::number(categoria);
+    };
+    int linha = posicaoAntiga;
+    for (int r = 0; r < gridVideos->rowCount() && !doVideo(linha); ++r)
+        linha = r;
+    if (!doVideo(linha))
+        linha = -1;
+    if (confirmada) {
+        const QString titulo = confirmada->tituloDigitado();
+        try {
+            gravarTituloDescricao(bd(), titulo, confirmada->descricaoDigitada(), id, categoria);
+            if (linha >= 0)
+                gridVideos->item(linha, colVideoTitulo)->setText(titulo);
+        } catch (const Erro&) {
+            aviso(77);
+        }
+    }
+    selecionarVideo(linha >= 0 ? linha : posicaoAntiga);
+}
+
+} // namespace mirvane

@@ -1,0 +1,226 @@
+#include "frmSound.h"
+
+#include "aplicacao.h"
+#include "cursorEspera.h"
+#include "dialogos.h"
+#include "frmPesquisa.h"
+#include "metadados.h"
+#include "painelLed.h"
+#include "tarefaMiniatura.h"
+#include "unitPrincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+namespace mirvane {
+
+namespace {
+
+const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
+
+// The restore button's picture: a window with an arrow pointing up out of it.
+QIcon iconeRestaurar() {
+    QPixmap figura(32, 32);
+    figura.setDevicePixelRatio(2);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(230, 230, 230), 1.4));
+    p.drawRoundedRect(QRectF(2.5, 5.5, 11, 8.5), 1.2, 1.2);
+    p.fillRect(QRectF(2.5, 5.5, 11, 2), QColor(27, 161, 226));
+    p.setPen(QPen(QColor(76, 187, 23), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(8, 12.5), QPointF(8, 1.8));
+    p.drawPolyline(QPolygonF({QPointF(5.3, 4.3), QPointF(8, 1.6), QPointF(10.7, 4.3)}));
+    return QIcon(figura);
+}
+
+} // namespace
+
+TformSound::TformSound(TformPrincipalYTB* principal)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      principal_(principal) {
+    setObjectName(QStringLiteral("formSound"));
+    setWindowTitle(tituloPrograma);
+    setFixedSize(217, 134);
+    setAutoFillBackground(true);
+
+    animacaoGif = new QLabel(this);
+    animacaoGif->setObjectName(QStringLiteral("animacaoGif"));
+    animacaoGif->setGeometry(5, 32, 24, 16);
+    filmeGif = new QMovie(QStringLiteral(":/imagens/som.gif"), QByteArray(), animacaoGif);
+    filmeGif->setCacheMode(QMovie::CacheAll);
+    animacaoGif->setMovie(filmeGif);
+    filmeGif->jumpToFrame(0);
+
+    imagemVideo = new QLabel(this);
+    imagemVideo->setObjectName(QStringLiteral("imagemVideo"));
+    imagemVideo->setGeometry(34, 3, 178, 108);
+    imagemVideo->setAlignment(Qt::AlignCenter);
+
+    botaoMaximizar = new QToolButton(this);
+    botaoMaximizar->setObjectName(QStringLiteral("botaoMaximizar"));
+    botaoMaximizar->setGeometry(6, 67, 24, 24);
+    botaoMaximizar->setIcon(iconeRestaurar());
+    botaoMaximizar->setIconSize(QSize(16, 16));
+    botaoMaximizar->setCursor(Qt::PointingHandCursor);
+    botaoMaximizar->setAutoRaise(true);
+    connect(botaoMaximizar, &QToolButton::clicked, this, &TformSound::botaoMaximizarClick);
+
+    ledTitulo = new PainelLed(this);
+    ledTitulo->setObjectName(QStringLiteral("ledTitulo"));
+    ledTitulo->setGeometry(5, 114, 207, 18);
+}
+
+TformSound::~TformSound() = default;
+
+void TformSound::colocarMiniatura(const QImage& imagem) {
+    imagemVideo->setPixmap(QPixmap::fromImage(imagem).scaled(imagemVideo->size(), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation));
+}
+
+void TformSound::entrar(const QString& titulo) {
+    setWindowTitle(tituloPrograma);
+    botaoMaximizar->setToolTip(principal_->langIdioma.texto(87));
+    ledTitulo->definirTexto(titulo);
+
+    // The main window goes out of sight; its player is left alone and plays on.
+    geometriaPrincipal_ = principal_->geometry();
+    principal_->hide();
+    TformPesquisa* pesquisa = principal_->formPesquisa();
+    if (pesquisa && pesquisa->isVisible()) {
+        pesquisa->hide();
+        formPesquisaAtivo = true;
+    }
+    filmeGif->start();
+
+    // Only this window stays above the others while compact mode lasts.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w == principal_ || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        const bool visivel = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (visivel)
+            w->show();
+        sobrepostas_.append(w);
+    }
+
+    const QScreen* tela = principal_->screen() ? principal_->screen() : QGuiApplication::primaryScreen();
+    const auto centrar = [this, tela] {
+        if (!tela)
+            return;
+        const QRect area = tela->availableGeometry();
+        const QSize quadro = frameGeometry().size();
+        move(area.left() + (area.width() - quadro.width()) / 2,
+             area.top() + (area.height() - quadro.height()) / 2);
+    };
+    dentro_ = true;
+    centrar();
+    show();
+    centrar(); // the frame is known only once the window is shown
+    raise();
+    activateWindow();
+}
+
+void TformSound::botaoMaximizarClick() {
+    if (!dentro_)
+        return;
+    dentro_ = false;
+    const bool mostrarPesquisa = formPesquisaAtivo;
+    hide();
+    filmeGif->stop();
+    for (const QPointer<QWidget>& w : std::as_const(sobrepostas_)) {
+        if (!w)
+            continue;
+        const bool visivel = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (visivel)
+            w->show();
+    }
+    sobrepostas_.clear();
+
+    principal_->show();
+    if (principal_->geometry() != geometriaPrincipal_)
+        principal_->setGeometry(geometriaPrincipal_);
+    principal_->raise();
+    principal_->activateWindow();
+    if (mostrarPesquisa && principal_->formPesquisa())
+        principal_->formPesquisa()->AparecerFormulario();
+    // Released once the click has been handled.
+    emit encerrado();
+}
+
+void TformSound::closeEvent(QCloseEvent* evento) {
+    // Closed by the window system (the window has no close box): the way back is the same.
+    botaoMaximizarClick();
+    evento->accept();
+}
+
+// Dragged by any free spot of its background.
+void TformSound::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) {
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return;
+        // Where the window system cannot move windows itself, follow the mouse.
+        arrastando_ = true;
+        origemArrasto_ = evento->globalPosition().toPoint() - pos();
+        return;
+    }
+    QWidget::mousePressEvent(evento);
+}
+
+void TformSound::mouseMoveEvent(QMouseEvent* evento) {
+    if (arrastando_ && (evento->buttons() & Qt::LeftButton)) {
+        move(evento->globalPosition().toPoint() - origemArrasto_);
+        return;
+    }
+    QWidget::mouseMoveEvent(evento);
+}
+
+void TformSound::mouseReleaseEvent(QMouseEvent* evento) {
+    arrastando_ = false;
+    QWidget::mouseReleaseEvent(evento);
+}
+
+// --- The main window's command
+// ------------------------------------------------------------------------------
+
+void TformPrincipalYTB::mpopCompactoClick() {
+    if (VideoAtual.id.isEmpty()) {
+        dialogos::aviso(this, langIdioma.texto(71));
+        return;
+    }
+    if (formSound_)
+        return; // one compact window at a time
+    const QString id = VideoAtual.id;
+    const QString titulo = VideoAtual.titulo;
+
+    formSound_ = std::make_unique<TformSound>(this);
+    TformSound* janela = formSound_.get();
+    connect(janela, &TformSound::encerrado, this, [this, janela] {
+        if (formSound_.get() == janela)
+            formSound_.release()->deleteLater();
+    });
+    // Until the picture has come the main window stays as it is and takes input; the pointer says
+    // that something is on its way.
+    auto cursor = std::make_shared<CursorEspera>();
+    baixarMiniaturaPara(janela, id, [janela, titulo, cursor](const ResultadoMiniatura& r) mutable {
+        if (!r.imagem.isNull())
+            janela->colocarMiniatura(r.imagem);
+        cursor.reset();
+        janela->entrar(titulo);
+        if (!r.erro.isEmpty())
+            mostrarErroGeral(r.erro);
+    });
+}
+
+} // namespace mirvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QImage;
+class QLabel;
+class QMovie;
+class QToolButton;
+
+namespace mirvane {
+
+class PainelLed;
+class TformPrincipalYTB;
+
+// Compact mode: a small window on top of the others with the thumbnail, a small animation and the
+// title scrolling on an LED display, while the main window is hidden and its video plays on.
+class TformSound : public QWidget {
+    Q_OBJECT
+public:
+    explicit TformSound(TformPrincipalYTB* principal);
+    ~TformSound() override;
+
+    // The results window was showing when compact mode began, and was hidden by it.
+    bool formPesquisaAtivo = false;
+
+    QLabel* animacaoGif;
+    QMovie* filmeGif;
+    QLabel* imagemVideo;
+    QToolButton* botaoMaximizar;
+    PainelLed* ledTitulo;
+
+    // The thumbnail, its proportions kept.
+    void colocarMiniatura(const QImage& imagem);
+    // Hides the main window (and the results window), takes the always-on-top state from the
+    // program's other windows and shows this one, with the title scrolling.
+    void entrar(const QString& titulo);
+    // Leaves compact mode: everything comes back as it was, and this window goes.
+    void botaoMaximizarClick();
+
+signals:
+    // Compact mode has ended; the window can be released.
+    void encerrado();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    TformPrincipalYTB* principal_;
+    QRect geometriaPrincipal_;
+    QList<QPointer<QWidget>> sobrepostas_; // windows whose always-on-top state this window took
+    bool dentro_ = false;
+    bool arrastando_ = false;
+    QPoint origemArrasto_;
+};
+
+} // namespace mirvane

@@ -1,0 +1,299 @@
+// Compact mode driven in-process with the real web engine against the fake YouTube server: the
+// refusal before anything was played, the way in and back with and without the results window, the
+// always-on-top state of the other windows, a failed thumbnail, and a page that plays on while hidden.
+#include "apoioGui.h"
+#include "frmPesquisa.h"
+#include "frmSound.h"
+#include "metadados.h"
+#include "miniatura.h"
+#include "navegador.h"
+#include "painelLed.h"
+#include "textoJson.h"
+#include "unitPrincipal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QScreen>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtEndian>
+
+#include <cmath>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A WAV file of a quiet tone: 8 kHz, 16-bit mono, long enough to play through the whole test.
+QByteArray somGerado(int segundos) {
+    const int taxa = 8000;
+    const qint32 amostras = taxa * segundos;
+    QByteArray pcm(amostras * 2, Qt::Uninitialized);
+    for (qint32 i = 0; i < amostras; ++i)
+        qToLittleEndian<qint16>(qint16(1500 * std::sin(2 * M_PI * 440.0 * i / taxa)), pcm.data() + 2 * i);
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    const auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(taxa);
+    u32(taxa * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(quint32(pcm.size()));
+    wav.append(pcm);
+    return wav;
+}
+
+// Runs a script in the player page and waits for its value.
+QVariant avaliar(QWebEngineView* visao, const QString& script) {
+    auto estado = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    visao->page()->runJavaScript(script, [estado](const QVariant& v) {
+        estado->first = true;
+        estado->second = v;
+    });
+    (void)QTest::qWaitFor([&] { return estado->first; }, 5000);
+    return estado->second;
+}
+
+} // namespace
+
+class TesteCompacto : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void semVideoTocado();
+    void idaEVolta_data();
+    void idaEVolta();
+    void miniaturaFalha();
+    void tocaEnquantoEscondida();
+
+private:
+    void tocar(const QString& id);
+    TformSound* entrarNoCompacto();
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> principal;
+};
+
+void TesteCompacto::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(1500);
+    gravador.instalar();
+    principal = std::make_unique<TformPrincipalYTB>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+}
+
+void TesteCompacto::cleanupTestCase() {
+    principal.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteCompacto::init() {
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+}
+
+void TesteCompacto::cleanup() {
+    if (TformSound* s = principal->formSound())
+        s->botaoMaximizarClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!principal->formSound());
+    QVERIFY(principal->isVisible());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(3000));
+}
+
+void TesteCompacto::tocar(const QString& id) {
+    principal->txtVideo->setText(enderecoAssistir(id));
+    QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+    QCOMPARE(VideoAtual.id, id);
+}
+
+TformSound* TesteCompacto::entrarNoCompacto() {
+    principal->activateWindow();
+    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+    (void)QTest::qWaitFor([&] { return principal->formSound() && principal->formSound()->isVisible(); },
+                          10000);
+    return principal->formSound();
+}
+
+void TesteCompacto::semVideoTocado() {
+    VideoAtual.redefinir();
+    const QRect antes = principal->geometry();
+    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+    principal->mpopCompacto->trigger();
+    QCOMPARE(gravador.textos(), QStringList(2, principal->langIdioma.texto(71)));
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QVERIFY(!principal->formSound());
+    QVERIFY(principal->isVisible());
+    QCOMPARE(principal->geometry(), antes);
+    QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+void TesteCompacto::idaEVolta_data() {
+    QTest::addColumn<bool>("comResultados");
+    QTest::newRow("com a janela de resultados") << true;
+    QTest::newRow("sem a janela de resultados") << false;
+}
+
+void TesteCompacto::idaEVolta() {
+    QFETCH(bool, comResultados);
+    tocar(idAcentos());
+    TformPesquisa* resultados = principal->formPesquisa();
+    principal->move(300, 200);
+    if (comResultados)
+        resultados->AparecerFormulario();
+    else
+        resultados->hide();
+    const QRect geometria = principal->geometry();
+    const QRect geometriaResultados = resultados->geometry();
+    // Another window of the program that stays on top gives the state up while compact mode lasts.
+    QWidget outra(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    outra.resize(120, 60);
+    outra.show();
+    const QImage esperada = baixarMiniatura(enderecoMiniatura(idAcentos()), 5000);
+
+    const QPointer<TformSound> s = entrarNoCompacto();
+    QVERIFY(s);
+    QVERIFY(!principal->isVisible());
+    QVERIFY(!resultados->isVisible());
+    QCOMPARE(s->formPesquisaAtivo, comResultados);
+    QCOMPARE(s->size(), QSize(217, 134));
+    QCOMPARE(s->windowTitle(), u"Mirvane 1.5"_s);
+    const Qt::WindowFlags bandeiras = s->windowFlags();
+    QVERIFY(bandeiras.testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(s->windowType(), Qt::Tool);
+    QVERIFY(!bandeiras.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!outra.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(outra.isVisible());
+    const QRect tela = principal->screen()->availableGeometry();
+    QVERIFY(qAbs(s->frameGeometry().center().x() - tela.center().x()) <= 1);
+    QVERIFY(qAbs(s->frameGeometry().center().y() - tela.center().y()) <= 1);
+
+    // Picture with its proportions, animation, hint, and the title scrolling a step every 50 ms.
+    const QPixmap miniatura = s->imagemVideo->pixmap();
+    QCOMPARE(miniatura.size(), QSize(178, 100));
+    const QImage reduzida = QPixmap::fromImage(esperada)
+                                .scaled(178, 108, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                .toImage();
+    QCOMPARE(miniatura.toImage().convertToFormat(QImage::Format_RGB32),
+             reduzida.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(s->filmeGif->isValid());
+    QCOMPARE(s->filmeGif->state(), QMovie::Running);
+    QCOMPARE(s->botaoMaximizar->toolTip(), principal->langIdioma.texto(87));
+    QCOMPARE(s->ledTitulo->texto(), VideoAtual.titulo);
+    QCOMPARE(s->ledTitulo->intervalo(), 50);
+    const int passos = s->ledTitulo->passos();
+    QTest::qWait(400);
+    QVERIFY2(s->ledTitulo->passos() - passos >= 3,
+             qPrintable(QString::number(s->ledTitulo->passos() - passos)));
+    if (comResultados)
+        guardarImagem(s, u"compacto"_s);
+
+    // Dragged by a free spot of its background.
+    const QPoint lugar = s->pos();
+    QTest::mousePress(s, Qt::LeftButton, {}, QPoint(15, 10));
+    QTest::mouseMove(s, QPoint(45, 30));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(45, 30));
+    QCOMPARE(s->pos(), lugar + QPoint(30, 20));
+
+    QTest::mouseClick(s->botaoMaximizar, Qt::LeftButton);
+    QVERIFY(principal->isVisible());
+    QCOMPARE(principal->geometry(), geometria);
+    QCOMPARE(resultados->isVisible(), comResultados);
+    if (comResultados)
+        QCOMPARE(resultados->geometry(), geometriaResultados);
+    QVERIFY(outra.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(outra.isVisible());
+    QVERIFY(!s->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!s);
+    QVERIFY(gravador.pedidos.isEmpty());
+    resultados->hide();
+}
+
+void TesteCompacto::miniaturaFalha() {
+    tocar(idSemMiniatura());
+    // The error comes once the compact window is up.
+    bool compactoVisivel = false;
+    dialogos::definirRespondedor([&](const dialogos::Pedido& p) {
+        compactoVisivel = principal->formSound() && principal->formSound()->isVisible();
+        gravador.pedidos.append(p);
+        return QString();
+    });
+    TformSound* s = entrarNoCompacto();
+    gravador.instalar();
+    QVERIFY(s);
+    QVERIFY(s->imagemVideo->pixmap().isNull());
+    QCOMPARE(gravador.pedidos.size(), 1);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QVERIFY(gravador.pedidos.constFirst().texto.contains(u"404"_s));
+    QVERIFY(compactoVisivel);
+    QVERIFY(!principal->isVisible());
+}
+
+void TesteCompacto::tocaEnquantoEscondida() {
+    tocar(idNormal());
+    servidor.definirConteudo(u"/media/tom.wav"_s, "audio/wav", somGerado(60));
+    servidor.definirConteudo(u"/media/pagina.html"_s, "text/html; charset=UTF-8",
+                             "<!DOCTYPE html><html><body style=\"background:#000\">"
+                             "<audio id=\"a\" src=\"/media/tom.wav\" autoplay></audio></body></html>");
+    QWebEngineView* visao = principal->webNavega->visao();
+    QVERIFY(visao);
+    principal->webNavega->navegar(QUrl(servidor.base() + u"/media/pagina.html"_s));
+    const QString posicao = u"document.getElementById('a') ? document.getElementById('a').currentTime : -1"_s;
+    const bool tocando = QTest::qWaitFor([&] { return avaliar(visao, posicao).toDouble() > 0.5; }, 20000);
+    QVERIFY2(tocando,
+             qPrintable(avaliar(visao, u"(function(){var a=document.getElementById('a');"
+                                       "return a ? 'erro ' + (a.error && a.error.code) + ' pausado ' + "
+                                       "a.paused + ' estado ' + a.readyState : 'sem audio';})()"_s)
+                            .toString()));
+
+    TformSound* s = entrarNoCompacto();
+    QVERIFY(s);
+    const double aoEntrar = avaliar(visao, posicao).toDouble();
+    QVERIFY(!principal->isVisible());
+    QCOMPARE(avaliar(visao, u"document.visibilityState"_s).toString(), u"hidden"_s);
+    QTest::qWait(1500);
+    const double escondida = avaliar(visao, posicao).toDouble();
+    QVERIFY2(escondida > aoEntrar + 1.0, qPrintable(u"%1 -> %2"_s.arg(aoEntrar).arg(escondida)));
+
+    QTest::mouseClick(s->botaoMaximizar, Qt::LeftButton);
+    QVERIFY(principal->isVisible());
+    QTest::qWait(300);
+    const double deVolta = avaliar(visao, posicao).toDouble();
+    QVERIFY2(deVolta > escondida, qPrintable(u"%1 -> %2"_s.arg(escondida).arg(deVolta)));
+    QCOMPARE(avaliar(visao, u"document.getElementById('a').paused"_s).toBool(), false);
+    QCOMPARE(principal->webNavega->visao(), visao); // the same player, not a new one
+}
+
+MIRVANE_TESTE_GUI(TesteCompacto, "en_US.UTF-8")
+#include "teste_compacto.moc"

@@ -1,0 +1,406 @@
+// The library's video details window driven in-process against the fake YouTube server: the live
+// figures and the thumbnail, storing the edited title and description, the failures of the lookup
+// and of the download, and requests that overlap or outlive their window.
+#include "apoioGui.h"
+#include "bancoDados.h"
+#include "frmBiblioteca.h"
+#include "frmInfoVideo.h"
+#include "metadados.h"
+#include "miniatura.h"
+#include "navegador.h"
+#include "textoJson.h"
+#include "unitPrincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThreadPool>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The videos of the fixture category, in the order they are added.
+const QStringList videosDaCategoria{idNormal(),       idSemAvaliacao(),     idSemVisualizacoes(),
+                                    idLongo(),        idBilhoes(),          idSemMiniatura(),
+                                    idMiniaturaPng(), idMiniaturaTravada(), idMiniaturaCortada()};
+
+QString tituloGuardado(const QString& id) {
+    return u"Guardado "_s + id;
+}
+
+QString caminhoMiniatura(const QString& id) {
+    return u"/thumbs/vi/"_s + id + u"/mqdefault.jpg"_s;
+}
+
+QImage comoRgb(const QImage& i) {
+    return i.convertToFormat(QImage::Format_RGB32);
+}
+
+QList<TformInfoVideo*> janelasAbertas() {
+    QList<TformInfoVideo*> abertas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TformInfoVideo*>(w); d && d->isVisible())
+            abertas.append(d);
+    return abertas;
+}
+
+} // namespace
+
+class TesteDetalhes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void figuras_data();
+    void figuras();
+    void gravar_data();
+    void gravar();
+    void falhasDaMiniatura_data();
+    void falhasDaMiniatura();
+    void pedidosSobrepostos();
+    void bibliotecaFechadaAntesDaMiniatura();
+    void consultaFalha();
+    void recusas();
+
+private:
+    QSqlDatabase bd() const { return principal->absBasePrincipal; }
+    const Catalogo& t() const { return principal->langIdioma; }
+    int linhaDe(const QString& id) const;
+    // Selects the video and starts the command; the window shows once the picture has come.
+    void pedirDetalhes(const QString& id);
+    TformInfoVideo* esperarJanela();
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> principal;
+    std::unique_ptr<TformBiblioteca> janela;
+    qint64 categoria = 0;
+};
+
+void TesteDetalhes::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    definirTempoLimiteTransferencia(1500);
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    principal = std::make_unique<TformPrincipalYTB>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+}
+
+void TesteDetalhes::cleanupTestCase() {
+    janela.reset();
+    principal.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteDetalhes::init() {
+    for (const QString& nome : listarBibliotecas(bd()))
+        removerBiblioteca(
+            bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
+    QVERIFY(inserirBiblioteca(bd(), u"Música"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Música"_s);
+    QVERIFY(inserirCategoria(bd(), u"Rock"_s, biblioteca));
+    categoria = listarCategorias(bd(), biblioteca).constFirst().codigo;
+    for (const QString& id : videosDaCategoria) {
+        LinhaVideo v;
+        v.codigo = id;
+        v.titulo = tituloGuardado(id);
+        v.descricao = u"Descrição guardada de "_s + id;
+        v.categoria = categoria;
+        v.tempo = 10;
+        QVERIFY(inserirVideo(bd(), v));
+    }
+    gravador.limpar();
+    servidor.limparFalhas();
+    servidor.limparRequisicoes();
+
+    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela->prepararAbertura();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    janela->cmbListagemBiblioteca->setCurrentIndex(0);
+    emit janela->cmbListagemBiblioteca->activated(0);
+    janela->gridCategorias->selectRow(0);
+    QCOMPARE(janela->gridVideos->rowCount(), int(videosDaCategoria.size()));
+}
+
+void TesteDetalhes::cleanup() {
+    for (TformInfoVideo* d : janelasAbertas())
+        d->reject();
+    janela.reset();
+    // Every request gives the arrow back, leaves no window behind and no download running.
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(3000));
+}
+
+int TesteDetalhes::linhaDe(const QString& id) const {
+    for (int r = 0; r < janela->gridVideos->rowCount(); ++r)
+        if (janela->gridVideos->item(r, TformBiblioteca::colVideoID)->text() == id)
+            return r;
+    return -1;
+}
+
+void TesteDetalhes::pedirDetalhes(const QString& id) {
+    janela->gridVideos->selectRow(linhaDe(id));
+    janela->mpopVideoInfo->trigger();
+}
+
+TformInfoVideo* TesteDetalhes::esperarJanela() {
+    TformInfoVideo* d = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            const auto abertas = janelasAbertas();
+            d = abertas.isEmpty() ? nullptr : abertas.constFirst();
+            return d != nullptr;
+        },
+        10000);
+    return d;
+}
+
+void TesteDetalhes::figuras_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("visualizacoes");
+    QTest::addColumn<QString>("gostei");
+    QTest::addColumn<QString>("naoGostei");
+    QTest::addColumn<QString>("tempo");
+    QTest::newRow("completo") << idNormal() << u"1.234.567"_s << u"4.321"_s << u"123"_s << u"03:35"_s;
+    QTest::newRow("sem avaliacao") << idSemAvaliacao() << u"5.230"_s << u"X"_s << u"X"_s << u"30:00"_s;
+    QTest::newRow("sem visualizacoes") << idSemVisualizacoes() << u"0"_s << u"3"_s << u"0"_s << u"01:35"_s;
+    QTest::newRow("mais de uma hora") << idLongo() << u"45.678"_s << u"900"_s << u"12"_s << u"01:02:05"_s;
+    QTest::newRow("bilhoes") << idBilhoes() << u"3.500.000.000"_s << u"25.000.000"_s << u"3.100.000"_s
+                             << u"04:13"_s;
+}
+
+void TesteDetalhes::figuras() {
+    QFETCH(QString, id);
+    QFETCH(QString, visualizacoes);
+    QFETCH(QString, gostei);
+    QFETCH(QString, naoGostei);
+    QFETCH(QString, tempo);
+    const VideoAmostra* v = ServidorYouTube::video(id);
+    const QImage esperada = baixarMiniatura(enderecoMiniatura(id), 5000);
+    servidor.limparRequisicoes();
+
+    pedirDetalhes(id);
+    // The command has returned; the window waits for its picture.
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    QVERIFY(d->isModal());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTest::qWait(50); // placed again once shown
+    QVERIFY(qAbs(d->frameGeometry().center().x() - janela->frameGeometry().center().x()) <= 1);
+    QVERIFY(qAbs(d->frameGeometry().center().y() - janela->frameGeometry().center().y()) <= 1);
+    QCOMPARE(d->size(), QSize(405, 527));
+
+    const auto linha = [](const QString& palavra, const QString& valor) -> QString {
+        return u"<b>"_s + palavra + u":</b> "_s + valor;
+    };
+    QCOMPARE(d->windowTitle(), t().texto(48));
+    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), visualizacoes));
+    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), gostei));
+    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), naoGostei));
+    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), tempo));
+    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QCOMPARE(d->labelPublicado->text(), linha(t().texto(56), dataEnvioLocal(v->publicado)));
+    QCOMPARE(d->labelTituloInfo->text(), t().texto(25));
+    QCOMPARE(d->labelDescricao->text(), t().texto(57));
+    QCOMPARE(d->btnOK->text(), t().texto(54));
+    QCOMPARE(d->btnCancelar->text(), t().texto(55));
+    // The library's own title and description, not the live ones.
+    QCOMPARE(d->labelTitulo->text(), tituloGuardado(id));
+    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
+    QCOMPARE(d->txtDescricao->toPlainText(), u"Descrição guardada de "_s + id);
+    QCOMPARE(comoRgb(d->imgVideo->pixmap().toImage()), comoRgb(esperada));
+    QStringList caminhos;
+    for (const Requisicao& r : servidor.requisicoes())
+        caminhos.append(r.caminho);
+    QCOMPARE(caminhos, (QStringList{u"/api/feeds/api/videos/"_s + id, caminhoMiniatura(id)}));
+    // Every count shows whole.
+    for (QLabel* r : {d->labelVisualizacao, d->labelGostei, d->labelNaoGostei}) {
+        QVERIFY2(r->width() >= r->sizeHint().width(), qPrintable(r->text()));
+        QVERIFY(r->geometry().right() < d->width() - 8 && r->x() >= 16);
+    }
+    if (id == idNormal() || id == idBilhoes())
+        guardarImagem(d, u"detalhes_"_s + id);
+    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteDetalhes::gravar_data() {
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<QString>("guardada");  // description in the library before
+    QTest::addColumn<QString>("titulo");    // typed; null: left as shown
+    QTest::addColumn<QString>("descricao"); // typed; null: left as shown
+    QTest::addColumn<bool>("grava");
+    const QString simples = u"Descrição"_s;
+    QTest::newRow("aspas e quebras") << u"ok"_s << simples << u"Ele disse \"oi\" e foi-se d'água; --"_s
+                                     << u"Linha 1\nLinha \"2\"\n'três'\n"_s << true;
+    QTest::newRow("titulo esvaziado") << u"ok"_s << simples << u""_s << QString() << true;
+    QTest::newRow("intocado volta igual")
+        << u"ok"_s << u"a\r\nb\u00a0c\u2029d"_s << QString() << QString() << true;
+    QTest::newRow("cancelar") << u"cancelar"_s << simples << u"Outro"_s << u"Outra"_s << false;
+    QTest::newRow("caixa fechar") << u"fechar"_s << simples << u"Outro"_s << u"Outra"_s << false;
+}
+
+void TesteDetalhes::gravar() {
+    QFETCH(QString, acao);
+    QFETCH(QString, guardada);
+    QFETCH(QString, titulo);
+    QFETCH(QString, descricao);
+    QFETCH(bool, grava);
+    const QString id = idLongo();
+    gravarTituloDescricao(bd(), tituloGuardado(id), guardada, id, categoria);
+    const int linha = linhaDe(id);
+
+    pedirDetalhes(id);
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    if (!titulo.isNull())
+        d->txtTitulo->setText(titulo);
+    if (!descricao.isNull())
+        d->txtDescricao->setPlainText(descricao);
+    // The selection moves meanwhile; the remembered row comes back either way.
+    janela->gridVideos->clearSelection();
+    if (acao == u"ok"_s)
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    else if (acao == u"cancelar"_s)
+        QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    else
+        d->close();
+    QTRY_VERIFY(janelasAbertas().isEmpty());
+
+    const QString tituloEsperado = grava && !titulo.isNull() ? titulo : tituloGuardado(id);
+    const QString descricaoEsperada = grava && !descricao.isNull() ? descricao : guardada;
+    QCOMPARE(lerTituloDescricao(bd(), id, categoria), std::make_pair(tituloEsperado, descricaoEsperada));
+    QCOMPARE(janela->gridVideos->item(linha, TformBiblioteca::colVideoTitulo)->text(), tituloEsperado);
+    QCOMPARE(janela->linhaVideo(), linha);
+    QCOMPARE(janela->focusWidget(), janela->gridVideos);
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteDetalhes::falhasDaMiniatura_data() {
+    QTest::addColumn<QString>("id");
+    QTest::newRow("404") << idSemMiniatura();
+    QTest::newRow("png") << idMiniaturaPng();
+    QTest::newRow("parada") << idMiniaturaTravada();
+    QTest::newRow("cortada") << idMiniaturaCortada();
+}
+
+void TesteDetalhes::falhasDaMiniatura() {
+    QFETCH(QString, id);
+    pedirDetalhes(id);
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    // The window opens all the same, without a picture, and the error waits until it has closed.
+    QVERIFY(d->imgVideo->pixmap().isNull());
+    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
+    QVERIFY(gravador.pedidos.isEmpty());
+    if (id == idSemMiniatura())
+        guardarImagem(d, u"detalhes_sem_miniatura"_s);
+    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    QTRY_COMPARE(gravador.pedidos.size(), 1);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QVERIFY2(gravador.pedidos.constFirst().texto.contains(id),
+             qPrintable(gravador.pedidos.constFirst().texto));
+    QCOMPARE(janela->linhaVideo(), linhaDe(id));
+}
+
+void TesteDetalhes::pedidosSobrepostos() {
+    // The first request's picture is the slower one: each window still gets its own.
+    const QString lento = idNormal(), rapido = idLongo();
+    const QImage imagemLenta = baixarMiniatura(enderecoMiniatura(lento), 5000);
+    const QImage imagemRapida = baixarMiniatura(enderecoMiniatura(rapido), 5000);
+    Falha atraso;
+    atraso.atrasoMs = 1200;
+    servidor.definirFalha(caminhoMiniatura(lento), atraso);
+
+    pedirDetalhes(lento);
+    pedirDetalhes(rapido);
+    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 1, 5000);
+    TformInfoVideo* primeira = janelasAbertas().constFirst();
+    QCOMPARE(primeira->txtTitulo->text(), tituloGuardado(rapido));
+    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 2, 5000);
+    TformInfoVideo* segunda = janelasAbertas().constFirst() == primeira ? janelasAbertas().constLast()
+                                                                        : janelasAbertas().constFirst();
+    QCOMPARE(segunda->txtTitulo->text(), tituloGuardado(lento));
+    QVERIFY(primeira->labelTempo->text().endsWith(u"01:02:05"_s));
+    QVERIFY(segunda->labelTempo->text().endsWith(u" 03:35"_s));
+    QCOMPARE(comoRgb(primeira->imgVideo->pixmap().toImage()), comoRgb(imagemRapida));
+    QCOMPARE(comoRgb(segunda->imgVideo->pixmap().toImage()), comoRgb(imagemLenta));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // Each stores into its own video.
+    segunda->txtTitulo->setText(u"Novo lento"_s);
+    QTest::mouseClick(segunda->btnOK, Qt::LeftButton);
+    primeira->txtTitulo->setText(u"Novo rápido"_s);
+    QTest::mouseClick(primeira->btnOK, Qt::LeftButton);
+    QTRY_VERIFY(janelasAbertas().isEmpty());
+    QCOMPARE(lerTituloDescricao(bd(), lento, categoria).first, u"Novo lento"_s);
+    QCOMPARE(lerTituloDescricao(bd(), rapido, categoria).first, u"Novo rápido"_s);
+    QCOMPARE(janela->gridVideos->item(linhaDe(lento), TformBiblioteca::colVideoTitulo)->text(),
+             u"Novo lento"_s);
+    QCOMPARE(janela->gridVideos->item(linhaDe(rapido), TformBiblioteca::colVideoTitulo)->text(),
+             u"Novo rápido"_s);
+}
+
+void TesteDetalhes::bibliotecaFechadaAntesDaMiniatura() {
+    // A long time-out: only giving up the download can end it soon.
+    definirTempoLimiteTransferencia(60000);
+    pedirDetalhes(idMiniaturaTravada());
+    QVERIFY(servidor.esperarRequisicao(caminhoMiniatura(idMiniaturaTravada())));
+    QVERIFY(QGuiApplication::overrideCursor());
+    janela.reset();
+    definirTempoLimiteTransferencia(1500);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
+    QTest::qWait(100);
+    QVERIFY(janelasAbertas().isEmpty());
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteDetalhes::consultaFalha() {
+    Falha erro;
+    erro.status = 503;
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), erro);
+    pedirDetalhes(idNormal());
+    // The error is shown and no window opens: no picture was even asked for.
+    QCOMPARE(gravador.pedidos.size(), 1);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QVERIFY2(gravador.pedidos.constFirst().texto.contains(u"503"_s),
+             qPrintable(gravador.textos().join(u'|')));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(janela->findChildren<TformInfoVideo*>().isEmpty());
+    QTest::qWait(200);
+    QVERIFY(janelasAbertas().isEmpty());
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY(!r.caminho.startsWith(u"/thumbs/"_s));
+}
+
+void TesteDetalhes::recusas() {
+    janela->gridVideos->clearSelection();
+    janela->mpopVideoInfo->trigger();
+    janela->gridCategorias->clearSelection();
+    janela->mpopVideoInfo->trigger();
+    janela->cmbListagemBiblioteca->setCurrentIndex(-1);
+    janela->mpopVideoInfo->trigger();
+    QCOMPARE(gravador.textos(), (QStringList{t().texto(71), t().texto(70), t().texto(69)}));
+    QTest::qWait(100);
+    QVERIFY(janelasAbertas().isEmpty());
+    QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+MIRVANE_TESTE_GUI(TesteDetalhes, "pt_BR.UTF-8")
+#include "teste_detalhes.moc"
