@@ -9,6 +9,7 @@
 #include "frmBiblioteca.h"
 #include "imagens.h"
 #include "metadados.h"
+#include "ocupacao.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
 
@@ -236,6 +237,10 @@ struct PedidoDetalhes {
 } // namespace
 
 void TformBiblioteca::mpopVideoInfoClick() {
+    // Held for the lookup; the picture may download while other commands run, other details included.
+    auto vez = ocupar(QStringLiteral("video details"));
+    if (!vez)
+        return;
     if (cmbListagemBiblioteca->currentIndex() < 0)
         return aviso(69);
     if (linhaCategoria() < 0)
@@ -258,11 +263,13 @@ void TformBiblioteca::mpopVideoInfoClick() {
             detalhes = consultarDetalhesVideo(*principal_->gerenciadorHTTP, enderecoAssistir(pedido->id));
         } catch (const Erro& e) {
             cursor.restaurar();
+            vez->liberar();
             if (eu && isVisible())
                 mostrarErroGeral(e.texto());
             return;
         }
     }
+    vez->liberar();
     // Closed meanwhile: nobody is left to show the details to.
     if (!eu || !isVisible())
         return;

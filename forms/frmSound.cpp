@@ -5,6 +5,7 @@
 #include "dialogos.h"
 #include "frmPesquisa.h"
 #include "metadados.h"
+#include "ocupacao.h"
 #include "painelLed.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
@@ -195,6 +196,10 @@ void TformSound::mouseReleaseEvent(QMouseEvent* evento) {
 // ------------------------------------------------------------------------------
 
 void TformPrincipalYTB::mpopCompactoClick() {
+    // Held until the compact window is up.
+    auto vez = ocupar(QStringLiteral("compact mode"));
+    if (!vez)
+        return;
     if (VideoAtual.id.isEmpty()) {
         dialogos::aviso(this, langIdioma.texto(71));
         return;
@@ -203,6 +208,7 @@ void TformPrincipalYTB::mpopCompactoClick() {
         return; // one compact window at a time
     const QString id = VideoAtual.id;
     const QString titulo = VideoAtual.titulo;
+    auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
 
     formSound_ = std::make_unique<TformSound>(this);
     TformSound* janela = formSound_.get();
@@ -213,11 +219,12 @@ void TformPrincipalYTB::mpopCompactoClick() {
     // Until the picture has come the main window stays as it is and takes input; the pointer says
     // that something is on its way.
     auto cursor = std::make_shared<CursorEspera>();
-    baixarMiniaturaPara(janela, id, [janela, titulo, cursor](const ResultadoMiniatura& r) mutable {
+    baixarMiniaturaPara(janela, id, [janela, titulo, cursor, ocupacao](const ResultadoMiniatura& r) mutable {
         if (!r.imagem.isNull())
             janela->colocarMiniatura(r.imagem);
         cursor.reset();
         janela->entrar(titulo);
+        ocupacao.reset();
         if (!r.erro.isEmpty())
             mostrarErroGeral(r.erro);
     });

@@ -7,6 +7,7 @@
 #include "metadados.h"
 #include "miniatura.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "painelLed.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
@@ -89,6 +90,7 @@ private slots:
     void idaEVolta_data();
     void idaEVolta();
     void miniaturaFalha();
+    void ocupadoAteAparecer();
     void tocaEnquantoEscondida();
 
 private:
@@ -258,6 +260,32 @@ void TesteCompacto::miniaturaFalha() {
     QVERIFY(gravador.pedidos.constFirst().texto.contains(u"404"_s));
     QVERIFY(compactoVisivel);
     QVERIFY(!principal->isVisible());
+}
+
+void TesteCompacto::ocupadoAteAparecer() {
+    tocar(idMiniaturaTravada());
+    principal->activateWindow();
+    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+    // While the picture is awaited the main window stays and takes input, but starts no other
+    // waiting command, a second compact mode included.
+    QVERIFY(programaOcupado());
+    QVERIFY(principal->isVisible());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QVERIFY(!principal->mpopCompacto->isEnabled());
+    QVERIFY(!principal->btnPlay->isEnabled());
+    const TformSound* pendente = principal->formSound();
+    QVERIFY(pendente && !pendente->isVisible());
+    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+    QCOMPARE(principal->formSound(), pendente);
+    // The picture never comes: after the time-out the window shows without it, and the state is free.
+    QTRY_VERIFY_WITH_TIMEOUT(pendente->isVisible(), 5000);
+    QVERIFY(!programaOcupado());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(gravador.pedidos.size(), 1);
+    int pedidosMiniatura = 0;
+    for (const Requisicao& r : servidor.requisicoes())
+        pedidosMiniatura += r.caminho.startsWith(u"/thumbs/"_s) ? 1 : 0;
+    QCOMPARE(pedidosMiniatura, 1);
 }
 
 void TesteCompacto::tocaEnquantoEscondida() {

@@ -8,6 +8,7 @@
 #include "metadados.h"
 #include "miniatura.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QThreadPool>
 
@@ -71,6 +73,7 @@ private slots:
     void bibliotecaFechadaAntesDaMiniatura();
     void consultaFalha();
     void recusas();
+    void ocupado();
 
 private:
     QSqlDatabase bd() const { return principal->absBasePrincipal; }
@@ -400,6 +403,33 @@ void TesteDetalhes::recusas() {
     QTest::qWait(100);
     QVERIFY(janelasAbertas().isEmpty());
     QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+void TesteDetalhes::ocupado() {
+    // While another command waits, the details are refused before anything is looked up.
+    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    {
+        auto outro = ocupar(u"outro"_s);
+        QVERIFY(outro);
+        pedirDetalhes(idNormal());
+    }
+    QCOMPARE(recusas.size(), 1);
+    QVERIFY(servidor.requisicoes().isEmpty());
+    QVERIFY(gravador.pedidos.isEmpty());
+    // The lookup holds the state; the download does not, so another request can follow at once.
+    Falha atraso;
+    atraso.atrasoMs = 800;
+    servidor.definirFalha(caminhoMiniatura(idNormal()), atraso);
+    bool ocupadoNaConsulta = false;
+    connect(&servidor, &ServidorYouTube::requisicaoRecebida, this, [&](const Requisicao& r) {
+        if (r.caminho.startsWith(u"/api/"_s))
+            ocupadoNaConsulta = programaOcupado();
+    });
+    pedirDetalhes(idNormal());
+    disconnect(&servidor, &ServidorYouTube::requisicaoRecebida, this, nullptr);
+    QVERIFY(ocupadoNaConsulta);
+    QVERIFY(!programaOcupado());
+    QVERIFY(esperarJanela());
 }
 
 MIRVANE_TESTE_GUI(TesteDetalhes, "pt_BR.UTF-8")

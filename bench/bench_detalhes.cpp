@@ -1,0 +1,136 @@
+// The library's video details window against the local fake server: from the menu command to the
+// window shown, and apart from it the two network parts, the live lookup (interface thread) and the
+// thumbnail download (worker thread).
+#include "aparencia.h"
+#include "aplicacao.h"
+#include "bancoDados.h"
+#include "enderecos.h"
+#include "frmBiblioteca.h"
+#include "frmInfoVideo.h"
+#include "metadados.h"
+#include "miniatura.h"
+#include "navegador.h"
+#include "pastas.h"
+#include "servidorYouTube.h"
+#include "textoJson.h"
+#include "unitPrincipal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace {
+
+struct Ambiente {
+    mirvane::teste::ServidorYouTube servidor;
+    std::unique_ptr<mirvane::TformPrincipalYTB> principal;
+    std::unique_ptr<mirvane::TformBiblioteca> biblioteca;
+};
+
+Ambiente* ambiente = nullptr;
+
+mirvane::TformInfoVideo* janelaAberta() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<mirvane::TformInfoVideo*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+void esperar(const std::function<bool()>& pronto) {
+    while (!pronto())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void detalhesAteAJanela(benchmark::State& estado) {
+    for (auto _ : estado) {
+        ambiente->biblioteca->mpopVideoInfo->trigger();
+        mirvane::TformInfoVideo* d = nullptr;
+        esperar([&] { return (d = janelaAberta()) != nullptr; });
+        estado.PauseTiming();
+        d->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        estado.ResumeTiming();
+    }
+}
+
+void consulta(benchmark::State& estado) {
+    const QString endereco = mirvane::enderecoAssistir(mirvane::teste::idNormal());
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(
+            mirvane::consultarDetalhesVideo(*ambiente->principal->gerenciadorHTTP, endereco));
+}
+
+void miniatura(benchmark::State& estado) {
+    const QString endereco = mirvane::enderecoMiniatura(mirvane::teste::idNormal());
+    for (auto _ : estado) {
+        // On a worker, as the window downloads it; this thread serves meanwhile.
+        QFuture<QImage> f =
+            QtConcurrent::run([endereco] { return mirvane::baixarMiniatura(endereco, 60000); });
+        esperar([&] { return f.isFinished(); });
+        benchmark::DoNotOptimize(f.result());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir casa;
+    qputenv("XDG_DATA_HOME", casa.path().toUtf8());
+    qputenv("TMPDIR", casa.path().toUtf8());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    mirvane::Aplicacao aplicacao(argc, argv);
+    const QByteArray dados = qgetenv("MIRVANE_DADOS_FONTE");
+    if (!dados.isEmpty())
+        mirvane::definirPastaAplicativo(QString::fromUtf8(dados));
+    mirvane::aplicarAparencia(aplicacao);
+    mirvane::Navegador::definirFabrica([](QWidget* pai) { return new mirvane::NavegadorSimples(pai); });
+
+    Ambiente a;
+    ambiente = &a;
+    a.servidor.iniciar();
+    mirvane::definirEnderecos(a.servidor.enderecos());
+    a.principal = std::make_unique<mirvane::TformPrincipalYTB>();
+    a.principal->show();
+    QSqlDatabase bd = a.principal->absBasePrincipal;
+    mirvane::inserirBiblioteca(bd, QStringLiteral("Música"));
+    const qint64 b =
+        mirvane::buscarCodigo(bd, QStringLiteral("tb_biblioteca"), QStringLiteral("biblioteca_nome"),
+                              QStringLiteral("biblioteca_codigo"), QStringLiteral("Música"));
+    mirvane::inserirCategoria(bd, QStringLiteral("Rock"), b);
+    mirvane::LinhaVideo v;
+    v.codigo = mirvane::teste::idNormal();
+    v.titulo = QStringLiteral("Sunset Drive");
+    v.descricao = QStringLiteral("Guardada.");
+    v.categoria = mirvane::listarCategorias(bd, b).constFirst().codigo;
+    mirvane::inserirVideo(bd, v);
+
+    a.biblioteca = std::make_unique<mirvane::TformBiblioteca>(a.principal.get());
+    a.biblioteca->prepararAbertura();
+    a.biblioteca->show();
+    a.biblioteca->cmbListagemBiblioteca->setCurrentIndex(0);
+    emit a.biblioteca->cmbListagemBiblioteca->activated(0);
+    a.biblioteca->gridCategorias->selectRow(0);
+    a.biblioteca->gridVideos->selectRow(0);
+
+    benchmark::RegisterBenchmark("detalhes: comando ate a janela", detalhesAteAJanela)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("detalhes: consulta ao vivo", consulta)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("detalhes: miniatura (worker)", miniatura)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    a.biblioteca.reset();
+    a.principal.reset();
+    return 0;
+}
