@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTableWidget>
 
 namespace mirvane {
@@ -16,6 +17,26 @@ namespace mirvane {
 namespace {
 
 const QString quebra = QStringLiteral("\r\n");
+
+// Progress of a long loop: the user interface handles its events at every entry, and the wait
+// window's text follows at a pace the eye can read (repainting it for each of thousands of entries
+// would cost more than the work itself).
+class Andamento {
+public:
+    explicit Andamento(const Catalogo& idioma) : idioma_(idioma) {}
+    void passo(int n) {
+        QCoreApplication::processEvents();
+        if (relogio_.isValid() && relogio_.elapsed() < intervaloMs)
+            return;
+        relogio_.start();
+        mensagemAguarde(idioma_.formatar(127, {QString::number(n)}));
+    }
+
+private:
+    static constexpr int intervaloMs = 40;
+    const Catalogo& idioma_;
+    QElapsedTimer relogio_;
+};
 
 // The file dialogs' filter: the message describes the files; the pattern is added when it does not
 // show it already.
@@ -52,9 +73,9 @@ bool TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
     try {
         const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), codigoCategoria.toLongLong());
         EscritorTroca escritor;
+        Andamento andamento(idioma());
         for (const LinhaVideo& v : linhas) {
-            QCoreApplication::processEvents();
-            mensagemAguarde(idioma().formatar(127, {QString::number(escritor.quantidade() + 1)}));
+            andamento.passo(escritor.quantidade() + 1);
             escritor.adicionar(v);
         }
         // Until this write is complete, a file of that name keeps what it held.
@@ -86,10 +107,9 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
         const EsperaVisivel espera(idioma().texto(97), false);
         try {
             const QList<EntradaTroca> entradas = abrirArquivoTroca(arquivo);
-            const ResumoImportacao r = importarEntradas(bd(), entradas, categoria, [this](int n) {
-                QCoreApplication::processEvents();
-                mensagemAguarde(idioma().formatar(127, {QString::number(n)}));
-            });
+            Andamento andamento(idioma());
+            const ResumoImportacao r =
+                importarEntradas(bd(), entradas, categoria, [&andamento](int n) { andamento.passo(n); });
             resumo =
                 idioma().formatar(112, {quebra, quebra, QString::number(r.copiados), quebra,
                                         QString::number(r.falhas), quebra, QString::number(r.existentes)});

@@ -241,13 +241,14 @@ private:
         }
     }
 
-    QString nome() {
+    // A view into the document's text, which outlives the reading.
+    QStringView nome() {
         const QChar* inicio = p_;
         if (p_ == fim_ || !inicioNome(*p_))
             recusar(QStringLiteral("invalid name"));
         while (p_ != fim_ && parteNome(*p_))
             ++p_;
-        return QString(inicio, p_ - inicio);
+        return QStringView(inicio, p_ - inicio);
     }
 
     // At '&': the entity or character reference, appended to destino (when given).
@@ -306,7 +307,7 @@ private:
 
     // After the name of a start tag: its attributes (read and dropped). True for "/>".
     bool atributos() {
-        QList<QString> nomes;
+        QList<QStringView> nomes;
         while (true) {
             const QChar* antes = p_;
             pularEspacos();
@@ -322,7 +323,7 @@ private:
             }
             if (p_ == antes)
                 recusar(QStringLiteral("attributes must be separated by white space"));
-            const QString n = nome();
+            const QStringView n = nome();
             if (nomes.contains(n))
                 recusar(QStringLiteral("repeated attribute"));
             nomes.append(n);
@@ -349,16 +350,17 @@ private:
     }
 
     // Depth 1 is the document element, 2 the keys, 3 the elements that hold the values.
-    void abriu(const QString& n, qsizetype profundidade, bool vazio) {
+    void abriu(QStringView n, qsizetype profundidade, bool vazio) {
         if (profundidade == 2) {
-            const QString chave = n.toLower();
+            const QString chave = n.toString().toLower();
             capturandoChave_ = !chavesVistas_.contains(chave);
             if (capturandoChave_) {
                 chavesVistas_.insert(chave);
                 chave_ = chave;
                 achouValor_ = false;
             }
-        } else if (profundidade == 3 && capturandoChave_ && !achouValor_ && n.toLower() == chave_) {
+        } else if (profundidade == 3 && capturandoChave_ && !achouValor_ &&
+                   n.compare(chave_, Qt::CaseInsensitive) == 0) {
             achouValor_ = true;
             texto_.clear();
             if (vazio)
@@ -389,7 +391,7 @@ private:
             if (*p_ == u'<') {
                 if (comeca(QLatin1StringView("</"))) {
                     p_ += 2;
-                    const QString n = nome();
+                    const QStringView n = nome();
                     pularEspacos();
                     if (p_ == fim_ || *p_ != u'>' || pilha_.isEmpty() || pilha_.last() != n)
                         recusar(QStringLiteral("end tag does not match"));
@@ -406,7 +408,7 @@ private:
                         texto_.append(inicio, p_ - 3 - inicio);
                 } else if (!pularDiversos()) {
                     ++p_;
-                    const QString n = nome();
+                    const QStringView n = nome();
                     if (p_ != fim_ && !espaco(*p_) && *p_ != u'>' && *p_ != u'/')
                         recusar(QStringLiteral("invalid name"));
                     const bool vazio = atributos();
@@ -422,16 +424,19 @@ private:
             } else if (*p_ == u'&') {
                 referencia(guardaTexto() ? &texto_ : nullptr);
             } else {
+                // A run of plain characters at once.
+                const QChar* inicio = p_;
+                while (p_ != fim_ && *p_ != u'<' && *p_ != u'&')
+                    ++p_;
                 if (guardaTexto())
-                    texto_.append(*p_);
-                ++p_;
+                    texto_.append(inicio, p_ - inicio);
             }
         }
     }
 
     const QChar* p_;
     const QChar* fim_;
-    QList<QString> pilha_;
+    QList<QStringView> pilha_;
     QHash<QString, QString> valores_;
     QSet<QString> chavesVistas_;
     QString chave_;
@@ -580,10 +585,13 @@ QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
                                   qint64 codigoCategoria, const std::function<void(int)>& antesDeCada) {
     ResumoImportacao resumo;
+    if (entradas.isEmpty())
+        return resumo;
+    SerieVideos serie(bd);
     for (const EntradaTroca& e : entradas) {
         if (antesDeCada)
             antesDeCada(e.numero);
-        if (videoNaCategoria(bd, e.codigo, codigoCategoria)) {
+        if (serie.videoNaCategoria(e.codigo, codigoCategoria)) {
             ++resumo.existentes;
             continue;
         }
@@ -598,7 +606,7 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
         v.categoria = codigoCategoria;
         v.canalId = e.idCanal;
         v.tempoSalvo = e.tempoSalvo;
-        if (inserirVideo(bd, v))
+        if (serie.inserirVideo(v))
             ++resumo.copiados;
         else
             ++resumo.falhas;

@@ -1525,6 +1525,48 @@ void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, 
              {segundos, texto(idVideo), codigoCategoria});
 }
 
+struct SerieVideos::Comandos {
+    QSqlQuery presenca;
+    QSqlQuery insercao;
+};
+
+SerieVideos::SerieVideos(QSqlDatabase bd) : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd)}) {
+    comandos_->presenca.setForwardOnly(true);
+    if (!comandos_->presenca.prepare(
+            QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?")))
+        falhar(comandos_->presenca.lastError());
+    if (!comandos_->insercao.prepare(QStringLiteral("INSERT INTO tb_videos (") + colunasVideo +
+                                     QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        falhar(comandos_->insercao.lastError());
+}
+
+SerieVideos::~SerieVideos() = default;
+
+bool SerieVideos::videoNaCategoria(const QString& idVideo, qint64 codigoCategoria) {
+    QSqlQuery& q = comandos_->presenca;
+    q.bindValue(0, texto(idVideo));
+    q.bindValue(1, codigoCategoria);
+    if (!q.exec())
+        falhar(q.lastError());
+    const bool presente = q.next();
+    // Done with at once: a statement left open would keep the next insert from committing.
+    q.finish();
+    return presente;
+}
+
+bool SerieVideos::inserirVideo(const LinhaVideo& video) {
+    QSqlQuery& q = comandos_->insercao;
+    const QVariant valores[] = {
+        texto(video.codigo), texto(video.titulo),    video.tempo,     texto(dataParaBanco(video.data)),
+        texto(video.canal),  texto(video.descricao), video.categoria, texto(video.canalId),
+        video.tempoSalvo};
+    for (int i = 0; i < 9; ++i)
+        q.bindValue(i, valores[i]);
+    const bool ok = q.exec();
+    q.finish();
+    return ok;
+}
+
 namespace interno {
 
 int versaoEstrutura() {

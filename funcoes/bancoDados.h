@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -136,5 +137,24 @@ void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString
 // not in that category. An empty identifier is looked up as "0".
 qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao);
 void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria);
+
+// videoNaCategoria and inserirVideo for a long series of videos (an import): the same statements,
+// each run on its own with no transaction around them, but prepared once for the whole series.
+// Drop it before the connection is closed.
+class SerieVideos {
+public:
+    explicit SerieVideos(QSqlDatabase bd); // throws Erro
+    ~SerieVideos();
+    SerieVideos(const SerieVideos&) = delete;
+    SerieVideos& operator=(const SerieVideos&) = delete;
+    // As videoNaCategoria: throws Erro.
+    bool videoNaCategoria(const QString& idVideo, qint64 codigoCategoria);
+    // As inserirVideo: false after any error.
+    bool inserirVideo(const LinhaVideo& video);
+
+private:
+    struct Comandos;
+    std::unique_ptr<Comandos> comandos_;
+};
 
 } // namespace mirvane

@@ -51,6 +51,10 @@ int main(int argc, char* argv[]) {
           << "  " << mirvane::teste::chaveInvalida() << " (invalid), " << mirvane::teste::chaveSemCota()
           << " (out of quota) and " << mirvane::teste::chaveSemAcesso() << " (API not enabled).\n"
           << "Some videos: " << mirvane::teste::idNormal() << ' ' << mirvane::teste::idAcentos() << ' '
-          << mirvane::teste::idEmoji() << "; a channel: " << mirvane::teste::canal60() << Qt::endl;
+          << mirvane::teste::idEmoji() << "; a channel: " << mirvane::teste::canal60() << "\n"
+          << "Channel import (play one of its videos, add it to the library, import its channel): "
+          << mirvane::teste::canal60() << " (mvc60000001), " << mirvane::teste::canal1() << " (mvu01000001), "
+          << mirvane::teste::canalSegundaFalha() << " (mvf30000001, later pages fail), "
+          << mirvane::teste::canalTrava() << " (mvt30000001, later pages never come)" << Qt::endl;
     return app.exec();
 }
