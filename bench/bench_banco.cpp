@@ -2,6 +2,12 @@
 // search and the single-row inserts of the import commands. The file is built once and kept in
 // the temporary folder (mirvane_bench_banco/) for the next runs.
 #include "bancoDados.h"
+#if __has_include("buscaTitulos.h")
+#include "buscaTitulos.h"
+#define MIRVANE_INDICE_TITULOS 1
+#else
+#define MIRVANE_INDICE_TITULOS 0
+#endif
 #include "erro.h"
 #include "textoJson.h"
 
@@ -14,8 +20,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -141,9 +150,12 @@ void abrirOuConstruir() {
     const QString pasta = QDir::temp().filePath(QStringLiteral("mirvane_bench_banco"));
     const QString arquivo = pasta + QStringLiteral("/bd_library.abs");
     if (QFile::exists(arquivo)) {
+        QElapsedTimer relogio;
+        relogio.start();
         bd = mirvane::abrirBancoDados(arquivo, conexao);
+        // The first opening by a newer program includes the upgrade of the file's layout.
+        std::fprintf(stderr, "opened in %.3f s\n", static_cast<double>(relogio.nsecsElapsed()) / 1e9);
         if (umValor(QStringLiteral("SELECT count(*) FROM tb_videos")) == totalVideos &&
-            umValor(QStringLiteral("SELECT count(*) FROM tb_videos_busca")) == totalVideos &&
             mirvane::contarVideos(bd, categoriaGrande) == totalVideos / 10)
             return;
         bd = QSqlDatabase();
@@ -178,75 +190,160 @@ void contarVideos(benchmark::State& estado) {
     estado.counters["videos"] = static_cast<double>(n);
 }
 
-// What the library window does for a search: count the hits, then show the first page. Warm (0): the
-// titles are in memory already (nothing was written since the previous search). After a write that
-// leaves the titles alone (1), here a saved start time. First (2): the first search after the file
-// was opened: the titles come from their packed copies in the file, with their notes. After a video
-// was added (3): its title is appended. After that video was removed again (4): the last piece of
-// titles, never packed, is read again. After the title of an old video was changed (5): its piece is
-// mended from the note. First search after the packed copies were dropped (6), as after the upgrade of
-// an older file: every title is read from the rows. After the 10,000 videos of a category, spread over
-// the whole library, were removed (7): every piece is mended from 10,000 notes; in a transaction that
-// is rolled back afterwards. Before each change the titles are brought up to date and packed, as the
-// library window does while the search text is typed.
-void buscaContagemPrimeiraPagina(benchmark::State& estado) {
-    static const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"),
-                                       QStringLiteral("xyzzy"), QStringLiteral("ao_vivo%gols")};
-    const QString busca = buscas[static_cast<qsizetype>(estado.range(0))];
-    const int estadoTitulos = static_cast<int>(estado.range(1));
-    qint64 n = 0;
-    qsizetype linhas = 0;
+// The program's start as far as the library goes: the file opened and, where there is one, the
+// filling of the title index started in the background.
+void iniciarBiblioteca() {
+    const QString arquivo = bd.databaseName();
+    bd = QSqlDatabase();
+    mirvane::fecharBancoDados(conexao);
+#if MIRVANE_INDICE_TITULOS
+    mirvane::esquecerIndiceTitulos();
+#endif
+    bd = mirvane::abrirBancoDados(arquivo, conexao);
+#if MIRVANE_INDICE_TITULOS
+    mirvane::iniciarIndiceTitulos(arquivo);
+#endif
+}
+
+const QStringList buscas = {QStringLiteral("música"), QStringLiteral("raríssimo"), QStringLiteral("xyzzy"),
+                            QStringLiteral("ao_vivo%gols")};
+
+// What the library window does for a search: count the hits, then show the first page.
+void buscar(benchmark::State& estado, const QString& busca) {
+    const qint64 n = mirvane::contarBusca(bd, busca);
+    const qsizetype linhas = mirvane::listarPaginaBusca(bd, busca, 1).size();
+    estado.counters["acertos"] = static_cast<double>(n);
+    estado.counters["linhas"] = static_cast<double>(linhas);
+}
+
+// Start-up: opening the library file, with the start of the title index where there is one.
+void inicio(benchmark::State& estado) {
     for (auto _ : estado) {
         estado.PauseTiming();
-        if (estadoTitulos == 0) {
-            mirvane::contarBusca(bd, QStringLiteral("outra busca")); // the timed search is a new one
-        } else if (estadoTitulos == 1) {
+        const QString arquivo = bd.databaseName();
+        bd = QSqlDatabase();
+        mirvane::fecharBancoDados(conexao);
+#if MIRVANE_INDICE_TITULOS
+        mirvane::esquecerIndiceTitulos();
+#endif
+        estado.ResumeTiming();
+        bd = mirvane::abrirBancoDados(arquivo, conexao);
+#if MIRVANE_INDICE_TITULOS
+        mirvane::iniciarIndiceTitulos(arquivo);
+#endif
+    }
+}
+
+// A search made some time after the start (arg 1, in ms): 0 and 200 while the index is still being
+// filled, 1000 one second after the start. The timing starts when the search is made.
+void buscaAposInicio(benchmark::State& estado) {
+    const QString busca = buscas[static_cast<qsizetype>(estado.range(0))];
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        iniciarBiblioteca();
+        QThread::msleep(static_cast<unsigned long>(estado.range(1)));
+        estado.ResumeTiming();
+        buscar(estado, busca);
+    }
+    estado.SetLabel(busca.toStdString());
+}
+
+// Processor time of the whole process (every thread), in ms: on a machine shared with other work the
+// time on the clock says more about the others than about this program.
+double tempoProcessador() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(uso.ru_utime) + ms(uso.ru_stime);
+}
+
+// From the start until the titles are all in memory and ready for the search.
+void titulosProntos(benchmark::State& estado) {
+    double processador = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        iniciarBiblioteca();
+        const double antes = tempoProcessador();
+        estado.ResumeTiming();
+        mirvane::prepararBuscaTitulos(bd);
+        estado.PauseTiming();
+        processador = tempoProcessador() - antes;
+        estado.ResumeTiming();
+    }
+    estado.counters["cpuTodosMs"] = processador;
+}
+
+// A search after the titles were read and another search was made: arg 1 says what happened between.
+// 0 nothing; 1 a saved start time was written (no title changed); 2 a video was added; 3 a video was
+// removed; 4 the title of an old video was changed; 5 the 10,000 videos of a category, spread over the
+// whole library, were removed (and added again afterwards, untimed); 6 another connection, as another
+// copy of the program, removed a video.
+void buscaDepois(benchmark::State& estado) {
+    const QString busca = buscas[static_cast<qsizetype>(estado.range(0))];
+    const int caso = static_cast<int>(estado.range(1));
+    static qint64 extra = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        mirvane::prepararBuscaTitulos(bd);
+        mirvane::contarBusca(bd, QStringLiteral("outra busca"));
+        QList<mirvane::LinhaVideo> guardados;
+        QString acrescentado;
+        if (caso == 1) {
             mirvane::gravarTempoSalvo(bd, 0, codigo(1), categoriaDoVideo(1));
-        } else if (estadoTitulos == 3 || estadoTitulos == 4) {
-            static qint64 extra = 0;
+        } else if (caso == 2 || caso == 3 || caso == 6) {
             mirvane::LinhaVideo v;
             v.codigo = QStringLiteral("extra%1").arg(++extra, 6, 10, QLatin1Char('0'));
             v.titulo = QStringLiteral("Vídeo acrescentado %1").arg(extra);
             v.categoria = categoriaPequena;
-            mirvane::prepararBuscaTitulos(bd); // titles up to date and packed before the write
             exigir(mirvane::inserirVideo(bd, v), "insert");
-            if (estadoTitulos == 4)
-                exigir(mirvane::removerVideo(bd, v.codigo, categoriaPequena), "remove");
-        } else if (estadoTitulos == 7) {
-            mirvane::prepararBuscaTitulos(bd);
-            QSqlQuery q(bd);
-            exigir(q.exec(QStringLiteral("BEGIN")), "begin");
-            mirvane::removerVideosCategoria(bd, categoriaPequena);
-        } else if (estadoTitulos == 5) {
+            acrescentado = v.codigo;
+            if (caso != 2) {
+                mirvane::contarBusca(bd, QStringLiteral("mais outra busca"));
+                if (caso == 3) {
+                    exigir(mirvane::removerVideo(bd, v.codigo, categoriaPequena), "remove");
+                } else {
+                    {
+                        QSqlDatabase outra =
+                            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outra"));
+                        outra.setDatabaseName(bd.databaseName());
+                        exigir(outra.open(), "open");
+                        QSqlQuery q(outra);
+                        exigir(q.prepare(QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ?")),
+                               "prepare");
+                        q.addBindValue(v.codigo);
+                        exigir(q.exec(), "remove");
+                    }
+                    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+                }
+            }
+        } else if (caso == 4) {
             static int vez = 0;
-            mirvane::prepararBuscaTitulos(bd);
             const qint64 antigo = 500000;
             mirvane::gravarTituloDescricao(bd, QStringLiteral("Título trocado %1").arg(++vez),
-                                           QStringLiteral("Descrição"), codigo(antigo), categoriaDoVideo(antigo));
-        } else {
-            mirvane::prepararBuscaTitulos(bd);
-            if (estadoTitulos == 6) {
-                QSqlQuery q(bd);
-                exigir(q.exec(QStringLiteral("DELETE FROM tb_busca_blocos")), "drop packed titles");
-            }
-            const QString arquivo = bd.databaseName();
-            bd = QSqlDatabase();
-            mirvane::fecharBancoDados(conexao);
-            bd = mirvane::abrirBancoDados(arquivo, conexao);
+                                           QStringLiteral("Descrição"), codigo(antigo),
+                                           categoriaDoVideo(antigo));
+        } else if (caso == 5) {
+            guardados = mirvane::listarVideosCategoria(bd, categoriaPequena);
+            mirvane::removerVideosCategoria(bd, categoriaPequena);
         }
         estado.ResumeTiming();
-        n = mirvane::contarBusca(bd, busca);
-        linhas = mirvane::listarPaginaBusca(bd, busca, 1).size();
-        if (estadoTitulos == 7) {
+        buscar(estado, busca);
+        if (caso == 2) {
+            estado.PauseTiming();
+            exigir(mirvane::removerVideo(bd, acrescentado, categoriaPequena), "remove the added video");
+            estado.ResumeTiming();
+        }
+        if (caso == 5) {
             estado.PauseTiming();
             QSqlQuery q(bd);
-            exigir(q.exec(QStringLiteral("ROLLBACK")), "rollback");
+            exigir(q.exec(QStringLiteral("BEGIN")), "begin");
+            for (const mirvane::LinhaVideo& v : std::as_const(guardados))
+                exigir(mirvane::inserirVideo(bd, v), "insert again");
+            exigir(q.exec(QStringLiteral("COMMIT")), "commit");
             estado.ResumeTiming();
         }
     }
     estado.SetLabel(busca.toStdString());
-    estado.counters["acertos"] = static_cast<double>(n);
-    estado.counters["linhas"] = static_cast<double>(linhas);
 }
 
 // 10,000 videos added one by one as the import commands do: a presence test and an insert per row,
@@ -302,14 +399,35 @@ void registrar() {
         ->Iterations(1)
         ->Repetitions(31)
         ->ReportAggregatesOnly(true);
-    for (int titulos = 0; titulos < 8; ++titulos)
+    benchmark::RegisterBenchmark("inicio", inicio)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("titulosProntos", titulosProntos)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    for (int espera : {0, 200, 1000})
         for (int busca = 0; busca < 4; ++busca)
-            benchmark::RegisterBenchmark("buscaContagemPrimeiraPagina", buscaContagemPrimeiraPagina)
-                ->Args({busca, titulos})
-                ->ArgNames({"busca", "titulos"})
+            benchmark::RegisterBenchmark("buscaAposInicio", buscaAposInicio)
+                ->Args({busca, espera})
+                ->ArgNames({"busca", "esperaMs"})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
-                ->Repetitions(titulos == 0 ? 21 : titulos == 6 ? 3 : 5)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+    for (int caso = 0; caso < 7; ++caso)
+        for (int busca = 0; busca < 4; ++busca)
+            benchmark::RegisterBenchmark("buscaDepois", buscaDepois)
+                ->Args({busca, caso})
+                ->ArgNames({"busca", "caso"})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(caso == 0   ? 11
+                              : caso == 5 ? 3
+                                          : 5)
                 ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("inserir10000", inserir10000)
         ->Unit(benchmark::kMillisecond)

@@ -400,9 +400,9 @@ void TformBiblioteca::mostrarPagina(const QString& origem, qint64 primeiraLinha,
     exibirLinhas(linhas);
 }
 
-// The title search keeps every title in memory, per connection, and reads them again only after a
-// change. Its reads run on one thread kept for the window's life, through a connection made there:
-// the titles are read once, and the wait window keeps moving while that first reading runs.
+// The title search works on the program's one index of titles in memory, which may still be filling
+// or catching up with a change. Its reads run on one thread kept for the window's life, through a
+// connection made there, so that the wait window keeps moving while a search waits for the index.
 QThreadPool& TformBiblioteca::poolBusca() {
     if (!poolBusca_) {
         poolBusca_ = std::make_unique<QThreadPool>();
@@ -424,8 +424,8 @@ void TformBiblioteca::naBusca(const std::function<void(QSqlDatabase)>& leitura) 
     });
 }
 
-// While the user types the search text, the titles are read (again, after a change) in the background;
-// the search that follows waits only for what is left of that reading.
+// While the user types the search text, the index is brought up to date in the background; the search
+// that follows waits only for what is left of that.
 void TformBiblioteca::aquecerBusca() {
     QThreadPool& pool = poolBusca();
     pool.start([arquivo = bd().databaseName(), nome = conexaoBusca_] {

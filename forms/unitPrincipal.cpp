@@ -283,6 +283,8 @@ bool TformPrincipalYTB::abrirBiblioteca() {
     absBasePrincipal = QSqlDatabase();
     try {
         absBasePrincipal = abrirBancoDados(arquivo);
+        // The titles are read for the search in the background from now on.
+        iniciarIndiceTitulos(arquivo);
         return true;
     } catch (const ErroBancoDados& e) {
         const QString onde = QDir::toNativeSeparators(arquivo);

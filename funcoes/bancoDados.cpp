@@ -1,6 +1,7 @@
 #include "bancoDados.h"
 
 #include "bancoDadosInterno.h"
+#include "buscaTitulos.h"
 
 #include "erro.h"
 #include "pastas.h"
@@ -38,7 +39,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 5;
+constexpr int versaoAtual = 6;
 
 const QString colunasVideo =
     QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
@@ -89,28 +90,69 @@ bool tentar(const std::function<void()>& passo) {
     }
 }
 
+sqlite3* manipulador(const QSqlDatabase& bd);
+
 // BEGIN IMMEDIATE takes the write lock at once, so that a second copy of the program waits
-// (busy_timeout) instead of failing half-way; anything not confirmed is rolled back.
+// (busy_timeout) instead of failing half-way; anything not confirmed is rolled back. Inside a
+// transaction of the caller it is a savepoint of that one.
 class Transacao {
 public:
-    explicit Transacao(const QSqlDatabase& bd) : bd_(bd) { executar(bd_, QStringLiteral("BEGIN IMMEDIATE")); }
+    explicit Transacao(const QSqlDatabase& bd)
+        : bd_(bd), dentro_(sqlite3_get_autocommit(manipulador(bd)) == 0) {
+        executar(bd_, dentro_ ? QStringLiteral("SAVEPOINT mirvane") : QStringLiteral("BEGIN IMMEDIATE"));
+    }
     ~Transacao() {
         if (!confirmada_) {
             QSqlQuery q(bd_);
-            q.exec(QStringLiteral("ROLLBACK"));
+            if (dentro_) {
+                q.exec(QStringLiteral("ROLLBACK TO mirvane"));
+                q.exec(QStringLiteral("RELEASE mirvane"));
+            } else {
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
         }
     }
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
     void confirmar() {
-        executar(bd_, QStringLiteral("COMMIT"));
+        executar(bd_, dentro_ ? QStringLiteral("RELEASE mirvane") : QStringLiteral("COMMIT"));
         confirmada_ = true;
     }
+    // Whether it is a transaction of its own, committed by confirmar().
+    bool propria() const { return !dentro_; }
 
 private:
     QSqlDatabase bd_;
+    bool dentro_;
     bool confirmada_ = false;
 };
+
+qint64 lerContadorTitulos(const QSqlDatabase& bd) {
+    QSqlQuery q = executar(bd, QStringLiteral("SELECT alteracoes FROM tb_contador_titulos WHERE id = 1"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// Runs a change that removes videos or sets titles in one transaction, and tells the title search what
+// it did once it is committed (inside a transaction of the caller, the search sees it by the file's
+// counter when that one is committed).
+void mudarTitulos(const QSqlDatabase& bd, const std::function<void(MudancaTitulos&)>& passo) {
+    Transacao transacao(bd);
+    MudancaTitulos mudanca;
+    mudanca.antes = lerContadorTitulos(bd);
+    passo(mudanca);
+    mudanca.depois = lerContadorTitulos(bd);
+    transacao.confirmar();
+    if (transacao.propria())
+        registrarMudancaTitulos(bd.databaseName(), std::move(mudanca));
+}
+
+// Runs a DELETE ... RETURNING video_id and notes the row numbers it removed.
+void removerNotando(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores,
+                    MudancaTitulos& m) {
+    QSqlQuery q = executar(bd, sql + QStringLiteral(" RETURNING video_id"), valores);
+    while (q.next())
+        m.removidos.push_back(q.value(0).toLongLong());
+}
 
 // Dates are kept as ISO YYYY-MM-DD so that text order is date order. Only a text that is exactly the
 // user's short date of some day is converted, so anything else comes back as it was given.
@@ -217,657 +259,8 @@ void registrarFuncoes(const QSqlDatabase& bd) {
     }
 }
 
-// --- Title search -----------------------------------------------------------------------------------
-//
-// A title search has to look at every title of the library, and stepping through a million rows in
-// SQLite takes far longer than the window may wait. So each connection keeps the lowered titles in
-// memory, cut into pieces of 4096 row numbers, and the file keeps the same pieces packed, one blob
-// each, in tb_busca_blocos: a connection that opens the file reads a few hundred blobs instead of a
-// million rows. Triggers on tb_videos_busca count the changed and removed titles (tb_busca_versao)
-// and note each one that falls in a packed piece, with the count it made, in tb_busca_mudancas. A
-// reader compares what it holds with that: nothing changed, it searches at once; titles were only
-// added (row numbers only grow), it reads those; something was changed or removed, it reads the notes
-// made since and mends its pieces, or reads a piece again when its packed copy was renewed or there is
-// none. A packed copy is read together with its notes. prepararBuscaTitulos packs the pieces read from
-// rows and those with many notes, when nobody else is writing; a search itself never writes. The
-// matching is LIKE's own on the lowered texts: "%" any run of characters, "_" exactly one character,
-// anything else itself.
-
-// Fixed by the file layout: the triggers of versions 4 and 5 name a row's piece by video_id >> 12.
-constexpr int bitsPedaco = 12;
-constexpr qint64 titulosPorPedaco = qint64(1) << bitsPedaco;
-// The packed piece: u32 formato, u32 n, u32 inicios[n + 1], u16 deslocamentos[n], then the text;
-// numbers little-endian.
-constexpr quint32 formatoPedaco = 1;
 constexpr int esperaOcupadoMs = 5000;
 constexpr const char* tamanhoCache = "PRAGMA cache_size = -65536";
-// A piece whose packed copy needs more notes than this is packed again.
-constexpr qint64 notasParaEmpacotar = 64;
-
-// The titles of the row numbers [numero << 12, (numero + 1) << 12), in row order.
-struct Pedaco {
-    // tb_busca_versao.alteracoes when its packed copy was written; -1 when it has none.
-    qint64 geracao = -1;
-    qint64 notas = 0;                   // notes of tb_busca_mudancas its packed copy needs, about
-    std::vector<quint16> deslocamentos; // row number - (numero << 12) of title k
-    std::vector<quint32> inicios{0};    // title k is texto[inicios[k], inicios[k + 1])
-    QByteArray texto;                   // the lowered titles in UTF-8, one after the other
-
-    std::size_t quantos() const { return deslocamentos.size(); }
-
-    void acrescentar(qint64 id, const char* titulo, int bytes) {
-        if (texto.size() + bytes > std::numeric_limits<quint32>::max())
-            throw Erro(QStringLiteral("the titles of the library are too long to search"));
-        deslocamentos.push_back(static_cast<quint16>(id & (titulosPorPedaco - 1)));
-        texto.append(titulo, bytes);
-        inicios.push_back(static_cast<quint32>(texto.size()));
-    }
-
-    // The title in the second column of the statement's current row.
-    void acrescentarDaLinha(qint64 id, sqlite3_stmt* linha) {
-        acrescentar(id, reinterpret_cast<const char*>(sqlite3_column_text(linha, 1)),
-                    sqlite3_column_bytes(linha, 1));
-    }
-
-    QByteArray empacotar() const {
-        const auto n = static_cast<quint32>(quantos());
-        QByteArray dados;
-        dados.reserve(static_cast<qsizetype>(8 + 4 * (n + 1) + 2 * n) + texto.size());
-        const auto escrever = [&dados](auto valor) {
-            const auto le = qToLittleEndian(valor);
-            dados.append(reinterpret_cast<const char*>(&le), sizeof le);
-        };
-        escrever(formatoPedaco);
-        escrever(n);
-        for (quint32 i : inicios)
-            escrever(i);
-        for (quint16 d : deslocamentos)
-            escrever(d);
-        dados.append(texto);
-        return dados;
-    }
-};
-
-struct TitulosEmMemoria {
-    const sqlite3* dono = nullptr; // the connection handle they were read through
-    qint64 lidoAte = -1;           // every row number up to this one has been handed out and read
-    qint64 alteracoes = -1;        // tb_busca_versao as it was when they were last brought up to date
-    std::map<qint64, Pedaco> pedacos;
-    bool provisorios = false; // read inside a write transaction not yet committed
-    // The last search and the row numbers it matched, for the pages that follow the count.
-    QByteArray padrao;
-    std::vector<qint64> achados;
-    bool temAchados = false;
-};
-
-QMutex mutexTitulos;
-std::map<QString, std::shared_ptr<TitulosEmMemoria>> titulosPorConexao;
-
-void esquecerTitulos(const QString& conexao) {
-    const QMutexLocker trava(&mutexTitulos);
-    titulosPorConexao.erase(conexao);
-}
-
-class Comando {
-public:
-    Comando(sqlite3* h, const char* sql) : h_(h) {
-        if (sqlite3_prepare_v2(h_, sql, -1, &comando_, nullptr) != SQLITE_OK)
-            throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
-    }
-    ~Comando() { sqlite3_finalize(comando_); }
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-    bool proxima() {
-        const int rc = sqlite3_step(comando_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throw Erro(QString::fromUtf8(sqlite3_errmsg(h_)));
-        return false;
-    }
-    void reiniciar() { sqlite3_reset(comando_); }
-    sqlite3_stmt* get() const { return comando_; }
-
-private:
-    sqlite3* h_;
-    sqlite3_stmt* comando_ = nullptr;
-};
-
-void executarDireto(sqlite3* h, const char* sql) {
-    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
-// Several statements that must see the file as it was at one moment: a read transaction of its own,
-// unless the caller already holds one.
-class Leitura {
-public:
-    explicit Leitura(sqlite3* h) : h_(h), propria_(sqlite3_get_autocommit(h) != 0) {
-        if (propria_)
-            executarDireto(h_, "BEGIN");
-    }
-    ~Leitura() {
-        if (propria_)
-            sqlite3_exec(h_, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    Leitura(const Leitura&) = delete;
-    Leitura& operator=(const Leitura&) = delete;
-
-private:
-    sqlite3* h_;
-    bool propria_;
-};
-
-// The titles of the row numbers [primeiro, fim) from the rows, into fresh pieces (empty ones left out).
-void lerTitulosDasLinhas(sqlite3* h, qint64 primeiro, qint64 fim, std::map<qint64, Pedaco>& pedacos) {
-    Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
-                 " WHERE video_id >= ? AND video_id < ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
-    sqlite3_bind_int64(c.get(), 1, primeiro);
-    sqlite3_bind_int64(c.get(), 2, fim);
-    for (qint64 n = primeiro >> bitsPedaco; n <= (fim - 1) >> bitsPedaco; ++n)
-        pedacos.erase(n);
-    while (c.proxima()) {
-        const qint64 id = sqlite3_column_int64(c.get(), 0);
-        pedacos[id >> bitsPedaco].acrescentarDaLinha(id, c.get());
-    }
-}
-
-// Unpacks one packed piece. False when it is not a piece this program wrote (then the rows are read
-// instead).
-bool desempacotar(const char* dados, qsizetype tamanho, Pedaco& p) {
-    if (tamanho < 8)
-        return false;
-    const quint32 formato = qFromLittleEndian<quint32>(dados);
-    const quint32 n = qFromLittleEndian<quint32>(dados + 4);
-    if (formato != formatoPedaco || n > titulosPorPedaco)
-        return false;
-    const qsizetype bytesInicios = 4 * (qsizetype(n) + 1);
-    const qsizetype bytesDeslocamentos = 2 * qsizetype(n);
-    const qsizetype inicioTexto = 8 + bytesInicios + bytesDeslocamentos;
-    if (tamanho < inicioTexto)
-        return false;
-    p.inicios.resize(n + 1);
-    p.deslocamentos.resize(n);
-    qFromLittleEndian<quint32>(dados + 8, n + 1, p.inicios.data());
-    qFromLittleEndian<quint16>(dados + 8 + bytesInicios, n, p.deslocamentos.data());
-    if (p.inicios.front() != 0 || p.inicios.back() != static_cast<quint64>(tamanho - inicioTexto))
-        return false;
-    for (quint32 k = 0; k < n; ++k)
-        if (p.inicios[k] > p.inicios[k + 1] || (k > 0 && p.deslocamentos[k] <= p.deslocamentos[k - 1]) ||
-            p.deslocamentos[k] >= titulosPorPedaco)
-            return false;
-    p.texto = QByteArray(dados + inicioTexto, tamanho - inicioTexto);
-    return true;
-}
-
-// The packed pieces numbered in the list, into the pieces; the numbers whose packed copy could not be
-// used are returned.
-std::vector<qint64> lerPacotes(sqlite3* h, const std::vector<std::pair<qint64, qint64>>& numerosGeracoes,
-                               std::map<qint64, Pedaco>& pedacos) {
-    std::vector<qint64> falhos;
-    if (numerosGeracoes.empty())
-        return falhos;
-    // Many packed pieces pass through a small page cache: streamed through the connection's large one
-    // they would push out the pages the other statements use, and filling it costs more than reading.
-    const bool muitos = numerosGeracoes.size() > 16;
-    if (muitos)
-        executarDireto(h, "PRAGMA cache_size = -2000");
-    struct Restaurar {
-        sqlite3* h;
-        bool ativo;
-        ~Restaurar() {
-            if (ativo)
-                sqlite3_exec(h, tamanhoCache, nullptr, nullptr, nullptr);
-        }
-    } restaurar{h, muitos};
-    Comando c(h, "SELECT dados FROM tb_busca_blocos WHERE bloco = ?");
-    for (const auto& [numero, geracao] : numerosGeracoes) {
-        sqlite3_bind_int64(c.get(), 1, numero);
-        Pedaco p;
-        if (c.proxima() && desempacotar(static_cast<const char*>(sqlite3_column_blob(c.get(), 0)),
-                                        sqlite3_column_bytes(c.get(), 0), p)) {
-            p.geracao = geracao;
-            pedacos[numero] = std::move(p);
-        } else {
-            falhos.push_back(numero);
-        }
-        c.reiniciar();
-    }
-    return falhos;
-}
-
-// A change noted for a packed piece: the row's title as it is now, or none when the row is gone.
-struct Nota {
-    qint64 id = 0;
-    bool existe = false;
-    QByteArray titulo;
-};
-
-// The piece with the noted rows replaced by what they are now (notes sorted by row number).
-void aplicarNotas(qint64 numero, Pedaco& p, const std::vector<Nota>& notas) {
-    if (notas.empty())
-        return;
-    Pedaco novo;
-    novo.geracao = p.geracao;
-    novo.notas = p.notas + static_cast<qint64>(notas.size());
-    novo.deslocamentos.reserve(p.quantos() + notas.size());
-    novo.inicios.reserve(p.quantos() + notas.size() + 1);
-    novo.texto.reserve(p.texto.size());
-    const qint64 primeiroId = numero << bitsPedaco;
-    std::size_t k = 0;
-    // The untouched titles before the row number, copied as one run.
-    const auto manterAte = [&](qint64 id) {
-        const std::size_t inicio = k;
-        while (k < p.quantos() && primeiroId + p.deslocamentos[k] < id)
-            ++k;
-        if (k == inicio)
-            return;
-        const auto ajuste = static_cast<qint64>(novo.texto.size()) - p.inicios[inicio];
-        novo.texto.append(p.texto.constData() + p.inicios[inicio],
-                          static_cast<qsizetype>(p.inicios[k] - p.inicios[inicio]));
-        if (novo.texto.size() > std::numeric_limits<quint32>::max())
-            throw Erro(QStringLiteral("the titles of the library are too long to search"));
-        novo.deslocamentos.insert(novo.deslocamentos.end(), p.deslocamentos.begin() + inicio,
-                                  p.deslocamentos.begin() + k);
-        for (std::size_t i = inicio; i < k; ++i)
-            novo.inicios.push_back(static_cast<quint32>(p.inicios[i + 1] + ajuste));
-    };
-    for (const Nota& nota : notas) {
-        manterAte(nota.id);
-        if (k < p.quantos() && primeiroId + p.deslocamentos[k] == nota.id)
-            ++k;
-        if (nota.existe)
-            novo.acrescentar(nota.id, nota.titulo.constData(), static_cast<int>(nota.titulo.size()));
-    }
-    manterAte(primeiroId + titulosPorPedaco);
-    p = std::move(novo);
-}
-
-// What a note says: the row number and its title now, NULL when the row is gone (or has no title). A
-// removed row is not looked up.
-const std::string colunasNota =
-    "SELECT m.video_id, CASE WHEN m.removido THEN NULL ELSE"
-    " (SELECT b.titulo_minusculo FROM tb_videos_busca b WHERE b.video_id = m.video_id) END"
-    " FROM tb_busca_mudancas m";
-
-// The notes a statement on colunasNota gives, grouped by piece.
-std::map<qint64, std::vector<Nota>> lerNotas(Comando& c) {
-    std::map<qint64, std::vector<Nota>> porPedaco;
-    while (c.proxima()) {
-        Nota nota;
-        nota.id = sqlite3_column_int64(c.get(), 0);
-        nota.existe = sqlite3_column_type(c.get(), 1) != SQLITE_NULL;
-        if (nota.existe)
-            nota.titulo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)),
-                                     sqlite3_column_bytes(c.get(), 1));
-        porPedaco[nota.id >> bitsPedaco].push_back(std::move(nota));
-    }
-    c.reiniciar();
-    return porPedaco;
-}
-
-// Packs into the file the pieces read from rows whose row numbers have all been handed out (no row can
-// be added to them any more) and the pieces whose packed copy needs many notes, when no other
-// connection is writing: nobody waits for that. Another time will do when this one cannot.
-void guardarPacotes(sqlite3* h, TitulosEmMemoria& t) {
-    if (!sqlite3_get_autocommit(h) || sqlite3_db_readonly(h, "main") == 1)
-        return;
-    std::vector<qint64> numeros;
-    for (const auto& [numero, p] : t.pedacos)
-        if ((p.geracao < 0 || p.notas > notasParaEmpacotar) && ((numero + 1) << bitsPedaco) - 1 <= t.lidoAte)
-            numeros.push_back(numero);
-    if (numeros.empty())
-        return;
-    sqlite3_busy_timeout(h, 0);
-    const bool travado = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_busy_timeout(h, esperaOcupadoMs);
-    if (!travado)
-        return;
-    bool gravado = false;
-    try {
-        // The pieces are only good as the file is now if nothing was changed or removed since they
-        // were brought up to date.
-        Comando versao(h, "SELECT alteracoes FROM tb_busca_versao WHERE id = 1");
-        if (versao.proxima() && sqlite3_column_int64(versao.get(), 0) == t.alteracoes) {
-            Comando gravar(h,
-                           "INSERT OR REPLACE INTO tb_busca_blocos (bloco, geracao, dados) VALUES (?, ?, ?)");
-            Comando esquecer(h, "DELETE FROM tb_busca_mudancas WHERE video_id >= ? AND video_id < ?");
-            for (qint64 numero : numeros) {
-                const QByteArray dados = t.pedacos[numero].empacotar();
-                sqlite3_bind_int64(gravar.get(), 1, numero);
-                sqlite3_bind_int64(gravar.get(), 2, t.alteracoes);
-                sqlite3_bind_blob(gravar.get(), 3, dados.constData(), static_cast<int>(dados.size()),
-                                  SQLITE_STATIC);
-                gravar.proxima();
-                gravar.reiniciar();
-                sqlite3_bind_int64(esquecer.get(), 1, numero << bitsPedaco);
-                sqlite3_bind_int64(esquecer.get(), 2, (numero + 1) << bitsPedaco);
-                esquecer.proxima();
-                esquecer.reiniciar();
-            }
-            gravado = true;
-        }
-    } catch (const Erro&) {
-        gravado = false;
-    }
-    if (gravado && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        for (qint64 numero : numeros) {
-            Pedaco& p = t.pedacos[numero];
-            p.geracao = t.alteracoes;
-            p.notas = 0;
-        }
-    } else {
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-}
-
-// Brings the titles held up to date with the file as the open read transaction sees it: the highest
-// row number handed out and the counter of changes and removals.
-void lerTitulosNovos(sqlite3* h, TitulosEmMemoria& t, qint64 ultimoId, qint64 alteracoes) {
-    t.temAchados = false;
-    t.achados.clear();
-    // Pieces read whole below hold every title of their row numbers already.
-    std::vector<qint64> relidos;
-    if (t.dono != h || alteracoes != t.alteracoes) {
-        const bool primeiraLeitura = t.dono != h;
-        if (primeiraLeitura) {
-            t.dono = nullptr;
-            t.pedacos.clear();
-            t.lidoAte = 0;
-        }
-        std::map<qint64, qint64> pacotes; // numero -> geracao of the packed copies in the file
-        {
-            Comando c(h, "SELECT bloco, geracao FROM tb_busca_blocos ORDER BY bloco");
-            while (c.proxima())
-                pacotes.emplace(sqlite3_column_int64(c.get(), 0), sqlite3_column_int64(c.get(), 1));
-        }
-        std::vector<std::pair<qint64, qint64>> dePacotes;
-        std::vector<qint64> deLinhas;
-        std::vector<qint64> aEmendar;
-        if (primeiraLeitura) {
-            for (qint64 numero = 0; numero <= (ultimoId >> bitsPedaco); ++numero) {
-                const auto p = pacotes.find(numero);
-                if (p != pacotes.end())
-                    dePacotes.emplace_back(numero, p->second);
-                else
-                    deLinhas.push_back(numero);
-            }
-        } else {
-            // A piece held whose packed copy is as old as what it holds, or older, needs only the notes
-            // made since: every change to the rows of a packed piece is noted. A packed copy written
-            // since replaces it; without one it is read from the rows. A packed piece not held had no
-            // title then: it is read whole.
-            std::map<qint64, bool> vistos;
-            for (const auto& [numero, p] : t.pedacos)
-                vistos.emplace(numero, true);
-            for (const auto& [numero, geracao] : pacotes)
-                if ((numero << bitsPedaco) <= t.lidoAte)
-                    vistos.emplace(numero, false);
-            for (const auto& [numero, tido] : vistos) {
-                const auto p = pacotes.find(numero);
-                if (p == pacotes.end())
-                    deLinhas.push_back(numero);
-                else if (!tido || p->second > t.alteracoes)
-                    dePacotes.emplace_back(numero, p->second);
-                else
-                    aEmendar.push_back(numero);
-            }
-        }
-        for (qint64 numero : lerPacotes(h, dePacotes, t.pedacos))
-            deLinhas.push_back(numero);
-        std::sort(deLinhas.begin(), deLinhas.end());
-        {
-            // A packed copy read now needs all its notes.
-            Comando c(
-                h, (colunasNota + " WHERE m.video_id >= ? AND m.video_id < ? ORDER BY m.video_id").c_str());
-            for (const auto& [numero, geracao] : dePacotes) {
-                if (std::binary_search(deLinhas.begin(), deLinhas.end(), numero))
-                    continue;
-                sqlite3_bind_int64(c.get(), 1, numero << bitsPedaco);
-                sqlite3_bind_int64(c.get(), 2, (numero + 1) << bitsPedaco);
-                const std::map<qint64, std::vector<Nota>> notas = lerNotas(c);
-                if (!notas.empty())
-                    aplicarNotas(numero, t.pedacos[numero], notas.begin()->second);
-            }
-        }
-        if (!aEmendar.empty()) {
-            // A piece held needs the notes made since it was brought up to date.
-            Comando c(h, (colunasNota + " WHERE m.alteracao > ? ORDER BY m.video_id").c_str());
-            sqlite3_bind_int64(c.get(), 1, t.alteracoes);
-            for (const auto& [numero, notas] : lerNotas(c))
-                if (std::binary_search(aEmendar.begin(), aEmendar.end(), numero))
-                    aplicarNotas(numero, t.pedacos[numero], notas);
-        }
-        // Neighbouring pieces in one statement.
-        for (std::size_t i = 0; i < deLinhas.size();) {
-            std::size_t j = i + 1;
-            while (j < deLinhas.size() && deLinhas[j] == deLinhas[j - 1] + 1)
-                ++j;
-            lerTitulosDasLinhas(h, deLinhas[i] << bitsPedaco, (deLinhas[j - 1] + 1) << bitsPedaco, t.pedacos);
-            i = j;
-        }
-        if (primeiraLeitura)
-            t.lidoAte = ultimoId;
-        for (const auto& [numero, geracao] : dePacotes)
-            relidos.push_back(numero);
-        relidos.insert(relidos.end(), deLinhas.begin(), deLinhas.end());
-    }
-    if (ultimoId > t.lidoAte) {
-        // Titles added since: appended to their pieces, except to the pieces just read whole.
-        std::sort(relidos.begin(), relidos.end());
-        Comando c(h, "SELECT video_id, titulo_minusculo FROM tb_videos_busca"
-                     " WHERE video_id > ? AND titulo_minusculo IS NOT NULL ORDER BY video_id");
-        sqlite3_bind_int64(c.get(), 1, t.lidoAte);
-        while (c.proxima()) {
-            const qint64 id = sqlite3_column_int64(c.get(), 0);
-            if (std::binary_search(relidos.begin(), relidos.end(), id >> bitsPedaco))
-                continue;
-            Pedaco& p = t.pedacos[id >> bitsPedaco];
-            p.geracao = -1;
-            p.acrescentarDaLinha(id, c.get());
-        }
-    }
-    t.lidoAte = ultimoId;
-    t.alteracoes = alteracoes;
-    t.dono = h;
-}
-
-std::shared_ptr<TitulosEmMemoria> titulosAtuais(const QSqlDatabase& bd) {
-    sqlite3* h = manipulador(bd);
-    std::shared_ptr<TitulosEmMemoria> titulos;
-    {
-        const QMutexLocker trava(&mutexTitulos);
-        std::shared_ptr<TitulosEmMemoria>& t = titulosPorConexao[bd.connectionName()];
-        if (!t)
-            t = std::make_shared<TitulosEmMemoria>();
-        titulos = t;
-    }
-    TitulosEmMemoria& t = *titulos;
-    const Leitura leitura(h);
-    qint64 ultimoId = 0, alteracoes = 0;
-    {
-        // Row numbers handed out so far; later ones are higher.
-        Comando c(h, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tb_videos'), 0),"
-                     " coalesce((SELECT max(video_id) FROM tb_videos_busca), 0)),"
-                     " (SELECT alteracoes FROM tb_busca_versao WHERE id = 1)");
-        if (c.proxima()) {
-            ultimoId = sqlite3_column_int64(c.get(), 0);
-            alteracoes = sqlite3_column_int64(c.get(), 1);
-        }
-    }
-    // Titles read inside a write transaction of the caller may be rolled back with it, and then the
-    // counters go back or repeat: once it is over they are read again.
-    const bool escrevendo = sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE;
-    if ((t.provisorios && !escrevendo) || alteracoes < t.alteracoes || ultimoId < t.lidoAte)
-        t.dono = nullptr;
-    if (t.dono == h && alteracoes == t.alteracoes && ultimoId == t.lidoAte)
-        return titulos;
-    try {
-        t.provisorios = t.provisorios && t.dono == h;
-        lerTitulosNovos(h, t, ultimoId, alteracoes);
-        t.provisorios = t.provisorios || escrevendo;
-    } catch (...) {
-        t.dono = nullptr; // half brought up to date: the next search reads everything again
-        throw;
-    }
-    return titulos;
-}
-
-const char* proximoCaractere(const char* p, const char* fim) {
-    ++p;
-    while (p < fim && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
-        ++p;
-    return p;
-}
-
-// LIKE of a whole lowered text against a lowered pattern, with one point to come back to per "%"
-// (enough, because "%" matches any run).
-bool casaPadrao(const char* t, const char* tFim, const char* p, const char* pFim) {
-    const char* voltaP = nullptr;
-    const char* voltaT = nullptr;
-    while (t < tFim) {
-        if (p < pFim && *p == '%') {
-            voltaP = ++p;
-            voltaT = t;
-        } else if (p < pFim && *p == '_') {
-            ++p;
-            t = proximoCaractere(t, tFim);
-        } else if (p < pFim && *p == *t) {
-            ++p;
-            ++t;
-        } else if (voltaP) {
-            p = voltaP;
-            t = voltaT = proximoCaractere(voltaT, tFim);
-        } else {
-            return false;
-        }
-    }
-    while (p < pFim && *p == '%')
-        ++p;
-    return p == pFim;
-}
-
-// What a title must match: the lowered pattern, and the longest run of it without wildcards, which
-// every matching title contains.
-struct Padrao {
-    QByteArray texto;
-    QByteArrayView literal;
-    std::vector<QByteArrayView> outros; // the other runs without wildcards, also in every match
-    bool soLiteral = false;             // nothing but the two "%" around the search text
-
-    explicit Padrao(const QString& busca)
-        : texto((QLatin1String("%") + busca + QLatin1String("%")).toLower().toUtf8()) {
-        int curingas = 0;
-        for (qsizetype i = 0; i < texto.size();) {
-            qsizetype j = i;
-            while (j < texto.size() && texto[j] != '%' && texto[j] != '_')
-                ++j;
-            if (j > i)
-                outros.emplace_back(texto.constData() + i, j - i);
-            if (j < texto.size())
-                ++curingas;
-            i = j + 1;
-        }
-        soLiteral = curingas == 2;
-        const auto maior =
-            std::max_element(outros.begin(), outros.end(),
-                             [](QByteArrayView a, QByteArrayView b) { return a.size() < b.size(); });
-        if (maior != outros.end()) {
-            literal = *maior;
-            outros.erase(maior);
-        }
-    }
-
-    bool casa(const char* titulo, const char* fim) const {
-        if (soLiteral)
-            return true;
-        // A title without one of the runs cannot match: cheaper to see than the whole pattern.
-        for (QByteArrayView run : outros)
-            if (!memmem(titulo, static_cast<std::size_t>(fim - titulo), run.data(),
-                        static_cast<std::size_t>(run.size())))
-                return false;
-        return casaPadrao(titulo, fim, texto.constData(), texto.constData() + texto.size());
-    }
-};
-
-// Appends the row numbers of the piece's matching titles.
-void buscarNoPedaco(qint64 numero, const Pedaco& p, const Padrao& padrao, std::vector<qint64>& achados) {
-    const char* base = p.texto.constData();
-    const auto total = static_cast<qsizetype>(p.texto.size());
-    const qint64 primeiroId = numero << bitsPedaco;
-    const auto casa = [&](std::size_t k) {
-        return padrao.casa(base + p.inicios[k], base + p.inicios[k + 1]);
-    };
-    if (padrao.literal.isEmpty()) {
-        for (std::size_t k = 0; k < p.quantos(); ++k)
-            if (casa(k))
-                achados.push_back(primeiroId + p.deslocamentos[k]);
-        return;
-    }
-    std::size_t k = 0;
-    qsizetype pos = 0;
-    while (pos < total) {
-        const void* onde = memmem(base + pos, static_cast<std::size_t>(total - pos), padrao.literal.data(),
-                                  static_cast<std::size_t>(padrao.literal.size()));
-        if (!onde)
-            break;
-        const qsizetype achado = static_cast<const char*>(onde) - base;
-        while (p.inicios[k + 1] <= achado)
-            ++k;
-        if (achado + padrao.literal.size() > p.inicios[k + 1]) {
-            pos = achado + 1; // it runs on into the next title
-            continue;
-        }
-        if (casa(k))
-            achados.push_back(primeiroId + p.deslocamentos[k]);
-        pos = p.inicios[k + 1];
-    }
-}
-
-// The row numbers of the titles whose lowered text matches "%busca%" lowered, in row order. A large
-// library is searched in parts side by side, one per processor.
-const std::vector<qint64>& buscarTitulos(TitulosEmMemoria& t, const QString& busca) {
-    const Padrao padrao(busca);
-    if (t.temAchados && t.padrao == padrao.texto)
-        return t.achados;
-
-    std::vector<std::pair<qint64, const Pedaco*>> pedacos;
-    qsizetype bytes = 0;
-    for (const auto& [numero, p] : t.pedacos) {
-        pedacos.emplace_back(numero, &p);
-        bytes += p.texto.size();
-    }
-    constexpr qsizetype bytesPorParte = 4 * 1024 * 1024;
-    const auto partes = static_cast<std::size_t>(
-        std::clamp<qsizetype>(bytes / bytesPorParte, 1, std::max(QThread::idealThreadCount(), 1)));
-    // Parts of about equal text, each ending where the next begins.
-    std::vector<std::size_t> limites{0};
-    qsizetype acumulado = 0;
-    for (std::size_t i = 0; i < pedacos.size() && limites.size() < partes; ++i) {
-        acumulado += pedacos[i].second->texto.size();
-        if (acumulado * static_cast<qsizetype>(partes) >= bytes * static_cast<qsizetype>(limites.size()))
-            limites.push_back(i + 1);
-    }
-    limites.push_back(pedacos.size());
-    const auto buscarParte = [&](std::size_t parte) {
-        std::vector<qint64> achados;
-        for (std::size_t i = limites[parte]; i < limites[parte + 1]; ++i)
-            buscarNoPedaco(pedacos[i].first, *pedacos[i].second, padrao, achados);
-        return achados;
-    };
-    std::vector<QFuture<std::vector<qint64>>> outras;
-    for (std::size_t parte = 1; parte + 1 < limites.size(); ++parte)
-        outras.push_back(QtConcurrent::run(buscarParte, parte));
-    std::vector<qint64> achados = buscarParte(0);
-    for (QFuture<std::vector<qint64>>& f : outras) {
-        const std::vector<qint64> parte = f.result();
-        achados.insert(achados.end(), parte.begin(), parte.end());
-    }
-    t.padrao = padrao.texto;
-    t.achados = std::move(achados);
-    t.temAchados = true;
-    return t.achados;
-}
 
 // --- Layout versions --------------------------------------------------------------------------------
 
@@ -1022,6 +415,40 @@ void passoVersao5(const QSqlDatabase& bd) {
         });
 }
 
+// Version 6: the title search keeps its titles in memory only. The file keeps what the search needs to
+// see changes made by other copies of the program or other tools: one counter of changed or removed
+// titles, raised by triggers of plain SQL (rows added out of order count too; the others are told by
+// the highest row number). The lowered titles, their packed pieces and notes go.
+void passoVersao6(const QSqlDatabase& bd) {
+    executarTodos(bd,
+                  {
+                      "DROP TRIGGER IF EXISTS tr_videos_busca_inserir",
+                      "DROP TRIGGER IF EXISTS tr_videos_busca_titulo",
+                      "DROP TRIGGER IF EXISTS tr_videos_busca_remover",
+                      "DROP TRIGGER IF EXISTS tr_busca_alterar",
+                      "DROP TRIGGER IF EXISTS tr_busca_remover",
+                      "DROP TRIGGER IF EXISTS tr_busca_blocos_inserir",
+                      "DROP TABLE IF EXISTS tb_busca_mudancas",
+                      "DROP TABLE IF EXISTS tb_busca_blocos",
+                      "DROP TABLE IF EXISTS tb_busca_versao",
+                      "DROP TABLE IF EXISTS tb_videos_busca",
+                      // The search reads every title at start: from this narrow index it reads a quarter of
+                      // the pages the rows take.
+                      "CREATE INDEX ix_videos_titulos ON tb_videos (video_id, video_titulo)",
+                      "CREATE TABLE tb_contador_titulos (id INTEGER PRIMARY KEY CHECK (id = 1),"
+                      " alteracoes INTEGER NOT NULL)",
+                      "INSERT INTO tb_contador_titulos (id, alteracoes) VALUES (1, 0)",
+                      "CREATE TRIGGER tr_titulos_removido AFTER DELETE ON tb_videos BEGIN"
+                      " UPDATE tb_contador_titulos SET alteracoes = alteracoes + 1 WHERE id = 1; END",
+                      "CREATE TRIGGER tr_titulos_alterado AFTER UPDATE ON tb_videos"
+                      " WHEN old.video_titulo IS NOT new.video_titulo OR old.video_id <> new.video_id BEGIN"
+                      " UPDATE tb_contador_titulos SET alteracoes = alteracoes + 1 WHERE id = 1; END",
+                      "CREATE TRIGGER tr_titulos_fora_de_ordem AFTER INSERT ON tb_videos"
+                      " WHEN new.video_id < (SELECT max(video_id) FROM tb_videos) BEGIN"
+                      " UPDATE tb_contador_titulos SET alteracoes = alteracoes + 1 WHERE id = 1; END",
+                  });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -1029,8 +456,8 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3, &passoVersao4,
-                                                   &passoVersao5};
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3,
+                                                   &passoVersao4, &passoVersao5, &passoVersao6};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -1205,7 +632,6 @@ QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao)
     try {
         verificarCabecalho(arquivo);
         QSqlDatabase bd = novaConexao(arquivo, nomeConexao);
-        esquecerTitulos(nomeConexao);
         prepararConexao(bd);
         return bd;
     } catch (const ErroBancoDados& e) {
@@ -1220,7 +646,6 @@ QSqlDatabase abrirBancoDados(const QString& arquivo, const QString& nomeConexao)
 }
 
 void fecharBancoDados(const QString& nomeConexao) {
-    esquecerTitulos(nomeConexao);
     {
         QSqlDatabase bd = QSqlDatabase::database(nomeConexao, false);
         if (bd.isOpen())
@@ -1275,17 +700,17 @@ bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QStrin
 
 bool removerBiblioteca(QSqlDatabase bd, qint64 codigoBiblioteca) {
     return tentar([&] {
-        Transacao transacao(bd);
-        executar(bd,
-                 QStringLiteral(
-                     "DELETE FROM tb_videos WHERE video_categoria_codigo IN"
-                     " (SELECT categoria_codigo FROM tb_categoria WHERE categoria_codigo_biblioteca = ?)"),
-                 {codigoBiblioteca});
-        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"),
-                 {codigoBiblioteca});
-        executar(bd, QStringLiteral("DELETE FROM tb_biblioteca WHERE biblioteca_codigo = ?"),
-                 {codigoBiblioteca});
-        transacao.confirmar();
+        mudarTitulos(bd, [&](MudancaTitulos& m) {
+            removerNotando(bd,
+                           QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo IN"
+                                          " (SELECT categoria_codigo FROM tb_categoria"
+                                          " WHERE categoria_codigo_biblioteca = ?)"),
+                           {codigoBiblioteca}, m);
+            executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"),
+                     {codigoBiblioteca});
+            executar(bd, QStringLiteral("DELETE FROM tb_biblioteca WHERE biblioteca_codigo = ?"),
+                     {codigoBiblioteca});
+        });
     });
 }
 
@@ -1329,12 +754,12 @@ bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& n
 
 bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
     return tentar([&] {
-        Transacao transacao(bd);
-        executar(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"),
-                 {codigoCategoria});
-        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo = ?"),
-                 {codigoCategoria});
-        transacao.confirmar();
+        mudarTitulos(bd, [&](MudancaTitulos& m) {
+            removerNotando(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"),
+                           {codigoCategoria}, m);
+            executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo = ?"),
+                     {codigoCategoria});
+        });
     });
 }
 
@@ -1363,26 +788,24 @@ qint64 contarVideos(QSqlDatabase bd, qint64 codigoCategoria) {
 }
 
 void prepararBuscaTitulos(QSqlDatabase bd) {
-    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
-    guardarPacotes(manipulador(bd), *titulos);
+    prepararIndiceTitulos(bd);
 }
 
 qint64 contarBusca(QSqlDatabase bd, const QString& busca) {
-    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
-    return static_cast<qint64>(buscarTitulos(*titulos, busca).size());
+    return static_cast<qint64>(buscarTitulos(bd, busca)->size());
 }
 
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha) {
-    std::shared_ptr<TitulosEmMemoria> titulos = titulosAtuais(bd);
-    const std::vector<qint64>& achados = buscarTitulos(*titulos, busca);
+    const std::shared_ptr<const std::vector<qint64>> achados = buscarTitulos(bd, busca);
     const qsizetype primeiro = static_cast<qsizetype>(qMax<qint64>(primeiraLinha - 1, 0));
-    if (primeiro >= static_cast<qsizetype>(achados.size()))
+    if (primeiro >= static_cast<qsizetype>(achados->size()))
         return {};
-    const qsizetype fim = qMin<qsizetype>(primeiro + videosPorPagina, static_cast<qsizetype>(achados.size()));
+    const qsizetype fim =
+        qMin<qsizetype>(primeiro + videosPorPagina, static_cast<qsizetype>(achados->size()));
     QVariantList ids;
     QStringList marcas;
     for (qsizetype i = primeiro; i < fim; ++i) {
-        ids.append(achados[static_cast<std::size_t>(i)]);
+        ids.append((*achados)[static_cast<std::size_t>(i)]);
         marcas.append(QStringLiteral("?"));
     }
     QSqlQuery q = executar(bd,
@@ -1436,28 +859,33 @@ bool inserirVideo(QSqlDatabase bd, const LinhaVideo& video) {
 
 bool removerVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
     return tentar([&] {
-        executar(
-            bd, QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
-            {texto(idVideo), codigoCategoria});
+        mudarTitulos(bd, [&](MudancaTitulos& m) {
+            removerNotando(
+                bd,
+                QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                {texto(idVideo), codigoCategoria}, m);
+        });
     });
 }
 
 bool moverVideo(QSqlDatabase bd, const QString& idVideo, qint64 categoriaOrigem, qint64 categoriaDestino) {
     return tentar([&] {
-        Transacao transacao(bd);
-        const QSqlQuery copia = executar(
-            bd,
-            QStringLiteral("INSERT INTO tb_videos (") + colunasVideo + QStringLiteral(") SELECT ") +
-                QString(colunasVideo).replace(QLatin1String("video_categoria_codigo"), QLatin1String("?")) +
-                QStringLiteral(" FROM tb_videos"
-                               " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
-            {categoriaDestino, texto(idVideo), categoriaOrigem});
-        if (copia.numRowsAffected() != 1)
-            throw Erro(QStringLiteral("the video is not in the category"));
-        executar(
-            bd, QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
-            {texto(idVideo), categoriaOrigem});
-        transacao.confirmar();
+        mudarTitulos(bd, [&](MudancaTitulos& m) {
+            const QSqlQuery copia = executar(
+                bd,
+                QStringLiteral("INSERT INTO tb_videos (") + colunasVideo + QStringLiteral(") SELECT ") +
+                    QString(colunasVideo)
+                        .replace(QLatin1String("video_categoria_codigo"), QLatin1String("?")) +
+                    QStringLiteral(" FROM tb_videos"
+                                   " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                {categoriaDestino, texto(idVideo), categoriaOrigem});
+            if (copia.numRowsAffected() != 1)
+                throw Erro(QStringLiteral("the video is not in the category"));
+            removerNotando(
+                bd,
+                QStringLiteral("DELETE FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                {texto(idVideo), categoriaOrigem}, m);
+        });
     });
 }
 
@@ -1473,7 +901,10 @@ std::optional<LinhaVideo> lerVideo(QSqlDatabase bd, const QString& idVideo, qint
 }
 
 void removerVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
-    executar(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"), {codigoCategoria});
+    mudarTitulos(bd, [&](MudancaTitulos& m) {
+        removerNotando(bd, QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ?"),
+                       {codigoCategoria}, m);
+    });
 }
 
 QList<LinhaVideo> listarVideosCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
@@ -1498,10 +929,15 @@ std::pair<QString, QString> lerTituloDescricao(QSqlDatabase bd, const QString& i
 
 void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString& descricao,
                            const QString& idVideo, qint64 codigoCategoria) {
-    executar(bd,
-             QStringLiteral("UPDATE tb_videos SET video_titulo = ?, video_descricao = ?"
-                            " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
-             {texto(titulo), texto(descricao), texto(idVideo), codigoCategoria});
+    mudarTitulos(bd, [&](MudancaTitulos& m) {
+        QSqlQuery q = executar(bd,
+                               QStringLiteral("UPDATE tb_videos SET video_titulo = ?, video_descricao = ?"
+                                              " WHERE video_codigo = ? AND video_categoria_codigo = ?"
+                                              " RETURNING video_id"),
+                               {texto(titulo), texto(descricao), texto(idVideo), codigoCategoria});
+        while (q.next())
+            m.alterados.emplace_back(q.value(0).toLongLong(), titulo);
+    });
 }
 
 qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao) {
@@ -1591,17 +1027,6 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 
 void atualizarEstrutura(const QSqlDatabase& bd, int ate) {
     atualizarAte(bd, ate);
-}
-
-void refazerDadosDerivados(const QSqlDatabase& bd) {
-    Transacao transacao(bd);
-    // Another tool may have changed titles behind the triggers' back: the lowered copies are made
-    // again, and the packed pieces and their notes forgotten (the readers read the rows).
-    executarTodos(bd, {"DELETE FROM tb_busca_blocos", "DELETE FROM tb_busca_mudancas",
-                       "DELETE FROM tb_videos_busca",
-                       "INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
-                       " SELECT video_id, lower(video_titulo) FROM tb_videos"});
-    transacao.confirmar();
 }
 
 } // namespace interno

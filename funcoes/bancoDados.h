@@ -87,7 +87,8 @@ qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colun
 bool bibliotecaExiste(QSqlDatabase bd, const QString& nome);
 bool inserirBiblioteca(QSqlDatabase bd, const QString& nome);
 bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo);
-// Removes the library, its categories and their videos, all or nothing.
+// Removes the library, its categories and their videos, all or nothing. The operations that remove
+// videos or set titles tell the title search what they did.
 bool removerBiblioteca(QSqlDatabase bd, qint64 codigoBiblioteca);
 
 QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca);
@@ -106,10 +107,8 @@ qint64 contarBusca(QSqlDatabase bd, const QString& busca);
 // (ties of the date orders by insertion, so that pages never overlap). Erro for any other tipoOrdem.
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem);
-// Reads the titles the search works on, when anything changed since they were last read, so that the
-// next search does not wait for them (a window calls it while the user types the search text), and
-// packs them into the file for the next connection, unless another connection is writing. The search
-// operations themselves never write.
+// Brings the title search's index up to date (see buscaTitulos.h) so that the next search does not
+// wait for it: a window calls it while the user types the search text.
 void prepararBuscaTitulos(QSqlDatabase bd);
 // At most 50 rows of every library whose title matches the search, in the order they were added,
 // from the 1-based primeiraLinha.

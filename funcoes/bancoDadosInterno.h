@@ -23,8 +23,4 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 // Runs the layout steps from the file's version up to ate, each in its own transaction.
 void atualizarEstrutura(const QSqlDatabase& bd, int ate);
 
-// Makes again what the file keeps derived from the library tables for the title search, on a
-// connection opened with abrirBancoDados.
-void refazerDadosDerivados(const QSqlDatabase& bd);
-
 } // namespace mirvane::interno

@@ -2,6 +2,7 @@
 
 #include "bancoDados.h"
 #include "bancoDadosInterno.h"
+#include "buscaTitulos.h"
 #include "erro.h"
 #include "sqliteDireto.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QSqlDatabase>
 
@@ -194,6 +196,8 @@ int versaoDoArquivo(sqlite3* h) {
 // What the layout of that version holds besides SQLite's own objects: "type name" and, for tables,
 // "column table.name".
 QSet<QString> estruturaDaVersao(int versao) {
+    static QMutex mutex;
+    const QMutexLocker trava(&mutex);
     static std::map<int, QSet<QString>> feitas;
     const auto achada = feitas.find(versao);
     if (achada != feitas.end())
@@ -554,7 +558,6 @@ ResultadoReparo repararBancoDados(const QString& caminho) {
             QSqlDatabase bd = abrirBancoDados(caminho, conexao);
             try {
                 sqlite::executar(interno::manipuladorSqlite(bd), "REINDEX");
-                interno::refazerDadosDerivados(bd);
             } catch (const Erro&) {
                 bd = QSqlDatabase();
                 fecharBancoDados(conexao);
@@ -589,6 +592,7 @@ ResultadoReparo repararBancoDados(const QString& caminho) {
 
 void fecharConexoesBiblioteca(const QString& nomeConexao) {
     fecharBancoDados(nomeConexao);
+    esquecerIndiceTitulos();
 }
 
 void comBancoFechado(QSqlDatabase& bd, const QString& caminho, const std::function<void()>& passo,
@@ -603,6 +607,7 @@ void comBancoFechado(QSqlDatabase& bd, const QString& caminho, const std::functi
     }
     try {
         bd = abrirBancoDados(caminho, nomeConexao);
+        iniciarIndiceTitulos(caminho);
     } catch (...) {
         if (!falha)
             falha = std::current_exception();

@@ -44,12 +44,14 @@ void compactarBancoDados(const QString& caminho);
 ResultadoReparo repararBancoDados(const QString& caminho);
 
 // Closes every connection this program holds to the library file: the one named nomeConexao (the main
-// window's) and the title search's. Drop the copies of the QSqlDatabase first.
+// window's), and the title search's, whose titles are forgotten. Drop the copies of the QSqlDatabase
+// first.
 void fecharConexoesBiblioteca(const QString& nomeConexao = QStringLiteral("bdPrincipal"));
 
 // For the maintenance commands: empties bd, closes every connection to the library file, runs passo,
-// then opens the file at caminho again under nomeConexao into bd, whatever passo did. passo's error is
-// thrown after that, else the reopening's (bd then stays empty).
+// then opens the file at caminho again under nomeConexao into bd, whatever passo did, and starts reading
+// its titles for the search again. passo's error is thrown after that, else the reopening's (bd then
+// stays empty).
 void comBancoFechado(QSqlDatabase& bd, const QString& caminho, const std::function<void()>& passo,
                      const QString& nomeConexao = QStringLiteral("bdPrincipal"));
 

@@ -5,6 +5,7 @@
 #include "arquivoTroca.h"
 #include "atualizacao.h"
 #include "bancoDados.h"
+#include "buscaTitulos.h"
 #include "canalUploads.h"
 #include "canalV3.h"
 #include "catalogo.h"

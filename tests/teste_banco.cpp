@@ -270,106 +270,87 @@ private slots:
         QCOMPARE(vistos.size(), 120);
     }
 
-    // A large library's search titles are kept packed in the file by pieces of row numbers, with notes
-    // of the rows changed since. Whatever a copy of the program changes, adds or removes, every
-    // reader's next search agrees with SQLite's LIKE, row for row, whether it mends the titles it
-    // holds or reads them afresh; a packed piece that is damaged or cannot be written is never trusted.
-    void buscaEmPedacosEmpacotados() {
+    // The search works on one index of titles in memory for the whole program. Whatever this program
+    // changes through any of its connections, and whatever another tool changes in the file, the next
+    // search of every connection agrees with SQLite's LIKE, row for row; inside a write transaction it
+    // sees that transaction's own changes, and after a rollback the file as it is.
+    void buscaAcompanhaMudancas() {
         const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Um"_s, u"B"_s);
+        const qint64 c = novaCategoria(u"Dois"_s, u"C"_s);
         QSqlQuery q(bd_);
         QVERIFY(q.exec(u"BEGIN"_s));
         for (int i = 1; i <= 9000; ++i)
-            QVERIFY(inserirVideo(bd_, video(u"v%1"_s.arg(i, 5, 10, QLatin1Char('0')), a,
+            QVERIFY(inserirVideo(bd_, video(u"v%1"_s.arg(i, 5, 10, QLatin1Char('0')), i % 90 ? a : c,
                                             u"Título %1 %2"_s.arg(i % 7 ? u"comum"_s : u"RARO"_s).arg(i))));
         QVERIFY(q.exec(u"COMMIT"_s));
-        QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
-        const auto reabrirOutra = [&] {
-            outra = QSqlDatabase();
-            fecharBancoDados(u"outraCopia"_s);
-            outra = abrirBancoDados(arquivo_, u"outraCopia"_s);
-        };
-        const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"x"_s};
+        QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraJanela"_s);
+        const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"fora"_s, u"x"_s};
         const auto conferir = [&](const QSqlDatabase& bd, const char* quando) {
             QSqlQuery like(bd);
             QVERIFY(
                 like.prepare(u"SELECT video_codigo FROM tb_videos"
                              " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
-            for (const QString& b : buscas) {
-                like.addBindValue(b);
+            for (const QString& busca : buscas) {
+                like.addBindValue(busca);
                 QVERIFY(like.exec());
                 QStringList esperados;
                 while (like.next())
                     esperados.append(like.value(0).toString());
-                const QString onde = u"%1, %2"_s.arg(QLatin1String(quando), b);
-                QVERIFY2(contarBusca(bd, b) == esperados.size(), qPrintable(onde));
+                const QString onde = u"%1, %2"_s.arg(QLatin1String(quando), busca);
+                QVERIFY2(contarBusca(bd, busca) == esperados.size(), qPrintable(onde));
                 QStringList achados;
                 for (qint64 linha = 1; linha <= esperados.size(); linha += videosPorPagina)
-                    achados += codigos(listarPaginaBusca(bd, b, linha));
+                    achados += codigos(listarPaginaBusca(bd, busca, linha));
                 QVERIFY2(achados == esperados, qPrintable(onde));
             }
         };
-        const auto pacotes = [&] { return umValor(bd_, u"SELECT count(*) FROM tb_busca_blocos"_s); };
-        const auto notas = [&] { return umValor(bd_, u"SELECT count(*) FROM tb_busca_mudancas"_s); };
+        // Another tool: a plain connection, without the program's functions.
+        const auto ferramenta = [&](const QString& sql) {
+            {
+                QSqlDatabase f = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"ferramenta"_s);
+                f.setDatabaseName(arquivo_);
+                QVERIFY(f.open());
+                QSqlQuery fq(f);
+                QVERIFY2(fq.exec(sql), qPrintable(fq.lastError().text()));
+            }
+            QSqlDatabase::removeDatabase(u"ferramenta"_s);
+        };
 
         conferir(bd_, "first search");
-        QCOMPARE(pacotes(), 0); // a search never writes
-        prepararBuscaTitulos(bd_);
-        QCOMPARE(pacotes(), 2); // rows 1..8191; the last piece can still grow
-        conferir(outra, "read from the packed pieces");
+        conferir(outra, "another connection");
 
+        // This program's own changes, through either connection.
         gravarTituloDescricao(outra, u"Novo título"_s, {}, u"v00010"_s, a);
-        QVERIFY(removerVideo(outra, u"v05000"_s, a));
-        QVERIFY(removerVideo(outra, u"v08999"_s, a));
+        QVERIFY(removerVideo(bd_, u"v05000"_s, a));
+        QVERIFY(mirvane::moverVideo(bd_, u"v00014"_s, a, b));
         QVERIFY(inserirVideo(outra, video(u"v09001"_s, a, u"Bem NOVO"_s)));
-        QCOMPARE(notas(), 2); // the rows of the last piece are not noted
-        conferir(bd_, "mended from the notes");
-        conferir(outra, "changed by this copy");
-        reabrirOutra();
-        conferir(outra, "packed pieces and their notes");
+        QVERIFY(removerCategoria(bd_, c)); // 100 videos spread over the library
+        conferir(bd_, "own changes");
+        conferir(outra, "own changes, other connection");
 
-        // A piece with many notes is packed again, and its notes forgotten; a copy holding it
-        // before reads the new packed copy.
-        QVERIFY(q.exec(u"UPDATE tb_videos SET video_titulo = 'Outro ' || video_id WHERE video_id < 100"_s));
-        prepararBuscaTitulos(bd_);
-        QCOMPARE(notas(), 1);
-        conferir(outra, "packed again by the other copy");
-        reabrirOutra();
-        conferir(outra, "packed again, read afresh");
+        // Another tool changes a title, removes a video and adds one with an old row number.
+        ferramenta(u"UPDATE tb_videos SET video_titulo = 'Trocado por FORA' WHERE video_codigo = 'v00003'"_s);
+        conferir(outra, "title changed by another tool");
+        ferramenta(u"DELETE FROM tb_videos WHERE video_codigo = 'v00007'"_s);
+        conferir(bd_, "video removed by another tool");
+        ferramenta(u"INSERT INTO tb_videos (video_id, video_codigo, video_titulo, video_categoria_codigo)"
+                   " VALUES (5000, 'v05000', 'De volta, raro', 1)"_s);
+        conferir(bd_, "row added with an old row number");
 
-        // A damaged packed piece is read from the rows and packed again.
-        QVERIFY(q.exec(u"UPDATE tb_busca_blocos SET dados = x'0100000005000000' WHERE bloco = 1"_s));
-        reabrirOutra();
-        conferir(outra, "damaged piece");
-        prepararBuscaTitulos(outra);
-        QCOMPARE(umValor(bd_, u"SELECT length(dados) > 8 FROM tb_busca_blocos WHERE bloco = 1"_s), 1);
-        reabrirOutra();
-        conferir(outra, "damaged piece packed again");
-
-        // While another copy writes, nothing is packed and nobody waits.
-        QVERIFY(q.exec(u"DELETE FROM tb_busca_blocos WHERE bloco = 0"_s));
-        QVERIFY(removerVideo(bd_, u"v00020"_s, a));
-        QSqlQuery trava(outra);
-        QVERIFY(trava.exec(u"BEGIN IMMEDIATE"_s));
-        prepararBuscaTitulos(bd_);
-        conferir(bd_, "file locked");
-        QVERIFY(trava.exec(u"COMMIT"_s));
-        trava = QSqlQuery();
-        QCOMPARE(pacotes(), 1);
-        prepararBuscaTitulos(bd_);
-        QCOMPARE(pacotes(), 2);
-        reabrirOutra();
-        conferir(outra, "file free again");
-
-        // Titles seen inside a transaction that is rolled back, after which the other copy makes as
-        // many changes: the counter is back where it was inside.
+        // Inside a write transaction, and after it was rolled back while the other connection then made
+        // as many changes.
         QVERIFY(q.exec(u"BEGIN"_s));
-        QVERIFY(removerVideo(bd_, u"v00030"_s, a));
+        QVERIFY(removerVideo(bd_, u"v00021"_s, a));
+        gravarTituloDescricao(bd_, u"Novo dentro"_s, {}, u"v00028"_s, a);
         conferir(bd_, "inside a transaction");
         QVERIFY(q.exec(u"ROLLBACK"_s));
-        QVERIFY(removerVideo(outra, u"v06000"_s, a));
         conferir(bd_, "after the rollback");
+        QVERIFY(removerVideo(outra, u"v06000"_s, a));
+        gravarTituloDescricao(outra, u"Outro novo"_s, {}, u"v00035"_s, a);
+        conferir(bd_, "after the rollback and as many changes");
         outra = QSqlDatabase();
-        fecharBancoDados(u"outraCopia"_s);
+        fecharBancoDados(u"outraJanela"_s);
     }
 
     // Removing a library takes its categories and their videos; other libraries keep their copies.
@@ -507,7 +488,16 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 5);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 6);
+        // The three tables and one counter for the search; nothing derived from the titles.
+        QSqlQuery tabelas(bd_);
+        QVERIFY(tabelas.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s));
+        QStringList nomes;
+        while (tabelas.next())
+            nomes.append(tabelas.value(0).toString());
+        QCOMPARE(nomes, (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
+                                     u"tb_contador_titulos"_s, u"tb_videos"_s}));
+        QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
         QCOMPARE(listarCategorias(bd_, 1).first().nome, u"Rock"_s);
