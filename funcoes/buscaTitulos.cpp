@@ -510,6 +510,7 @@ private:
     }
 
     void comecar(const Identidade& id) {
+        indice_.reset(); // one index in memory at a time, also while the next one fills
         enchendo_ = true;
         enchendoArquivo_ = id;
         falha_.clear();
@@ -533,8 +534,11 @@ private:
             novo->contador = e.contador;
             novo->ultimoId = e.ultimoId;
             sqlite3_exec(conexao.h, "COMMIT", nullptr, nullptr, nullptr);
-        } catch (const Erro& e) {
-            falha = e.texto().isEmpty() ? QStringLiteral("the titles could not be read") : e.texto();
+        } catch (const std::exception& e) {
+            // Nothing may leave the worker thread: the search that waits reports it.
+            falha = QString::fromUtf8(e.what());
+            if (falha.isEmpty())
+                falha = QStringLiteral("the titles could not be read");
         }
         const QMutexLocker trava(&mutex_);
         if (cancelar_) {
