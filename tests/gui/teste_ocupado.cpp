@@ -25,6 +25,7 @@ namespace {
 
 const QString feedVideo = u"/api/feeds/api/videos/"_s;
 const QString feedBusca = u"/api/feeds/api/videos"_s;
+const QString documentoAtualizacao = u"/maker/update/mirvane/mirvane.json"_s;
 
 void clicarLinha(QTableWidget* grade, int linha) {
     QTableWidgetItem* item = grade->item(linha, grade->columnCount() - 1);
@@ -183,8 +184,9 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
 void TesteOcupado::comandoDuranteComando_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    const QStringList as{u"play"_s, u"busca"_s, u"link"_s};
-    const QStringList bs{u"botao"_s, u"enter"_s, u"link"_s, u"biblioteca"_s, u"idiomas"_s, u"salvarTempo"_s};
+    const QStringList as{u"play"_s, u"busca"_s, u"link"_s, u"atualizacao"_s};
+    const QStringList bs{u"botao"_s,       u"enter"_s,    u"link"_s,   u"biblioteca"_s, u"idiomas"_s,
+                         u"salvarTempo"_s, u"compacto"_s, u"opcoes"_s, u"atualizacao"_s};
     for (const QString& a : as)
         for (const QString& b : bs)
             QTest::newRow(qPrintable(a + u" / "_s + b)) << a << b;
@@ -196,7 +198,10 @@ void TesteOcupado::comandoDuranteComando() {
     const QString idA = idNormal(), idB = idLongo();
     Falha lenta;
     lenta.atrasoMs = 700;
-    servidor.definirFalha(a == u"busca"_s ? feedBusca : feedVideo + idA, lenta);
+    servidor.definirFalha(a == u"busca"_s         ? feedBusca
+                          : a == u"atualizacao"_s ? documentoAtualizacao
+                                                  : feedVideo + idA,
+                          lenta);
 
     const auto comecarA = [&] {
         if (a == u"play"_s) {
@@ -205,9 +210,11 @@ void TesteOcupado::comandoDuranteComando() {
         } else if (a == u"busca"_s) {
             principal->txtVideo->setText(u"rock"_s);
             QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
-        } else {
+        } else if (a == u"link"_s) {
             principal->formPesquisa()->webPesquisaBeforeNavigate2(
                 QUrl(enderecoAssistir(idA) + u"#navegador"_s));
+        } else {
+            principal->mpopVerificarAtualizacoes->trigger();
         }
     };
     bool modalAbriu = false;
@@ -233,22 +240,39 @@ void TesteOcupado::comandoDuranteComando() {
             principal->mpopIdiomas->trigger();
         } else if (b == u"salvarTempo"_s) {
             principal->mpopSalvarTempo->trigger();
+        } else if (b == u"compacto"_s) {
+            QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+        } else if (b == u"opcoes"_s) {
+            principal->mpopOpcao->trigger();
+        } else if (b == u"atualizacao"_s) {
+            principal->mpopVerificarAtualizacoes->trigger();
         }
         QTest::qWait(100);
     });
     comecarA();
-    if (a == u"link"_s)
+    if (a == u"link"_s || a == u"atualizacao"_s)
         esperarFim();
     QTest::qWait(300); // a refused link would have started its play by now
     esperarFim();
 
     QVERIFY(!modalAbriu);
-    QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(pedidos(feedVideo + idB, false), 0);
+    QVERIFY(!principal->isHidden()); // compact mode did not start
+    if (a == u"atualizacao"_s) {
+        // The check's own answer is the one message of the run.
+        QCOMPARE(gravador.pedidos.size(), 1);
+        QCOMPARE(gravador.pedidos.constFirst().texto, principal->langIdioma.texto(145));
+        QCOMPARE(pedidos(documentoAtualizacao, false), 1);
+        QCOMPARE(pedidos(feedVideo, true), 0);
+        QCOMPARE(pedidos(feedBusca, false), 0);
+    } else {
+        QVERIFY(gravador.pedidos.isEmpty());
+        QCOMPARE(pedidos(documentoAtualizacao, false), 0);
+    }
     if (a == u"busca"_s) {
         QCOMPARE(pedidos(feedBusca, false), 1);
         QVERIFY(principal->formPesquisa()->isVisible());
-    } else {
+    } else if (a != u"atualizacao"_s) {
         QCOMPARE(pedidos(feedVideo + idA, false), 1);
         QCOMPARE(VideoAtual.id, idA);
         QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idA));
