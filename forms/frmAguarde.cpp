@@ -1,10 +1,10 @@
 #include "frmAguarde.h"
 
+#include "espera.h"
 #include "unitPrincipal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -150,7 +150,8 @@ void aguardarTrabalho(QThreadPool& pool, const std::function<void()>& trabalho) 
     const bool comLaco = janela && janela->animacaoAssincrona;
     // The exception travels back as a value: nothing may leave the worker thread on its own.
     std::exception_ptr falha;
-    QEventLoop laco;
+    // The user's input waits: every other window is disabled and the wait window cannot be closed.
+    Espera espera(QEventLoop::ExcludeUserInputEvents);
     QSemaphore pronto;
     // Given to the pool itself, never run on this thread instead (as a future's wait may do).
     pool.start([&] {
@@ -160,11 +161,11 @@ void aguardarTrabalho(QThreadPool& pool, const std::function<void()>& trabalho) 
             falha = std::current_exception();
         }
         if (comLaco)
-            QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+            espera.terminar();
         pronto.release();
     });
     if (comLaco)
-        laco.exec(QEventLoop::ExcludeUserInputEvents);
+        espera.esperar();
     pronto.acquire();
     if (falha)
         std::rethrow_exception(falha);

@@ -1,7 +1,5 @@
 #include "frmPesquisa.h"
 
-#include "ocupacao.h"
-
 #include "ancoras.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
@@ -10,7 +8,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,19 +138,12 @@ void TformPesquisa::AparecerFormulario() {
 
 void TformPesquisa::carregarPagina(const QUrl& endereco) {
     QWebEngineView* visao = webPesquisa();
-    QPointer<QWebEngineView> guarda(visao);
-    QEventLoop espera;
-    connect(visao, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
-    connect(visao, &QObject::destroyed, &espera, &QEventLoop::quit);
     // A page is complete once its pictures have come; a thumbnail host that never answers must not
     // keep the search waiting: after the network time-out the window shows what has arrived.
-    QTimer limite;
-    limite.setSingleShot(true);
-    connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    limite.start(tempoLimiteTransferencia());
+    Espera espera;
+    espera.ate(visao, &QWebEngineView::loadFinished).limite(tempoLimiteTransferencia());
     visao->load(endereco);
-    espera.exec();
-    if (!guarda)
+    if (espera.esperar() == FimEspera::cancelado)
         throw Erro(QStringLiteral("The results browser was closed."));
 }
 

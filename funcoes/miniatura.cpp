@@ -1,12 +1,11 @@
 #include "miniatura.h"
 
 #include "erro.h"
+#include "espera.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include <memory>
 
@@ -24,19 +23,11 @@ QImage baixarMiniatura(const QString& endereco, int tempoLimiteMs, const std::fu
 
     bool abandonado = false;
     if (!resposta->isFinished()) {
-        QEventLoop espera;
-        QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-        QTimer vigia;
-        if (abandonar) {
-            QObject::connect(&vigia, &QTimer::timeout, &espera, [&] {
-                if (abandonar()) {
-                    abandonado = true;
-                    espera.quit();
-                }
-            });
-            vigia.start(25);
-        }
-        espera.exec();
+        Espera espera;
+        espera.ate(resposta.get(), &QNetworkReply::finished);
+        if (abandonar)
+            espera.desistirSe(abandonar);
+        abandonado = espera.esperar() == FimEspera::desistiu;
     }
     if (abandonado) {
         resposta->abort();

@@ -1,9 +1,9 @@
 #include "textoJson.h"
 
 #include "erro.h"
+#include "espera.h"
 
 #include <QDate>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -12,7 +12,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace mirvane {
 
@@ -40,19 +39,11 @@ RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& end
     QPointer<QNetworkReply> resposta = cliente.get(pedido);
     bool esgotado = false;
     if (!resposta->isFinished()) {
-        QEventLoop espera;
-        QObject::connect(resposta.data(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-        QObject::connect(resposta.data(), &QObject::destroyed, &espera, &QEventLoop::quit);
         // The transfer time-out starts again at every byte, so a body that trickles in would never
         // end: the whole wait is limited too, counted from the request.
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, &espera, [&esgotado, &espera] {
-            esgotado = true;
-            espera.quit();
-        });
-        limite.start(tempoLimiteTransferencia());
-        espera.exec();
+        Espera espera;
+        espera.ate(resposta.data(), &QNetworkReply::finished).limite(tempoLimiteTransferencia());
+        esgotado = espera.esperar() == FimEspera::esgotado;
     }
     if (!resposta)
         throw Erro(QStringLiteral("The request was cancelled."));

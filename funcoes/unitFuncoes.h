@@ -11,6 +11,7 @@
 #include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"
+#include "espera.h"
 #include "manutencaoBanco.h"
 #include "metadados.h"
 #include "miniatura.h"

@@ -388,7 +388,13 @@ void TesteTrocaCanal::abrirCanal() {
     quandoModalAbrir([&](QWidget* w) {
         auto* j = qobject_cast<TformVideoCanal*>(w);
         if (j) {
-            QTest::qWait(50); // placed over the library window once shown
+            // Placed over the library window once shown, in an event of its own.
+            (void)QTest::qWaitFor(
+                [&] {
+                    return (j->frameGeometry().center() - janela->frameGeometry().center())
+                               .manhattanLength() <= 2;
+                },
+                2000);
             visto.aberta = true;
             visto.titulo = j->windowTitle();
             visto.canal = j->txtUserName->text();
