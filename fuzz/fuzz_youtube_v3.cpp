@@ -6,6 +6,7 @@
 #include "pesquisa.h"
 #include "youtubeV3.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
 
