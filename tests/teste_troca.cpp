@@ -215,17 +215,40 @@ private slots:
             << QByteArray("<e a=1>" + corpo + "</e>") << QStringList() << true;
     }
 
+    // Each file is read and its entries stored in a category of their own: what the library then holds
+    // is what was read (no half surrogate reaches the file), and only the entries present are visited.
     void leitura() {
         QFETCH(QByteArray, arquivo);
         QFETCH(QStringList, esperado);
         QFETCH(bool, recusado);
+        QList<EntradaTroca> lidas;
         try {
-            const QList<EntradaTroca> lidas = lerArquivoTroca(arquivo);
-            QVERIFY2(!recusado, "the file was read");
-            QCOMPARE(resumo(lidas), esperado);
+            lidas = lerArquivoTroca(arquivo);
         } catch (const Erro& e) {
             QVERIFY2(recusado, qPrintable(e.texto()));
+            return;
         }
+        QVERIFY2(!recusado, "the file was read");
+        QCOMPARE(resumo(lidas), esperado);
+
+        const qint64 categoria = novaCategoria(u"Leitura"_s);
+        QList<int> visitadas;
+        const ResumoImportacao r =
+            importarEntradas(bd_, lidas, categoria, [&visitadas](int n) { visitadas.append(n); });
+        QCOMPARE(r.copiados, esperado.size());
+        QStringList numeros, guardados;
+        for (const QString& e : esperado) {
+            numeros.append(e.section(u' ', 0, 0));
+            guardados.append(e.section(u' ', 1));
+        }
+        QStringList vistas;
+        for (const int n : std::as_const(visitadas))
+            vistas.append(QString::number(n));
+        QCOMPARE(vistas, numeros);
+        QStringList noBanco;
+        for (const LinhaVideo& v : listarVideosCategoria(bd_, categoria))
+            noBanco.append(u"%1|%2|%3|%4"_s.arg(v.codigo, v.titulo, v.descricao).arg(v.tempoSalvo));
+        QCOMPARE(noBanco, guardados);
     }
 
     // A write that fails half-way (the disk is full) leaves the file that was there as it was.

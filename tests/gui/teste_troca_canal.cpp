@@ -77,6 +77,49 @@ bool gravar(const QString& caminho, const QByteArray& conteudo) {
     return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
 }
 
+// A channel whose every page is paginaSemTitulos().
+QString canalSemTitulos() {
+    return u"UCsemTitulos"_s;
+}
+
+// A page in the feed's printed layout whose entry holds every line a video is read from, but no
+// "media$title": a page past the last upload, whose lines are never read.
+QByteArray paginaSemTitulos() {
+    const QStringList linhas{
+        u"{"_s,
+        u" \"version\": \"1.0\","_s,
+        u" \"encoding\": \"UTF-8\","_s,
+        u" \"feed\": {"_s,
+        u"  \"id\": {"_s,
+        u"   \"$t\": \"http://gdata.youtube.com/feeds/api/users/UCsemTitulos/uploads\""_s,
+        u"  },"_s,
+        u"  \"entry\": ["_s,
+        u"   {"_s,
+        u"    \"id\": {"_s,
+        u"     \"$t\": \"http://gdata.youtube.com/feeds/api/videos/mvFantasma1\""_s,
+        u"    },"_s,
+        u"    \"published\": {"_s,
+        u"     \"$t\": \"2014-05-01T10:00:00.000Z\""_s,
+        u"    },"_s,
+        u"    \"title\": {"_s,
+        u"     \"$t\": \"Fantasma\","_s,
+        u"     \"type\": \"text\""_s,
+        u"    },"_s,
+        u"    \"content\": {"_s,
+        u"     \"$t\": \"Nunca listado\","_s,
+        u"     \"type\": \"text\""_s,
+        u"    },"_s,
+        u"    \"yt$duration\": {"_s,
+        u"     \"seconds\": \"61\""_s,
+        u"    }"_s,
+        u"   }"_s,
+        u"  ]"_s,
+        u" }"_s,
+        u"}"_s,
+    };
+    return linhas.join(u'\n').toUtf8() + '\n';
+}
+
 // Records the texts the wait window showed.
 class VigiaAguarde : public QObject {
 public:
@@ -161,6 +204,7 @@ void TesteTrocaCanal::init() {
 }
 
 void TesteTrocaCanal::cleanup() {
+    servidor.limparFalhas();
     canal.reset();
     janela.reset();
     usarServicoV2(*principal->arquivoConfig);
@@ -451,6 +495,7 @@ void TesteTrocaCanal::listar_data() {
     QTest::newRow("second page fails") << canalSegundaFalha() << 0 << QList<int>{1, 26} << -1;
     QTest::newRow("second page fails, latest 25") << canalSegundaFalha() << 1 << QList<int>{1} << 25;
     QTest::newRow("unknown channel") << u"UCninguem"_s << 0 << QList<int>{1} << -1;
+    QTest::newRow("a page without media$title is never read") << canalSemTitulos() << 0 << QList<int>{1} << 0;
 }
 
 void TesteTrocaCanal::listar() {
@@ -460,6 +505,9 @@ void TesteTrocaCanal::listar() {
     QFETCH(int, linhas);
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);
+    if (idCanal == canalSemTitulos())
+        servidor.definirConteudo(u"/api/feeds/api/users/"_s + idCanal + u"/uploads"_s,
+                                 "application/json; charset=UTF-8", paginaSemTitulos());
     TformVideoCanal* j = abrirCanal(idCanal);
     j->cmbQtdeListagem->setCurrentIndex(escolha);
     QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
