@@ -11,8 +11,8 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QString());
 }
 
-void mostrarErroGeral(const QString& texto) {
-    dialogos::erro(QApplication::activeWindow(), texto);
+void mostrarErroGeral(const QString& texto, QWidget* sobre) {
+    dialogos::erro(sobre ? sobre : QApplication::activeWindow(), texto);
 }
 
 bool Aplicacao::notify(QObject* destino, QEvent* evento) {

@@ -13,7 +13,8 @@ public:
     bool notify(QObject* destino, QEvent* evento) override;
 };
 
-// Shows the text of an error that reached the top.
-void mostrarErroGeral(const QString& texto);
+// Shows the text of an error that reached the top, in a box that belongs to sobre when given (else
+// to the active window).
+void mostrarErroGeral(const QString& texto, QWidget* sobre = nullptr);
 
 } // namespace mirvane

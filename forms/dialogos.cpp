@@ -26,7 +26,7 @@ QMessageBox::Icon iconeQt(Icone i) {
 
 void mensagem(QWidget* pai, const QString& texto, Icone icone) {
     if (respondedor()) {
-        respondedor()(Pedido{Pedido::Tipo::mensagem, tituloAplicacao(), texto, icone, {}});
+        respondedor()(Pedido{Pedido::Tipo::mensagem, tituloAplicacao(), texto, icone, {}, pai});
         return;
     }
     QMessageBox caixa(iconeQt(icone), tituloAplicacao(), texto, QMessageBox::Ok, pai);
@@ -53,7 +53,7 @@ void erro(QWidget* pai, const QString& texto) {
 
 bool pergunta(QWidget* pai, const QString& texto, Icone icone) {
     if (respondedor())
-        return respondedor()(Pedido{Pedido::Tipo::pergunta, tituloAplicacao(), texto, icone, {}}) ==
+        return respondedor()(Pedido{Pedido::Tipo::pergunta, tituloAplicacao(), texto, icone, {}, pai}) ==
                QLatin1String("yes");
     QMessageBox caixa(iconeQt(icone), tituloAplicacao(), texto, QMessageBox::Yes | QMessageBox::No, pai);
     return caixa.exec() == QMessageBox::Yes;

@@ -17,7 +17,8 @@ struct Pedido {
     QString titulo;
     QString texto; // message text, or the file filter for the file dialogs
     Icone icone = Icone::aviso;
-    QString pasta; // initial folder of file dialogs
+    QString pasta;          // initial folder of file dialogs
+    QWidget* pai = nullptr; // the window a message box would belong to (and be placed over)
 };
 
 // The answer of a pergunta is "yes" or "no"; of a file dialog the chosen path, empty when cancelled.

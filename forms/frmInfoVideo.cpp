@@ -4,16 +4,19 @@
 #include "bancoDados.h"
 #include "catalogo.h"
 #include "cursorEspera.h"
+#include "dialogos.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "frmBiblioteca.h"
 #include "imagens.h"
 #include "metadados.h"
 #include "ocupacao.h"
+#include "servicoYouTube.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <climits>
 #include <memory>
@@ -48,9 +52,48 @@ QLabel* icone(QWidget* pai, const char* nome, int indice, const QPoint& lugar) {
     return r;
 }
 
+// The title as many lines of the box as it can fill, the last one cut short with an ellipsis when the
+// title goes on past it.
+QString tituloQueCabe(const QString& titulo, const QFont& fonte, const QSize& caixa) {
+    QString linha = titulo;
+    linha.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+    const QFontMetrics medidas(fonte);
+    const int maximo = qMax(1, caixa.height() / medidas.lineSpacing());
+    QTextLayout disposicao(linha, fonte);
+    disposicao.beginLayout();
+    QStringList linhas;
+    while (true) {
+        QTextLine l = disposicao.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(caixa.width());
+        if (linhas.size() == maximo - 1) {
+            linhas.append(
+                medidas.elidedText(linha.mid(l.textStart()).trimmed(), Qt::ElideRight, caixa.width()));
+            break;
+        }
+        linhas.append(linha.mid(l.textStart(), l.textLength()).trimmed());
+    }
+    disposicao.endLayout();
+    return linhas.join(u'\n');
+}
+
 // "<b>word:</b> value": the value is shown as it is, whatever marks it holds.
 QString linhaHtml(const QString& palavra, const QString& valor) {
     return QStringLiteral("<b>") + palavra.toHtmlEscaped() + QStringLiteral(":</b> ") + valor.toHtmlEscaped();
+}
+
+// The label's line with the value cut short to the label's width.
+void linhaQueCabe(QLabel* rotulo, const QString& palavra, const QString& valor) {
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    const int palavraLargura = QFontMetrics(negrito).horizontalAdvance(palavra + u':') +
+                               QFontMetrics(rotulo->font()).horizontalAdvance(u' ');
+    const QString cabe =
+        QFontMetrics(rotulo->font())
+            .elidedText(valor, Qt::ElideRight, qMax(0, rotulo->width() - palavraLargura - 2));
+    rotulo->setText(linhaHtml(palavra, cabe));
+    rotulo->setToolTip(cabe == valor ? QString() : valor);
 }
 
 } // namespace
@@ -144,18 +187,20 @@ void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QS
     btnCancelar->setText(t.texto(55));
     labelGostei->setText(linhaHtml(t.texto(52), d.value(0)));
     labelNaoGostei->setText(linhaHtml(t.texto(53), d.value(1)));
-    labelTempo->setText(linhaHtml(t.texto(28), formatarDuracao(d.value(3).toLongLong())));
     labelVisualizacao->setText(linhaHtml(t.texto(5), d.value(5)));
-    labelPublicado->setText(linhaHtml(t.texto(56), d.value(6)));
-    labelCanal->setText(linhaHtml(t.texto(27), d.value(7)));
-    // A channel name too long for its place shows whole in the label's hint.
-    for (QLabel* r : {labelTempo, labelPublicado, labelCanal})
-        r->setToolTip(r->text());
+    // Beside the picture the place is fixed: a value too long for it (a channel name, mostly) ends in an
+    // ellipsis and shows whole in the label's hint.
+    linhaQueCabe(labelTempo, t.texto(28), formatarDuracao(d.value(3).toLongLong()));
+    linhaQueCabe(labelPublicado, t.texto(56), d.value(6));
+    linhaQueCabe(labelCanal, t.texto(27), d.value(7));
     distribuirContagens();
 
     tituloOriginal_ = titulo;
     descricaoOriginal_ = descricao;
-    labelTitulo->setText(titulo);
+    // A title longer than the heading's two lines shows whole in its hint, and in the box below.
+    const QString cabe = tituloQueCabe(titulo, labelTitulo->font(), labelTitulo->size());
+    labelTitulo->setText(cabe);
+    labelTitulo->setToolTip(cabe == titulo ? QString() : titulo);
     txtTitulo->setText(titulo);
     txtTitulo->setCursorPosition(0);
     tituloMostrado_ = txtTitulo->text();
@@ -253,19 +298,26 @@ void TformBiblioteca::mpopVideoInfoClick() {
     pedido->posicaoAntiga = linha;
     pedido->id = gridVideos->item(linha, colVideoID)->text();
     pedido->categoria = codigoCategoria.toLongLong();
+    const AcessoYouTube acesso = principal_->acessoYouTube();
 
-    // The live figures first; the lookup waits for the network while the interface keeps running.
+    // The live figures first, from the service the settings choose; the lookup waits for the network
+    // while the interface keeps running.
     const QPointer<TformBiblioteca> eu(this);
     QStringList detalhes;
     {
         CursorEspera cursor;
         try {
-            detalhes = consultarDetalhesVideo(*principal_->gerenciadorHTTP, enderecoAssistir(pedido->id));
+            detalhes = consultarDetalhes(*principal_->gerenciadorHTTP, acesso, enderecoAssistir(pedido->id));
         } catch (const Erro& e) {
             cursor.restaurar();
             vez->liberar();
-            if (eu && isVisible())
-                mostrarErroGeral(e.texto());
+            if (!eu || !isVisible())
+                return;
+            // A refused key says why, as everywhere else; any other failure shows its own text.
+            if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
+                dialogos::erro(this, idioma().texto(recusa->mensagem()));
+            else
+                mostrarErroGeral(e.texto(), this);
             return;
         }
     }
@@ -292,7 +344,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
             concluirDetalhes(resultado == QDialog::Accepted ? janela : nullptr, pedido->posicaoAntiga,
                              pedido->id, pedido->categoria);
             if (!pedido->erroMiniatura.isEmpty())
-                mostrarErroGeral(pedido->erroMiniatura);
+                mostrarErroGeral(pedido->erroMiniatura, this);
         });
         janela->setWindowModality(Qt::ApplicationModal);
         janela->show();

@@ -225,8 +225,9 @@ void TformPrincipalYTB::mpopCompactoClick() {
         cursor.reset();
         janela->entrar(titulo);
         ocupacao.reset();
+        // Over the compact window: a box of its own elsewhere would stand beneath it.
         if (!r.erro.isEmpty())
-            mostrarErroGeral(r.erro);
+            mostrarErroGeral(r.erro, janela);
     });
 }
 

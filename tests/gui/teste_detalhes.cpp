@@ -9,11 +9,14 @@
 #include "miniatura.h"
 #include "navegador.h"
 #include "ocupacao.h"
+#include "servicoYouTube.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +68,7 @@ private slots:
     void cleanup();
     void figuras_data();
     void figuras();
+    void textosLongos();
     void gravar_data();
     void gravar();
     void falhasDaMiniatura_data();
@@ -72,6 +76,8 @@ private slots:
     void pedidosSobrepostos();
     void bibliotecaFechadaAntesDaMiniatura();
     void consultaFalha();
+    void servicoDeHoje_data();
+    void servicoDeHoje();
     void recusas();
     void ocupado();
 
@@ -95,6 +101,7 @@ void TesteDetalhes::initTestCase() {
     definirEnderecos(servidor.enderecos());
     definirTempoLimiteTransferencia(1500);
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
     principal->show();
@@ -108,6 +115,8 @@ void TesteDetalhes::cleanupTestCase() {
 }
 
 void TesteDetalhes::init() {
+    // The figures of the 2015 feeds, unless a test chooses today's service.
+    usarServicoV2(*principal->arquivoConfig);
     for (const QString& nome : listarBibliotecas(bd()))
         removerBiblioteca(
             bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
@@ -225,6 +234,8 @@ void TesteDetalhes::figuras() {
     // The library's own title and description, not the live ones.
     QCOMPARE(d->labelTitulo->text(), tituloGuardado(id));
     QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
+    for (QLabel* r : {d->labelTitulo, d->labelCanal, d->labelPublicado, d->labelTempo})
+        QVERIFY2(r->toolTip().isEmpty(), qPrintable(r->objectName()));
     QCOMPARE(d->txtDescricao->toPlainText(), u"Descrição guardada de "_s + id);
     QCOMPARE(comoRgb(d->imgVideo->pixmap().toImage()), comoRgb(esperada));
     QStringList caminhos;
@@ -240,6 +251,40 @@ void TesteDetalhes::figuras() {
         guardarImagem(d, u"detalhes_"_s + id);
     QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
     QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteDetalhes::textosLongos() {
+    // What does not fit its place ends in an ellipsis inside it, and shows whole in the hint.
+    const QString titulo = u"Um título comprido demais para o cabeçalho: não cabe numa linha, nem em duas, "
+                           "porque as palavras continuam muito além do espaço que a janela lhes dá"_s;
+    const QString canal = u"Orquestra Filarmônica Municipal de São José dos Campos"_s;
+    QStringList d{u"1"_s, u"2"_s, titulo, u"3600"_s, idNormal(), u"3"_s, u"01/02/2014"_s, canal};
+    TformInfoVideo janelaDireta(nullptr);
+    janelaDireta.preencher(t(), d, titulo, u"Descrição"_s);
+    const auto cabe = [](QLabel* r) {
+        QTextDocument documento;
+        documento.setDefaultFont(r->font());
+        documento.setDocumentMargin(0);
+        documento.setHtml(r->text());
+        documento.setTextWidth(r->wordWrap() ? r->width() : -1);
+        return r->textFormat() == Qt::PlainText
+                   ? QFontMetrics(r->font())
+                             .boundingRect(QRect(QPoint(), r->size()), Qt::TextWordWrap, r->text())
+                             .height() <= r->height()
+                   : documento.idealWidth() <= r->width();
+    };
+    QVERIFY2(cabe(janelaDireta.labelTitulo), qPrintable(janelaDireta.labelTitulo->text()));
+    QVERIFY(janelaDireta.labelTitulo->text().startsWith(u"Um título comprido"_s));
+    QVERIFY(janelaDireta.labelTitulo->text().endsWith(u'…'));
+    QCOMPARE(janelaDireta.labelTitulo->toolTip(), titulo);
+    QCOMPARE(janelaDireta.txtTitulo->text(), titulo);
+    QVERIFY2(cabe(janelaDireta.labelCanal), qPrintable(janelaDireta.labelCanal->text()));
+    QVERIFY(janelaDireta.labelCanal->text().startsWith(u"<b>"_s + t().texto(27) + u":</b> Orquestra"_s));
+    QVERIFY(janelaDireta.labelCanal->text().endsWith(u'…'));
+    QCOMPARE(janelaDireta.labelCanal->toolTip(), canal);
+    QCOMPARE(janelaDireta.labelTempo->text(), u"<b>"_s + t().texto(28) + u":</b> 01:00:00"_s);
+    QVERIFY(janelaDireta.labelTempo->toolTip().isEmpty());
+    guardarImagem(&janelaDireta, u"detalhes_textos_longos"_s);
 }
 
 void TesteDetalhes::gravar_data() {
@@ -316,6 +361,7 @@ void TesteDetalhes::falhasDaMiniatura() {
     QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
     QTRY_COMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
     QVERIFY2(gravador.pedidos.constFirst().texto.contains(id),
              qPrintable(gravador.pedidos.constFirst().texto));
     QCOMPARE(janela->linhaVideo(), linhaDe(id));
@@ -382,6 +428,7 @@ void TesteDetalhes::consultaFalha() {
     // The error is shown and no window opens: no picture was even asked for.
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
     QVERIFY2(gravador.pedidos.constFirst().texto.contains(u"503"_s),
              qPrintable(gravador.textos().join(u'|')));
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -390,6 +437,56 @@ void TesteDetalhes::consultaFalha() {
     QVERIFY(janelasAbertas().isEmpty());
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY(!r.caminho.startsWith(u"/thumbs/"_s));
+}
+
+void TesteDetalhes::servicoDeHoje_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("consulta"); // path the live lookup goes to
+    QTest::addColumn<int>("recusa");       // message of a refused key; 0: the window opens
+    QTest::newRow("com chave") << u"minha-chave"_s << u"/youtube/v3/videos"_s << 0;
+    QTest::newRow("sem chave") << QString() << u"/youtube.com/oembed"_s << 0;
+    QTest::newRow("chave recusada") << chaveInvalida() << u"/youtube/v3/videos"_s << 170;
+    QTest::newRow("sem cota") << chaveSemCota() << u"/youtube/v3/videos"_s << 171;
+}
+
+void TesteDetalhes::servicoDeHoje() {
+    // A fresh install talks to today's service: the details ask it too, not the 2015 feed.
+    QFETCH(QString, chave);
+    QFETCH(QString, consulta);
+    QFETCH(int, recusa);
+    QVERIFY(gravarAcessoYouTube(*principal->arquivoConfig, Servico::v3, chave));
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    pedirDetalhes(idNormal());
+    QVERIFY(!servidor.requisicoes().isEmpty());
+    QCOMPARE(servidor.requisicoes().constFirst().caminho, consulta);
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY2(!r.caminho.startsWith(u"/api/"_s), qPrintable(r.caminho));
+    if (recusa != 0) {
+        // The key's own message, over the library window; no window and no picture.
+        QCOMPARE(gravador.textos(), QStringList{t().texto(recusa)});
+        QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::qWait(200);
+        QVERIFY(janelasAbertas().isEmpty());
+        QCOMPARE(servidor.requisicoes().size(), 1);
+        return;
+    }
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    const auto linha = [](const QString& palavra, const QString& valor) -> QString {
+        return u"<b>"_s + palavra + u":</b> "_s + valor;
+    };
+    // Dislikes are no longer published; without a key oEmbed gives the channel and nothing to count.
+    const bool comChave = !chave.isEmpty();
+    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), u"X"_s));
+    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), comChave ? u"4.321"_s : u"X"_s));
+    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), comChave ? u"1.234.567"_s : u"X"_s));
+    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), comChave ? u"03:35"_s : u"00:00"_s));
+    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QVERIFY(!d->imgVideo->pixmap().isNull());
+    QCOMPARE(d->txtTitulo->text(), tituloGuardado(idNormal()));
+    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
 }
 
 void TesteDetalhes::recusas() {
