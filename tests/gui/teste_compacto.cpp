@@ -2,6 +2,7 @@
 // refusal before anything was played, the way in and back with and without the results window, the
 // always-on-top state of the other windows, a failed thumbnail, and a page that plays on while hidden.
 #include "apoioGui.h"
+#include "chaveLiga.h"
 #include "frmPesquisa.h"
 #include "frmSound.h"
 #include "metadados.h"
@@ -89,6 +90,7 @@ private slots:
     void semVideoTocado();
     void idaEVolta_data();
     void idaEVolta();
+    void miniaturaFalha_data();
     void miniaturaFalha();
     void ocupadoAteAparecer();
     void tocaEnquantoEscondida();
@@ -162,14 +164,17 @@ void TesteCompacto::semVideoTocado() {
 
 void TesteCompacto::idaEVolta_data() {
     QTest::addColumn<bool>("comResultados");
-    QTest::newRow("com a janela de resultados") << true;
-    QTest::newRow("sem a janela de resultados") << false;
+    QTest::addColumn<bool>("sobreposta"); // the main window's stay-on-top switch
+    QTest::newRow("com a janela de resultados, principal sobreposta") << true << true;
+    QTest::newRow("sem a janela de resultados") << false << false;
 }
 
 void TesteCompacto::idaEVolta() {
     QFETCH(bool, comResultados);
+    QFETCH(bool, sobreposta);
     tocar(idAcentos());
     TformPesquisa* resultados = principal->formPesquisa();
+    principal->opcaoSobrepor->setChecked(sobreposta);
     principal->move(300, 200);
     if (comResultados)
         resultados->AparecerFormulario();
@@ -179,8 +184,10 @@ void TesteCompacto::idaEVolta() {
     const QRect geometriaResultados = resultados->geometry();
     // Another window of the program that stays on top gives the state up while compact mode lasts.
     QWidget outra(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    outra.resize(120, 60);
+    outra.setGeometry(40, 50, 120, 60);
     outra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&outra));
+    const QRect geometriaOutra = outra.geometry();
     const QImage esperada = baixarMiniatura(enderecoMiniatura(idAcentos()), 5000);
 
     const QPointer<TformSound> s = entrarNoCompacto();
@@ -196,6 +203,12 @@ void TesteCompacto::idaEVolta() {
     QVERIFY(!bandeiras.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!outra.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(outra.isVisible());
+    // Of the windows in sight, the compact one alone stays on top; the hidden main window keeps the
+    // state its switch gives it, for its return.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != s)
+            QVERIFY2(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), qPrintable(w->objectName()));
+    QCOMPARE(principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint), sobreposta);
     const QRect tela = principal->screen()->availableGeometry();
     QVERIFY(qAbs(s->frameGeometry().center().x() - tela.center().x()) <= 1);
     QVERIFY(qAbs(s->frameGeometry().center().y() - tela.center().y()) <= 1);
@@ -217,8 +230,14 @@ void TesteCompacto::idaEVolta() {
     QTest::qWait(400);
     QVERIFY2(s->ledTitulo->passos() - passos >= 3,
              qPrintable(QString::number(s->ledTitulo->passos() - passos)));
-    if (comResultados)
+    if (comResultados) {
         guardarImagem(s, u"compacto"_s);
+        // And once the title has come well into the display.
+        if (qEnvironmentVariableIsSet("MIRVANE_IMAGENS")) {
+            QTest::qWait(2500);
+            guardarImagem(s, u"compacto_titulo"_s);
+        }
+    }
 
     // Dragged by a free spot of its background.
     const QPoint lugar = s->pos();
@@ -235,15 +254,31 @@ void TesteCompacto::idaEVolta() {
         QCOMPARE(resultados->geometry(), geometriaResultados);
     QVERIFY(outra.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(outra.isVisible());
+    QCOMPARE(outra.geometry(), geometriaOutra);
+    QCOMPARE(principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint), sobreposta);
+    QCOMPARE(principal->opcaoSobrepor->isChecked(), sobreposta);
     QVERIFY(!s->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!s);
     QVERIFY(gravador.pedidos.isEmpty());
     resultados->hide();
+    principal->opcaoSobrepor->setChecked(false);
+}
+
+void TesteCompacto::miniaturaFalha_data() {
+    // The stalled picture has a test of its own below.
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("erro"); // a piece of the error shown
+    QTest::newRow("404") << idSemMiniatura() << u"404"_s;
+    QTest::newRow("png") << idMiniaturaPng() << u"not a JPEG"_s;
+    // A cut answer is told apart by the transport or by its length, in words of either.
+    QTest::newRow("cortada") << idMiniaturaCortada() << idMiniaturaCortada();
 }
 
 void TesteCompacto::miniaturaFalha() {
-    tocar(idSemMiniatura());
+    QFETCH(QString, id);
+    QFETCH(QString, erro);
+    tocar(id);
     // The error comes once the compact window is up.
     bool compactoVisivel = false;
     dialogos::definirRespondedor([&](const dialogos::Pedido& p) {
@@ -257,9 +292,13 @@ void TesteCompacto::miniaturaFalha() {
     QVERIFY(s->imagemVideo->pixmap().isNull());
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
-    QVERIFY(gravador.pedidos.constFirst().texto.contains(u"404"_s));
+    QVERIFY2(gravador.pedidos.constFirst().texto.contains(erro),
+             qPrintable(gravador.pedidos.constFirst().texto));
+    // The box belongs to the compact window, so that the window on top does not hide it.
+    QCOMPARE(gravador.pedidos.constFirst().pai, s);
     QVERIFY(compactoVisivel);
     QVERIFY(!principal->isVisible());
+    QCOMPARE(s->ledTitulo->texto(), VideoAtual.titulo);
 }
 
 void TesteCompacto::ocupadoAteAparecer() {
