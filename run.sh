@@ -41,6 +41,9 @@ Mirvane demo: the fake server at ${base} speaks both YouTube services.
     and start the demo again; servico=v3 switches back. A key of your own goes in the same section: chave=...
   Try: https://youtu.be/mvNormal001?t=30, youtube.com/shorts/mvRtl000001, words such as "rock",
     and the channel UCsessentaAulas (60 videos) from the library.
+  Thumbnails that fail on purpose (video details in the library, F3 while one plays): mvSemMinia1 (404),
+    mvMiniPng01 (a PNG), mvMiniTrav1 (never answers: the window comes after the 60-second time-out) and
+    mvMiniCort1 (cut short); import the channels UCestudioAurora and UCminiaturasFalhas to have them all.
 
 FIM
   build/demo/programa/mirvane

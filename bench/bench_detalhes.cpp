@@ -1,6 +1,7 @@
 // The library's video details window against the local fake server: from the menu command to the
 // window shown, and apart from it the two network parts, the live lookup (interface thread) and the
-// thumbnail download (worker thread).
+// thumbnail download (worker thread). The lookup is measured for both services (the 2015 feed, and
+// today's videos.list with a key).
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "bancoDados.h"
@@ -11,6 +12,7 @@
 #include "miniatura.h"
 #include "navegador.h"
 #include "pastas.h"
+#include "servicoYouTube.h"
 #include "servidorYouTube.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
@@ -24,6 +26,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -47,7 +51,16 @@ void esperar(const std::function<bool()>& pronto) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void detalhesAteAJanela(benchmark::State& estado) {
+// The service the details ask: the 2015 feed, or today's videos.list with a key.
+mirvane::AcessoYouTube escolherServico(mirvane::Servico servico) {
+    mirvane::gravarAcessoYouTube(*ambiente->principal->arquivoConfig, servico,
+                                 servico == mirvane::Servico::v3 ? QStringLiteral("chave-de-medida")
+                                                                 : QString());
+    return ambiente->principal->acessoYouTube();
+}
+
+void detalhesAteAJanela(benchmark::State& estado, mirvane::Servico servico) {
+    escolherServico(servico);
     for (auto _ : estado) {
         ambiente->biblioteca->mpopVideoInfo->trigger();
         mirvane::TformInfoVideo* d = nullptr;
@@ -59,11 +72,12 @@ void detalhesAteAJanela(benchmark::State& estado) {
     }
 }
 
-void consulta(benchmark::State& estado) {
+void consulta(benchmark::State& estado, mirvane::Servico servico) {
+    const mirvane::AcessoYouTube acesso = escolherServico(servico);
     const QString endereco = mirvane::enderecoAssistir(mirvane::teste::idNormal());
     for (auto _ : estado)
         benchmark::DoNotOptimize(
-            mirvane::consultarDetalhesVideo(*ambiente->principal->gerenciadorHTTP, endereco));
+            mirvane::consultarDetalhes(*ambiente->principal->gerenciadorHTTP, acesso, endereco));
 }
 
 void miniatura(benchmark::State& estado) {
@@ -119,12 +133,17 @@ int main(int argc, char** argv) {
     a.biblioteca->gridCategorias->selectRow(0);
     a.biblioteca->gridVideos->selectRow(0);
 
-    benchmark::RegisterBenchmark("detalhes: comando ate a janela", detalhesAteAJanela)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("detalhes: consulta ao vivo", consulta)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    for (const auto& [nome, servico] :
+         {std::pair{"v2", mirvane::Servico::v2}, std::pair{"v3", mirvane::Servico::v3}}) {
+        benchmark::RegisterBenchmark((std::string("detalhes ") + nome + ": comando ate a janela").c_str(),
+                                     detalhesAteAJanela, servico)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("detalhes ") + nome + ": consulta ao vivo").c_str(),
+                                     consulta, servico)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("detalhes: miniatura (worker)", miniatura)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
