@@ -313,11 +313,11 @@ void TformBiblioteca::mpopVideoInfoClick() {
             vez->liberar();
             if (!eu || !isVisible())
                 return;
-            // A refused key says why, as everywhere else; any other failure shows its own text.
+            // A refused key says why, as everywhere else; any other failure says what failed, and how.
             if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
                 dialogos::erro(this, idioma().texto(recusa->mensagem()));
             else
-                mostrarErroGeral(e.texto(), this);
+                mostrarErroGeral(idioma().formatar(201, {e.texto()}), this);
             return;
         }
     }
@@ -344,7 +344,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
             concluirDetalhes(resultado == QDialog::Accepted ? janela : nullptr, pedido->posicaoAntiga,
                              pedido->id, pedido->categoria);
             if (!pedido->erroMiniatura.isEmpty())
-                mostrarErroGeral(pedido->erroMiniatura, this);
+                mostrarErroGeral(idioma().formatar(200, {pedido->erroMiniatura}), this);
         });
         janela->setWindowModality(Qt::ApplicationModal);
         janela->show();

@@ -1,6 +1,7 @@
 #include "frmSound.h"
 
 #include "aplicacao.h"
+#include "catalogo.h"
 #include "cursorEspera.h"
 #include "dialogos.h"
 #include "frmPesquisa.h"
@@ -219,7 +220,8 @@ void TformPrincipalYTB::mpopCompactoClick() {
     // Until the picture has come the main window stays as it is and takes input; the pointer says
     // that something is on its way.
     auto cursor = std::make_shared<CursorEspera>();
-    baixarMiniaturaPara(janela, id, [janela, titulo, cursor, ocupacao](const ResultadoMiniatura& r) mutable {
+    const QString textoErro = langIdioma.texto(200);
+    auto concluir = [janela, titulo, cursor, ocupacao, textoErro](const ResultadoMiniatura& r) mutable {
         if (!r.imagem.isNull())
             janela->colocarMiniatura(r.imagem);
         cursor.reset();
@@ -227,8 +229,9 @@ void TformPrincipalYTB::mpopCompactoClick() {
         ocupacao.reset();
         // Over the compact window: a box of its own elsewhere would stand beneath it.
         if (!r.erro.isEmpty())
-            mostrarErroGeral(r.erro, janela);
-    });
+            mostrarErroGeral(formatarMensagem(textoErro, {r.erro}), janela);
+    };
+    baixarMiniaturaPara(janela, id, std::move(concluir));
 }
 
 } // namespace mirvane

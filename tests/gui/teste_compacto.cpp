@@ -292,8 +292,11 @@ void TesteCompacto::miniaturaFalha() {
     QVERIFY(s->imagemVideo->pixmap().isNull());
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
-    QVERIFY2(gravador.pedidos.constFirst().texto.contains(erro),
-             qPrintable(gravador.pedidos.constFirst().texto));
+    // What failed in the user's language, then how.
+    const QString texto = gravador.pedidos.constFirst().texto;
+    QVERIFY2(texto.startsWith(principal->langIdioma.texto(200).section(u"%s"_s, 0, 0)) &&
+                 texto.contains(erro),
+             qPrintable(texto));
     // The box belongs to the compact window, so that the window on top does not hide it.
     QCOMPARE(gravador.pedidos.constFirst().pai, s);
     QVERIFY(compactoVisivel);

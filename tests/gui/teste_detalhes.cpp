@@ -362,8 +362,9 @@ void TesteDetalhes::falhasDaMiniatura() {
     QTRY_COMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
-    QVERIFY2(gravador.pedidos.constFirst().texto.contains(id),
-             qPrintable(gravador.pedidos.constFirst().texto));
+    const QString texto = gravador.pedidos.constFirst().texto;
+    QVERIFY2(texto.startsWith(t().texto(200).section(u"%s"_s, 0, 0)) && texto.contains(id),
+             qPrintable(texto));
     QCOMPARE(janela->linhaVideo(), linhaDe(id));
 }
 
@@ -429,8 +430,9 @@ void TesteDetalhes::consultaFalha() {
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
-    QVERIFY2(gravador.pedidos.constFirst().texto.contains(u"503"_s),
-             qPrintable(gravador.textos().join(u'|')));
+    const QString texto = gravador.pedidos.constFirst().texto;
+    QVERIFY2(texto.startsWith(t().texto(201).section(u"%s"_s, 0, 0)) && texto.contains(u"503"_s),
+             qPrintable(texto));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(janela->findChildren<TformInfoVideo*>().isEmpty());
     QTest::qWait(200);
