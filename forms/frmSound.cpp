@@ -67,6 +67,8 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     imagemVideo->setObjectName(QStringLiteral("imagemVideo"));
     imagemVideo->setGeometry(34, 3, 178, 108);
     imagemVideo->setAlignment(Qt::AlignCenter);
+    // The picture's place shows even while it is empty (a thumbnail that failed).
+    imagemVideo->setStyleSheet(QStringLiteral("#imagemVideo { background-color: #1e1e1e; }"));
 
     botaoMaximizar = new QToolButton(this);
     botaoMaximizar->setObjectName(QStringLiteral("botaoMaximizar"));

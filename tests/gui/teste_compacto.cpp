@@ -302,6 +302,8 @@ void TesteCompacto::miniaturaFalha() {
     QVERIFY(compactoVisivel);
     QVERIFY(!principal->isVisible());
     QCOMPARE(s->ledTitulo->texto(), VideoAtual.titulo);
+    if (id == idSemMiniatura())
+        guardarImagem(s, u"compacto_sem_miniatura"_s);
 }
 
 void TesteCompacto::ocupadoAteAparecer() {
