@@ -1,9 +1,10 @@
 // The whole search against the local fake server, from the press of the play button to the page
-// shown in the results window, and its parts: fetch, render, write, load. Measured for the 2015
-// service (v2) and for today's (Data API v3: search.list, then videos.list), with the requests and
-// the quota units one v3 search costs. Prints medians in ms.
+// shown in the results window, and its parts (fetch, render, write, load), for the 2015 service (v2)
+// and for today's (Data API v3: search.list, then one videos.list for the 50 results). Counters give
+// the API requests and the quota units one search costs (thumbnails the page shows are not counted).
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "dialogos.h"
 #include "enderecos.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
@@ -12,27 +13,115 @@
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace {
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+struct Ambiente {
+    mirvane::teste::ServidorYouTube servidor;
+    std::unique_ptr<mirvane::TformPrincipalYTB> janela;
+    QString modelo;
+    QStringList erros; // message boxes the searches would have shown
+};
+
+Ambiente* ambiente = nullptr;
+
+const QString chave = QStringLiteral("chave-de-bench");
+const QString palavras = QStringLiteral("rock");
+
+void escolherServico(const char* servico) {
+    ambiente->janela->arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"),
+                                                 QString::fromLatin1(servico));
+    ambiente->janela->arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("chave"), chave);
+}
+
+bool ehV3(const char* servico) {
+    return qstrcmp(servico, "v3") == 0;
+}
+
+// The command as the user starts it: words in the box, the button pressed; the click returns once
+// the results window shows the page.
+void buscaInteira(benchmark::State& estado, const char* servico) {
+    escolherServico(servico);
+    auto& servidor = ambiente->servidor;
+    auto& janela = *ambiente->janela;
+    janela.txtVideo->setText(palavras);
+    int pedidos = 0, unidades = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        servidor.limparRequisicoes();
+        estado.ResumeTiming();
+        janela.btnPlay->click();
+        estado.PauseTiming();
+        pedidos = unidades = 0;
+        for (const auto& r : servidor.requisicoes()) {
+            if (r.caminho.startsWith(QLatin1String("/api/")) ||
+                r.caminho.startsWith(QLatin1String("/youtube/v3/")))
+                ++pedidos;
+            unidades += mirvane::teste::ServidorYouTube::unidadesCota(r);
+        }
+        estado.ResumeTiming();
+    }
+    if (!ambiente->erros.isEmpty())
+        estado.SkipWithError(ambiente->erros.constFirst().toUtf8().constData());
+    estado.counters["pedidos_api"] = pedidos;
+    estado.counters["unidades_cota"] = unidades;
+}
+
+// Only the requests and the reading of their answers.
+void busca(benchmark::State& estado, const char* servico) {
+    auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    for (auto _ : estado) {
+        if (ehV3(servico))
+            benchmark::DoNotOptimize(
+                mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc()));
+        else
+            benchmark::DoNotOptimize(
+                mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2)));
+    }
+}
+
+// Reading the template and rendering the page from what the requests gave.
+void montagem(benchmark::State& estado, const char* servico) {
+    auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    const QList<mirvane::EntradaPesquisa> entradas =
+        ehV3(servico) ? mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc())
+                      : QList<mirvane::EntradaPesquisa>();
+    const QString corpo =
+        ehV3(servico) ? QString()
+                      : mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2));
+    const QString arquivo =
+        mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo;
+    for (auto _ : estado) {
+        const mirvane::ModeloPesquisa modelo = mirvane::lerModeloPesquisa(arquivo);
+        benchmark::DoNotOptimize(ehV3(servico) ? mirvane::montarPaginaEntradas(modelo, entradas)
+                                               : mirvane::montarPaginaPesquisa(modelo, corpo));
+    }
+}
+
+// Writing the page file and loading it into the results window's web engine (the same for both).
+void gravacaoECarga(benchmark::State& estado) {
+    const mirvane::ModeloPesquisa modelo = mirvane::lerModeloPesquisa(
+        mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo);
+    const QString pagina = mirvane::montarPaginaEntradas(
+        modelo, mirvane::pesquisarV3(*ambiente->janela->gerenciadorHTTP, chave, palavras, 0, 2,
+                                     QDateTime::currentDateTimeUtc()));
+    for (auto _ : estado)
+        ambiente->janela->formPesquisa()->carregarPagina(
+            QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
     QTemporaryDir casa;
     qputenv("XDG_DATA_HOME", casa.path().toUtf8());
     qputenv("TMPDIR", casa.path().toUtf8());
@@ -42,81 +131,41 @@ int main(int argc, char** argv) {
     const QByteArray dados = qgetenv("MIRVANE_DADOS_FONTE");
     if (!dados.isEmpty())
         mirvane::definirPastaAplicativo(QString::fromUtf8(dados));
-    mirvane::teste::ServidorYouTube servidor;
-    servidor.iniciar();
-    mirvane::definirEnderecos(servidor.enderecos());
-    mirvane::Navegador::definirFabrica([](QWidget* pai) { return new mirvane::NavegadorSimples(pai); });
     mirvane::aplicarAparencia(aplicacao);
-    mirvane::TformPrincipalYTB janela;
-    janela.show();
-    mirvane::TformPesquisa* resultados = janela.formPesquisa();
-    const QString modelo =
-        janela.arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
-    const int rodadas = argc > 1 ? QByteArray(argv[1]).toInt() : 21;
-    const QString chave = QStringLiteral("chave-de-bench");
-    const QString palavras = QStringLiteral("rock");
+    // The player is not part of a search; the results window keeps its web engine.
+    mirvane::Navegador::definirFabrica([](QWidget* pai) { return new mirvane::NavegadorSimples(pai); });
+
+    Ambiente a;
+    ambiente = &a;
+    a.servidor.iniciar();
+    mirvane::definirEnderecos(a.servidor.enderecos());
+    mirvane::dialogos::definirRespondedor([&a](const mirvane::dialogos::Pedido& p) {
+        a.erros.append(p.texto);
+        return QString();
+    });
+    a.janela = std::make_unique<mirvane::TformPrincipalYTB>();
+    a.janela->show();
+    a.modelo = a.janela->arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
 
     for (const char* servico : {"v2", "v3"}) {
-        const bool v3 = qstrcmp(servico, "v3") == 0;
-        janela.arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"),
-                                          QString::fromLatin1(servico));
-        janela.arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("chave"), chave);
-
-        std::vector<double> total, busca, montagem, gravacao, carga;
-        std::vector<double> pedidos, unidades;
-        QElapsedTimer t;
-        for (int i = 0; i < rodadas; ++i) {
-            // The whole command, as the user starts it.
-            janela.txtVideo->setText(palavras);
-            servidor.limparRequisicoes();
-            t.start();
-            janela.btnPlay->click();
-            total.push_back(t.nsecsElapsed() / 1e6);
-            // What it asked of the API (the thumbnails the page shows are not counted).
-            int n = 0, u = 0;
-            for (const auto& r : servidor.requisicoes()) {
-                if (r.caminho.startsWith(QLatin1String("/api/")) ||
-                    r.caminho.startsWith(QLatin1String("/youtube/v3/")))
-                    ++n;
-                u += mirvane::teste::ServidorYouTube::unidadesCota(r);
-            }
-            pedidos.push_back(n);
-            unidades.push_back(u);
-
-            // The same steps one by one; rendering includes reading the template.
-            const auto lerModelo = [&] {
-                return mirvane::lerModeloPesquisa(mirvane::pastaAplicativo() +
-                                                  QStringLiteral("templates_search/") + modelo);
-            };
-            QString pagina;
-            if (v3) {
-                t.start();
-                const auto entradas = mirvane::pesquisarV3(*janela.gerenciadorHTTP, chave, palavras, 0, 2,
-                                                           QDateTime::currentDateTimeUtc());
-                busca.push_back(t.nsecsElapsed() / 1e6);
-                t.start();
-                pagina = mirvane::montarPaginaEntradas(lerModelo(), entradas);
-            } else {
-                t.start();
-                const QString corpo = mirvane::obterTextoUrl(*janela.gerenciadorHTTP,
-                                                             mirvane::montarUrlPesquisa(1, palavras, 0, 2));
-                busca.push_back(t.nsecsElapsed() / 1e6);
-                t.start();
-                pagina = mirvane::montarPaginaPesquisa(lerModelo(), corpo);
-            }
-            montagem.push_back(t.nsecsElapsed() / 1e6);
-            t.start();
-            const QString caminho = mirvane::gravarPaginaPesquisa(pagina);
-            gravacao.push_back(t.nsecsElapsed() / 1e6);
-            t.start();
-            resultados->carregarPagina(QUrl::fromLocalFile(caminho));
-            carga.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::printf(
-            "%s search of 50 results, %d rounds, medians: whole %.2f ms; fetch %.2f ms, render %.2f ms, "
-            "write %.2f ms, load %.2f ms; %.0f API requests, %.0f quota units per search\n",
-            servico, rodadas, mediana(total), mediana(busca), mediana(montagem), mediana(gravacao),
-            mediana(carga), mediana(pedidos), mediana(unidades));
+        const std::string nome(servico);
+        benchmark::RegisterBenchmark(("busca " + nome + ": botao ate a pagina mostrada").c_str(),
+                                     buscaInteira, servico)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("busca " + nome + ": pedidos e leitura").c_str(), busca, servico)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("busca " + nome + ": modelo e pagina").c_str(), montagem, servico)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("busca: gravar e carregar a pagina", gravacaoECarga)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    a.janela.reset();
+    mirvane::dialogos::definirRespondedor({});
     return 0;
 }

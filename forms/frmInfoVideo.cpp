@@ -190,7 +190,9 @@ void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QS
     labelVisualizacao->setText(linhaHtml(t.texto(5), d.value(5)));
     // Beside the picture the place is fixed: a value too long for it (a channel name, mostly) ends in an
     // ellipsis and shows whole in the label's hint.
-    linhaQueCabe(labelTempo, t.texto(28), formatarDuracao(d.value(3).toLongLong()));
+    // "X": a duration the lookup did not give (a video looked up without the API key).
+    linhaQueCabe(labelTempo, t.texto(28),
+                 d.value(3) == QLatin1String("X") ? d.value(3) : formatarDuracao(d.value(3).toLongLong()));
     linhaQueCabe(labelPublicado, t.texto(56), d.value(6));
     linhaQueCabe(labelCanal, t.texto(27), d.value(7));
     distribuirContagens();

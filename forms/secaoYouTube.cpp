@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
+#include <utility>
 
 namespace mirvane {
 
@@ -83,19 +85,22 @@ void SecaoYouTube::btnTestarChaveClick() {
     auto vez = ocupar(QStringLiteral("test key"));
     if (!vez)
         return;
-    const QString chave = chaveEscolhida();
-    labelResultadoChave->setText(catalogo_ ? catalogo_->texto(180) : QString());
-    const QPointer<SecaoYouTube> eu(this);
-    ResultadoChave resultado;
-    {
+    // Held, with the hourglass, until the answer is in or the options are closed.
+    struct TesteEmCurso {
+        explicit TesteEmCurso(Ocupacao v) : vez(std::move(v)) {}
+        Ocupacao vez;
         CursorEspera cursor;
-        btnTestarChave->setEnabled(false);
-        resultado = testarChave(cliente_, chave);
-        if (!eu)
-            return;
+    };
+    auto emCurso = std::make_shared<TesteEmCurso>(std::move(*vez));
+    labelResultadoChave->setText(catalogo_ ? catalogo_->texto(180) : QString());
+    btnTestarChave->setEnabled(false);
+    testarChave(cliente_, chaveEscolhida(), this, [this, emCurso](ResultadoChave resultado) {
+        emCurso->cursor.restaurar();
+        emCurso->vez.liberar();
         btnTestarChave->setEnabled(true);
-    }
-    labelResultadoChave->setText(catalogo_ ? catalogo_->texto(mensagemResultadoChave(resultado)) : QString());
+        labelResultadoChave->setText(catalogo_ ? catalogo_->texto(mensagemResultadoChave(resultado))
+                                               : QString());
+    });
 }
 
 } // namespace mirvane

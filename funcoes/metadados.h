@@ -19,6 +19,8 @@ struct DadosVideo {
     QString autor;
     QString idCanal;
     QString descricao;
+    // Looked up without the API (oEmbed): what it does not give is unknown, not empty.
+    bool parcial = false;
 
     // The values every lookup starts from.
     void redefinir();

@@ -62,7 +62,9 @@ QString montarInformacao(const DadosVideo& video, const Catalogo& catalogo) {
     r.replace(QLatin1String("[titulo_autor]"), catalogo.texto(6));
     r.replace(QLatin1String("[total_visualizacao]"), video.visualizacoes.toHtmlEscaped());
     r.replace(QLatin1String("[autor]"), video.autor.toHtmlEscaped());
-    r.replace(QLatin1String("[data]"), video.dataEnvio.toHtmlEscaped());
+    r.replace(QLatin1String("[data]"), video.parcial && video.dataEnvio.isEmpty()
+                                           ? QStringLiteral("X")
+                                           : video.dataEnvio.toHtmlEscaped());
     r.replace(QLatin1String("[sep]"), catalogo.texto(7));
     r.replace(QLatin1String("[gostei]"), video.gostei.toHtmlEscaped());
     r.replace(QLatin1String("[nao_gostei]"), video.naoGostei.toHtmlEscaped());

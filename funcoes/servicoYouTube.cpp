@@ -1,11 +1,18 @@
 #include "servicoYouTube.h"
 
 #include "arquivoIni.h"
+#include "enderecos.h"
 #include "metadados.h"
+#include "textoJson.h"
 #include "videoEndereco.h"
 #include "youtubeV3.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
 
 namespace mirvane {
 
@@ -49,26 +56,49 @@ int ErroYouTube::mensagem() const noexcept {
     return 128;
 }
 
-ResultadoChave testarChave(QNetworkAccessManager& cliente, const QString& chave) {
-    try {
-        // Any video will do: an answer without items still says that the key was accepted.
-        pedirApiV3(cliente, chave.trimmed(), QStringLiteral("videos"),
-                   QStringLiteral("part=id&id=jNQXAC9IVRw"));
-        return ResultadoChave::funciona;
-    } catch (const ErroYouTube& e) {
-        switch (e.motivo()) {
-        case ErroYouTube::Motivo::chaveInvalida:
-            return ResultadoChave::invalida;
-        case ErroYouTube::Motivo::cotaEsgotada:
-            return ResultadoChave::semCota;
-        case ErroYouTube::Motivo::acessoNaoConfigurado:
-            return ResultadoChave::acessoNaoConfigurado;
-        case ErroYouTube::Motivo::semChave:
-            return ResultadoChave::semChave;
-        }
-    } catch (const Erro&) {
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty()) {
+        QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoChave::semChave); });
+        return;
     }
-    return ResultadoChave::semResposta;
+    // Any video will do: an answer without items still says that the key was accepted.
+    QNetworkRequest pedido{QUrl(enderecos().apiV3 + QStringLiteral("/videos?part=id&id=jNQXAC9IVRw"))};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), k.toUtf8());
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    QNetworkReply* resposta = cliente.get(pedido);
+    // A body that trickles in must end too; a window that goes gives the request up.
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
+    QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
+        // What is left of contexto is not told.
+        resposta->disconnect(contexto);
+        resposta->abort();
+    });
+    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+    QObject::connect(resposta, &QNetworkReply::finished, contexto, [resposta, fim = std::move(fim)] {
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        ResultadoChave r = ResultadoChave::semResposta;
+        if (status >= 400) {
+            switch (motivoRecusa(resposta->readAll()).value_or(ErroYouTube::Motivo::semChave)) {
+            case ErroYouTube::Motivo::chaveInvalida:
+                r = ResultadoChave::invalida;
+                break;
+            case ErroYouTube::Motivo::cotaEsgotada:
+                r = ResultadoChave::semCota;
+                break;
+            case ErroYouTube::Motivo::acessoNaoConfigurado:
+                r = ResultadoChave::acessoNaoConfigurado;
+                break;
+            case ErroYouTube::Motivo::semChave: // an error that says nothing of the key
+                break;
+            }
+        } else if (status > 0 && resposta->error() == QNetworkReply::NoError) {
+            r = ResultadoChave::funciona;
+        }
+        fim(r);
+    });
 }
 
 int mensagemResultadoChave(ResultadoChave resultado) {

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QNetworkAccessManager;
+class QObject;
 
 namespace mirvane {
 
@@ -45,7 +48,11 @@ private:
 
 // What YouTube says of a key, tried with one request of one quota unit.
 enum class ResultadoChave { funciona, invalida, semCota, acessoNaoConfigurado, semChave, semResposta };
-ResultadoChave testarChave(QNetworkAccessManager& cliente, const QString& chave);
+// Tries the key without waiting: fim gets the result from the event loop, unless contexto goes
+// first (the request is then given up and fim is not called). An empty key asks nothing. The whole
+// answer must come within the transfer time-out.
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim);
 // Number of the catalogue message that says it in plain words.
 int mensagemResultadoChave(ResultadoChave resultado);
 

@@ -123,6 +123,19 @@ QJsonObject oembed(QNetworkAccessManager& cliente, const QString& idVideo) {
 
 } // namespace
 
+QString canalAutorOembed(const QString& enderecoAutor) {
+    const QStringList partes = QUrl(enderecoAutor).path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return {};
+    const QString ultima = partes.last();
+    if (ultima.size() > 1 && ultima.startsWith(u'@'))
+        return ultima;
+    const QString antes = partes.size() >= 2 ? partes.at(partes.size() - 2) : QString();
+    if (antes == QLatin1String("channel") || antes == QLatin1String("user"))
+        return ultima;
+    return {};
+}
+
 qint64 segundosDuracaoIso(const QString& duracao) {
     const auto invalida = [&duracao] {
         return Erro(QStringLiteral("'%1' is not a valid duration").arg(duracao));
@@ -254,18 +267,23 @@ void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo,
     destino.titulo = texto(o, "title");
     destino.id = idVideo;
     destino.autor = texto(o, "author_name");
-    // Shown as unknown; the date stays empty, as it is stored with a video added to the library.
+    // Kept, so that the channel of a video added to the library can be imported once there is a key.
+    destino.idCanal = canalAutorOembed(o.value(QLatin1String("author_url")).toString());
+    // Shown as unknown; the date stays empty in the record (it is stored with a video added to the
+    // library) and shows as unknown in the strip.
     destino.visualizacoes = QStringLiteral("X");
+    destino.parcial = true;
 }
 
 QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QString& idVideo) {
+    // Likes, dislikes, duration, views and date unknown; no description.
     QStringList d(10);
-    d[0] = d[1] = d[5] = QStringLiteral("X");
-    d[3] = QStringLiteral("0");
+    d[0] = d[1] = d[3] = d[5] = d[6] = QStringLiteral("X");
     const QJsonObject o = oembed(cliente, idVideo);
     d[2] = texto(o, "title");
     d[4] = idVideo;
     d[7] = texto(o, "author_name");
+    d[9] = canalAutorOembed(o.value(QLatin1String("author_url")).toString());
     return d;
 }
 

@@ -38,9 +38,15 @@ void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const
                      DadosVideo& destino);
 QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo);
 
-// Play lookup without a key: title and channel from oEmbed; views, likes and dislikes "X" (unknown),
-// duration "0", no date, description or channel id. A video oEmbed does not know (404, or 401 when
-// its owner forbids embedding) is an Erro.
+// The channel an oEmbed author_url names, in a form the channel listing takes: "@handle" (today's
+// addresses), the id of /channel/UC..., the user name of /user/NAME; empty for anything else.
+QString canalAutorOembed(const QString& enderecoAutor);
+
+// Play lookup without a key: title and channel from oEmbed (the channel as "@handle", or the id or
+// user name of an older author address); views, likes and dislikes "X" (unknown), duration "0", no
+// date or description, and the record marked parcial (the strip shows the date as unknown). The
+// details list has "X" for the duration and the date too. A video oEmbed does not know (404, or 401
+// when its owner forbids embedding) is an Erro.
 void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino);
 QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QString& idVideo);
 

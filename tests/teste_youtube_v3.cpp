@@ -102,6 +102,8 @@ private slots:
     void registroDoPlay();
     void semChave_data();
     void semChave();
+    void canalDoAutor_data();
+    void canalDoAutor();
     void paginaComoV2_data();
     void paginaComoV2();
     void listagemCanal_data();
@@ -366,9 +368,13 @@ void TesteYouTubeV3::semChave() {
         QCOMPARE(video.dataEnvio, QString());
         QCOMPARE(video.gostei, u"X"_s);
         QCOMPARE(video.naoGostei, u"X"_s);
+        QVERIFY(video.parcial);
+        // The channel as its handle, which the channel listing takes.
+        const QString handle = u"@"_s + ServidorYouTube::usuarioDoCanal(v->canalId);
+        QCOMPARE(video.idCanal, handle);
         const QStringList detalhes = consultarDetalhes(cliente, semChaveAlguma, endereco);
         QCOMPARE(detalhes,
-                 (QStringList{u"X"_s, u"X"_s, v->titulo, u"0"_s, id, u"X"_s, {}, v->autor, {}, {}}));
+                 (QStringList{u"X"_s, u"X"_s, v->titulo, u"X"_s, id, u"X"_s, u"X"_s, v->autor, {}, handle}));
         servidor.limparRequisicoes();
         carregarVideo(cliente, semChaveAlguma, endereco, video);
     }
@@ -391,6 +397,24 @@ void TesteYouTubeV3::semChave() {
     QVERIFY(semChaveNaListagem.terminou);
     QCOMPARE(semChaveNaListagem.mensagem, 173);
     QCOMPARE(servidor.requisicoes().size(), 0);
+}
+
+void TesteYouTubeV3::canalDoAutor_data() {
+    QTest::addColumn<QString>("autor");
+    QTest::addColumn<QString>("canal");
+    QTest::newRow("handle") << u"https://www.youtube.com/@NightOwl"_s << u"@NightOwl"_s;
+    QTest::newRow("handle com acento") << u"https://www.youtube.com/@est%C3%BAdio"_s << u"@estúdio"_s;
+    QTest::newRow("channel") << u"https://www.youtube.com/channel/UCabc_DEF-123"_s << u"UCabc_DEF-123"_s;
+    QTest::newRow("user") << u"http://www.youtube.com/user/nightowl/"_s << u"nightowl"_s;
+    QTest::newRow("nome proprio") << u"https://www.youtube.com/c/NightOwl"_s << QString();
+    QTest::newRow("so arroba") << u"https://www.youtube.com/@"_s << QString();
+    QTest::newRow("vazio") << QString() << QString();
+}
+
+void TesteYouTubeV3::canalDoAutor() {
+    QFETCH(QString, autor);
+    QFETCH(QString, canal);
+    QCOMPARE(canalAutorOembed(autor), canal);
 }
 
 void TesteYouTubeV3::paginaComoV2_data() {

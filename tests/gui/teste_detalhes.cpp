@@ -483,7 +483,9 @@ void TesteDetalhes::servicoDeHoje() {
     QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), u"X"_s));
     QCOMPARE(d->labelGostei->text(), linha(t().texto(52), comChave ? u"4.321"_s : u"X"_s));
     QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), comChave ? u"1.234.567"_s : u"X"_s));
-    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), comChave ? u"03:35"_s : u"00:00"_s));
+    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), comChave ? u"03:35"_s : u"X"_s));
+    QCOMPARE(d->labelPublicado->text(),
+             linha(t().texto(56), comChave ? dataEnvioLocal(v->publicado) : u"X"_s));
     QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
     QVERIFY(!d->imgVideo->pixmap().isNull());
     QCOMPARE(d->txtTitulo->text(), tituloGuardado(idNormal()));

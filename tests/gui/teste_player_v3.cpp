@@ -3,6 +3,7 @@
 #include "apoioGui.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
+#include "ocupacao.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
@@ -113,6 +114,9 @@ void TestePlayerV3::refererNoMotorReal() {
     // Without a key the title and channel come from oEmbed; the API is not asked.
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
     QVERIFY(janela->htmlInformacaoVideo->text().contains(v->autor.toHtmlEscaped()));
+    // The date is unknown too, not an empty place.
+    QVERIFY2(janela->htmlInformacaoVideo->text().contains(u"</i> X \u203A"_s),
+             qPrintable(janela->htmlInformacaoVideo->text()));
     QCOMPARE(VideoAtual.gostei, u"X"_s);
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s), qPrintable(r.caminho));
@@ -205,6 +209,7 @@ void TestePlayerV3::opcoesDoServico() {
         {chaveSemAcesso(), 184},    {u"   "_s, 185},        {u"sem-resposta"_s, 186}};
     QStringList vistos;
     bool aberto = false;
+    bool esperando = true;
     quandoModalAbrir([&](QWidget* w) {
         auto* secao = w->findChild<SecaoYouTube*>();
         aberto = secao != nullptr;
@@ -214,6 +219,12 @@ void TestePlayerV3::opcoesDoServico() {
                     servidor.definirFalha(u"/youtube/v3/videos"_s, Falha{503, 0, false, -1, false, {}, {}});
                 secao->txtChave->setText(chave);
                 secao->btnTestarChave->click();
+                // The answer is awaited from the event loop, under the busy state and the hourglass.
+                esperando &= !secao->btnTestarChave->isEnabled() && programaOcupado() &&
+                             QGuiApplication::overrideCursor() != nullptr &&
+                             secao->labelResultadoChave->text() == janela->langIdioma.texto(180);
+                (void)QTest::qWaitFor([&] { return secao->btnTestarChave->isEnabled(); }, 5000);
+                esperando &= !programaOcupado() && QGuiApplication::overrideCursor() == nullptr;
                 vistos.append(secao->labelResultadoChave->text());
             }
             guardarImagem(w, u"opcoes_youtube"_s);
@@ -228,6 +239,7 @@ void TestePlayerV3::opcoesDoServico() {
     for (const auto& caso : casos)
         esperados.append(janela->langIdioma.texto(caso.second));
     QCOMPARE(vistos, esperados);
+    QVERIFY(esperando);
     QVERIFY(gravador.pedidos.isEmpty());
     // One request of one quota unit for each key that was there to try.
     int pedidos = 0;
@@ -249,4 +261,27 @@ void TestePlayerV3::opcoesDoServico() {
     janela->txtVideo->setText(u"https://youtu.be/mvNormal001"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
     janela->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
+    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+
+    // Options closed while the answer never comes: the request is given up, the busy state and the
+    // arrow come back, and nothing is stored.
+    Falha travada;
+    travada.travar = true;
+    servidor.definirFalha(u"/youtube/v3/videos"_s, travada);
+    servidor.limparRequisicoes();
+    bool pedido = false;
+    quandoModalAbrir([&](QWidget* w) {
+        if (auto* secao = w->findChild<SecaoYouTube*>()) {
+            secao->txtChave->setText(u"chave-de-teste"_s);
+            secao->btnTestarChave->click();
+            pedido = servidor.esperarRequisicao(u"/youtube/v3/videos"_s, 5000) && programaOcupado();
+        }
+        static_cast<QDialog*>(w)->reject();
+    });
+    janela->mpopOpcao->trigger();
+    QVERIFY(pedido);
+    QTRY_VERIFY_WITH_TIMEOUT(!programaOcupado(), 2000);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"youtube"_s, u"chave"_s), QString());
+    QVERIFY(gravador.pedidos.isEmpty());
 }
