@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     a.janela = std::make_unique<mirvane::TformPrincipalYTB>();
     a.janela->show();
     a.modelo = a.janela->arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
+    // The results window makes its web engine on the first search: not measured, for either service.
+    escolherServico("v2");
+    a.janela->txtVideo->setText(palavras);
+    a.janela->btnPlay->click();
 
     for (const char* servico : {"v2", "v3"}) {
         const std::string nome(servico);
