@@ -41,6 +41,32 @@ namespace {
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
 constexpr int versaoAtual = 6;
 
+// What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
+// repair leaves it out of the fresh file.
+struct ObjetoAntigo {
+    const char* tipo;
+    const char* nome;
+};
+constexpr ObjetoAntigo objetosBuscaAntiga[] = {
+    {"TRIGGER", "tr_videos_busca_inserir"},
+    {"TRIGGER", "tr_videos_busca_titulo"},
+    {"TRIGGER", "tr_videos_busca_remover"},
+    {"TRIGGER", "tr_busca_versao_inserir"},
+    {"TRIGGER", "tr_busca_versao_alterar"},
+    {"TRIGGER", "tr_busca_versao_remover"},
+    {"TRIGGER", "tr_busca_blocos_inserir"},
+    {"TRIGGER", "tr_busca_blocos_alterar"},
+    {"TRIGGER", "tr_busca_blocos_remover"},
+    {"TRIGGER", "tr_busca_alterar"},
+    {"TRIGGER", "tr_busca_remover"},
+    {"INDEX", "ix_videos_busca"},
+    {"INDEX", "ix_busca_mudancas_alteracao"},
+    {"TABLE", "tb_busca_mudancas"},
+    {"TABLE", "tb_busca_blocos"},
+    {"TABLE", "tb_busca_versao"},
+    {"TABLE", "tb_videos_busca"},
+};
+
 const QString colunasVideo =
     QStringLiteral("video_codigo, video_titulo, video_tempo, video_data, video_canal, video_descricao, "
                    "video_categoria_codigo, video_canalid, video_tempo_salvo");
@@ -239,7 +265,7 @@ sqlite3* manipulador(const QSqlDatabase& bd) {
 
 void registrarFuncoes(const QSqlDatabase& bd) {
     sqlite3* h = manipulador(bd);
-    // lower() also runs in the triggers that keep the search titles: deterministic and innocuous.
+    // Deterministic and innocuous: files of earlier layouts call lower() in triggers until their upgrade.
     constexpr int fixa = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Funcao {
         const char* nome;
@@ -287,8 +313,9 @@ void passoVersao1(const QSqlDatabase& bd) {
                       });
 }
 
-// Version 2: one row per video and category, ISO dates, a lowered copy of the title for the search,
-// and the indexes every statement uses. tb_videos is rebuilt because SQLite cannot add constraints.
+// Version 2: one row per video and category, ISO dates, and the indexes every statement uses. tb_videos
+// is rebuilt because SQLite cannot add constraints. (Files written by earlier builds of this step also
+// hold a lowered copy of every title for the search; version 6 drops it.)
 void passoVersao2(const QSqlDatabase& bd) {
     qint64 sequencia = 0;
     {
@@ -324,20 +351,6 @@ void passoVersao2(const QSqlDatabase& bd) {
                 // The row identifiers stay in their table: category pages in insertion order and counts.
                 "CREATE INDEX ix_videos_categoria ON tb_videos (video_categoria_codigo)",
                 "CREATE INDEX ix_videos_categoria_data ON tb_videos (video_categoria_codigo, video_data)",
-                // The lowered titles of the title search, in insertion order. Kept apart from the wide
-                // rows so that reading them all is quick, and by row number so that adding a video
-                // only appends (an index on the titles made every insert write a page at random).
-                "CREATE TABLE tb_videos_busca (video_id INTEGER PRIMARY KEY, titulo_minusculo TEXT)",
-                "INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
-                " SELECT video_id, lower(video_titulo) FROM tb_videos",
-                "CREATE TRIGGER tr_videos_busca_inserir AFTER INSERT ON tb_videos BEGIN"
-                " INSERT INTO tb_videos_busca (video_id, titulo_minusculo)"
-                " VALUES (new.video_id, lower(new.video_titulo)); END",
-                "CREATE TRIGGER tr_videos_busca_titulo AFTER UPDATE OF video_titulo ON tb_videos BEGIN"
-                " UPDATE tb_videos_busca SET titulo_minusculo = lower(new.video_titulo)"
-                " WHERE video_id = new.video_id; END",
-                "CREATE TRIGGER tr_videos_busca_remover AFTER DELETE ON tb_videos BEGIN"
-                " DELETE FROM tb_videos_busca WHERE video_id = old.video_id; END",
                 "CREATE INDEX ix_categoria_biblioteca ON tb_categoria (categoria_codigo_biblioteca, "
                 "categoria_nome)",
                 "CREATE INDEX ix_biblioteca_nome ON tb_biblioteca (biblioteca_nome)",
@@ -351,89 +364,23 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
-// Version 3: a counter of changed and removed search titles, so that a reader knows whether its copy
-// of them is still good, needs only the added ones (row numbers only grow), or must be read again.
-// Additions are not counted: the highest row number tells them, and an insert stays one page write.
-void passoVersao3(const QSqlDatabase& bd) {
-    executarTodos(bd, {
-                          "CREATE TABLE tb_busca_versao (id INTEGER PRIMARY KEY CHECK (id = 1),"
-                          " alteracoes INTEGER NOT NULL)",
-                          "INSERT INTO tb_busca_versao (id, alteracoes) VALUES (1, 0)",
-                          "CREATE TRIGGER tr_busca_versao_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
-                          " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1; END",
-                          "CREATE TRIGGER tr_busca_versao_remover AFTER DELETE ON tb_videos_busca BEGIN"
-                          " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1; END",
-                      });
-}
+// Versions 3 to 5 kept what an earlier title search needed in the file: a counter of changed titles,
+// the lowered titles packed by pieces of row numbers and notes of their changes, all kept by triggers,
+// some of which called this program's own lower(). Nothing of that is made any more; files that have it
+// lose it at version 6.
+void passoSemMudanca(const QSqlDatabase&) {}
 
-// Version 4: the search titles packed by pieces of 4096 row numbers, so that a connection opening the
-// file reads a few hundred blobs instead of a million rows. Any row added, changed or removed drops the
-// packed copy of its piece; the readers pack it again.
-void passoVersao4(const QSqlDatabase& bd) {
-    executarTodos(bd,
-                  {
-                      "CREATE TABLE tb_busca_blocos (bloco INTEGER PRIMARY KEY, geracao INTEGER NOT NULL,"
-                      " dados BLOB NOT NULL)",
-                      "CREATE TRIGGER tr_busca_blocos_inserir AFTER INSERT ON tb_videos_busca BEGIN"
-                      " DELETE FROM tb_busca_blocos WHERE bloco = new.video_id >> 12; END",
-                      "CREATE TRIGGER tr_busca_blocos_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
-                      " DELETE FROM tb_busca_blocos WHERE bloco IN (old.video_id >> 12, new.video_id >> 12);"
-                      " END",
-                      "CREATE TRIGGER tr_busca_blocos_remover AFTER DELETE ON tb_videos_busca BEGIN"
-                      " DELETE FROM tb_busca_blocos WHERE bloco = old.video_id >> 12; END",
-                  });
-}
-
-// Version 5: a change to a row of a packed piece no longer drops the packed copy; it is noted, with the
-// count of changes it made, in tb_busca_mudancas, so that a reader mends its titles from the notes
-// instead of reading whole pieces again.
-void passoVersao5(const QSqlDatabase& bd) {
-    executarTodos(
-        bd,
-        {
-            "CREATE TABLE tb_busca_mudancas (video_id INTEGER PRIMARY KEY, alteracao INTEGER NOT NULL,"
-            " removido INTEGER NOT NULL)",
-            "CREATE INDEX ix_busca_mudancas_alteracao ON tb_busca_mudancas (alteracao)",
-            "DROP TRIGGER tr_busca_versao_alterar",
-            "DROP TRIGGER tr_busca_versao_remover",
-            "DROP TRIGGER tr_busca_blocos_alterar",
-            "DROP TRIGGER tr_busca_blocos_remover",
-            "CREATE TRIGGER tr_busca_alterar AFTER UPDATE ON tb_videos_busca BEGIN"
-            " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-            " SELECT old.video_id, alteracoes, new.video_id <> old.video_id FROM tb_busca_versao WHERE id = 1"
-            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12);"
-            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-            " SELECT new.video_id, alteracoes, 0 FROM tb_busca_versao WHERE id = 1"
-            " AND new.video_id <> old.video_id"
-            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = new.video_id >> 12); END",
-            "CREATE TRIGGER tr_busca_remover AFTER DELETE ON tb_videos_busca BEGIN"
-            " UPDATE tb_busca_versao SET alteracoes = alteracoes + 1 WHERE id = 1;"
-            " INSERT OR REPLACE INTO tb_busca_mudancas (video_id, alteracao, removido)"
-            " SELECT old.video_id, alteracoes, 1 FROM tb_busca_versao WHERE id = 1"
-            " AND EXISTS (SELECT 1 FROM tb_busca_blocos WHERE bloco = old.video_id >> 12); END",
-        });
-}
-
-// Version 6: the title search keeps its titles in memory only. The file keeps what the search needs to
-// see changes made by other copies of the program or other tools: one counter of changed or removed
-// titles, raised by triggers of plain SQL (rows added out of order count too; the others are told by
-// the highest row number). The lowered titles, their packed pieces and notes go.
+// Version 6: the title search keeps its titles in memory only (buscaTitulos.h). The file keeps what the
+// search needs to see changes made by other copies of the program or other tools: one counter of changed
+// or removed titles, raised by triggers of plain SQL (rows added out of order count too; the others are
+// told by the highest row number), and a narrow index of row numbers and titles from which the search
+// reads every title at start in a quarter of the pages the rows take.
 void passoVersao6(const QSqlDatabase& bd) {
+    for (const ObjetoAntigo& o : objetosBuscaAntiga)
+        executar(bd,
+                 QStringLiteral("DROP %1 IF EXISTS %2").arg(QLatin1String(o.tipo), QLatin1String(o.nome)));
     executarTodos(bd,
                   {
-                      "DROP TRIGGER IF EXISTS tr_videos_busca_inserir",
-                      "DROP TRIGGER IF EXISTS tr_videos_busca_titulo",
-                      "DROP TRIGGER IF EXISTS tr_videos_busca_remover",
-                      "DROP TRIGGER IF EXISTS tr_busca_alterar",
-                      "DROP TRIGGER IF EXISTS tr_busca_remover",
-                      "DROP TRIGGER IF EXISTS tr_busca_blocos_inserir",
-                      "DROP TABLE IF EXISTS tb_busca_mudancas",
-                      "DROP TABLE IF EXISTS tb_busca_blocos",
-                      "DROP TABLE IF EXISTS tb_busca_versao",
-                      "DROP TABLE IF EXISTS tb_videos_busca",
-                      // The search reads every title at start: from this narrow index it reads a quarter of
-                      // the pages the rows take.
                       "CREATE INDEX ix_videos_titulos ON tb_videos (video_id, video_titulo)",
                       "CREATE TABLE tb_contador_titulos (id INTEGER PRIMARY KEY CHECK (id = 1),"
                       " alteracoes INTEGER NOT NULL)",
@@ -456,8 +403,8 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1, &passoVersao2, &passoVersao3,
-                                                   &passoVersao4, &passoVersao5, &passoVersao6};
+    const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
+                                                   &passoSemMudanca, &passoSemMudanca, &passoVersao6};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -1027,6 +974,11 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 
 void atualizarEstrutura(const QSqlDatabase& bd, int ate) {
     atualizarAte(bd, ate);
+}
+
+bool objetoDeLayoutAntigo(const QString& nome) {
+    return std::any_of(std::begin(objetosBuscaAntiga), std::end(objetosBuscaAntiga),
+                       [&nome](const ObjetoAntigo& o) { return nome == QLatin1String(o.nome); });
 }
 
 } // namespace interno

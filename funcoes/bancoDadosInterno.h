@@ -23,4 +23,8 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 // Runs the layout steps from the file's version up to ate, each in its own transaction.
 void atualizarEstrutura(const QSqlDatabase& bd, int ate);
 
+// Whether the name is one of the objects earlier layouts kept for the title search (version 6 drops
+// them; a repair does not copy them).
+bool objetoDeLayoutAntigo(const QString& nome);
+
 } // namespace mirvane::interno

@@ -7,21 +7,21 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QThread>
-#include <QThreadPool>
-#include <QWaitCondition>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace mirvane {
 
@@ -49,8 +49,9 @@ struct MinusculaTabela {
     }
 };
 
+// Never destroyed: a filling may still be lowering titles while the program's statics go.
 const MinusculaTabela& tabelaMinusculas() {
-    static const auto tabela = std::make_unique<MinusculaTabela>();
+    static const MinusculaTabela* const tabela = new MinusculaTabela;
     return *tabela;
 }
 
@@ -384,12 +385,13 @@ std::vector<qint64> procurar(const Indice& indice, const PadraoBusca& padrao) {
             buscarNoPedaco(pedacos[i].first, *pedacos[i].second, padrao, achados);
         return achados;
     };
-    std::vector<QFuture<std::vector<qint64>>> outras;
+    // Threads of their own: a shared pool may be busy with work that waits for this search.
+    std::vector<std::future<std::vector<qint64>>> outras;
     for (std::size_t parte = 1; parte + 1 < limites.size(); ++parte)
-        outras.push_back(QtConcurrent::run(buscarParte, parte));
+        outras.push_back(std::async(std::launch::async, buscarParte, parte));
     std::vector<qint64> achados = buscarParte(0);
-    for (QFuture<std::vector<qint64>>& f : outras) {
-        const std::vector<qint64> parte = f.result();
+    for (std::future<std::vector<qint64>>& f : outras) {
+        const std::vector<qint64> parte = f.get();
         achados.insert(achados.end(), parte.begin(), parte.end());
     }
     return achados;
@@ -411,18 +413,16 @@ public:
 
     void iniciar(const QString& arquivo) {
         const Identidade id = identidadeDe(arquivo);
-        const QMutexLocker trava(&mutex_);
+        std::unique_lock trava(mutex_);
         if ((enchendo_ && enchendoArquivo_ == id) || (!enchendo_ && indice_ && indice_->arquivo == id))
             return;
-        esperarEnchimento();
+        pararEnchimento(trava); // of another file: not wanted any more
         comecar(id);
     }
 
     void esquecer() {
-        const QMutexLocker trava(&mutex_);
-        cancelar_ = true;
-        esperarEnchimento();
-        cancelar_ = false;
+        std::unique_lock trava(mutex_);
+        pararEnchimento(trava);
         indice_.reset();
         pendentes_.clear();
         falha_.clear();
@@ -430,7 +430,7 @@ public:
 
     void registrar(const QString& arquivo, MudancaTitulos m) {
         Pendente p{identidadeDe(arquivo), std::move(m)};
-        const QMutexLocker trava(&mutex_);
+        const std::lock_guard trava(mutex_);
         if (enchendo_) {
             if (enchendoArquivo_ == p.arquivo)
                 pendentes_.push_back(std::move(p));
@@ -445,10 +445,10 @@ public:
     // Brings the index up to date with the file as h sees it, and runs com on it with the lock held.
     template <typename F> auto comIndice(const QString& arquivo, sqlite3* h, F com) {
         const Identidade id = identidadeDe(arquivo);
-        QMutexLocker trava(&mutex_);
+        std::unique_lock trava(mutex_);
         int enchimentos = 0;
         for (;;) {
-            esperarEnchimento();
+            esperarEnchimento(trava);
             if (!falha_.isEmpty() && enchimentos > 0)
                 throw Erro(falha_);
             const Estado e = lerEstado(h);
@@ -480,9 +480,13 @@ public:
 
 private:
     Titulos() {
-        pool_.setMaxThreadCount(1);
         // A filling still running when the program ends stops at once.
         qAddPostRoutine([] { Titulos::instancia().esquecer(); });
+    }
+
+    ~Titulos() {
+        std::unique_lock trava(mutex_);
+        pararEnchimento(trava);
     }
 
     // A read-only connection of the filling, closed when it goes.
@@ -503,10 +507,19 @@ private:
         Conexao& operator=(const Conexao&) = delete;
     };
 
-    // Waits, with the lock held, until no filling runs.
-    void esperarEnchimento() {
-        while (enchendo_)
-            terminou_.wait(&mutex_);
+    // Waits, with the lock held by trava, until no filling runs, and joins its thread.
+    void esperarEnchimento(std::unique_lock<std::mutex>& trava) {
+        terminou_.wait(trava, [this] { return !enchendo_; });
+        // Past its last touch of what the lock guards: it only returns.
+        if (enchedor_.joinable())
+            enchedor_.join();
+    }
+
+    // Stops a filling, waits for its end and throws away what it read.
+    void pararEnchimento(std::unique_lock<std::mutex>& trava) {
+        if (cancelar_)
+            *cancelar_ = true;
+        esperarEnchimento(trava);
     }
 
     void comecar(const Identidade& id) {
@@ -514,12 +527,14 @@ private:
         enchendo_ = true;
         enchendoArquivo_ = id;
         falha_.clear();
-        pool_.start([this, id] { encher(id); });
+        // Each filling has its own flag, so that stopping one never stops the next.
+        cancelar_ = std::make_shared<std::atomic<bool>>(false);
+        enchedor_ = std::thread([this, id, cancelar = cancelar_] { encher(id, *cancelar); });
     }
 
     // Reads every title of the file in one read transaction of a connection of its own. (Reading parts
     // side by side through several connections was tried: on two processors it took longer.)
-    void encher(const Identidade& id) {
+    void encher(const Identidade& id, const std::atomic<bool>& cancelar) {
         auto novo = std::make_unique<Indice>();
         novo->arquivo = id;
         QString falha;
@@ -530,7 +545,7 @@ private:
             sqlite::Comando c(conexao.h, "SELECT video_id, video_titulo FROM tb_videos WHERE video_id <= ?1"
                                          " ORDER BY video_id");
             sqlite3_bind_int64(c.get(), 1, e.ultimoId);
-            novo->acrescentarLinhas(c, &cancelar_);
+            novo->acrescentarLinhas(c, &cancelar);
             novo->contador = e.contador;
             novo->ultimoId = e.ultimoId;
             sqlite3_exec(conexao.h, "COMMIT", nullptr, nullptr, nullptr);
@@ -540,19 +555,21 @@ private:
             if (falha.isEmpty())
                 falha = QStringLiteral("the titles could not be read");
         }
-        const QMutexLocker trava(&mutex_);
-        if (cancelar_) {
-            indice_.reset();
-        } else if (falha.isEmpty()) {
-            indice_ = std::move(novo);
-            aplicarPendentes();
-        } else {
-            indice_.reset();
-            pendentes_.clear();
-            falha_ = falha;
+        std::unique_ptr<Indice> descartado; // freed after the lock is let go
+        {
+            const std::lock_guard trava(mutex_);
+            if (cancelar) {
+                descartado = std::move(novo);
+            } else if (falha.isEmpty()) {
+                indice_ = std::move(novo);
+                aplicarPendentes();
+            } else {
+                pendentes_.clear();
+                falha_ = falha;
+            }
+            enchendo_ = false;
         }
-        enchendo_ = false;
-        terminou_.wakeAll();
+        terminou_.notify_all();
     }
 
     // The program's own changes, in the order they were made. One that does not follow on from what the
@@ -572,13 +589,13 @@ private:
         pendentes_.clear();
     }
 
-    QMutex mutex_;
-    QWaitCondition terminou_;
-    QThreadPool pool_;
+    std::mutex mutex_;
+    std::condition_variable terminou_;
+    std::thread enchedor_;
     std::unique_ptr<Indice> indice_;
     bool enchendo_ = false;
     Identidade enchendoArquivo_;
-    std::atomic<bool> cancelar_{false};
+    std::shared_ptr<std::atomic<bool>> cancelar_; // of the last filling started
     QString falha_;
     std::vector<Pendente> pendentes_;
 };

@@ -466,8 +466,8 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
                     for (const QString& coluna : colunas(o, t.nome))
                         if (novas.contains(coluna))
                             nomes.append(coluna);
-                } else if (doNovo.contains(t.nome)) {
-                    continue; // derived from the library tables: made again by the layout
+                } else if (doNovo.contains(t.nome) || interno::objetoDeLayoutAntigo(t.nome)) {
+                    continue; // derived from the library tables: made again by the layout, or dropped
                 } else {
                     // A table some other tool added: kept, with its rows.
                     if (t.sql.isEmpty() ||
@@ -502,7 +502,8 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
             }
             // Indexes, triggers and views some other tool added.
             for (const Objeto& x : objetos)
-                if (x.tipo != QLatin1String("table") && !x.sql.isEmpty() && !doNovo.contains(x.nome))
+                if (x.tipo != QLatin1String("table") && !x.sql.isEmpty() && !doNovo.contains(x.nome) &&
+                    !interno::objetoDeLayoutAntigo(x.nome))
                     sqlite3_exec(d, x.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
             sqlite::executar(d, "COMMIT");
         } catch (const Erro&) {

@@ -1,6 +1,7 @@
 // The library database against a real SQLite file: paging, names, search, cascades, dates, layout
 // upgrade and two running copies of the program on one file.
 #include "bancoDados.h"
+#include "buscaTitulos.h"
 #include "erro.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace mirvane;
 using namespace Qt::StringLiterals;
@@ -44,6 +48,39 @@ qint64 umValor(const QSqlDatabase& bd, const QString& sql) {
     if (!q.exec(sql) || !q.next())
         return -999;
     return q.value(0).toLongLong();
+}
+
+// Every search of the list finds, by count and page after page, exactly the rows of LIKE over the
+// lowered titles, in the order they were added.
+void conferirComoLike(const QSqlDatabase& bd, const QStringList& buscas, const QString& quando) {
+    QSqlQuery like(bd);
+    QVERIFY(like.prepare(u"SELECT video_codigo FROM tb_videos"
+                         " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
+    for (const QString& busca : buscas) {
+        like.addBindValue(busca);
+        QVERIFY(like.exec());
+        QStringList esperados;
+        while (like.next())
+            esperados.append(like.value(0).toString());
+        const QString onde = u"%1, %2"_s.arg(quando, busca);
+        QVERIFY2(contarBusca(bd, busca) == esperados.size(), qPrintable(onde));
+        QStringList achados;
+        for (qint64 linha = 1; linha <= esperados.size(); linha += videosPorPagina)
+            achados += codigos(listarPaginaBusca(bd, busca, linha));
+        QVERIFY2(achados == esperados, qPrintable(onde));
+    }
+}
+
+// Runs sql on a plain connection of its own, without the program's functions: another tool.
+void comoOutraFerramenta(const QString& arquivo, const QString& sql) {
+    {
+        QSqlDatabase f = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"ferramenta"_s);
+        f.setDatabaseName(arquivo);
+        QVERIFY(f.open());
+        QSqlQuery fq(f);
+        QVERIFY2(fq.exec(sql), qPrintable(fq.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"ferramenta"_s);
 }
 
 } // namespace
@@ -287,35 +324,9 @@ private slots:
         QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraJanela"_s);
         const QStringList buscas = {u"raro"_s, u"título"_s, u"1_3"_s, u"novo"_s, u"fora"_s, u"x"_s};
         const auto conferir = [&](const QSqlDatabase& bd, const char* quando) {
-            QSqlQuery like(bd);
-            QVERIFY(
-                like.prepare(u"SELECT video_codigo FROM tb_videos"
-                             " WHERE lower(video_titulo) LIKE lower('%' || ? || '%') ORDER BY video_id"_s));
-            for (const QString& busca : buscas) {
-                like.addBindValue(busca);
-                QVERIFY(like.exec());
-                QStringList esperados;
-                while (like.next())
-                    esperados.append(like.value(0).toString());
-                const QString onde = u"%1, %2"_s.arg(QLatin1String(quando), busca);
-                QVERIFY2(contarBusca(bd, busca) == esperados.size(), qPrintable(onde));
-                QStringList achados;
-                for (qint64 linha = 1; linha <= esperados.size(); linha += videosPorPagina)
-                    achados += codigos(listarPaginaBusca(bd, busca, linha));
-                QVERIFY2(achados == esperados, qPrintable(onde));
-            }
+            conferirComoLike(bd, buscas, QLatin1String(quando));
         };
-        // Another tool: a plain connection, without the program's functions.
-        const auto ferramenta = [&](const QString& sql) {
-            {
-                QSqlDatabase f = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"ferramenta"_s);
-                f.setDatabaseName(arquivo_);
-                QVERIFY(f.open());
-                QSqlQuery fq(f);
-                QVERIFY2(fq.exec(sql), qPrintable(fq.lastError().text()));
-            }
-            QSqlDatabase::removeDatabase(u"ferramenta"_s);
-        };
+        const auto ferramenta = [&](const QString& sql) { comoOutraFerramenta(arquivo_, sql); };
 
         conferir(bd_, "first search");
         conferir(outra, "another connection");
@@ -349,6 +360,80 @@ private slots:
         QVERIFY(removerVideo(outra, u"v06000"_s, a));
         gravarTituloDescricao(outra, u"Outro novo"_s, {}, u"v00035"_s, a);
         conferir(bd_, "after the rollback and as many changes");
+        outra = QSqlDatabase();
+        fecharBancoDados(u"outraJanela"_s);
+    }
+
+    // The index is shared by threads: a window searches on a thread of its own while the index fills,
+    // while this program changes titles on its thread and another tool changes the file. No search
+    // fails, and once all is still every connection's search agrees with LIKE: nothing was lost or
+    // counted twice on the way. (The sanitizer builds run it too.)
+    void buscaEmOutraThread() {
+        const qint64 a = novaCategoria(u"Um"_s, u"A"_s);
+        const qint64 b = novaCategoria(u"Um"_s, u"B"_s);
+        QSqlQuery q(bd_);
+        QVERIFY(q.exec(u"BEGIN"_s));
+        for (int i = 1; i <= 6000; ++i)
+            QVERIFY(inserirVideo(bd_, video(u"t%1"_s.arg(i, 6, 10, QLatin1Char('0')), a,
+                                            u"Tema %1 número %2"_s.arg(i % 11).arg(i))));
+        QVERIFY(q.exec(u"COMMIT"_s));
+        q = QSqlQuery();
+        esquecerIndiceTitulos();
+        iniciarIndiceTitulos(arquivo_);
+
+        const QStringList buscas = {u"tema 3"_s, u"1_"_s, u"novo"_s, u"número 5%9"_s, u""_s};
+        std::atomic<bool> parar{false};
+        std::atomic<int> feitas{0};
+        QString falha;
+        std::thread janela([&] {
+            const QString nome = u"buscaDaJanela"_s;
+            try {
+                QSqlDatabase bd = abrirBancoDados(arquivo_, nome);
+                for (int i = 0; !parar || i < 20; ++i) {
+                    const QString& busca = buscas[i % buscas.size()];
+                    if (i % 3 == 0)
+                        prepararBuscaTitulos(bd);
+                    const qint64 n = contarBusca(bd, busca);
+                    const qsizetype linhas = listarPaginaBusca(bd, busca, 1).size();
+                    if (n < 0 || linhas > videosPorPagina || (n > 0 && linhas == 0 && busca.isEmpty()))
+                        throw Erro(u"%1: %2 found, %3 on the first page"_s.arg(busca).arg(n).arg(linhas));
+                    ++feitas;
+                }
+            } catch (const Erro& e) {
+                falha = e.texto();
+            }
+            fecharBancoDados(nome);
+        });
+        for (int i = 1; i <= 400; ++i) {
+            const QString codigo = u"t%1"_s.arg(i * 13 % 6000 + 1, 6, 10, QLatin1Char('0'));
+            switch (i % 5) {
+            case 0:
+                removerVideo(bd_, codigo, a);
+                break;
+            case 1:
+                gravarTituloDescricao(bd_, u"Novo título %1"_s.arg(i), {}, codigo, a);
+                break;
+            case 2:
+                QVERIFY(inserirVideo(
+                    bd_, video(u"n%1"_s.arg(i, 6, 10, QLatin1Char('0')), a, u"Bem NOVO %1"_s.arg(i))));
+                break;
+            case 3:
+                mirvane::moverVideo(bd_, codigo, a, b);
+                break;
+            default:
+                if (i % 50 == 4)
+                    comoOutraFerramenta(arquivo_, u"UPDATE tb_videos SET video_titulo = 'Fora, novo'"
+                                                  " WHERE video_id = %1"_s.arg(i));
+                break;
+            }
+        }
+        parar = true;
+        janela.join();
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
+        QVERIFY(feitas >= 20);
+        conferirComoLike(bd_, buscas, u"after the changes"_s);
+        QSqlDatabase outra = abrirBancoDados(arquivo_, u"outraJanela"_s);
+        conferirComoLike(outra, buscas, u"after the changes, another connection"_s);
         outra = QSqlDatabase();
         fecharBancoDados(u"outraJanela"_s);
     }
@@ -527,6 +612,60 @@ private slots:
         bd_ = abrirBancoDados(arquivo_, conexao);
         QCOMPARE(contarVideos(bd_, 1), 4);
         QCOMPARE(lerVideo(bd_, u"aaaaaaaaaaa"_s, 1)->data, u"05/01/2015"_s);
+    }
+
+    // A file of the layout before the title search moved into memory, written by that program: its
+    // lowered titles, packed pieces, notes and their triggers go; the rows, the row numbers handed out
+    // and the titles as the file holds them stay, and another tool may change a title again.
+    void atualizacaoDaVersao5() {
+        cleanup();
+        const QString antigo = QFINDTESTDATA("dados/bd_library_v5.abs");
+        QVERIFY(!antigo.isEmpty());
+        arquivo_ = pasta_.filePath(u"v5.abs"_s);
+        QVERIFY(QFile::copy(antigo, arquivo_));
+        QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 6);
+        QSqlQuery objetos(bd_);
+        QVERIFY(objetos.exec(u"SELECT type || ' ' || name FROM sqlite_master"
+                             " WHERE name NOT LIKE 'sqlite%' ORDER BY type, name"_s));
+        QStringList nomes;
+        while (objetos.next())
+            nomes.append(objetos.value(0).toString());
+        QCOMPARE(nomes,
+                 (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
+                              u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
+                              u"index ix_videos_titulos"_s, u"table tb_biblioteca"_s, u"table tb_categoria"_s,
+                              u"table tb_contador_titulos"_s, u"table tb_videos"_s,
+                              u"trigger tr_titulos_alterado"_s, u"trigger tr_titulos_fora_de_ordem"_s,
+                              u"trigger tr_titulos_removido"_s}));
+        QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
+
+        QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
+        QCOMPARE(codigos(listarPaginaVideos(bd_, 1, 1, clausulaOrdem(0))),
+                 (QStringList{u"aaaaaaaaaaa"_s, u"bbbbbbbbbbb"_s, u"fffffffffff"_s}));
+        QCOMPARE(codigos(listarPaginaVideos(bd_, 2, 1, clausulaOrdem(0))),
+                 (QStringList{u"ccccccccccc"_s, u"bbbbbbbbbbb"_s}));
+        const std::optional<LinhaVideo> a = lerVideo(bd_, u"aaaaaaaaaaa"_s, 1);
+        QVERIFY(a);
+        QCOMPARE(a->titulo, u"Ação no AÇÚCAR"_s);
+        QCOMPARE(a->descricao, u"linha 1\nlinha 2"_s);
+        QCOMPARE(a->data, u"05/01/2015"_s);
+        QCOMPARE(lerVideo(bd_, u"bbbbbbbbbbb"_s, 1)->tempoSalvo, 30);
+        // The search reads the titles as the rows hold them, not the old packed copies.
+        const QStringList buscas = {u"clássico"_s, u"piano"_s, u"removido"_s, u"à frente"_s,
+                                    u"ação"_s,     u"época"_s, u""_s};
+        QCOMPARE(contarBusca(bd_, u"CLÁSSICO TROCADO"_s), 1);
+        QCOMPARE(contarBusca(bd_, u"removido"_s), 0);
+        conferirComoLike(bd_, buscas, u"upgraded"_s);
+        // Another tool changes a title: nothing in the file goes out of step with it.
+        comoOutraFerramenta(arquivo_, u"UPDATE tb_videos SET video_titulo = 'ÉPOCA nova'"
+                                      " WHERE video_codigo = 'ccccccccccc'"_s);
+        QCOMPARE(contarBusca(bd_, u"época"_s), 1);
+        conferirComoLike(bd_, buscas, u"changed by another tool"_s);
+        // Row numbers handed out by the old program are not handed out again.
+        QVERIFY(inserirVideo(bd_, video(u"novo1234567"_s, 1)));
+        QCOMPARE(umValor(bd_, u"SELECT video_id FROM tb_videos WHERE video_codigo = 'novo1234567'"_s), 4201);
     }
 
     void duasCopiasDoPrograma() {

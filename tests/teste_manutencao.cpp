@@ -3,6 +3,7 @@
 // beside the new one and leaves the title search agreeing with LIKE.
 #include "bancoDados.h"
 #include "erro.h"
+#include "limiteTamanhoArquivo.h"
 #include "manutencaoBanco.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +20,7 @@
 #include <QTest>
 
 using namespace mirvane;
+using mirvane::teste::LimiteTamanhoArquivo;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,8 +59,15 @@ QString textoLinha(const QSqlQuery& q) {
 
 // The rows a reader can still get one by one by their row numbers, up to maior in each table. The
 // schema checks are relaxed as any recovery tool relaxes them: a cut file is otherwise refused whole.
-Linhas linhasLegiveis(const QString& arquivo, qint64 maior) {
+// foraDoLayout: those with nothing in a column the layout requires (a row cut in half by a truncation
+// reads so), which a library file cannot hold.
+struct Legiveis {
     Linhas linhas;
+    QSet<QString> foraDoLayout;
+};
+
+Legiveis linhasLegiveis(const QString& arquivo, qint64 maior) {
+    Legiveis legiveis;
     {
         QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"leitor"_s);
         bd.setDatabaseName(arquivo);
@@ -68,16 +78,26 @@ Linhas linhasLegiveis(const QString& arquivo, qint64 maior) {
                 QSqlQuery q(bd);
                 if (!q.prepare(u"SELECT * FROM %1 WHERE rowid = ?"_s.arg(t)))
                     continue;
+                QSet<QString> exigidas;
+                QSqlQuery colunas(bd);
+                if (colunas.exec(u"SELECT name FROM pragma_table_info('%1') WHERE \"notnull\""_s.arg(t)))
+                    while (colunas.next())
+                        exigidas.insert(colunas.value(0).toString());
                 for (qint64 id = 1; id <= maior; ++id) {
                     q.addBindValue(id);
-                    if (q.exec() && q.next())
-                        linhas.insert(t + u' ' + QString::number(id), textoLinha(q));
+                    if (!q.exec() || !q.next())
+                        continue;
+                    const QString chave = t + u' ' + QString::number(id);
+                    legiveis.linhas.insert(chave, textoLinha(q));
+                    for (int i = 0; i < q.record().count(); ++i)
+                        if (q.value(i).isNull() && exigidas.contains(q.record().fieldName(i)))
+                            legiveis.foraDoLayout.insert(chave);
                 }
             }
         }
     }
     QSqlDatabase::removeDatabase(u"leitor"_s);
-    return linhas;
+    return legiveis;
 }
 
 Linhas todasLinhas(const QSqlDatabase& bd) {
@@ -313,7 +333,8 @@ private slots:
             bd = QSqlDatabase();
             QSqlDatabase::removeDatabase(u"apagar"_s);
         }
-        const Linhas legiveis = linhasLegiveis(arquivo_, videos + 10);
+        const Legiveis lidas = linhasLegiveis(arquivo_, videos + 10);
+        const Linhas& legiveis = lidas.linhas;
         QCOMPARE(legiveis.size() < antes.size(), perdeLinhas);
         QVERIFY(legiveis.size() >= 5); // the libraries and categories at least
         const QByteArray danificado = conteudo(arquivo_);
@@ -335,8 +356,16 @@ private slots:
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"_s),
                  0);
         const Linhas depois = todasLinhas(bd);
-        for (auto l = legiveis.cbegin(); l != legiveis.cend(); ++l)
-            QVERIFY2(depois.value(l.key()) == l.value(), qPrintable(l.key()));
+        // Every row read before is there as it was read, but for those the layout cannot hold, which the
+        // repair counts as refused (the damaged file beside keeps them).
+        qint64 foraDoLayout = 0;
+        for (auto l = legiveis.cbegin(); l != legiveis.cend(); ++l) {
+            if (lidas.foraDoLayout.contains(l.key()) && !depois.contains(l.key()))
+                ++foraDoLayout;
+            else
+                QVERIFY2(depois.value(l.key()) == l.value(), qPrintable(l.key()));
+        }
+        QVERIFY(foraDoLayout <= r.linhasRecusadas);
         // Nothing made up: a row is as it was, or as the damaged file itself shows it (the half of a
         // page that a cut left).
         for (auto l = depois.cbegin(); l != depois.cend(); ++l)
@@ -361,6 +390,28 @@ private slots:
         novo.categoria = 1;
         QVERIFY(inserirVideo(bd, novo));
         QVERIFY(umValor(bd, u"SELECT video_id FROM tb_videos WHERE video_codigo = 'depois00001'"_s) > videos);
+        bd = QSqlDatabase();
+    }
+
+    // A damaged file of the layout before the title search moved into memory: the repair brings back its
+    // rows and leaves the old search tables and triggers behind; the usual upgrade then runs on it.
+    void repararVersaoAntiga() {
+        const QString antigo = QFINDTESTDATA("dados/bd_library_v5.abs");
+        QVERIFY(!antigo.isEmpty());
+        QVERIFY(QFile::copy(antigo, arquivo_));
+        QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const Linhas antes = linhasLegiveis(arquivo_, 5000).linhas;
+        QCOMPARE(antes.size(), 2 + 2 + 5);
+        estragarPagina(arquivo_, raizDoIndice(u"tb_busca_blocos"_s));
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(r.refeito);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(todasLinhas(bd), antes);
+        QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%busca%'"_s), 0);
+        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 6);
+        conferirBusca(bd);
         bd = QSqlDatabase();
     }
 
@@ -399,6 +450,31 @@ private slots:
         QCOMPARE(todasLinhas(bd), antes);
         conferirBusca(bd);
         bd = QSqlDatabase();
+    }
+
+    // The damaged file cannot be copied aside (no room for it): the repair gives up with an error and
+    // leaves the file and its folder exactly as they were.
+    void repararSemCopia() {
+        construir(3000);
+        estragarPagina(arquivo_, raizDoIndice(u"ix_videos_categoria"_s));
+        const QByteArray danificado = conteudo(arquivo_);
+        const QStringList arquivos = arquivosDaPasta(pasta_);
+        {
+            const LimiteTamanhoArquivo limite(static_cast<rlim_t>(danificado.size() / 2));
+            QVERIFY_THROWS_EXCEPTION(Erro, repararBancoDados(arquivo_));
+        }
+        QVERIFY(conteudo(arquivo_) == danificado);
+        // No copy, whole or in part, and no fresh file; the check's read-only connection may leave the
+        // empty log and shared memory SQLite keeps beside a file.
+        QStringList depois = arquivosDaPasta(pasta_);
+        depois.removeAll(u"bd_library.abs-shm"_s);
+        if (depois.removeAll(u"bd_library.abs-wal"_s))
+            QCOMPARE(QFileInfo(arquivo_ + u"-wal"_s).size(), 0);
+        QCOMPARE(depois, arquivos);
+        // With room again, the same file is repaired.
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+        QVERIFY(r.refeito);
+        QVERIFY(conteudo(r.copia) == danificado);
     }
 
     // A file of a newer version is refused before anything is copied or changed.

@@ -1,5 +1,6 @@
 // The options dialog driven through the main window's menu: the template list and what OK stores, the
 // two settings on disk and in use, and the upkeep buttons of the library file.
+#include "../limiteTamanhoArquivo.h"
 #include "apoioGui.h"
 #include "frmAguarde.h"
 #include "frmOpcao.h"
@@ -91,6 +92,7 @@ private slots:
     void repararPeloBotao_data();
     void repararPeloBotao();
     void falhaNaManutencao();
+    void reparoSemCopia();
 
 private:
     // Opens the options, lets mexer change them, then presses OK (or Cancel); returns what was shown.
@@ -471,6 +473,42 @@ void TesteOpcoes::falhaNaManutencao() {
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The library was opened again all the same.
     QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 3);
+}
+
+// The damaged file cannot be copied aside (no room): message 159, and the file stays as it was.
+void TesteOpcoes::reparoSemCopia() {
+    const qint64 categoria = categoriaCom(u"SemCopia"_s, 2000);
+    janela->absBasePrincipal = QSqlDatabase();
+    fecharConexoesBiblioteca();
+    const qint64 pagina =
+        consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
+            .toLongLong();
+    const qint64 tamanhoPagina = consultarAParte(u"PRAGMA page_size"_s).toLongLong();
+    QVERIFY(pagina > 1 && tamanhoPagina > 0);
+    {
+        QFile arquivo(biblioteca());
+        QVERIFY(arquivo.open(QIODevice::ReadWrite));
+        QVERIFY(arquivo.seek((pagina - 1) * tamanhoPagina));
+        arquivo.write(QByteArray(tamanhoPagina, '\xff'));
+    }
+    janela->absBasePrincipal = abrirBancoDados(biblioteca());
+    const QByteArray danificado = lerArquivo(biblioteca());
+    const QStringList arquivos = QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name);
+    QVERIFY(danificado.size() > 65536);
+    gravador.limpar();
+    {
+        // Room for the files SQLite keeps beside it when it is opened again, not for a whole copy.
+        const teste::LimiteTamanhoArquivo limite(static_cast<rlim_t>(danificado.size() - 1));
+        manutencao(&TformOpcao::btnReparar);
+    }
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(159)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QVERIFY(lerArquivo(biblioteca()) == danificado);
+    QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name), arquivos);
+    // Still damaged, and mended once there is room.
+    manutencao(&TformOpcao::btnReparar);
+    QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 2000);
 }
 
 MIRVANE_TESTE_GUI(TesteOpcoes, "en_US.UTF-8")
