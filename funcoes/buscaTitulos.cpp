@@ -32,9 +32,14 @@ namespace {
 // The lowered form of every code point of the Basic Multilingual Plane, in UTF-8 (at most 3 bytes:
 // U+0130 becomes "i" and U+0307). QString lowers code point by code point, without looking at the
 // neighbours, so a title can be lowered a code point at a time from this table.
+// One entry is 4 bytes, read at once: the letters of the scripts titles mostly use sit in its first few
+// kilobytes.
 struct MinusculaTabela {
-    quint8 bytes[65536];
-    char texto[65536][3];
+    struct Entrada {
+        quint8 bytes;
+        char texto[3];
+    };
+    Entrada entradas[65536];
 
     MinusculaTabela() {
         for (char32_t c = 0; c < 65536; ++c) {
@@ -43,8 +48,8 @@ struct MinusculaTabela {
                 m = QString(QChar(c)).toLower().toUtf8();
             if (m.isEmpty() || m.size() > 3)
                 m = QString(QChar(c)).toUtf8(); // never: kept as it is
-            bytes[c] = static_cast<quint8>(m.size());
-            std::memcpy(texto[c], m.constData(), static_cast<std::size_t>(m.size()));
+            entradas[c].bytes = static_cast<quint8>(m.size());
+            std::memcpy(entradas[c].texto, m.constData(), static_cast<std::size_t>(m.size()));
         }
     }
 };
@@ -55,20 +60,32 @@ const MinusculaTabela& tabelaMinusculas() {
     return *tabela;
 }
 
-// Appends the lowered form of a UTF-8 title to destino: what minusculasBusca gives for it, without the
-// detour through UTF-16 for the titles of the Basic Multilingual Plane in well-formed UTF-8, nearly all.
-// Lowering never makes a code point of the plane longer than half as long again (U+0130, two bytes,
-// becomes three), so the room is made once and written through a pointer.
-void acrescentarMinusculas(QByteArray& destino, const char* titulo, qsizetype bytes) {
+// Writes the lowered form of a UTF-8 title at saida, which has room for bytes + bytes / 2 + 1 (lowering
+// never makes a code point of the plane longer than half as long again: U+0130, two bytes, becomes
+// three; and the three bytes always copied for the last one end within that), and returns the bytes
+// written: what minusculasBusca gives for it, without the detour through
+// UTF-16, for the titles of the Basic Multilingual Plane in well-formed UTF-8, nearly all. -1 for the
+// others: they take the long way.
+qsizetype escreverMinusculas(char* saida, const char* titulo, qsizetype bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(titulo);
-    const qsizetype inicio = destino.size();
-    const qsizetype maximo = inicio + bytes + bytes / 2 + 1;
-    if (destino.capacity() < maximo)
-        destino.reserve(std::max(maximo, 2 * destino.capacity()));
-    destino.resize(maximo);
-    char* saida = destino.data() + inicio;
+    char* const inicio = saida;
     const MinusculaTabela* tabela = nullptr;
+    constexpr quint64 uns = 0x0101010101010101ULL;
     for (qsizetype i = 0; i < bytes;) {
+        // Eight ASCII bytes at once: A-Z gain the 0x20 bit.
+        if (i + 8 <= bytes) {
+            quint64 x;
+            std::memcpy(&x, p + i, 8);
+            if ((x & (0x80 * uns)) == 0) {
+                const quint64 maiuscula =
+                    ((x + (0x80 - 'A') * uns) & ~(x + (0x7F - 'Z') * uns)) & (0x80 * uns);
+                x |= maiuscula >> 2;
+                std::memcpy(saida, &x, 8);
+                saida += 8;
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             *saida++ = static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
@@ -87,20 +104,27 @@ void acrescentarMinusculas(QByteArray& destino, const char* titulo, qsizetype by
             if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
                 n = 0; // overlong, or half of a surrogate pair
         }
-        if (n == 0) {
-            // Beyond the plane, or not UTF-8: the whole title the long way.
-            destino.truncate(inicio);
-            destino.append(minusculasBusca(QString::fromUtf8(titulo, bytes)));
-            return;
-        }
+        if (n == 0)
+            return -1; // beyond the plane, or not UTF-8
         if (!tabela)
             tabela = &tabelaMinusculas();
-        const quint8 m = tabela->bytes[c];
-        std::memcpy(saida, tabela->texto[c], m);
-        saida += m;
+        // All three bytes are copied, whatever the length: the room asked for covers that.
+        const MinusculaTabela::Entrada& e = tabela->entradas[c];
+        std::memcpy(saida, e.texto, 3);
+        saida += e.bytes;
         i += n;
     }
-    destino.truncate(saida - destino.constData());
+    return saida - inicio;
+}
+
+// The lowered form of a UTF-8 title, as minusculasBusca gives it.
+void minusculasEm(QByteArray& destino, const char* titulo, qsizetype bytes) {
+    destino.resize(bytes + bytes / 2 + 1);
+    const qsizetype escritos = escreverMinusculas(destino.data(), titulo, bytes);
+    if (escritos < 0)
+        destino = minusculasBusca(QString::fromUtf8(titulo, bytes));
+    else
+        destino.truncate(escritos);
 }
 
 // --- Matching ---------------------------------------------------------------------------------------
@@ -150,25 +174,46 @@ constexpr int esperaOcupadoMs = 5000;
 struct Pedaco {
     std::vector<quint16> deslocamentos; // row number - (numero << 12) of title k
     std::vector<quint32> inicios{0};    // title k is texto[inicios[k], inicios[k + 1])
-    QByteArray texto;                   // the lowered titles in UTF-8, one after the other
+    // The lowered titles in UTF-8, one after the other, up to usado(); room for more after that, so that
+    // a title is written in place, without a resize for each.
+    QByteArray texto;
 
     std::size_t quantos() const { return deslocamentos.size(); }
+    qsizetype usado() const { return inicios.back(); }
 
-    void fechar(qint64 id) {
-        if (texto.size() > std::numeric_limits<quint32>::max())
+    // Where n more bytes can be written, after usado().
+    char* espaco(qsizetype n) {
+        const qsizetype preciso = usado() + n;
+        if (preciso > std::numeric_limits<quint32>::max())
             throw Erro(QStringLiteral("the titles of the library are too long to search"));
+        if (texto.size() < preciso)
+            texto.resize(std::max(preciso, texto.size() + texto.size() / 2));
+        return texto.data() + usado();
+    }
+    void fechar(qint64 id, qsizetype bytes) {
         deslocamentos.push_back(static_cast<quint16>(id & (titulosPorPedaco - 1)));
-        inicios.push_back(static_cast<quint32>(texto.size()));
+        inicios.push_back(static_cast<quint32>(usado() + bytes));
     }
     // A title as the file holds it.
     void acrescentar(qint64 id, const char* titulo, qsizetype bytes) {
-        acrescentarMinusculas(texto, titulo, bytes);
-        fechar(id);
+        qsizetype escritos = escreverMinusculas(espaco(bytes + bytes / 2 + 1), titulo, bytes);
+        if (escritos < 0) {
+            const QByteArray longo = minusculasBusca(QString::fromUtf8(titulo, bytes));
+            std::memcpy(espaco(longo.size()), longo.constData(), static_cast<std::size_t>(longo.size()));
+            escritos = longo.size();
+        }
+        fechar(id, escritos);
     }
-    // A title lowered already.
-    void acrescentarMinusculo(qint64 id, QByteArrayView titulo) {
-        texto.append(titulo);
-        fechar(id);
+    // Titles lowered already.
+    void acrescentarMinusculos(QByteArrayView titulos) {
+        std::memcpy(espaco(titulos.size()), titulos.data(), static_cast<std::size_t>(titulos.size()));
+    }
+    // The room left over given back.
+    void ajustar() {
+        if (texto.size() - usado() > usado() / 8) {
+            texto.truncate(usado());
+            texto.squeeze();
+        }
     }
 };
 
@@ -183,7 +228,7 @@ void emendar(qint64 numero, Pedaco& p, const std::vector<Emenda>& emendas) {
     Pedaco novo;
     novo.deslocamentos.reserve(p.quantos() + emendas.size());
     novo.inicios.reserve(p.quantos() + emendas.size() + 1);
-    novo.texto.reserve(p.texto.size());
+    novo.texto.resize(p.usado());
     const qint64 primeiroId = numero << bitsPedaco;
     std::size_t k = 0;
     // The untouched titles before the row number, copied as one run.
@@ -193,11 +238,9 @@ void emendar(qint64 numero, Pedaco& p, const std::vector<Emenda>& emendas) {
             ++k;
         if (k == inicio)
             return;
-        const auto ajuste = static_cast<qint64>(novo.texto.size()) - p.inicios[inicio];
-        novo.texto.append(p.texto.constData() + p.inicios[inicio],
-                          static_cast<qsizetype>(p.inicios[k] - p.inicios[inicio]));
-        if (novo.texto.size() > std::numeric_limits<quint32>::max())
-            throw Erro(QStringLiteral("the titles of the library are too long to search"));
+        const auto ajuste = static_cast<qint64>(novo.usado()) - p.inicios[inicio];
+        novo.acrescentarMinusculos(QByteArrayView(p.texto.constData() + p.inicios[inicio],
+                                                  static_cast<qsizetype>(p.inicios[k] - p.inicios[inicio])));
         novo.deslocamentos.insert(novo.deslocamentos.end(), p.deslocamentos.begin() + inicio,
                                   p.deslocamentos.begin() + k);
         for (std::size_t i = inicio; i < k; ++i)
@@ -207,10 +250,13 @@ void emendar(qint64 numero, Pedaco& p, const std::vector<Emenda>& emendas) {
         manterAte(e.id);
         if (k < p.quantos() && primeiroId + p.deslocamentos[k] == e.id)
             ++k;
-        if (e.titulo)
-            novo.acrescentarMinusculo(e.id, *e.titulo);
+        if (e.titulo) {
+            novo.acrescentarMinusculos(*e.titulo);
+            novo.fechar(e.id, e.titulo->size());
+        }
     }
     manterAte(primeiroId + titulosPorPedaco);
+    novo.ajustar();
     p = std::move(novo);
 }
 
@@ -273,18 +319,31 @@ struct Indice {
         // Rows come in order: one piece takes thousands of them in a row.
         qint64 numero = -1;
         Pedaco* pedaco = nullptr;
+        qsizetype tamanhoAnterior = 0;
         while (c.proxima()) {
             const qint64 id = c.inteiro(0);
             const auto* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
             if (!pedaco || (id >> bitsPedaco) != numero) {
+                if (pedaco) {
+                    pedaco->ajustar();
+                    tamanhoAnterior = pedaco->usado();
+                }
                 numero = id >> bitsPedaco;
                 pedaco = &pedacos[numero];
+                if (pedaco->quantos() == 0) {
+                    // A new piece is about as long as the one before.
+                    pedaco->deslocamentos.reserve(titulosPorPedaco);
+                    pedaco->inicios.reserve(titulosPorPedaco + 1);
+                    pedaco->texto.resize(tamanhoAnterior + tamanhoAnterior / 16);
+                }
             }
             pedaco->acrescentar(id, titulo ? titulo : "", sqlite3_column_bytes(c.get(), 1));
             ultimoId = std::max(ultimoId, id);
             if (cancelar && (++n & 0xFFF) == 0 && cancelar->load())
                 throw Erro(QStringLiteral("cancelled"));
         }
+        if (pedaco)
+            pedaco->ajustar();
         ++versao;
     }
 
@@ -325,7 +384,7 @@ struct Indice {
 // Appends the row numbers of the piece's matching titles.
 void buscarNoPedaco(qint64 numero, const Pedaco& p, const PadraoBusca& padrao, std::vector<qint64>& achados) {
     const char* base = p.texto.constData();
-    const auto total = static_cast<qsizetype>(p.texto.size());
+    const qsizetype total = p.usado();
     const qint64 primeiroId = numero << bitsPedaco;
     const auto titulo = [&](std::size_t k) {
         return QByteArrayView(base + p.inicios[k], static_cast<qsizetype>(p.inicios[k + 1] - p.inicios[k]));
@@ -365,7 +424,7 @@ std::vector<qint64> procurar(const Indice& indice, const PadraoBusca& padrao) {
     qsizetype bytes = 0;
     for (const auto& [numero, p] : indice.pedacos) {
         pedacos.emplace_back(numero, &p);
-        bytes += p.texto.size();
+        bytes += p.usado();
     }
     constexpr qsizetype bytesPorParte = 4 * 1024 * 1024;
     const auto partes = static_cast<std::size_t>(
@@ -374,7 +433,7 @@ std::vector<qint64> procurar(const Indice& indice, const PadraoBusca& padrao) {
     std::vector<std::size_t> limites{0};
     qsizetype acumulado = 0;
     for (std::size_t i = 0; i < pedacos.size() && limites.size() < partes; ++i) {
-        acumulado += pedacos[i].second->texto.size();
+        acumulado += pedacos[i].second->usado();
         if (acumulado * static_cast<qsizetype>(partes) >= bytes * static_cast<qsizetype>(limites.size()))
             limites.push_back(i + 1);
     }
@@ -606,9 +665,8 @@ std::vector<qint64> buscarNasLinhas(sqlite3* h, const PadraoBusca& padrao) {
     sqlite::Comando c(h, "SELECT video_id, video_titulo FROM tb_videos ORDER BY video_id");
     QByteArray minusculo;
     while (c.proxima()) {
-        minusculo.clear();
         const auto* titulo = reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1));
-        acrescentarMinusculas(minusculo, titulo ? titulo : "", sqlite3_column_bytes(c.get(), 1));
+        minusculasEm(minusculo, titulo ? titulo : "", sqlite3_column_bytes(c.get(), 1));
         if (padrao.casa(minusculo))
             achados.push_back(c.inteiro(0));
     }
@@ -623,7 +681,7 @@ QByteArray minusculasBusca(QStringView texto) {
 
 QByteArray minusculasUtf8(QByteArrayView texto) {
     QByteArray r;
-    acrescentarMinusculas(r, texto.data(), texto.size());
+    minusculasEm(r, texto.data(), texto.size());
     return r;
 }
 
