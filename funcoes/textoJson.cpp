@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace mirvane {
 
 namespace {
@@ -110,7 +112,10 @@ QString textoValor(const QJsonValue& valor) {
         return valor.toString();
     case QJsonValue::Double: {
         const double d = valor.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
+        // Whole numbers as their digits; the range test comes first, since converting a double
+        // beyond the 64-bit range (1e300 in a feed) is undefined.
+        constexpr double limite = 9223372036854775808.0; // 2^63
+        if (d >= -limite && d < limite && d == std::trunc(d))
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 17);
     }

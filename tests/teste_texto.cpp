@@ -8,8 +8,10 @@
 #include "versaoMotor.h"
 #include "videoEndereco.h"
 
+#include <QJsonArray>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QTest>
 
 using namespace mirvane;
@@ -214,6 +216,18 @@ void TesteTexto::caminhoJson() {
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.author[0].name.$t"_s)), u"Ana"_s);
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.media$group.yt$duration.seconds"_s)), u"215"_s);
     QCOMPARE(textoValor(valorCaminho(doc, u"entry.n"_s)), u"12"_s);
+    // Numbers: whole ones as digits, the rest (and those beyond 64 bits) in full precision.
+    const auto numeros =
+        analisarJson(u"[-3, 1.5, -9223372036854775808, 9223372036854775808, 1e300, -1e300, 0.1]"_s).array();
+    const QStringList textos{u"-3"_s,
+                             u"1.5"_s,
+                             u"-9223372036854775808"_s,
+                             u"9.2233720368547758e+18"_s,
+                             u"1.0000000000000001e+300"_s,
+                             u"-1.0000000000000001e+300"_s,
+                             u"0.10000000000000001"_s};
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        QCOMPARE(textoValor(numeros.at(i)), textos.at(i));
     for (const auto& nenhum : {u"entry.author[1].name.$t"_s, u"entry.titulo"_s, u"entry.n.x"_s})
         QVERIFY_THROWS_EXCEPTION(Erro, valorCaminho(doc, nenhum));
     QVERIFY_THROWS_EXCEPTION(Erro, analisarJson(u"<html>not json</html>"_s));
