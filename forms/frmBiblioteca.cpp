@@ -1,5 +1,6 @@
 #include "frmBiblioteca.h"
 
+#include "arrastoPeloFundo.h"
 #include "catalogo.h"
 #include "chaveLiga.h"
 #include "cursorEspera.h"
@@ -22,15 +23,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QThreadPool>
 #include <QToolButton>
-#include <QWindow>
 
 namespace mirvane {
 
@@ -168,6 +168,8 @@ TformBiblioteca::TformBiblioteca(TformPrincipalYTB* principal)
       principal_(principal) {
     setObjectName(QStringLiteral("formBiblioteca"));
     setFixedSize(856, 545);
+    // The window has no caption worth aiming at.
+    new ArrastoPeloFundo(this);
     tipoOrdem = clausulaOrdem(3);
     montarMenus();
     montarControles();
@@ -509,6 +511,29 @@ int TformBiblioteca::linhaVideo() const {
     return linhaSelecionada(gridVideos);
 }
 
+bool TformBiblioteca::categoriaEscolhida() {
+    if (cmbListagemBiblioteca->currentIndex() < 0) {
+        aviso(69);
+        return false;
+    }
+    if (linhaCategoria() < 0) {
+        aviso(70);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> TformBiblioteca::videoEscolhido() {
+    if (!categoriaEscolhida())
+        return std::nullopt;
+    const int linha = linhaVideo();
+    if (linha < 0) {
+        aviso(71);
+        return std::nullopt;
+    }
+    return linha;
+}
+
 void TformBiblioteca::selecionarVideo(int linha) {
     if (linha < 0 || linha >= gridVideos->rowCount())
         return;
@@ -655,32 +680,6 @@ void TformBiblioteca::btnVideoClick() {
     popmenuVideo->popup(btnVideo->mapToGlobal(QPoint(0, btnVideo->height())));
 }
 
-// The window has no caption worth aiming at: it is dragged by any free spot of its background.
-void TformBiblioteca::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() == Qt::LeftButton) {
-        if (windowHandle() && windowHandle()->startSystemMove())
-            return;
-        // Where the window system cannot move windows itself, follow the mouse.
-        arrastando_ = true;
-        origemArrasto_ = evento->globalPosition().toPoint() - pos();
-        return;
-    }
-    QDialog::mousePressEvent(evento);
-}
-
-void TformBiblioteca::mouseMoveEvent(QMouseEvent* evento) {
-    if (arrastando_ && (evento->buttons() & Qt::LeftButton)) {
-        move(evento->globalPosition().toPoint() - origemArrasto_);
-        return;
-    }
-    QDialog::mouseMoveEvent(evento);
-}
-
-void TformBiblioteca::mouseReleaseEvent(QMouseEvent* evento) {
-    arrastando_ = false;
-    QDialog::mouseReleaseEvent(evento);
-}
-
 // --- Commands ------------------------------------------------------------------------------------------
 
 std::optional<QString> TformBiblioteca::pedirNome(int legenda, int rotulo) {
@@ -821,10 +820,8 @@ void TformBiblioteca::mpopCategoriaRemoverClick() {
 void TformBiblioteca::mpopVideoAdicionarClick() {
     if (VideoAtual.id.isEmpty())
         return aviso(71);
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
+    if (!categoriaEscolhida())
+        return;
     const qint64 categoria = codigoCategoria.toLongLong();
     if (videoNaCategoria(bd(), VideoAtual.id, categoria))
         return aviso(73);
@@ -854,13 +851,10 @@ void TformBiblioteca::mpopVideoAdicionarClick() {
 }
 
 void TformBiblioteca::mpopVideoRemoverClick() {
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
-    const int linha = linhaVideo();
-    if (linha < 0)
-        return aviso(71);
+    const std::optional<int> escolhido = videoEscolhido();
+    if (!escolhido)
+        return;
+    const int linha = *escolhido;
     if (!dialogos::pergunta(this, idioma().formatar(86, {gridVideos->item(linha, colVideoTitulo)->text()})))
         return;
     CursorEspera cursor;
@@ -881,13 +875,10 @@ void TformBiblioteca::mpopVideoRemoverClick() {
 }
 
 void TformBiblioteca::mpopVideoMoverClick() {
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
-    const int linha = linhaVideo();
-    if (linha < 0)
-        return aviso(71);
+    const std::optional<int> escolhido = videoEscolhido();
+    if (!escolhido)
+        return;
+    const int linha = *escolhido;
     const int pagina = cmbTotalPaginas->currentIndex() + 1;
     const QString id = gridVideos->item(linha, colVideoID)->text();
     const qint64 origem = codigoCategoria.toLongLong();

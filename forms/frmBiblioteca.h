@@ -148,9 +148,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
     void montarControles();
@@ -158,6 +155,11 @@ private:
     QSqlDatabase bd() const;
     const Catalogo& idioma() const;
     void aviso(int mensagem);
+    // Whether a library and one of its categories are selected; warns of the one missing.
+    bool categoriaEscolhida();
+    // The row of the selected video of the selected category; nothing, after warning of what is
+    // missing (library, category or video), when there is none.
+    std::optional<int> videoEscolhido();
     // The name typed in the name dialog; nothing when it was not confirmed.
     std::optional<QString> pedirNome(int legenda, int rotulo);
     void selecionarVideo(int linha);
@@ -177,8 +179,6 @@ private:
     TformPrincipalYTB* principal_;
     std::unique_ptr<QThreadPool> poolBusca_;
     QString conexaoBusca_;
-    bool arrastando_ = false;
-    QPoint origemArrasto_;
 };
 
 } // namespace mirvane

@@ -87,10 +87,8 @@ bool TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
 }
 
 void TformBiblioteca::mpopVideoImportarClick() {
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
+    if (!categoriaEscolhida())
+        return;
     auto vez = ocupar(QStringLiteral("import videos"));
     if (!vez)
         return;

@@ -288,13 +288,10 @@ void TformBiblioteca::mpopVideoInfoClick() {
     auto vez = ocupar(QStringLiteral("video details"));
     if (!vez)
         return;
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
-    const int linha = linhaVideo();
-    if (linha < 0)
-        return aviso(71);
+    const std::optional<int> escolhido = videoEscolhido();
+    if (!escolhido)
+        return;
+    const int linha = *escolhido;
 
     auto pedido = std::make_shared<PedidoDetalhes>();
     pedido->posicaoAntiga = linha;

@@ -1,6 +1,7 @@
 #include "frmSound.h"
 
 #include "aplicacao.h"
+#include "arrastoPeloFundo.h"
 #include "catalogo.h"
 #include "cursorEspera.h"
 #include "dialogos.h"
@@ -14,12 +15,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
-#include <QWindow>
 
 #include <memory>
 
@@ -54,6 +53,7 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     setWindowTitle(tituloPrograma);
     setFixedSize(217, 134);
     setAutoFillBackground(true);
+    new ArrastoPeloFundo(this);
 
     animacaoGif = new QLabel(this);
     animacaoGif->setObjectName(QStringLiteral("animacaoGif"));
@@ -167,32 +167,6 @@ void TformSound::closeEvent(QCloseEvent* evento) {
     // Closed by the window system (the window has no close box): the way back is the same.
     botaoMaximizarClick();
     evento->accept();
-}
-
-// Dragged by any free spot of its background.
-void TformSound::mousePressEvent(QMouseEvent* evento) {
-    if (evento->button() == Qt::LeftButton) {
-        if (windowHandle() && windowHandle()->startSystemMove())
-            return;
-        // Where the window system cannot move windows itself, follow the mouse.
-        arrastando_ = true;
-        origemArrasto_ = evento->globalPosition().toPoint() - pos();
-        return;
-    }
-    QWidget::mousePressEvent(evento);
-}
-
-void TformSound::mouseMoveEvent(QMouseEvent* evento) {
-    if (arrastando_ && (evento->buttons() & Qt::LeftButton)) {
-        move(evento->globalPosition().toPoint() - origemArrasto_);
-        return;
-    }
-    QWidget::mouseMoveEvent(evento);
-}
-
-void TformSound::mouseReleaseEvent(QMouseEvent* evento) {
-    arrastando_ = false;
-    QWidget::mouseReleaseEvent(evento);
 }
 
 // --- The main window's command

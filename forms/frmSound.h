@@ -46,17 +46,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
     TformPrincipalYTB* principal_;
     QRect geometriaPrincipal_;
     QList<QPointer<QWidget>> sobrepostas_; // windows whose always-on-top state this window took
     bool dentro_ = false;
-    bool arrastando_ = false;
-    QPoint origemArrasto_;
 };
 
 } // namespace mirvane

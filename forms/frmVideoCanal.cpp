@@ -489,13 +489,10 @@ void TformVideoCanal::btnCopiarVideosClick() {
 // --- Opening, from the library window's menu ------------------------------------------------------------
 
 void TformBiblioteca::mpopImportarCanalClick() {
-    if (cmbListagemBiblioteca->currentIndex() < 0)
-        return aviso(69);
-    if (linhaCategoria() < 0)
-        return aviso(70);
-    const int linha = linhaVideo();
-    if (linha < 0)
-        return aviso(71);
+    const std::optional<int> escolhido = videoEscolhido();
+    if (!escolhido)
+        return;
+    const int linha = *escolhido;
     TformVideoCanal janela(this, principal_);
     janela.prepararAbertura();
     janela.txtUserName->setText(gridVideos->item(linha, colVideoCanalID)->text());

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace mirvane {
@@ -123,6 +124,24 @@ std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente,
     return std::make_unique<ListagemCanalFeed>(cliente, canal, quantidade);
 }
 
+QNetworkReply* ListagemCanal::enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido) {
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    resposta_ = cliente.get(pedido);
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
+    return resposta_;
+}
+
+void ListagemCanal::largarResposta() {
+    if (!resposta_)
+        return;
+    QNetworkReply* r = resposta_;
+    resposta_.clear();
+    r->disconnect(this);
+    r->abort();
+    r->deleteLater();
+}
+
 ListagemCanalFeed::ListagemCanalFeed(QNetworkAccessManager& cliente, QString canal,
                                      QuantidadeCanal quantidade)
     : cliente_(cliente), canal_(std::move(canal)), quantidade_(quantidade) {}
@@ -141,21 +160,12 @@ void ListagemCanalFeed::iniciar() {
 void ListagemCanalFeed::cancelar() {
     ativa_ = false;
     linhas_.clear();
-    if (!resposta_)
-        return;
-    QNetworkReply* r = resposta_;
-    resposta_.clear();
-    r->disconnect(this);
-    r->abort();
-    r->deleteLater();
+    largarResposta();
 }
 
 void ListagemCanalFeed::pedirPagina() {
-    QNetworkRequest pedido{QUrl(enderecoUploads(canal_, inicio_))};
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
-    pedido.setTransferTimeout(tempoLimiteTransferencia());
-    resposta_ = cliente_.get(pedido);
-    connect(resposta_.data(), &QNetworkReply::finished, this, &ListagemCanalFeed::paginaChegou);
+    QNetworkReply* r = enviarPedido(cliente_, QNetworkRequest{QUrl(enderecoUploads(canal_, inicio_))});
+    connect(r, &QNetworkReply::finished, this, &ListagemCanalFeed::paginaChegou);
 }
 
 void ListagemCanalFeed::paginaChegou() {

@@ -12,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace mirvane {
 
@@ -68,7 +69,14 @@ Q_SIGNALS:
     void falhou(const QString& motivo);
 
 protected:
+    // Sends a GET and keeps its reply as the one awaited. The whole answer gets the transfer
+    // time-out counted from here, so a body that trickles in ends too.
+    QNetworkReply* enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido);
+    // Gives up the reply awaited, if any: it is aborted and no signal of it reaches the listing.
+    void largarResposta();
+
     int mensagemFalha_ = 117;
+    QPointer<QNetworkReply> resposta_;
 };
 
 // The listing of a channel from the service chosen: the uploads feed of 2015 (v2), or the Data API v3
@@ -95,7 +103,6 @@ private:
     int inicio_ = 1;
     bool ativa_ = false;
     QStringList linhas_; // every line of every page kept so far
-    QPointer<QNetworkReply> resposta_;
 };
 
 } // namespace mirvane

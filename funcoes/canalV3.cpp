@@ -60,25 +60,15 @@ void ListagemCanalV3::iniciar() {
 void ListagemCanalV3::cancelar() {
     ativa_ = false;
     pagina_.clear();
-    if (!resposta_)
-        return;
-    QNetworkReply* r = resposta_;
-    resposta_.clear();
-    r->disconnect(this);
-    r->abort();
-    r->deleteLater();
+    largarResposta();
 }
 
 void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& consulta) {
     passo_ = passo;
     QNetworkRequest pedido{QUrl(enderecos().apiV3 + u'/' + recurso + u'?' + consulta)};
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), chave_.toUtf8());
-    pedido.setTransferTimeout(tempoLimiteTransferencia());
-    resposta_ = cliente_.get(pedido);
-    // A body that trickles in must end too: the whole answer gets the time-out, counted from here.
-    QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
-    connect(resposta_.data(), &QNetworkReply::finished, this, &ListagemCanalV3::chegou);
+    QNetworkReply* r = enviarPedido(cliente_, pedido);
+    connect(r, &QNetworkReply::finished, this, &ListagemCanalV3::chegou);
 }
 
 void ListagemCanalV3::procurarCanal() {

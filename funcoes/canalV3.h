@@ -43,7 +43,6 @@ private:
     QString token_;
     QList<VideoCanal> videos_;
     QList<VideoCanal> pagina_;
-    QPointer<QNetworkReply> resposta_;
 };
 
 } // namespace mirvane

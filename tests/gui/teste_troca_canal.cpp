@@ -605,8 +605,8 @@ void TesteTrocaCanal::listarHoje() {
     }
 }
 
-// Cancel while a page is awaited, a page that never comes, and a channel name that is not a plain
-// path segment.
+// Cancel while a page is awaited, a page that never comes or trickles in, and a channel name that
+// is not a plain path segment.
 void TesteTrocaCanal::cancelarEsperando() {
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);
@@ -626,6 +626,17 @@ void TesteTrocaCanal::cancelarEsperando() {
     // Without Cancel, the page that never comes fails after the transfer time-out.
     definirTempoLimiteTransferencia(300);
     servidor.limparRequisicoes();
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+
+    // Nor does a page that trickles in, a byte every 50 ms, go on past its time-out: it counts
+    // from the request, not from the last byte.
+    Falha gotejando;
+    gotejando.gotejarMs = 50;
+    servidor.definirFalha(u"/api/feeds/api/users/"_s + canal25() + u"/uploads"_s, gotejando);
+    j->txtUserName->setText(canal25());
     QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
     QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
