@@ -2,9 +2,43 @@
 #include "aplicacao.h"
 #include "unitPrincipal.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <string_view>
+
+namespace {
+
+// Options answered on the terminal: no window, no web engine, no display needed.
+bool soLinhaComando(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--version" || a == "-v" || a == "--help" || a == "-h" || a == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+int linhaComando(int argc, char** argv) {
+    QCoreApplication aplicacao(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mirvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIRVANE_VERSAO));
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(
+        QStringLiteral("Plays YouTube videos, searches YouTube and keeps videos in a local library.\n"
+                       "Without options the program opens its window."));
+    opcoes.addHelpOption();
+    opcoes.addVersionOption();
+    // Prints the help or the version and ends the program; anything it does not know is an error.
+    opcoes.process(aplicacao);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (soLinhaComando(argc, argv))
+        return linhaComando(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mirvane::Aplicacao aplicacao(argc, argv);
     mirvane::aplicarAparencia(aplicacao);

@@ -10,6 +10,7 @@ pacotes=(
   libsqlite3-dev libbenchmark-dev
   fonts-wine
   clang libfuzzer-14-dev libclang-rt-14-dev
+  dpkg-dev appstream desktop-file-utils
 )
 
 faltando=()
