@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace mirvane;
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,7 @@ private slots:
     void codificacoes();
     void gravacaoMantemOutrasLinhas();
     void gravacaoCriaArquivo();
+    void gravacaoEmLinkESigilo();
     void catalogo();
     void quantidadeMensagens_data();
     void quantidadeMensagens();
@@ -119,6 +122,51 @@ void TesteIni::gravacaoCriaArquivo() {
     QCOMPARE(ArquivoIni(ini.caminho()).lerTexto(u"language"_s, u"default"_s), u"Ação \"x\""_s);
     ArquivoIni semPasta(pasta.filePath(u"nao/existe/novo.ini"_s));
     QVERIFY(!semPasta.gravarTexto(u"a"_s, u"b"_s, u"c"_s));
+}
+
+// A settings file that is a symbolic link is replaced as a link: its target stays as it was. The file
+// holding the key is 0600 from its first byte, whatever the umask; another keeps the mode it had.
+void TesteIni::gravacaoEmLinkESigilo() {
+    QTemporaryDir pasta;
+    const QString alvoLink = gravar(pasta, u"alvo.ini"_s, "[youtube]\r\nservico=v3\r\n");
+    QVERIFY(::chmod(QFile::encodeName(alvoLink).constData(), 0644) == 0);
+    const QString link = pasta.filePath(u"config.ini"_s);
+    QVERIFY(QFile::link(alvoLink, link));
+    ArquivoIni config(link);
+    QCOMPARE(config.lerTexto(u"youtube"_s, u"servico"_s), u"v3"_s);
+    QVERIFY(config.gravarTexto(u"youtube"_s, u"servico"_s, u"v2"_s));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(ArquivoIni(link).lerTexto(u"youtube"_s, u"servico"_s), u"v2"_s);
+    QFile alvo(alvoLink);
+    QVERIFY(alvo.open(QIODevice::ReadOnly));
+    QCOMPARE(alvo.readAll(), QByteArray("[youtube]\r\nservico=v3\r\n"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(alvoLink).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0644u);
+
+    // Created with a umask of 022: the secret file is never 0644, not even for a moment (the temporary
+    // file is made 0600); a plain one gets 0644 and keeps a mode given to it later.
+    const mode_t umaskAntes = ::umask(022);
+    ArquivoIni sigiloso(pasta.filePath(u"chave.ini"_s));
+    sigiloso.definirSigiloso(true);
+    QVERIFY(sigiloso.gravarTexto(u"youtube"_s, u"chave"_s, u"segredo"_s));
+    ArquivoIni comum(pasta.filePath(u"comum.ini"_s));
+    QVERIFY(comum.gravarTexto(u"a"_s, u"b"_s, u"c"_s));
+    ::umask(umaskAntes);
+    QCOMPARE(::stat(QFile::encodeName(sigiloso.caminho()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0600u);
+    QCOMPARE(::stat(QFile::encodeName(comum.caminho()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0644u);
+    QVERIFY(::chmod(QFile::encodeName(comum.caminho()).constData(), 0640) == 0);
+    QVERIFY(comum.gravarTexto(u"a"_s, u"b"_s, u"d"_s));
+    QCOMPARE(::stat(QFile::encodeName(comum.caminho()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0640u);
+    // A file that already held the key with wider permissions is narrowed by the next write.
+    QVERIFY(::chmod(QFile::encodeName(sigiloso.caminho()).constData(), 0644) == 0);
+    QVERIFY(sigiloso.gravarTexto(u"youtube"_s, u"chave"_s, u"outro"_s));
+    QCOMPARE(::stat(QFile::encodeName(sigiloso.caminho()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0600u);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
 }
 
 void TesteIni::catalogo() {
