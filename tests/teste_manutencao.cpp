@@ -377,6 +377,15 @@ private slots:
         QCOMPARE(r.linhasCopiadas, depois.size());
         if (!perdeLinhas)
             QCOMPARE(depois.size(), antes.size());
+        // What the options say could not be recovered: exactly the lost rows where a page in the middle
+        // went bad; something for a cut file. A table gone whole leaves no row numbers to count.
+        const qint64 naoRecuperadas = r.linhasIlegiveis + r.linhasRecusadas;
+        if (dano == u"tabela"_s || dano == u"log"_s)
+            QCOMPARE(naoRecuperadas, antes.size() - depois.size());
+        else if (dano == u"cortado"_s)
+            QVERIFY(naoRecuperadas > 0);
+        else if (!perdeLinhas)
+            QCOMPARE(naoRecuperadas, 0);
         conferirBusca(bd);
 
         // Row numbers of rows removed before the damage are not handed out again (a dropped table took
@@ -475,6 +484,38 @@ private slots:
         const ResultadoReparo r = repararBancoDados(arquivo_);
         QVERIFY(r.refeito);
         QVERIFY(conteudo(r.copia) == danificado);
+    }
+
+    // Each repair of a damaged file keeps a copy aside; those of earlier repairs beyond the last three go,
+    // with the files SQLite kept beside them, and nothing else in the folder is touched.
+    void tresCopiasAoLado() {
+        construir(300);
+        const QStringList antigas = {
+            u"bd_library-damaged-2020-01-01_100000.abs"_s, u"bd_library-damaged-2020-01-02_100000.abs"_s,
+            u"bd_library-damaged-2020-01-02_100000-2.abs"_s, u"bd_library-damaged-2020-01-03_090000.abs"_s};
+        for (const QString& nome : antigas)
+            gravar(pasta_ + u'/' + nome, nome.toUtf8());
+        gravar(pasta_ + u"/bd_library-damaged-2020-01-01_100000.abs-wal"_s, "log");
+        const QStringList alheios = {u"bd_library-damaged-notas.txt"_s,
+                                     u"outro-damaged-2019-01-01_100000.abs"_s};
+        for (const QString& nome : alheios)
+            gravar(pasta_ + u'/' + nome, "x");
+        estragarPagina(arquivo_, raizDoIndice(u"ix_videos_categoria"_s));
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(r.refeito);
+        QStringList esperado = {QFileInfo(r.copia).fileName(), antigas[3], antigas[2]};
+        esperado += alheios;
+        esperado.append(QFileInfo(arquivo_).fileName());
+        esperado.sort();
+        QStringList ficaram = arquivosDaPasta(pasta_);
+        ficaram.removeAll(u"bd_library.abs-shm"_s);
+        ficaram.removeAll(u"bd_library.abs-wal"_s);
+        // Reading the copy in WAL mode leaves SQLite's files beside it.
+        ficaram.removeAll(QFileInfo(r.copia).fileName() + u"-shm"_s);
+        ficaram.removeAll(QFileInfo(r.copia).fileName() + u"-wal"_s);
+        QVERIFY2(ficaram == esperado, qPrintable(ficaram.join(u' ')));
     }
 
     // A file of a newer version is refused before anything is copied or changed.

@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -50,6 +51,9 @@ private slots:
     void contagemDeMensagens_data();
     void contagemDeMensagens();
     void contagemAbsurdaNoArquivoDeIdioma();
+    void configuracaoSemIdioma_data();
+    void configuracaoSemIdioma();
+    void bibliotecaDanificadaNoMeio();
     void arquivoDeIdiomaEnorme();
 
 private:
@@ -103,6 +107,9 @@ void TesteInicioDanificado::contagemDeMensagens_data() {
     QTest::newRow("um milhao") << QByteArray("1000000");
     QTest::newRow("dez milhoes") << QByteArray("10000000");
     QTest::newRow("hexadecimal enorme") << QByteArray("0x7FFFFFFF");
+    QTest::newRow("zero") << QByteArray("0");
+    QTest::newRow("negativa") << QByteArray("-163");
+    QTest::newRow("lixo") << QByteArray("abc");
 }
 
 void TesteInicioDanificado::contagemDeMensagens() {
@@ -134,6 +141,87 @@ void TesteInicioDanificado::contagemAbsurdaNoArquivoDeIdioma() {
     const QByteArray config = ler(pastaDados() + u"config.ini"_s);
     iniciarEVerificar();
     QCOMPARE(ler(pastaDados() + u"config.ini"_s), config);
+}
+
+// Settings present before the first start that name no usable language: the system's language is
+// chosen (English here) and written, and the captions show. A language file counting 0 messages is
+// read all the same, and its count is not copied.
+void TesteInicioDanificado::configuracaoSemIdioma_data() {
+    QTest::addColumn<QByteArray>("config"); // "<pasta>": config.ini is a folder
+    QTest::addColumn<QByteArray>("contagemIdioma");
+    QTest::newRow("so youtube") << QByteArray("[youtube]\r\nservico=v2\r\n") << QByteArray();
+    QTest::newRow("idioma que nao existe")
+        << QByteArray("[language]\r\ndefault=klingon.ini\r\n") << QByteArray();
+    QTest::newRow("lixo") << QByteArray("\x00\x01\xff[[[\r\n===\r\n") << QByteArray();
+    QTest::newRow("config e pasta") << QByteArray("<pasta>") << QByteArray();
+    QTest::newRow("idioma contando 0") << QByteArray("[youtube]\r\nservico=v2\r\n") << QByteArray("0");
+    QTest::newRow("idioma contando -1") << QByteArray() << QByteArray("-1");
+}
+
+void TesteInicioDanificado::configuracaoSemIdioma() {
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, contagemIdioma);
+    const QString caminho = pastaDados() + u"config.ini"_s;
+    if (config == "<pasta>")
+        QVERIFY(QDir().mkpath(caminho));
+    else if (!config.isEmpty())
+        gravar(caminho, config);
+    if (!contagemIdioma.isEmpty()) {
+        const QString idioma = pastaAplicativo() + u"lang/en.ini"_s;
+        QByteArray dados = ler(idioma);
+        const qsizetype inicio = dados.indexOf("msg_count=");
+        dados.replace(inicio, dados.indexOf('\n', inicio) - inicio,
+                      QByteArray("msg_count=" + contagemIdioma));
+        gravar(idioma, dados);
+    }
+    iniciarEVerificar();
+    QCOMPARE(janela->btnPlay->text().isEmpty(), false);
+    if (config == "<pasta>") {
+        QVERIFY(QFileInfo(caminho).isDir());
+        return;
+    }
+    const ArquivoIni gravado(caminho);
+    QCOMPARE(gravado.lerTexto(u"language"_s, u"default"_s), u"en.ini"_s);
+    const QString contagem = gravado.lerTexto(u"language"_s, u"msg_count"_s);
+    QVERIFY2(contagem.isEmpty() || contagem.toInt() > 0, qPrintable(contagem));
+    if (config.startsWith("[youtube]"))
+        QCOMPARE(gravado.lerTexto(u"youtube"_s, u"servico"_s), u"v2"_s);
+}
+
+// A library whose pages are damaged only in the middle: the start-up check reads a small file whole,
+// says once that it is damaged, and leaves it byte for byte.
+void TesteInicioDanificado::bibliotecaDanificadaNoMeio() {
+    const QString arquivo = arquivoBiblioteca();
+    {
+        QSqlDatabase bd = abrirBancoDados(arquivo, u"preparo"_s);
+        QVERIFY(inserirBiblioteca(bd, u"B"_s));
+        QVERIFY(inserirCategoria(bd, u"C"_s, 1));
+        QVERIFY(bd.transaction());
+        for (int i = 1; i <= 2000; ++i) {
+            LinhaVideo v;
+            v.codigo = u"v%1"_s.arg(i, 10, 10, QChar(u'0'));
+            v.titulo = i == 1000 ? u"MARCA DO MEIO"_s : u"Vídeo %1"_s.arg(i);
+            v.descricao = QString(100, u'd');
+            v.categoria = 1;
+            QVERIFY(inserirVideo(bd, v));
+        }
+        QVERIFY(bd.commit());
+    }
+    fecharBancoDados(u"preparo"_s);
+    QByteArray bytes = ler(arquivo);
+    const qsizetype onde = bytes.indexOf("MARCA DO MEIO");
+    QVERIFY(onde > 0);
+    const qsizetype pagina = onde / 4096 * 4096;
+    QVERIFY(pagina > 4096 && pagina + 4096 * 4 < bytes.size()); // neither the first nor the last pages
+    bytes.replace(pagina, 4096, QByteArray(4096, '\xff'));
+    gravar(arquivo, bytes);
+
+    janela = std::make_unique<TformPrincipalYTB>();
+    QCOMPARE(gravador.textos(),
+             QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(arquivo)})});
+    QVERIFY(!janela->absBasePrincipal.isOpen());
+    janela.reset();
+    QVERIFY(ler(arquivo) == bytes);
 }
 
 void TesteInicioDanificado::arquivoDeIdiomaEnorme() {

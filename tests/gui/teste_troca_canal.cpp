@@ -1,13 +1,17 @@
 // The library window's exchange-file commands and the channel import window, driven in-process
 // against a real library file and the fake YouTube server.
+#include "../sistemaArquivosPequeno.h"
 #include "apoioGui.h"
 #include "arquivoTroca.h"
 #include "bancoDados.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
+#include "gravacaoSegura.h"
+#include "manutencaoBanco.h"
 #include "navegador.h"
 #include "ocupacao.h"
+#include "pesquisa.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
 
@@ -19,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -145,6 +152,8 @@ private slots:
     void init();
     void cleanup();
     void exportar();
+    void gravacaoFalha_data();
+    void gravacaoFalha();
     void importar();
     void importarRecusados_data();
     void importarRecusados();
@@ -314,8 +323,158 @@ void TesteTrocaCanal::exportar() {
     gravador.limpar();
     gravador.respostas = {pasta + u"nao/existe.mrv"_s};
     janela->mpopVideoExportar->trigger();
-    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(84)});
+    QCOMPARE(gravador.textos().size(), 2);
+    QVERIFY2(gravador.textos().at(1).startsWith(t().texto(84) + u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().at(1)));
     QVERIFY(janela->isEnabled() && principal->isEnabled());
+}
+
+// Every writer on a full file system (nothing free, or 8 KiB free and more to write), a read-only one,
+// and a device that is always full: the old file stays byte for byte, nothing is left beside it, and
+// the failure is told (the function's error; the window's message for the export and the settings).
+void TesteTrocaCanal::gravacaoFalha_data() {
+    QTest::addColumn<QString>("escritor");
+    QTest::addColumn<QString>("falha");
+    for (const QString& escritor : {u"exportacao"_s, u"configuracao"_s, u"pagina"_s, u"copiaAoLado"_s})
+        for (const QString& falha : {u"cheio"_s, u"oitoKiB"_s, u"somenteLeitura"_s})
+            QTest::newRow(qPrintable(escritor + u' ' + falha)) << escritor << falha;
+    QTest::newRow("escreverTudo /dev/full") << u"escreverTudo"_s << u"devFull"_s;
+}
+
+void TesteTrocaCanal::gravacaoFalha() {
+    QFETCH(QString, escritor);
+    QFETCH(QString, falha);
+    if (falha == u"devFull"_s) {
+        const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            QSKIP("no /dev/full here");
+        int codigo = 0;
+        try {
+            escreverTudo(fd, QByteArray(20000, 'x'), u"/dev/full"_s);
+        } catch (const ErroGravacao& e) {
+            codigo = e.codigo();
+        }
+        ::close(fd);
+        QCOMPARE(codigo, ENOSPC);
+        return;
+    }
+    QTemporaryDir raiz;
+    const QString pastaFs = raiz.filePath(u"fs"_s);
+    SistemaArquivosPequeno fs(pastaFs, 1024 * 1024);
+    if (!fs.montado()) {
+        // Without root only a folder's permissions can refuse, and only a user who is not root.
+        if (falha != u"somenteLeitura"_s)
+            QSKIP(qPrintable(fs.motivo()));
+        QVERIFY(QDir().mkpath(pastaFs));
+    }
+
+    // The old file, and the new content, longer than 8 KiB.
+    QString alvo;
+    QByteArray antigo;
+    std::function<void()> escrever;
+    QList<qint64> c;
+    std::unique_ptr<ArquivoIni> config;
+    if (escritor == u"exportacao"_s) {
+        c = abrirCom({u"A cheia"_s});
+        for (int i = 1; i <= 40; ++i)
+            exigir(inserirVideo(bd(),
+                                video(u"cheio%1"_s.arg(i, 6, 10, QChar(u'0')), u"Vídeo %1"_s.arg(i), c[0])),
+                   "v");
+        selecionarCategoria(0);
+        alvo = pastaFs + u"/boa.mrv"_s;
+        antigo = montarArquivoTroca({video(u"antigo00001"_s, u"Antigo"_s, c[0])});
+        QVERIFY(montarArquivoTroca(listarVideosCategoria(bd(), c[0])).size() > 8192);
+        gravarArquivoTroca(alvo, antigo);
+        escrever = [&] {
+            gravador.limpar();
+            gravador.respostas = {alvo};
+            janela->mpopVideoExportar->trigger();
+        };
+    } else if (escritor == u"configuracao"_s) {
+        alvo = pastaFs + u"/config.ini"_s;
+        config = std::make_unique<ArquivoIni>(alvo);
+        QVERIFY(config->gravarTexto(u"language"_s, u"default"_s, u"en.ini"_s));
+        antigo = lerArquivo(alvo);
+        escrever = [&] {
+            QVERIFY(!config->gravarTexto(u"youtube"_s, u"chave"_s, QString(20000, u'k')));
+            QVERIFY(config->ultimaFalha());
+            // The message the options and the language chooser show.
+            std::swap(principal->arquivoConfig, config);
+            gravador.limpar();
+            principal->avisarConfiguracaoNaoGravada();
+            std::swap(principal->arquivoConfig, config);
+        };
+    } else if (escritor == u"pagina"_s) {
+        const QByteArray tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(pastaFs));
+        alvo = gravarPaginaPesquisa(u"<p>antiga</p>"_s);
+        antigo = lerArquivo(alvo);
+        escrever = [&, tmpAntes] {
+            QVERIFY_THROWS_EXCEPTION(ErroGravacao, gravarPaginaPesquisa(QString(20000, u'p')));
+            qputenv("TMPDIR", tmpAntes);
+        };
+    } else {
+        // A damaged library: the repair must copy it aside before anything else.
+        alvo = pastaFs + u"/bd_library.abs"_s;
+        {
+            QSqlDatabase outra = abrirBancoDados(alvo, u"gravacaoFalha"_s);
+            exigir(inserirBiblioteca(outra, u"B"_s), "library");
+            exigir(inserirCategoria(outra, u"C"_s, 1), "category");
+            // One transaction: the log of 300 single inserts would not fit in the small file system.
+            exigir(outra.transaction(), "begin");
+            for (int i = 1; i <= 300; ++i)
+                exigir(
+                    inserirVideo(outra, video(u"r%1"_s.arg(i, 10, 10, QChar(u'0')), u"Linha %1"_s.arg(i), 1)),
+                    "v");
+            exigir(outra.commit(), "commit");
+        }
+        fecharBancoDados(u"gravacaoFalha"_s);
+        QFile f(alvo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 16 * 1024);
+        QVERIFY(f.seek(f.size() - 4096));
+        f.write(QByteArray(4096, '\xff'));
+        f.close();
+        antigo = lerArquivo(alvo);
+        escrever = [&] { QVERIFY_THROWS_EXCEPTION(Erro, repararBancoDados(alvo)); };
+    }
+    QCOMPARE(lerArquivo(alvo), antigo);
+
+    int motivo = 0;
+    if (falha == u"cheio"_s) {
+        QVERIFY(fs.encher(0));
+        motivo = 231;
+    } else if (falha == u"oitoKiB"_s) {
+        QVERIFY(fs.encher(8192));
+        QCOMPARE(fs.livre(), 8192);
+        motivo = 231;
+    } else if (fs.montado()) {
+        QVERIFY(fs.somenteLeitura());
+        motivo = 232;
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a folder whatever its permissions say");
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(alvo).path()).constData(), 0555) == 0);
+        motivo = 233;
+    }
+    const QStringList antes =
+        QDir(QFileInfo(alvo).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    escrever();
+
+    ::chmod(QFile::encodeName(QFileInfo(alvo).path()).constData(), 0755);
+    QVERIFY(lerArquivo(alvo) == antigo);
+    // Nothing half-written beside it (a read-only connection may leave SQLite's empty shared memory).
+    QStringList depois =
+        QDir(QFileInfo(alvo).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    depois.removeAll(u"bd_library.abs-shm"_s);
+    depois.removeAll(u"bd_library.abs-wal"_s);
+    QCOMPARE(depois, antes);
+    if (escritor == u"exportacao"_s)
+        QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(84) + u"\r\n\r\n"_s + t().texto(motivo)});
+    else if (escritor == u"configuracao"_s)
+        QCOMPARE(gravador.textos(),
+                 QStringList{t().formatar(190, {alvo}) + u"\r\n\r\n"_s + t().texto(motivo)});
 }
 
 void TesteTrocaCanal::importar() {
