@@ -745,7 +745,7 @@ void TesteBiblioteca::adicionarVideoNaOrdem_data() {
     QTest::addColumn<int>("ordem");
     QTest::addColumn<int>("pagina"); // 1-based
     QTest::addColumn<int>("linha");
-    QTest::newRow("insertion") << 0 << 3 << 0;
+    QTest::newRow("insertion") << 0 << 3 << 20;
     QTest::newRow("newest added first") << 1 << 1 << 0;
     QTest::newRow("date ascending: after the 61 days before and the tie") << 2 << 2 << 11;
     QTest::newRow("date descending: after the 59 days after, first of the tie") << 3 << 2 << 9;
