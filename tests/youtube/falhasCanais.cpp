@@ -44,7 +44,8 @@ Falha ServidorYouTube::falhaEmbutida(const Requisicao& requisicao) {
         p.titulo = QStringLiteral("Uploads by Sem Fim");
         p.total = 10000000;
         p.inicio = inicio;
-        const JsonOrdenado doc = documentoFeed(p, paginaSemFim(inicio), mirvane::enderecos());
+        // Only the listing reads this feed, and it never follows the addresses inside its entries.
+        const JsonOrdenado doc = documentoFeed(p, paginaSemFim(inicio), Enderecos{});
         falha.corpo = q.queryItemValue(QStringLiteral("prettyprint")) == QLatin1String("true")
                           ? doc.bonito()
                           : doc.compacto();
