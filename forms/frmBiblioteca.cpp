@@ -840,12 +840,16 @@ void TformBiblioteca::mpopVideoAdicionarClick() {
         cursor.restaurar();
         return aviso(77);
     }
+    // The page and the row where the video lands in the order shown, which is the last row of the
+    // last page only in insertion order.
     montarPaginas(contarVideos(bd(), categoria));
-    cmbTotalPaginas->setCurrentIndex(cmbTotalPaginas->count() - 1);
-    mostrarPagina(codigoCategoria, primeiraLinhaPagina(cmbTotalPaginas->count()), false);
+    const qint64 posicao = qMax<qint64>(1, posicaoVideo(bd(), v.codigo, categoria, tipoOrdem));
+    const int pagina = totalPaginas(posicao);
+    cmbTotalPaginas->setCurrentIndex(pagina - 1);
+    mostrarPagina(codigoCategoria, primeiraLinhaPagina(pagina), false);
     cursor.restaurar();
     aviso(76);
-    selecionarVideo(gridVideos->rowCount() - 1);
+    selecionarVideo(int(posicao - primeiraLinhaPagina(pagina)));
     // A start time saved next for the playing video goes to this copy.
     principal_->codigo_categoria_universal = codigoCategoria;
 }

@@ -22,6 +22,7 @@ class QToolButton;
 namespace mirvane {
 
 class Catalogo;
+struct ResumoImportacao;
 class TformInfoVideo;
 class TformPrincipalYTB;
 
@@ -138,9 +139,12 @@ public:
     // Writes every video of the current category to an exchange file; after an error, why (empty when
     // the file was written).
     std::optional<QString> exportarVideosArquivo(const QString& arquivo);
-    // Adds the videos of an exchange file to the current category, shows the summary and the last
-    // page; false after any error (the videos stored before it stay).
+    // Adds the videos of an exchange file to the current category and shows the last page and the
+    // summary; a file refused, or an import stopped by the library file, is said with its reason.
+    // False unless every entry was visited (the videos stored before a failure stay).
     bool importarVideosArquivo(const QString& arquivo);
+    // The summary of an import or a channel copy (message 112), after the reason it stopped, if it did.
+    static QString textoResumo(const Catalogo& idioma, const ResumoImportacao& resumo);
     // The page list of the current category read again, its last page chosen and shown.
     void mostrarUltimaPagina();
     // The details window of the selected video (frmInfoVideo.cpp): it returns once the thumbnail

@@ -103,34 +103,88 @@ void TformBiblioteca::mpopVideoImportarClick() {
     const QString arquivo = dialogos::arquivoAbrir(this, filtroTroca(idioma().texto(66)), pastaExportacao());
     if (arquivo.isEmpty())
         return;
-    aviso(importarVideosArquivo(arquivo) ? 67 : 68);
+    importarVideosArquivo(arquivo);
 }
+
+QString TformBiblioteca::textoResumo(const Catalogo& idioma, const ResumoImportacao& r) {
+    const QString contagem =
+        idioma.formatar(112, {quebra, quebra, QString::number(r.copiados), quebra, QString::number(r.falhas),
+                              quebra, QString::number(r.existentes)});
+    int motivo = 0;
+    switch (r.parada) {
+    case BloqueioEscrita::nenhum:
+        return contagem;
+    case BloqueioEscrita::ocupado:
+        motivo = 240;
+        break;
+    case BloqueioEscrita::somenteLeitura:
+        motivo = 241;
+        break;
+    case BloqueioEscrita::discoCheio:
+        motivo = 242;
+        break;
+    }
+    return idioma.formatar(motivo, {QString::number(r.paradaEm)}) + quebra + quebra + contagem;
+}
+
+namespace {
+
+// Why a file was refused, in the user's words, to follow message 68.
+QString motivoRecusa(const Catalogo& idioma, const std::exception& e) {
+    if (const auto* troca = dynamic_cast<const ErroTroca*>(&e)) {
+        switch (troca->motivo()) {
+        case ErroTroca::Motivo::naoTroca:
+            return idioma.texto(243);
+        case ErroTroca::Motivo::declaracaoTipo:
+            return idioma.texto(244);
+        case ErroTroca::Motivo::malFormado:
+            return idioma.formatar(245, {QString::number(troca->linha())});
+        }
+    }
+    if (const auto* erro = dynamic_cast<const Erro*>(&e))
+        return idioma.formatar(246, {erro->texto()});
+    return {};
+}
+
+} // namespace
 
 bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
     const qint64 categoria = codigoCategoria.toLongLong();
     QString resumo;
+    QList<EntradaTroca> entradas;
+    bool completa = true;
     {
         const EsperaVisivel espera(idioma().texto(97), false);
         try {
-            const QList<EntradaTroca> entradas = abrirArquivoTroca(arquivo);
-            Andamento andamento(idioma());
-            const ResumoImportacao r =
-                importarEntradas(bd(), entradas, categoria, [&andamento](int n) { andamento.passo(n); });
-            resumo =
-                idioma().formatar(112, {quebra, quebra, QString::number(r.copiados), quebra,
-                                        QString::number(r.falhas), quebra, QString::number(r.existentes)});
-            mostrarUltimaPagina();
-        } catch (const std::exception&) {
-            // What was stored before the error stays, and is shown.
+            entradas = abrirArquivoTroca(arquivo);
+        } catch (const std::exception& e) {
+            resumo = idioma().texto(68);
+            if (const QString motivo = motivoRecusa(idioma(), e); !motivo.isEmpty())
+                resumo += quebra + quebra + motivo;
+            completa = false;
+        }
+        if (completa) {
+            try {
+                Andamento andamento(idioma());
+                const ResumoImportacao r =
+                    importarEntradas(bd(), entradas, categoria, [&andamento](int n) { andamento.passo(n); });
+                resumo = textoResumo(idioma(), r);
+                completa = r.parada == BloqueioEscrita::nenhum;
+            } catch (const std::exception&) {
+                resumo = idioma().texto(68);
+                completa = false;
+            }
+            // What was stored stays, and is shown, however the import ended.
             try {
                 mostrarUltimaPagina();
             } catch (const std::exception&) {
             }
-            return false;
         }
     }
     dialogos::aviso(this, resumo);
-    return true;
+    if (completa)
+        aviso(67);
+    return completa;
 }
 
 } // namespace mirvane

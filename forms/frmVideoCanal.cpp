@@ -37,9 +37,6 @@ QTableWidgetItem* celula(const QString& texto, Qt::Alignment alinhamento = Qt::A
     return item;
 }
 
-// Line breaks of the summary, as the message expects them.
-const QString quebra = QStringLiteral("\r\n");
-
 } // namespace
 
 // --- The wheel ---------------------------------------------------------------------------------------------
@@ -454,27 +451,32 @@ void TformVideoCanal::btnCopiarVideosClick() {
     btnCopiarVideos->setEnabled(false);
     labelInfoProgresso->setText(idioma().texto(111));
     ResumoImportacao resumo;
-    for (const LinhaVideo& v : std::as_const(escolhidos)) {
-        QCoreApplication::processEvents();
-        bool presente = false;
-        try {
-            presente = videoNaCategoria(bd(), v.codigo, categoria);
-        } catch (const Erro&) {
-            ++resumo.falhas;
-            continue;
+    try {
+        // One series for the whole copy: the first video the library file refuses as a whole (locked
+        // by another program, read-only, disk full) ends it, and the summary says why.
+        SerieVideos serie(bd());
+        int numero = 0;
+        for (const LinhaVideo& v : std::as_const(escolhidos)) {
+            QCoreApplication::processEvents();
+            ++numero;
+            const int copiados = resumo.copiados;
+            try {
+                if (!guardarNaSerie(serie, v, resumo)) {
+                    resumo.paradaEm = numero;
+                    break;
+                }
+            } catch (const Erro&) {
+                ++resumo.falhas;
+                continue;
+            }
+            if (resumo.copiados != copiados)
+                labelInfoProgresso->setText(idioma().formatar(127, {QString::number(resumo.copiados)}));
         }
-        if (presente) {
-            ++resumo.existentes;
-        } else if (inserirVideo(bd(), v)) {
-            ++resumo.copiados;
-            labelInfoProgresso->setText(idioma().formatar(127, {QString::number(resumo.copiados)}));
-        } else {
-            ++resumo.falhas;
-        }
+    } catch (const Erro&) {
+        // The statements could not even be prepared: nothing was copied.
+        resumo.falhas = int(escolhidos.size()) - resumo.copiados - resumo.existentes;
     }
-    const QString texto =
-        idioma().formatar(112, {quebra, quebra, QString::number(resumo.copiados), quebra,
-                                QString::number(resumo.falhas), quebra, QString::number(resumo.existentes)});
+    const QString texto = TformBiblioteca::textoResumo(idioma(), resumo);
     try {
         biblioteca_->mostrarUltimaPagina();
     } catch (const Erro& e) {

@@ -61,8 +61,10 @@ void escapar(QByteArray& saida, const QString& valor) {
 
 // --- Reading ---------------------------------------------------------------------------------------------
 
+// Text the reader cannot even decode is no exchange file.
 [[noreturn]] void recusar(const QString& motivo) {
-    throw Erro(QStringLiteral("Not a readable exchange file: ") + motivo);
+    throw ErroTroca(ErroTroca::Motivo::naoTroca, 0,
+                    QStringLiteral("Not a readable exchange file: ") + motivo);
 }
 
 QString utf8Estrito(QByteArrayView bytes) {
@@ -167,19 +169,36 @@ void consertarSubstitutos(QString& texto) {
 // stack, so nesting depth cannot exhaust the program's own.
 class LeitorTroca {
 public:
-    explicit LeitorTroca(const QString& texto) : p_(texto.constData()), fim_(p_ + texto.size()) {}
+    explicit LeitorTroca(const QString& texto)
+        : inicio_(texto.constData()), p_(inicio_), fim_(p_ + texto.size()) {}
 
     // Lower-case key -> value text.
     QHash<QString, QString> ler() {
         prologo();
         if (fim_ - p_ < 2 || *p_ != u'<' || !inicioNome(p_[1]))
-            recusar(QStringLiteral("no document element"));
+            throw ErroTroca(ErroTroca::Motivo::naoTroca, 0,
+                            QStringLiteral("Not a readable exchange file: no document element"));
         conteudo();
         epilogo();
         return std::move(valores_);
     }
 
 private:
+    // The 1-based line the reader stands on (CR LF, LF or CR end a line).
+    int linhaAtual() const {
+        int linha = 1;
+        for (const QChar* c = inicio_; c < p_; ++c)
+            if (*c == u'\n' || (*c == u'\r' && (c + 1 == fim_ || c[1] != u'\n')))
+                ++linha;
+        return linha;
+    }
+
+    [[noreturn]] void malFormado(const QString& motivo) const {
+        const int linha = linhaAtual();
+        throw ErroTroca(ErroTroca::Motivo::malFormado, linha,
+                        QStringLiteral("Not a readable exchange file: %1 (line %2)").arg(motivo).arg(linha));
+    }
+
     bool comeca(QLatin1StringView s) const {
         if (fim_ - p_ < s.size())
             return false;
@@ -203,7 +222,7 @@ private:
             }
             ++p_;
         }
-        recusar(QLatin1String(oque) + QStringLiteral(" not closed"));
+        malFormado(QLatin1String(oque) + QStringLiteral(" not closed"));
     }
 
     // Comments and processing instructions; anything else beginning "<!" is a declaration.
@@ -219,7 +238,9 @@ private:
             return true;
         }
         if (comeca(QLatin1StringView("<!")) && !comeca(QLatin1StringView("<![CDATA[")))
-            recusar(QStringLiteral("document type declarations are not accepted"));
+            throw ErroTroca(
+                ErroTroca::Motivo::declaracaoTipo, linhaAtual(),
+                QStringLiteral("Not a readable exchange file: document type declarations are not accepted"));
         return false;
     }
 
@@ -237,7 +258,7 @@ private:
             if (p_ == fim_)
                 return;
             if (!pularDiversos())
-                recusar(QStringLiteral("content after the document element"));
+                malFormado(QStringLiteral("content after the document element"));
         }
     }
 
@@ -245,7 +266,7 @@ private:
     QStringView nome() {
         const QChar* inicio = p_;
         if (p_ == fim_ || !inicioNome(*p_))
-            recusar(QStringLiteral("invalid name"));
+            malFormado(QStringLiteral("invalid name"));
         while (p_ != fim_ && parteNome(*p_))
             ++p_;
         return QStringView(inicio, p_ - inicio);
@@ -258,7 +279,7 @@ private:
         while (p_ != fim_ && *p_ != u';' && p_ - inicio < 16)
             ++p_;
         if (p_ == fim_ || *p_ != u';')
-            recusar(QStringLiteral("unterminated reference"));
+            malFormado(QStringLiteral("unterminated reference"));
         const QStringView corpo(inicio, p_ - inicio);
         ++p_;
         char32_t codigo = 0;
@@ -280,7 +301,7 @@ private:
                 }
             }
             if (!ok)
-                recusar(QStringLiteral("invalid character reference"));
+                malFormado(QStringLiteral("invalid character reference"));
             codigo = char32_t(valor);
         } else if (corpo == u"amp") {
             codigo = u'&';
@@ -293,7 +314,7 @@ private:
         } else if (corpo == u"quot") {
             codigo = u'"';
         } else {
-            recusar(QStringLiteral("unknown entity"));
+            malFormado(QStringLiteral("unknown entity"));
         }
         if (!destino)
             return;
@@ -312,7 +333,7 @@ private:
             const QChar* antes = p_;
             pularEspacos();
             if (p_ == fim_)
-                recusar(QStringLiteral("unterminated tag"));
+                malFormado(QStringLiteral("unterminated tag"));
             if (*p_ == u'>') {
                 ++p_;
                 return false;
@@ -322,29 +343,29 @@ private:
                 return true;
             }
             if (p_ == antes)
-                recusar(QStringLiteral("attributes must be separated by white space"));
+                malFormado(QStringLiteral("attributes must be separated by white space"));
             const QStringView n = nome();
             if (nomes.contains(n))
-                recusar(QStringLiteral("repeated attribute"));
+                malFormado(QStringLiteral("repeated attribute"));
             nomes.append(n);
             pularEspacos();
             if (p_ == fim_ || *p_ != u'=')
-                recusar(QStringLiteral("attribute without a value"));
+                malFormado(QStringLiteral("attribute without a value"));
             ++p_;
             pularEspacos();
             if (p_ == fim_ || (*p_ != u'"' && *p_ != u'\''))
-                recusar(QStringLiteral("attribute value without quotes"));
+                malFormado(QStringLiteral("attribute value without quotes"));
             const QChar aspa = *p_++;
             while (p_ != fim_ && *p_ != aspa) {
                 if (*p_ == u'<')
-                    recusar(QStringLiteral("'<' in an attribute value"));
+                    malFormado(QStringLiteral("'<' in an attribute value"));
                 if (*p_ == u'&')
                     referencia(nullptr);
                 else
                     ++p_;
             }
             if (p_ == fim_)
-                recusar(QStringLiteral("unterminated attribute value"));
+                malFormado(QStringLiteral("unterminated attribute value"));
             ++p_;
         }
     }
@@ -387,14 +408,14 @@ private:
     void conteudo() {
         while (true) {
             if (p_ == fim_)
-                recusar(QStringLiteral("the document ends inside an element"));
+                malFormado(QStringLiteral("the document ends inside an element"));
             if (*p_ == u'<') {
                 if (comeca(QLatin1StringView("</"))) {
                     p_ += 2;
                     const QStringView n = nome();
                     pularEspacos();
                     if (p_ == fim_ || *p_ != u'>' || pilha_.isEmpty() || pilha_.last() != n)
-                        recusar(QStringLiteral("end tag does not match"));
+                        malFormado(QStringLiteral("end tag does not match"));
                     ++p_;
                     fechou(pilha_.size());
                     pilha_.removeLast();
@@ -410,7 +431,7 @@ private:
                     ++p_;
                     const QStringView n = nome();
                     if (p_ != fim_ && !espaco(*p_) && *p_ != u'>' && *p_ != u'/')
-                        recusar(QStringLiteral("invalid name"));
+                        malFormado(QStringLiteral("invalid name"));
                     const bool vazio = atributos();
                     abriu(n, pilha_.size() + 1, vazio);
                     if (vazio) {
@@ -434,6 +455,7 @@ private:
         }
     }
 
+    const QChar* inicio_;
     const QChar* p_;
     const QChar* fim_;
     QList<QStringView> pilha_;
@@ -582,10 +604,6 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
     for (const EntradaTroca& e : entradas) {
         if (antesDeCada)
             antesDeCada(e.numero);
-        if (serie.videoNaCategoria(e.codigo, codigoCategoria)) {
-            ++resumo.existentes;
-            continue;
-        }
         LinhaVideo v;
         v.codigo = e.codigo;
         v.titulo = e.titulo;
@@ -597,12 +615,27 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
         v.categoria = codigoCategoria;
         v.canalId = e.idCanal;
         v.tempoSalvo = e.tempoSalvo;
-        if (serie.inserirVideo(v))
+        if (!guardarNaSerie(serie, v, resumo)) {
+            resumo.paradaEm = e.numero;
+            break;
+        }
+    }
+    return resumo;
+}
+
+bool guardarNaSerie(SerieVideos& serie, const LinhaVideo& video, ResumoImportacao& resumo) {
+    try {
+        if (serie.videoNaCategoria(video.codigo, video.categoria))
+            ++resumo.existentes;
+        else if (serie.inserirVideo(video))
             ++resumo.copiados;
         else
             ++resumo.falhas;
+        return true;
+    } catch (const ErroEscritaBloqueada& e) {
+        resumo.parada = e.motivo();
+        return false;
     }
-    return resumo;
 }
 
 } // namespace mirvane

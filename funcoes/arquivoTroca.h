@@ -45,26 +45,51 @@ QByteArray montarArquivoTroca(const QList<LinhaVideo>& linhas);
 // complete, so a failed write never leaves half a file in place of a good one. Throws ErroGravacao.
 void gravarArquivoTroca(const QString& arquivo, const QByteArray& conteudo);
 
+// Why an exchange file was refused: it is no exchange file at all (not text the reader can decode, no
+// document element), it declares a document type, or it is not well-formed at a line (1-based).
+class ErroTroca : public Erro {
+public:
+    enum class Motivo { naoTroca, declaracaoTipo, malFormado };
+    ErroTroca(Motivo motivo, int linha, QString texto)
+        : Erro(std::move(texto)), motivo_(motivo), linha_(linha) {}
+    Motivo motivo() const noexcept { return motivo_; }
+    int linha() const noexcept { return linha_; }
+
+private:
+    Motivo motivo_;
+    int linha_;
+};
+
 // Reads an exchange file: the entries 1..total whose codigo is present, in order. Tolerant of what
 // other writers do (letter case of names, any document element, LF or CR LF, another encoding
 // declared, references that strict XML refuses) but never resolves a DTD or an entity: a document
-// that declares one, or is not well-formed, throws Erro. Touches nothing but its argument.
+// that declares one, or is not well-formed, throws ErroTroca. Touches nothing but its argument.
 QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 
 // The entries of a file on disk: none for a file that does not exist. Throws Erro when it exists but
-// cannot be read, or is refused by lerArquivoTroca.
+// cannot be read, ErroTroca when lerArquivoTroca refuses it.
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
 
 struct ResumoImportacao {
     int copiados = 0;
     int falhas = 0;
     int existentes = 0;
+    // The file refused a write as a whole at the entry paradaEm (its number; nothing of it stored).
+    BloqueioEscrita parada = BloqueioEscrita::nenhum;
+    int paradaEm = 0;
 };
 
 // Stores the entries in the category, each one with a presence test and an insert of its own (an
 // entry stored stays stored when a later one fails). antesDeCada runs before each entry with its
-// number. A failed insert is counted; any other database error throws Erro.
+// number. An insert the row refuses is counted and the next entry follows; the first one the file
+// refuses as a whole (locked by another program, read-only, disk full) ends the import, said in
+// parada and paradaEm. Any other database error throws Erro.
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
                                   qint64 codigoCategoria, const std::function<void(int)>& antesDeCada = {});
+
+// One step of a series (an import, a channel copy): counts the video as already in its category,
+// stored or refused. False, with resumo.parada set, when the file refuses every write: the series
+// stops there.
+bool guardarNaSerie(SerieVideos& serie, const LinhaVideo& video, ResumoImportacao& resumo);
 
 } // namespace mirvane

@@ -571,6 +571,26 @@ bool colunaDaTabela(const QString& tabela, const QString& coluna) {
 
 } // namespace
 
+BloqueioEscrita bloqueioEscrita(int codigoSqlite) {
+    switch (codigoSqlite & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return BloqueioEscrita::ocupado;
+    case SQLITE_READONLY:
+        return BloqueioEscrita::somenteLeitura;
+    case SQLITE_FULL:
+        return BloqueioEscrita::discoCheio;
+    default:
+        return BloqueioEscrita::nenhum;
+    }
+}
+
+BloqueioEscrita bloqueioEscrita(const QSqlError& erro) {
+    bool numero = false;
+    const int codigo = erro.nativeErrorCode().toInt(&numero);
+    return numero ? bloqueioEscrita(codigo) : BloqueioEscrita::nenhum;
+}
+
 int totalPaginas(qint64 linhas) {
     return linhas <= 0 ? 0 : static_cast<int>((linhas + videosPorPagina - 1) / videosPorPagina);
 }
@@ -802,6 +822,22 @@ QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qi
     return lerLinhas(q);
 }
 
+qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                    const QString& tipoOrdem) {
+    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
+    if (it == clausulas.end())
+        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
+    // Numbered in exactly the order the pages are read in, ties included.
+    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT posicao FROM (SELECT video_codigo, row_number() OVER (") + ordem +
+                     QStringLiteral(") AS posicao FROM tb_videos WHERE video_categoria_codigo = ?)"
+                                    " WHERE video_codigo = ? LIMIT 1"),
+                 {codigoCategoria, texto(idVideo)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
     QSqlQuery q = executar(
         bd, QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
@@ -927,9 +963,22 @@ void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, 
 struct SerieVideos::Comandos {
     QSqlQuery presenca;
     QSqlQuery insercao;
+    sqlite3* h = nullptr;
 };
 
-SerieVideos::SerieVideos(QSqlDatabase bd) : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd)}) {
+namespace {
+
+// A failure of a statement of the series: the file refusing as a whole stops it.
+void pararSeBloqueada(const QSqlError& erro) {
+    const BloqueioEscrita motivo = bloqueioEscrita(erro);
+    if (motivo != BloqueioEscrita::nenhum)
+        throw ErroEscritaBloqueada(motivo, erro.text());
+}
+
+} // namespace
+
+SerieVideos::SerieVideos(QSqlDatabase bd)
+    : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd), manipulador(bd)}) {
     comandos_->presenca.setForwardOnly(true);
     if (!comandos_->presenca.prepare(
             QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?")))
@@ -937,16 +986,21 @@ SerieVideos::SerieVideos(QSqlDatabase bd) : comandos_(new Comandos{QSqlQuery(bd)
     if (!comandos_->insercao.prepare(QStringLiteral("INSERT INTO tb_videos (") + colunasVideo +
                                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         falhar(comandos_->insercao.lastError());
+    sqlite3_busy_timeout(comandos_->h, esperaSerieMs);
 }
 
-SerieVideos::~SerieVideos() = default;
+SerieVideos::~SerieVideos() {
+    sqlite3_busy_timeout(comandos_->h, esperaOcupadoMs);
+}
 
 bool SerieVideos::videoNaCategoria(const QString& idVideo, qint64 codigoCategoria) {
     QSqlQuery& q = comandos_->presenca;
     q.bindValue(0, texto(idVideo));
     q.bindValue(1, codigoCategoria);
-    if (!q.exec())
+    if (!q.exec()) {
+        pararSeBloqueada(q.lastError());
         falhar(q.lastError());
+    }
     const bool presente = q.next();
     // Done with at once: a statement left open would keep the next insert from committing.
     q.finish();
@@ -962,7 +1016,10 @@ bool SerieVideos::inserirVideo(const LinhaVideo& video) {
     for (int i = 0; i < 9; ++i)
         q.bindValue(i, valores[i]);
     const bool ok = q.exec();
+    const QSqlError erro = ok ? QSqlError() : q.lastError();
     q.finish();
+    if (!ok)
+        pararSeBloqueada(erro);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,23 @@ public:
 
 private:
     Motivo motivo_;
+};
+
+// Why the file refused a write as a whole rather than the row: another program holds its write lock
+// (busy or locked), the file cannot be written (read-only), or the disk is full.
+enum class BloqueioEscrita { nenhum, ocupado, somenteLeitura, discoCheio };
+// From SQLite's result code (primary or extended) or a QtSql error's native code.
+BloqueioEscrita bloqueioEscrita(int codigoSqlite);
+BloqueioEscrita bloqueioEscrita(const QSqlError& erro);
+
+// A write of a series refused by the file as a whole: the series stops there.
+class ErroEscritaBloqueada : public Erro {
+public:
+    ErroEscritaBloqueada(BloqueioEscrita motivo, QString texto) : Erro(std::move(texto)), motivo_(motivo) {}
+    BloqueioEscrita motivo() const noexcept { return motivo_; }
+
+private:
+    BloqueioEscrita motivo_;
 };
 
 // The library file of this user: bd/bd_library.abs in the data folder.
@@ -114,6 +132,10 @@ void prepararBuscaTitulos(QSqlDatabase bd);
 // from the 1-based primeiraLinha.
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha);
 
+// The 1-based row of the video in its category listed in one of the clausulaOrdem() orders (the row
+// listarPaginaVideos gives it); 0 when it is not in the category. Erro for any other tipoOrdem.
+qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                    const QString& tipoOrdem);
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
 // Moves the video from one category to another: the copy and the removal in one transaction, so that
 // a failure neither duplicates nor loses it. False (and nothing changed) when the video is not in the
@@ -137,18 +159,22 @@ void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString
 qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao);
 void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria);
 
-// videoNaCategoria and inserirVideo for a long series of videos (an import): the same statements,
-// each run on its own with no transaction around them, but prepared once for the whole series.
-// Drop it before the connection is closed.
+// videoNaCategoria and inserirVideo for a long series of videos (an import, a channel copy): the same
+// statements, each run on its own with no transaction around them, but prepared once for the whole
+// series. While it lives, a lock held by another program is waited for a short while only
+// (esperaSerieMs instead of the connection's few seconds), since a series gives up at the first
+// refusal of the file. Drop it before the connection is closed.
 class SerieVideos {
 public:
     explicit SerieVideos(QSqlDatabase bd); // throws Erro
     ~SerieVideos();
     SerieVideos(const SerieVideos&) = delete;
     SerieVideos& operator=(const SerieVideos&) = delete;
-    // As videoNaCategoria: throws Erro.
+    static constexpr int esperaSerieMs = 2000;
+    // As videoNaCategoria: throws Erro, ErroEscritaBloqueada when the file refuses (locked).
     bool videoNaCategoria(const QString& idVideo, qint64 codigoCategoria);
-    // As inserirVideo: false after any error.
+    // As inserirVideo: false when the row is refused; throws ErroEscritaBloqueada when the file refuses
+    // every write (locked, read-only, disk full), so that the series stops there.
     bool inserirVideo(const LinhaVideo& video);
 
 private:

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace mirvane {
 
 QString enderecoUploads(const QString& canal, int inicio) {
@@ -53,7 +56,24 @@ bool ultimaPaginaPedida(QuantidadeCanal quantidade, int inicio) {
     return false;
 }
 
-QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
+bool idCanalValido(const QString& canal) {
+    if (canal.isEmpty())
+        return false;
+    const bool identificador = canal.startsWith(u'@');
+    if (identificador && canal.size() == 1)
+        return false;
+    for (qsizetype i = identificador ? 1 : 0; i < canal.size(); ++i) {
+        const QChar c = canal.at(i);
+        const bool ascii = c.unicode() < 0x80 && c.isLetterOrNumber();
+        // Handles may be written in any script; channel ids and user names are ASCII.
+        const bool letra = ascii || (identificador && c.isLetterOrNumber());
+        if (!letra && c != u'_' && c != u'-' && !(identificador && c == u'.'))
+            return false;
+    }
+    return true;
+}
+
+PaginaCanal lerPaginaCanal(const QStringList& linhas) {
     enum Campo { nenhum, id, publicado, titulo, conteudo, duracao };
     const auto campoDa = [](const QString& linha) {
         if (linha == QLatin1String("\"id\": {"))
@@ -68,27 +88,81 @@ QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
             return duracao;
         return nenhum;
     };
+    const auto recuo = [](const QString& linha) {
+        qsizetype n = 0;
+        while (n < linha.size() && linha.at(n) == u' ')
+            ++n;
+        return n;
+    };
 
-    QList<VideoCanal> videos;
+    PaginaCanal pagina;
     VideoCanal atual;
-    int contagem = 0;
-    bool nasEntradas = false; // between a page's "entry": [ and the next page's header
+    bool lidos[duracao + 1] = {};
+    // The entries of a page are the objects one level inside its "entry": [ (one space a level): a
+    // field is taken only between its entry's { and }, so one an entry lacks stays empty.
+    qsizetype nivelEntradas = -1;
+    bool naEntrada = false;
+    const auto fecharEntrada = [&] {
+        if (atual.tempo.isEmpty())
+            atual.tempo = QStringLiteral("0");
+        pagina.videos.append(atual);
+        atual = VideoCanal();
+        std::fill(std::begin(lidos), std::end(lidos), false);
+        naEntrada = false;
+    };
     for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QString linha = linhas.at(i).trimmed();
+        const QString& bruta = linhas.at(i);
+        const QString linha = bruta.trimmed();
         if (linha == QLatin1String("\"version\": \"1.0\",")) {
-            nasEntradas = false;
+            // The next page's header: an entry still open there was cut short.
+            nivelEntradas = -1;
+            naEntrada = false;
+            atual = VideoCanal();
+            std::fill(std::begin(lidos), std::end(lidos), false);
             continue;
         }
-        if (linha == QLatin1String("\"entry\": [")) {
-            nasEntradas = true;
+        if (nivelEntradas < 0) {
+            if (linha == QLatin1String("\"entry\": [")) {
+                nivelEntradas = recuo(bruta);
+            } else if (linha == QLatin1String("\"openSearch$totalResults\": {") && pagina.total < 0 &&
+                       i + 1 < linhas.size()) {
+                // A total that cannot be read only leaves the other ends of the listing.
+                try {
+                    bool numero = false;
+                    const qint64 total = valorLinhaJson(linhas.at(i + 1)).toLongLong(&numero);
+                    if (numero && total >= 0)
+                        pagina.total = total;
+                } catch (const Erro&) {
+                }
+            }
             continue;
         }
-        const Campo campo = nasEntradas ? campoDa(linha) : nenhum;
-        if (campo == nenhum)
+        const qsizetype nivel = recuo(bruta);
+        if (nivel <= nivelEntradas) {
+            // The list of entries has closed.
+            nivelEntradas = -1;
+            naEntrada = false;
+            continue;
+        }
+        if (nivel == nivelEntradas + 1) {
+            if (linha == u'{') {
+                atual = VideoCanal();
+                std::fill(std::begin(lidos), std::end(lidos), false);
+                naEntrada = true;
+            } else if (naEntrada && (linha == u'}' || linha == QLatin1String("},"))) {
+                fecharEntrada();
+            }
+            continue;
+        }
+        if (!naEntrada)
+            continue;
+        const Campo campo = campoDa(linha);
+        if (campo == nenhum || lidos[campo])
             continue;
         if (i + 1 >= linhas.size())
             throw Erro(QStringLiteral("The feed ends after: ") + linha);
         const QString valor = valorLinhaJson(linhas.at(i + 1));
+        lidos[campo] = true;
         switch (campo) {
         case id:
             atual.id = textoDireita(valor, 11);
@@ -108,13 +182,12 @@ QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
         case nenhum:
             break;
         }
-        if (++contagem == 5) {
-            contagem = 0;
-            videos.append(atual);
-            atual = VideoCanal();
-        }
     }
-    return videos;
+    return pagina;
+}
+
+QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
+    return lerPaginaCanal(linhas).videos;
 }
 
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
@@ -153,13 +226,25 @@ ListagemCanalFeed::~ListagemCanalFeed() {
 void ListagemCanalFeed::iniciar() {
     ativa_ = true;
     inicio_ = 1;
-    linhas_.clear();
+    videos_.clear();
+    mensagemFalha_ = 117;
+    if (!idCanalValido(canal_)) {
+        // Refused before any request, and said from the event loop as every other end of a listing.
+        QTimer::singleShot(0, this, [this] {
+            if (!ativa_)
+                return;
+            ativa_ = false;
+            mensagemFalha_ = mensagemIdCanalInvalido;
+            Q_EMIT falhou(QStringLiteral("Not a channel id: ") + canal_);
+        });
+        return;
+    }
     pedirPagina();
 }
 
 void ListagemCanalFeed::cancelar() {
     ativa_ = false;
-    linhas_.clear();
+    videos_ = {};
     largarResposta();
 }
 
@@ -177,7 +262,7 @@ void ListagemCanalFeed::paginaChegou() {
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400 || r->error() != QNetworkReply::NoError) {
         ativa_ = false;
-        linhas_.clear();
+        videos_ = {};
     }
     if (status >= 400) {
         Q_EMIT falhou(QStringLiteral("HTTP %1 (%2)").arg(status).arg(r->url().toString()));
@@ -190,28 +275,37 @@ void ListagemCanalFeed::paginaChegou() {
     const QString corpo = QString::fromUtf8(r->readAll());
     // A page without videos is past the end: its lines are never read.
     const bool comVideos = paginaComVideos(corpo);
-    if (comVideos)
-        linhas_ += linhasPagina(corpo);
+    PaginaCanal pagina;
+    if (comVideos) {
+        try {
+            pagina = lerPaginaCanal(linhasPagina(corpo));
+        } catch (const Erro& e) {
+            ativa_ = false;
+            videos_ = {};
+            Q_EMIT falhou(e.texto());
+            return;
+        }
+        videos_ += pagina.videos.mid(0, limiteUploadsCanal - videos_.size());
+    }
     const int inicio = inicio_;
     Q_EMIT paginaLida(inicio);
     if (!ativa_)
         return; // cancelled meanwhile
-    if (comVideos && !ultimaPaginaPedida(quantidade_, inicio)) {
-        inicio_ += videosPorPaginaCanal;
+    // The feed ends at its own total, at a page shorter than asked, and the old service never
+    // listed more than 1,000 uploads: a server that answers a full page for every start index
+    // cannot keep the listing going.
+    const int proximo = inicio + videosPorPaginaCanal;
+    const bool fim = !comVideos || ultimaPaginaPedida(quantidade_, inicio) ||
+                     pagina.videos.size() < videosPorPaginaCanal ||
+                     (pagina.total >= 0 && proximo > pagina.total) || proximo > limiteUploadsCanal;
+    if (!fim) {
+        inicio_ = proximo;
         pedirPagina();
         return;
     }
-    QList<VideoCanal> videos;
-    try {
-        videos = lerVideosCanal(linhas_);
-    } catch (const Erro& e) {
-        linhas_.clear();
-        ativa_ = false;
-        Q_EMIT falhou(e.texto());
-        return;
-    }
-    linhas_.clear();
     ativa_ = false;
+    const QList<VideoCanal> videos = std::move(videos_);
+    videos_ = {};
     Q_EMIT concluida(videos);
 }
 

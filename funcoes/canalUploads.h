@@ -28,8 +28,17 @@ struct VideoCanal {
 // How much of a channel to list (the items of the window's list size chooser).
 enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2 };
 
-// Uploads are asked for 25 a page.
+// Uploads are asked for 25 a page, and the 2015 service listed 1,000 at most.
 inline constexpr int videosPorPaginaCanal = 25;
+inline constexpr int limiteUploadsCanal = 1000;
+
+// The catalogue message of a channel id refused before any request.
+inline constexpr int mensagemIdCanalInvalido = 247;
+
+// Whether a channel can be put into a request: an id or a 2015 user name (ASCII letters, digits, "_"
+// and "-"), or a handle ("@" and letters or digits of any script, "_", "-" and "."). Anything else
+// ("..", "/", blanks, nothing) is refused by every service before it asks.
+bool idCanalValido(const QString& canal);
 
 // The uploads feed page that begins at inicio (1, 26, 51, ...). The channel is percent-encoded as
 // one path segment, so no identifier can reach another path or add to the query.
@@ -42,10 +51,20 @@ bool paginaComVideos(const QString& corpo);
 // Whether the listing ends after the page that began at inicio (the last page aside).
 bool ultimaPaginaPedida(QuantidadeCanal quantidade, int inicio);
 
-// The videos in the collected lines of the pretty-printed uploads feed, read line by line: it relies
-// on the layout Google prints (one member per line, "key": { closing its line, the value on the
-// next one) and on the order of an entry's members. Header lines of every page are skipped. Throws
-// Erro for a value line it cannot read.
+// One page of the uploads feed as read: its videos and the feed's own total (openSearch$totalResults;
+// -1 when the page does not say).
+struct PaginaCanal {
+    QList<VideoCanal> videos;
+    qint64 total = -1;
+};
+
+// The videos in the lines of the pretty-printed uploads feed, read line by line: it relies on the
+// layout Google prints (one member per line, one space of indent a level, "key": { closing its line,
+// the value on the next one). An entry is the object one level inside "entry": [, and each video's
+// fields come from its own entry only: a field an entry lacks stays empty (the duration "0"). Header
+// lines of every page are skipped. Throws Erro for a value line it cannot read.
+PaginaCanal lerPaginaCanal(const QStringList& linhas);
+// The videos of lerPaginaCanal, of one page or several collected.
 QList<VideoCanal> lerVideosCanal(const QStringList& linhas);
 
 // A listing of a channel's uploads in progress. It never blocks: it asks for one page after the
@@ -84,7 +103,9 @@ protected:
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                  QuantidadeCanal quantidade, const AcessoYouTube& acesso);
 
-// The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line.
+// The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line as each page
+// comes. It ends at the feed's total, at a page shorter than 25 and at 1,000 uploads; a channel that
+// idCanalValido refuses fails with mensagemIdCanalInvalido before any request.
 class ListagemCanalFeed : public ListagemCanal {
     Q_OBJECT
 public:
@@ -102,7 +123,7 @@ private:
     QuantidadeCanal quantidade_;
     int inicio_ = 1;
     bool ativa_ = false;
-    QStringList linhas_; // every line of every page kept so far
+    QList<VideoCanal> videos_; // every video of the pages read so far
 };
 
 } // namespace mirvane

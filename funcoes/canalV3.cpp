@@ -45,6 +45,13 @@ void ListagemCanalV3::iniciar() {
         buscasCanal_ = {QStringLiteral("id=") + canal, QStringLiteral("forUsername=") + canal};
     else
         buscasCanal_.clear();
+    if (!idCanalValido(canal_)) {
+        QTimer::singleShot(0, this, [this] {
+            if (ativa_)
+                falhar(mensagemIdCanalInvalido, QStringLiteral("Not a channel id: ") + canal_);
+        });
+        return;
+    }
     if (chave_.isEmpty()) {
         // Said from the event loop, as every other end of a listing is.
         QTimer::singleShot(0, this, [this] {
@@ -59,7 +66,8 @@ void ListagemCanalV3::iniciar() {
 
 void ListagemCanalV3::cancelar() {
     ativa_ = false;
-    pagina_.clear();
+    videos_ = {};
+    pagina_ = {};
     largarResposta();
 }
 

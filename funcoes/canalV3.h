@@ -14,7 +14,8 @@ namespace mirvane {
 // (by id, then as a user name of the 2015 service, or by handle for "@name"), then pages of
 // playlistItems.list (50 a page, 25 for the latest 25) with their page tokens, each with one
 // videos.list for the durations. It never blocks; a refused key ends it with the message of its
-// reason (mensagemFalha), a channel that is not found or any other failure with 117.
+// reason (mensagemFalha), a channel that idCanalValido refuses with mensagemIdCanalInvalido before
+// any request, a channel that is not found or any other failure with 117.
 class ListagemCanalV3 : public ListagemCanal {
     Q_OBJECT
 public:

@@ -46,7 +46,15 @@ QString pastaDocumentos() {
 }
 
 QString pastaExportacao() {
-    return pastaDocumentos() + QStringLiteral("Mirvane/");
+    // Made on first use, so that the file dialogs open in it; where it cannot be made (no documents
+    // folder, no permission), they open in the home folder instead of wherever the program started.
+    try {
+        const QString pasta = pastaDocumentos() + QStringLiteral("Mirvane/");
+        if (QDir().mkpath(pasta))
+            return pasta;
+    } catch (const Erro&) {
+    }
+    return comSeparador(QDir::homePath());
 }
 
 QString pastaTemporaria() {

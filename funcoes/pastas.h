@@ -17,7 +17,8 @@ QString pastaDados();
 // The user's documents folder; throws Erro "Could not find MyDocuments folder location." when there is none.
 QString pastaDocumentos();
 
-// Default folder of exchange files: documents, then Mirvane.
+// Default folder of exchange files: documents, then Mirvane, created when missing; the home folder
+// when it cannot be made.
 QString pastaExportacao();
 
 // The system temporary folder.

@@ -25,8 +25,14 @@ bool textoValido(const QString& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     using namespace mirvane;
     QList<EntradaTroca> entradas;
+    const QByteArray conteudo = fuzz::bytes(dados, tamanho);
     try {
-        entradas = lerArquivoTroca(fuzz::bytes(dados, tamanho));
+        entradas = lerArquivoTroca(conteudo);
+    } catch (const ErroTroca& e) {
+        // A fault's line is one of the file's: every line break takes at least one byte.
+        if (e.motivo() == ErroTroca::Motivo::malFormado && (e.linha() < 1 || e.linha() > conteudo.size() + 1))
+            __builtin_trap();
+        return 0;
     } catch (const Erro&) {
         return 0;
     }

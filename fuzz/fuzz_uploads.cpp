@@ -10,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const QString corpo = QString::fromUtf8(fuzz::bytes(dados, tamanho));
     paginaComVideos(corpo);
     try {
-        lerVideosCanal(linhasPagina(corpo));
+        // Every video read has a duration of its own, "0" when its entry lacks one.
+        for (const VideoCanal& v : lerPaginaCanal(linhasPagina(corpo)).videos)
+            if (v.tempo.isEmpty())
+                __builtin_trap();
     } catch (const Erro&) {
     }
     return 0;

@@ -40,6 +40,7 @@ private slots:
     void quantidadeMensagens();
     void formatar();
     void listarArquivosRecursivo();
+    void pastaExportacaoCriada();
 };
 
 void TesteIni::regras_data() {
@@ -296,6 +297,30 @@ void TesteIni::listarArquivosRecursivo() {
     listarArquivos(base + u'/', u"*.ini"_s, true, lista);
     QCOMPARE(lista, (QStringList{base + u"/.a.ini", base + u"/b.ini", base + u"/sub/c.ini",
                                  base + u"/sub/inner/d.ini"}));
+}
+
+// The exchange folder is made on first use, so that the file dialogs open in it; where it cannot be
+// made (a file holds the documents folder's name), the home folder stands in.
+void TesteIni::pastaExportacaoCriada() {
+    QTemporaryDir casa;
+    QVERIFY(casa.isValid());
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(u".config"_s)));
+    const QString documentos = casa.filePath(u"Documents"_s);
+    const QString criada = pastaExportacao();
+    const bool feita = QFileInfo(criada).isDir();
+    const QString semPasta = [&] {
+        QDir(documentos + u"/Mirvane"_s).removeRecursively();
+        QDir().rmdir(documentos);
+        gravar(casa, u"Documents"_s, "not a folder");
+        return pastaExportacao();
+    }();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    QCOMPARE(criada, documentos + u"/Mirvane/"_s);
+    QVERIFY(feita);
+    QCOMPARE(semPasta, casa.path() + u'/');
 }
 
 QTEST_GUILESS_MAIN(TesteIni)

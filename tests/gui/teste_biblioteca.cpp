@@ -193,6 +193,8 @@ private slots:
     void removerCategoria_data();
     void removerCategoria();
     void adicionarVideo();
+    void adicionarVideoNaOrdem_data();
+    void adicionarVideoNaOrdem();
     void removerVideo();
     void moverVideo();
     void playPeloMenu();
@@ -735,6 +737,44 @@ void TesteBiblioteca::adicionarVideo() {
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, jazz));
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, rock));
     QCOMPARE(principal->codigo_categoria_universal, QString::number(jazz));
+}
+
+// The video added is selected where the order shown puts it: 120 videos on days 0..119 of 2010 and
+// the new one on day 60, which one of them also has (ties go by insertion).
+void TesteBiblioteca::adicionarVideoNaOrdem_data() {
+    QTest::addColumn<int>("ordem");
+    QTest::addColumn<int>("pagina"); // 1-based
+    QTest::addColumn<int>("linha");
+    QTest::newRow("insertion") << 0 << 3 << 20;
+    QTest::newRow("newest added first") << 1 << 1 << 0;
+    QTest::newRow("date ascending: after the 61 days before and the tie") << 2 << 2 << 11;
+    QTest::newRow("date descending: after the 59 days after, first of the tie") << 3 << 2 << 9;
+}
+
+void TesteBiblioteca::adicionarVideoNaOrdem() {
+    QFETCH(int, ordem);
+    QFETCH(int, pagina);
+    QFETCH(int, linha);
+    const qint64 musica = novaBiblioteca(bd(), u"Música"_s);
+    const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
+    muitosVideos(bd(), rock, 120);
+    VideoAtual.id = u"novoVideo01"_s;
+    VideoAtual.titulo = u"Novo"_s;
+    VideoAtual.dataEnvio = dataCurta(QDate(2010, 1, 1).addDays(60));
+
+    abrir();
+    escolherBiblioteca(u"Música"_s);
+    escolherCategoria(u"Rock"_s);
+    escolher(janela->cmbTipoOrdem, ordem);
+    // Another page shown before: the one of the video must be chosen.
+    escolher(janela->cmbTotalPaginas, pagina == 1 ? 1 : 0);
+    janela->mpopVideoAdicionar->trigger();
+    QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
+    QCOMPARE(itens(janela->cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), pagina - 1);
+    QCOMPARE(janela->linhaVideo(), linha);
+    QCOMPARE(janela->gridVideos->item(linha, TformBiblioteca::colVideoID)->text(), u"novoVideo01"_s);
+    QCOMPARE(janela->gridVideos->currentRow(), linha);
 }
 
 void TesteBiblioteca::removerVideo() {

@@ -4,6 +4,7 @@
 #include "apoioGui.h"
 #include "arquivoTroca.h"
 #include "bancoDados.h"
+#include "feedsYouTube.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
@@ -22,7 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -127,6 +131,29 @@ QByteArray paginaSemTitulos() {
     return linhas.join(u'\n').toUtf8() + '\n';
 }
 
+// The pretty-printed page of canalAurora() whose second entry has no "yt$duration".
+QString canalSemDuracao() {
+    return u"UCsemDuracao"_s;
+}
+
+QByteArray paginaSemDuracao(const Enderecos& e) {
+    PaginaFeed p;
+    p.idFeed = u"http://gdata.youtube.com/feeds/api/users/UCsemDuracao/uploads"_s;
+    p.titulo = u"Uploads by Aurora"_s;
+    const QList<VideoAmostra> videos = ServidorYouTube::videosDoCanal(canalAurora());
+    p.total = videos.size();
+    QStringList linhas = QString::fromUtf8(documentoFeed(p, videos, e).bonito()).split(u'\n');
+    int vistas = 0;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].trimmed() == u"\"yt$duration\": {"_s && ++vistas == 2) {
+            linhas.remove(i, 3);
+            break;
+        }
+    }
+    exigir(vistas == 2, "a second duration");
+    return linhas.join(u'\n').toUtf8();
+}
+
 // Records the texts the wait window showed.
 class VigiaAguarde : public QObject {
 public:
@@ -157,6 +184,8 @@ private slots:
     void importar();
     void importarRecusados_data();
     void importarRecusados();
+    void importarBloqueado_data();
+    void importarBloqueado();
     void abrirCanal();
     void listar_data();
     void listar();
@@ -164,6 +193,7 @@ private slots:
     void listarHoje_data();
     void listarHoje();
     void copiar();
+    void copiarBloqueado();
     void copiarSemRepetidosEEsvaziando();
     void outroComandoOcupado();
 
@@ -535,19 +565,30 @@ void TesteTrocaCanal::importar() {
 
 void TesteTrocaCanal::importarRecusados_data() {
     QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("motivo"); // said after message 68
     const QByteArray par = "<codigo1><codigo1>aaaaaaaaaaa</codigo1></codigo1><total><total>1</total></total>";
-    QTest::newRow("not well-formed") << QByteArray("<exportacao>" + par + "</exportacao");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("entity declared") << QByteArray(
-        "<!DOCTYPE e [<!ENTITY c \"aaaaaaaaaaa\">]><exportacao><codigo1><codigo1>&c;</codigo1></codigo1>"
-        "<total><total>1</total></total></exportacao>");
+    const Catalogo& t = principal->langIdioma;
+    QTest::newRow("not well-formed, on the last line")
+        << QByteArray("<exportacao>\r\n" + par + "\r\n</exportacao") << t.formatar(245, {u"3"_s});
+    QTest::newRow("an end tag that does not match, on line 2")
+        << QByteArray("<exportacao>\n<codigo1><codigo1>a</codigo1></CODIGO1>\n</exportacao>")
+        << t.formatar(245, {u"2"_s});
+    QTest::newRow("empty file") << QByteArray() << t.texto(243);
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18) << t.texto(243);
+    QTest::newRow("entity declared")
+        << QByteArray("<!DOCTYPE e [<!ENTITY c "
+                      "\"aaaaaaaaaaa\">]><exportacao><codigo1><codigo1>&c;</codigo1></codigo1>"
+                      "<total><total>1</total></total></exportacao>")
+        << t.texto(244);
     QTest::newRow("external DTD") << QByteArray("<!DOCTYPE exportacao SYSTEM \"http://127.0.0.1:1/x.dtd\">"
                                                 "<exportacao>" +
-                                                par + "</exportacao>");
+                                                par + "</exportacao>")
+                                  << t.texto(244);
 }
 
 void TesteTrocaCanal::importarRecusados() {
     QFETCH(QByteArray, conteudo);
+    QFETCH(QString, motivo);
     const QList<qint64> c = abrirCom({u"Categoria"_s});
     // No library chosen, no category selected: refused before any dialog.
     janela->cmbListagemBiblioteca->setCurrentIndex(-1);
@@ -562,8 +603,86 @@ void TesteTrocaCanal::importarRecusados() {
     gravador.limpar();
     gravador.respostas = {arquivo};
     janela->mpopVideoImportar->trigger();
-    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(68)});
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(68) + u"\r\n\r\n"_s + motivo});
     QCOMPARE(contarVideos(bd(), c[0]), 0);
+}
+
+// The library file refuses every write from the third entry on (another program takes the write
+// lock, the connection turns read-only, the file may not grow): the import stops there at once
+// with the reason, keeps what it stored and counts it, instead of waiting seconds for every entry.
+void TesteTrocaCanal::importarBloqueado_data() {
+    QTest::addColumn<QString>("falha");
+    QTest::addColumn<int>("mensagem");
+    QTest::newRow("locked by another program") << u"trava"_s << 240;
+    QTest::newRow("read-only") << u"somenteLeitura"_s << 241;
+    QTest::newRow("disk full") << u"cheio"_s << 242;
+}
+
+void TesteTrocaCanal::importarBloqueado() {
+    QFETCH(QString, falha);
+    QFETCH(int, mensagem);
+    const QList<qint64> c = abrirCom({u"A origem"_s, u"B destino"_s});
+    // 40 entries, the first of them already in the destination.
+    // Long descriptions, so that every insert needs pages of its own.
+    for (int i = 1; i <= 40; ++i) {
+        LinhaVideo v = video(u"imp%1"_s.arg(i, 8, 10, QChar(u'0')), u"Entrada %1"_s.arg(i), c[0]);
+        v.descricao = QString(3000, QChar(u'a' + i % 26));
+        exigir(inserirVideo(bd(), v), "v");
+    }
+    exigir(inserirVideo(bd(), video(u"imp00000001"_s, u"Já estava"_s, c[1])), "v");
+    const QString arquivo = pasta + u"bloqueada.mrv"_s;
+    gravarArquivoTroca(arquivo, montarArquivoTroca(listarVideosCategoria(bd(), c[0])));
+    selecionarCategoria(1);
+
+    // A second connection to the same file, as another program would hold it.
+    const QString nomeOutra = u"outroPrograma"_s;
+    bool feito = false;
+    {
+        QSqlDatabase outra = QSqlDatabase::addDatabase(u"QSQLITE"_s, nomeOutra);
+        outra.setDatabaseName(bd().databaseName());
+        QVERIFY(outra.open());
+        QSqlQuery(outra).exec(u"PRAGMA busy_timeout = 0"_s);
+        // Once two entries are stored, between two entries (the import lets events run at each).
+        QTimer relogio;
+        relogio.setInterval(0);
+        connect(&relogio, &QTimer::timeout, this, [&] {
+            if (feito || contarVideos(bd(), c[1]) < 3)
+                return;
+            feito = true;
+            if (falha == u"trava"_s)
+                exigir(QSqlQuery(outra).exec(u"BEGIN IMMEDIATE"_s), "write lock");
+            else if (falha == u"somenteLeitura"_s)
+                exigir(QSqlQuery(bd()).exec(u"PRAGMA query_only = 1"_s), "query only");
+            else
+                exigir(QSqlQuery(bd()).exec(u"PRAGMA max_page_count = 1"_s), "no growth");
+        });
+        relogio.start();
+        QElapsedTimer tempo;
+        tempo.start();
+        gravador.respostas = {arquivo};
+        janela->mpopVideoImportar->trigger();
+        const qint64 ms = tempo.elapsed();
+        relogio.stop();
+        QSqlQuery(outra).exec(u"ROLLBACK"_s);
+        QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s);
+        QSqlQuery(bd()).exec(u"PRAGMA max_page_count = 1073741823"_s);
+        outra.close();
+        QVERIFY(feito);
+        // One short wait for the lock at most, not one for each of the 38 entries left.
+        QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
+    }
+    QSqlDatabase::removeDatabase(nomeOutra);
+
+    const qint64 guardados = contarVideos(bd(), c[1]) - 1;
+    QVERIFY(guardados >= 2 && guardados < 39);
+    const QString q = u"\r\n"_s;
+    // Entry 1 was there, entries 2.. were stored, the next one was refused.
+    QCOMPARE(gravador.textos().mid(1),
+             QStringList{t().formatar(mensagem, {QString::number(guardados + 2)}) + q + q +
+                         t().formatar(112, {q, q, QString::number(guardados), q, u"0"_s, q, u"1"_s})});
+    // What was stored is shown: the last page of the destination.
+    QCOMPARE(janela->gridVideos->rowCount(), int(guardados + 1));
+    QVERIFY(janela->isEnabled() && !programaOcupado());
 }
 
 void TesteTrocaCanal::abrirCanal() {
@@ -641,20 +760,27 @@ void TesteTrocaCanal::listar_data() {
     QTest::addColumn<int>("escolha");
     QTest::addColumn<QList<int>>("pedidos");
     QTest::addColumn<int>("linhas"); // -1: the listing failed
-    QTest::newRow("25 uploads, all: a second request finds the end")
-        << canal25() << 0 << QList<int>{1, 26} << 25;
-    QTest::newRow("26 uploads, all") << canal26() << 0 << QList<int>{1, 26, 51} << 26;
-    QTest::newRow("60 uploads, all") << canal60() << 0 << QList<int>{1, 26, 51, 76} << 60;
+    QList<int> ateMil;
+    for (int inicio = 1; inicio <= 976; inicio += 25)
+        ateMil.append(inicio);
+    QTest::newRow("25 uploads, all: the feed's total ends it") << canal25() << 0 << QList<int>{1} << 25;
+    QTest::newRow("26 uploads, all: a short page ends it") << canal26() << 0 << QList<int>{1, 26} << 26;
+    QTest::newRow("60 uploads, all") << canal60() << 0 << QList<int>{1, 26, 51} << 60;
     QTest::newRow("60 uploads, latest 25") << canal60() << 1 << QList<int>{1} << 25;
     QTest::newRow("60 uploads, latest 50") << canal60() << 2 << QList<int>{1, 26} << 50;
     QTest::newRow("26 uploads, latest 50") << canal26() << 2 << QList<int>{1, 26} << 26;
     QTest::newRow("no uploads") << canalVazio() << 0 << QList<int>{1} << 0;
-    QTest::newRow("one upload") << canal1() << 0 << QList<int>{1, 26} << 1;
-    QTest::newRow("accents, emoji, empty description") << canalAurora() << 0 << QList<int>{1, 26} << 7;
+    QTest::newRow("one upload") << canal1() << 0 << QList<int>{1} << 1;
+    QTest::newRow("accents, emoji, empty description") << canalAurora() << 0 << QList<int>{1} << 7;
     QTest::newRow("second page fails") << canalSegundaFalha() << 0 << QList<int>{1, 26} << -1;
     QTest::newRow("second page fails, latest 25") << canalSegundaFalha() << 1 << QList<int>{1} << 25;
     QTest::newRow("unknown channel") << u"UCninguem"_s << 0 << QList<int>{1} << -1;
     QTest::newRow("a page without media$title is never read") << canalSemTitulos() << 0 << QList<int>{1} << 0;
+    QTest::newRow("an entry without yt$duration keeps the others' fields")
+        << canalSemDuracao() << 0 << QList<int>{1} << 7;
+    QTest::newRow("a full page for every start: 1,000 uploads at most")
+        << canalSemFim() << 0 << ateMil << 1000;
+    QTest::newRow("\"..\" is refused before any request") << u".."_s << 0 << QList<int>{} << -1;
 }
 
 void TesteTrocaCanal::listar() {
@@ -667,6 +793,9 @@ void TesteTrocaCanal::listar() {
     if (idCanal == canalSemTitulos())
         servidor.definirConteudo(u"/api/feeds/api/users/"_s + idCanal + u"/uploads"_s,
                                  "application/json; charset=UTF-8", paginaSemTitulos());
+    if (idCanal == canalSemDuracao())
+        servidor.definirConteudo(u"/api/feeds/api/users/"_s + idCanal + u"/uploads"_s,
+                                 "application/json; charset=UTF-8", paginaSemDuracao(servidor.enderecos()));
     TformVideoCanal* j = abrirCanal(idCanal);
     j->cmbQtdeListagem->setCurrentIndex(escolha);
     QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
@@ -687,6 +816,7 @@ void TesteTrocaCanal::listar() {
     QVERIFY(!j->animacaoProgresso->isVisible());
     if (linhas < 0) {
         QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+        QCOMPARE(gravador.textos(), pedidos.isEmpty() ? QStringList{t().texto(247)} : QStringList());
         QCOMPARE(j->gridVideosCanal->rowCount(), 0);
         QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
         QVERIFY(j->cancelar);
@@ -699,7 +829,14 @@ void TesteTrocaCanal::listar() {
                                           : linhas == 1 ? t().formatar(33, {u"1"_s})
                                                         : t().formatar(34, {QString::number(linhas)}));
     // Every row is the upload of the feed, newest first, read from its lines.
-    const QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(idCanal).mid(0, linhas);
+    QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(idCanal).mid(0, linhas);
+    if (idCanal == canalSemDuracao()) {
+        esperados = ServidorYouTube::videosDoCanal(canalAurora());
+        esperados[1].segundos = 0;
+    }
+    if (idCanal == canalSemFim())
+        for (const int inicio : pedidos)
+            esperados += ServidorYouTube::paginaSemFim(inicio);
     for (int r = 0; r < linhas; ++r) {
         const VideoAmostra& v = esperados[r];
         const auto texto = [&](int coluna) { return j->gridVideosCanal->item(r, coluna)->text(); };
@@ -732,6 +869,7 @@ void TesteTrocaCanal::listarHoje_data() {
         << u"chave-de-teste"_s << ServidorYouTube::usuarioDoCanal(canal26()) << 0 << 26 << 120;
     QTest::newRow("no key") << QString() << canal60() << 0 << 0 << 173;
     QTest::newRow("out of quota") << chaveSemCota() << canal60() << 0 << 0 << 171;
+    QTest::newRow("\"..\" refused before any request") << u"chave-de-teste"_s << u".."_s << 0 << 0 << 247;
 }
 
 void TesteTrocaCanal::listarHoje() {
@@ -750,6 +888,8 @@ void TesteTrocaCanal::listarHoje() {
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
     QVERIFY(!programaOcupado());
     QVERIFY(inicios().isEmpty()); // nothing asked of the 2015 feeds
+    if (mensagem == 247)
+        QVERIFY(servidor.requisicoes().isEmpty());
     // A key that is missing or refused: the listing failed, and a box says why.
     QCOMPARE(j->labelInfoProgresso->text(), t().texto(mensagem == 120 ? 120 : 117));
     QCOMPARE(gravador.textos(), mensagem == 120 ? QStringList() : QStringList{t().texto(mensagem)});
@@ -801,15 +941,14 @@ void TesteTrocaCanal::cancelarEsperando() {
     QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
     QCOMPARE(j->gridVideosCanal->rowCount(), 0);
 
-    // The channel is one path segment, whatever it holds.
+    // A channel that is no id nor handle is refused before any request, in its own words.
     servidor.limparRequisicoes();
+    gravador.limpar();
     j->txtUserName->setText(u"UC a/b?c&d#é"_s);
     QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
     QTRY_VERIFY(!j->listando());
-    QCOMPARE(servidor.requisicoes().size(), 1);
-    QVERIFY2(servidor.requisicoes()[0].alvo.startsWith(
-                 u"/api/feeds/api/users/UC%20a%2Fb%3Fc%26d%23%C3%A9/uploads?"_s),
-             qPrintable(servidor.requisicoes()[0].alvo));
+    QVERIFY(servidor.requisicoes().isEmpty());
+    QCOMPARE(gravador.textos(), QStringList{t().texto(247)});
     QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
 
     // Closing during a listing gives it up.
@@ -875,6 +1014,42 @@ void TesteTrocaCanal::copiar() {
     QCOMPARE(guardado->canalId, canal25());
     QCOMPARE(guardado->tempoSalvo, 0);
     QCOMPARE(lerVideo(bd(), uploads[3].id, c[0])->titulo, u"Já estava"_s);
+}
+
+// Another program holds the library's write lock for the whole copy: it stops at the first video
+// to store, after a short wait, says why and counts the one already there.
+void TesteTrocaCanal::copiarBloqueado() {
+    const QList<qint64> c = abrirCom({u"Categoria"_s});
+    const QList<VideoAmostra> uploads = ServidorYouTube::videosDoCanal(canal25());
+    exigir(inserirVideo(bd(), video(uploads[0].id, u"Já estava"_s, c[0])), "v");
+    selecionarCategoria(0);
+    TformVideoCanal* j = abrirCanal(canal25());
+    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
+    j->ckbSelecionaTudo->click();
+
+    const QString nomeOutra = u"outroPrograma"_s;
+    qint64 ms = 0;
+    {
+        QSqlDatabase outra = QSqlDatabase::addDatabase(u"QSQLITE"_s, nomeOutra);
+        outra.setDatabaseName(bd().databaseName());
+        QVERIFY(outra.open());
+        QVERIFY(QSqlQuery(outra).exec(u"BEGIN IMMEDIATE"_s));
+        gravador.limpar();
+        QElapsedTimer tempo;
+        tempo.start();
+        QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+        ms = tempo.elapsed();
+        QSqlQuery(outra).exec(u"ROLLBACK"_s);
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(nomeOutra);
+    QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos(), QStringList{t().formatar(240, {u"2"_s}) + q + q +
+                                            t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"1"_s})});
+    QCOMPARE(contarVideos(bd(), c[0]), 1);
+    QVERIFY(!programaOcupado());
 }
 
 void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {

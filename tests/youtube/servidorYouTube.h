@@ -51,6 +51,7 @@ inline QString canal1() { return QStringLiteral("UCumVideoSo"); }               
 inline QString canalSegundaFalha() { return QStringLiteral("UCsegundaFalha"); } // 30 uploads; every page after the first answers 500
 inline QString canalTrava() { return QStringLiteral("UCpaginaTrava"); }         // 30 uploads; every page after the first never answers
 inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         // 4: AoVivo, DiaInteiro, Rtl, SemEmbed
+inline QString canalSemFim() { return QStringLiteral("UCpaginasSemFim"); }      // a full page of 25 for every start index, and a total of 10,000,000
 
 // Data API v3 keys: any other key that is not empty is accepted.
 inline QString chaveInvalida() { return QStringLiteral("chave-invalida"); }     // 400 keyInvalid
@@ -95,8 +96,8 @@ struct VideoAmostra {
     QString naoGostei;
     bool semMiniatura = false;
     bool miniaturaNaoJpeg = false;
-    bool aoVivo = false;         // a live broadcast (v3: duration P0D)
-    bool embedBloqueado = false; // oEmbed answers 401
+    bool aoVivo = false;           // a live broadcast (v3: duration P0D)
+    bool embedBloqueado = false;   // oEmbed answers 401
     bool miniaturaTravada = false; // the thumbnail request is accepted and never answered
     bool miniaturaCortada = false; // the thumbnail announces its whole length and sends half of it
 };
@@ -113,7 +114,8 @@ struct VideoAmostra {
 //                                     orderby (relevance, published, viewCount, rating), time
 //                                     (today, this_week, this_month, counted back from agora())
 //   /api/feeds/api/users/CH/uploads   a channel's uploads, 25 a page, newest first; 404 for an unknown channel;
-//                                     pages after the first fail or stall for two channels (falhaEmbutida)
+//                                     pages after the first fail or stall for two channels, and one
+//                                     answers a full page for every start index (falhaEmbutida)
 //   /thumbs/vi/ID/NAME.jpg            generated picture (mqdefault is 320x180); see VideoAmostra for
 //                                     the videos whose picture fails on purpose
 //   /youtube.com/v/ID...              player stand-in: a small dark page with the title
@@ -161,6 +163,8 @@ public:
     // How the server answers a request when no test set a failure for its path: the failures built
     // into the catalogue's channels, so that the offline demo reaches them too.
     static Falha falhaEmbutida(const Requisicao& requisicao);
+    // The 25 uploads canalSemFim() answers from the start index on (made up; not in the catalogue).
+    static QList<VideoAmostra> paginaSemFim(int inicio);
     // Quota units a request costs at the Data API v3 (search.list 100, the other lists 1); 0 for any
     // other request.
     static int unidadesCota(const Requisicao& requisicao);
