@@ -22,6 +22,7 @@ class QToolButton;
 namespace mirvane {
 
 class Catalogo;
+class RotuloElidido;
 class TformInfoVideo;
 class TformPrincipalYTB;
 
@@ -59,7 +60,7 @@ public:
     QToolButton* btnVideo;
     QToolButton* btnBuscar;
     QToolButton* btnPlay;
-    QLabel* labelNomeFilmes;
+    RotuloElidido* labelNomeFilmes; // names the user chose: plain text, cut to fit
     QTableWidget* gridVideos;
     QComboBox* cmbTipoOrdem;
     QLabel* labelOrdenar;

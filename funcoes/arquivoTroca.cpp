@@ -1,6 +1,7 @@
 #include "arquivoTroca.h"
 
 #include "erro.h"
+#include "metadados.h"
 
 #include <QFile>
 #include <QHash>
@@ -599,7 +600,10 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
         v.codigo = e.codigo;
         v.titulo = e.titulo;
         // The duration column holds whole seconds: a text that is not a number is an unknown duration.
-        v.tempo = std::max<qint64>(0, e.duracao.trimmed().toLongLong());
+        // A live or upcoming broadcast keeps its mark.
+        const qint64 duracao = e.duracao.trimmed().toLongLong();
+        v.tempo =
+            duracao == duracaoAoVivo || duracao == duracaoAgendada ? duracao : std::max<qint64>(0, duracao);
         v.data = e.data;
         v.canal = e.canal;
         v.descricao = e.descricao;

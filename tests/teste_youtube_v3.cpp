@@ -29,9 +29,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString chave = u"chave-de-teste"_s;
+// The words the 2015 page writes, so that both services give the same page.
+const TextosPesquisa textosComoV2{u"%s visualizações"_s, u"LIVE"_s, u"upcoming"_s, u"Nenhum resultado."_s};
 
 AcessoYouTube v3(const QString& k = chave) {
-    return AcessoYouTube{Servico::v3, k};
+    return AcessoYouTube{Servico::v3, k, false};
 }
 
 // How a channel listing of today's service ended: the videos, or the message of its failure; and the
@@ -234,7 +236,7 @@ void TesteYouTubeV3::enderecosDeHoje() {
         QCOMPARE(r->inicio, inicio);
     }
     QCOMPARE(ehEnderecoVideoServico(v3(), texto), !id.isEmpty());
-    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}}, texto), v2);
+    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}, false}, texto), v2);
 }
 
 void TesteYouTubeV3::enderecoEmbed_data() {
@@ -388,7 +390,7 @@ void TesteYouTubeV3::semChave() {
     // Search and channel listing need a key: they say so before asking anything.
     servidor.limparRequisicoes();
     try {
-        pesquisarV3(cliente, QString(), u"rock"_s, 0, 2, ServidorYouTube::agora());
+        pesquisarV3(cliente, QString(), u"rock"_s, 0, 2, ServidorYouTube::agora(), TextosPesquisa{});
         QFAIL("a search without a key should fail");
     } catch (const ErroYouTube& e) {
         QCOMPARE(e.mensagem(), 173);
@@ -448,7 +450,7 @@ void TesteYouTubeV3::paginaComoV2() {
                                                     u"/templates_search/lista_compacta.html"_s);
 
     const QString paginaV3 = montarPaginaEntradas(
-        modelo, pesquisarV3(cliente, chave, palavras, data, ordem, ServidorYouTube::agora()));
+        modelo, pesquisarV3(cliente, chave, palavras, data, ordem, ServidorYouTube::agora(), textosComoV2));
     const QList<Requisicao> pedidos = pedidosV3();
     const QString paginaV2 = montarPaginaPesquisa(
         modelo, obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), data, ordem)));
