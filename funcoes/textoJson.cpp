@@ -46,7 +46,11 @@ void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite) {
             resposta->abort();
         }
     };
+    // The progress signal is held back to a few a second, so every arrival is measured too: nothing
+    // is read before the answer ends, so what is waiting is what came.
     QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta, medir);
+    QObject::connect(resposta, &QNetworkReply::readyRead, resposta,
+                     [resposta, medir] { medir(resposta->bytesAvailable(), -1); });
     QObject::connect(resposta, &QNetworkReply::metaDataChanged, resposta, [resposta, medir] {
         bool ok = false;
         const qint64 anunciado = resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
