@@ -81,7 +81,7 @@ struct Falha {
     int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
     bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
     bool vazio = false;        // answer 200 with an empty body
-    QByteArray redirecionar;   // non-empty: answer 301 with this Location
+    QByteArray redirecionar{}; // non-empty: answer 301 with this Location
     qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
                                // as the client takes them (see bytesCorpoEnviados)
 };
