@@ -512,6 +512,20 @@ void TesteYouTubeV3::respostaGrandeDemais() {
         QVERIFY2(mandados < 8 * tamanhoMaximoResposta, qPrintable(QString::number(mandados)));
         QVERIFY(mandados > tamanhoMaximoResposta);
     }
+
+    // An answer that announces more than the limit is refused before its body.
+    Falha anunciada;
+    anunciada.corpo = QByteArray(tamanhoMaximoResposta + 1, ' ');
+    anunciada.soCabecalhos = true;
+    servidor.limparFalhas();
+    servidor.definirFalha(u"/youtube/v3/videos"_s, anunciada);
+    DadosVideo video;
+    try {
+        carregarVideo(cliente, v3(), u"https://youtu.be/mvNormal001"_s, video);
+        QFAIL("an answer announced too long should fail");
+    } catch (const Erro& e) {
+        QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
+    }
 }
 
 void TesteYouTubeV3::pesquisaDeCem() {
