@@ -80,8 +80,8 @@ void busca(benchmark::State& estado, const char* servico) {
     auto& cliente = *ambiente->janela->gerenciadorHTTP;
     for (auto _ : estado) {
         if (ehV3(servico))
-            benchmark::DoNotOptimize(
-                mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc()));
+            benchmark::DoNotOptimize(mirvane::pesquisarV3(
+                cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc(), mirvane::TextosPesquisa{}));
         else
             benchmark::DoNotOptimize(
                 mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2)));
@@ -92,7 +92,8 @@ void busca(benchmark::State& estado, const char* servico) {
 void montagem(benchmark::State& estado, const char* servico) {
     auto& cliente = *ambiente->janela->gerenciadorHTTP;
     const QList<mirvane::EntradaPesquisa> entradas =
-        ehV3(servico) ? mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc())
+        ehV3(servico) ? mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc(),
+                                             mirvane::TextosPesquisa{})
                       : QList<mirvane::EntradaPesquisa>();
     const QString corpo =
         ehV3(servico) ? QString()
@@ -112,7 +113,7 @@ void gravacaoECarga(benchmark::State& estado) {
         mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo);
     const QString pagina = mirvane::montarPaginaEntradas(
         modelo, mirvane::pesquisarV3(*ambiente->janela->gerenciadorHTTP, chave, palavras, 0, 2,
-                                     QDateTime::currentDateTimeUtc()));
+                                     QDateTime::currentDateTimeUtc(), mirvane::TextosPesquisa{}));
     for (auto _ : estado)
         ambiente->janela->formPesquisa()->carregarPagina(
             QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));

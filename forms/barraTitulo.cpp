@@ -1,6 +1,7 @@
 #include "barraTitulo.h"
 
 #include "imagens.h"
+#include "rotuloElidido.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(icone);
     linha->addSpacing(6);
 
-    titulo_ = new QLabel(this);
+    titulo_ = new RotuloElidido(this);
     titulo_->setObjectName(QStringLiteral("tituloJanela"));
     linha->addWidget(titulo_, 1);
 

@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
-class QLabel;
 class QMenu;
 class QToolButton;
 
 namespace mirvane {
+
+class RotuloElidido;
 
 // The skinned title bar of the main window: the caption, the menu button that drops the command
 // menu, and the minimise and close boxes. Dragging it moves the window.
@@ -15,8 +16,11 @@ class BarraTitulo : public QWidget {
 public:
     BarraTitulo(QWidget* janela, QMenu* menu);
 
+    // The caption as plain text, cut short to the bar's room (whole in the hint): a long title never
+    // widens the window.
     void definirTitulo(const QString& titulo);
     QToolButton* botaoMenu() const { return botaoMenu_; }
+    RotuloElidido* rotuloTitulo() const { return titulo_; }
 
 protected:
     void mousePressEvent(QMouseEvent* evento) override;
@@ -24,7 +28,7 @@ protected:
 
 private:
     QWidget* janela_;
-    QLabel* titulo_;
+    RotuloElidido* titulo_;
     QToolButton* botaoMenu_;
 };
 

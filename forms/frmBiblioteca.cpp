@@ -1,5 +1,6 @@
 #include "frmBiblioteca.h"
 
+#include "rotuloElidido.h"
 #include "arrastoPeloFundo.h"
 #include "catalogo.h"
 #include "chaveLiga.h"
@@ -225,7 +226,10 @@ void TformBiblioteca::montarControles() {
     connect(btnBuscar, &QToolButton::clicked, this, &TformBiblioteca::btnBuscarClick);
     connect(btnPlay, &QToolButton::clicked, this, &TformBiblioteca::btnPlayClick);
 
-    labelNomeFilmes = rotulo(this, "labelNomeFilmes", QRect(264, 116, 584, 30), Qt::AlignHCenter);
+    labelNomeFilmes = new RotuloElidido(this);
+    labelNomeFilmes->setObjectName(QStringLiteral("labelNomeFilmes"));
+    labelNomeFilmes->setGeometry(264, 116, 584, 30);
+    labelNomeFilmes->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QFont titulo(QStringLiteral("Segoe UI"));
     titulo.setPixelSize(19);
     labelNomeFilmes->setFont(titulo);
@@ -455,7 +459,7 @@ void TformBiblioteca::exibirLinhas(const QList<LinhaVideo>& linhas) {
         gridVideos->setItem(r, colVideoTitulo, celula(v.titulo));
         gridVideos->setItem(r, colVideoData, celula(v.data, centro));
         gridVideos->setItem(r, colVideoCanal, celula(v.canal, centro));
-        gridVideos->setItem(r, colVideoTempo, celula(formatarDuracao(v.tempo), centro));
+        gridVideos->setItem(r, colVideoTempo, celula(textoDuracao(v.tempo, idioma()), centro));
     }
     atualizarRotulos();
 }

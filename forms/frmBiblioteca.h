@@ -23,6 +23,7 @@ namespace mirvane {
 
 class Catalogo;
 struct ResumoImportacao;
+class RotuloElidido;
 class TformInfoVideo;
 class TformPrincipalYTB;
 
@@ -60,7 +61,7 @@ public:
     QToolButton* btnVideo;
     QToolButton* btnBuscar;
     QToolButton* btnPlay;
-    QLabel* labelNomeFilmes;
+    RotuloElidido* labelNomeFilmes; // names the user chose: plain text, cut to fit
     QTableWidget* gridVideos;
     QComboBox* cmbTipoOrdem;
     QLabel* labelOrdenar;

@@ -11,6 +11,7 @@
 #include "imagens.h"
 #include "metadados.h"
 #include "ocupacao.h"
+#include "rotuloElidido.h"
 #include "servicoYouTube.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
@@ -93,7 +94,7 @@ void linhaQueCabe(QLabel* rotulo, const QString& palavra, const QString& valor) 
         QFontMetrics(rotulo->font())
             .elidedText(valor, Qt::ElideRight, qMax(0, rotulo->width() - palavraLargura - 2));
     rotulo->setText(linhaHtml(palavra, cabe));
-    rotulo->setToolTip(cabe == valor ? QString() : valor);
+    rotulo->setToolTip(cabe == valor ? QString() : dicaTexto(valor));
 }
 
 } // namespace
@@ -192,7 +193,7 @@ void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QS
     // ellipsis and shows whole in the label's hint.
     // "X": a duration the lookup did not give (a video looked up without the API key).
     linhaQueCabe(labelTempo, t.texto(28),
-                 d.value(3) == QLatin1String("X") ? d.value(3) : formatarDuracao(d.value(3).toLongLong()));
+                 d.value(3) == QLatin1String("X") ? d.value(3) : textoDuracao(d.value(3).toLongLong(), t));
     linhaQueCabe(labelPublicado, t.texto(56), d.value(6));
     linhaQueCabe(labelCanal, t.texto(27), d.value(7));
     distribuirContagens();
@@ -202,7 +203,7 @@ void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QS
     // A title longer than the heading's two lines shows whole in its hint, and in the box below.
     const QString cabe = tituloQueCabe(titulo, labelTitulo->font(), labelTitulo->size());
     labelTitulo->setText(cabe);
-    labelTitulo->setToolTip(cabe == titulo ? QString() : titulo);
+    labelTitulo->setToolTip(cabe == titulo ? QString() : dicaTexto(titulo));
     txtTitulo->setText(titulo);
     txtTitulo->setCursorPosition(0);
     tituloMostrado_ = txtTitulo->text();
@@ -314,7 +315,9 @@ void TformBiblioteca::mpopVideoInfoClick() {
                 return;
             // A refused key says why, as everywhere else; any other failure says what failed, and how.
             if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
-                dialogos::erro(this, idioma().texto(recusa->mensagem()));
+                dialogos::erro(this, explicarRecusaChave(recusa->motivo(), acesso, false, idioma()));
+            else if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
+                dialogos::erro(this, idioma().texto(indisponivel->mensagem()));
             else
                 mostrarErroGeral(idioma().formatar(201, {e.texto()}), this);
             return;

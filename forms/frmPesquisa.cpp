@@ -153,14 +153,16 @@ void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arq
     const int posicaoOrdem = cmbClassificacao->currentIndex();
     QList<EntradaPesquisa> entradas;
     QString corpo;
+    const TextosPesquisa textos = textosPesquisa(principal_->langIdioma);
     if (acesso.v3())
         entradas = pesquisarV3(*principal_->gerenciadorHTTP, acesso.chave, palavras, posicaoData,
-                               posicaoOrdem, QDateTime::currentDateTimeUtc());
+                               posicaoOrdem, QDateTime::currentDateTimeUtc(), textos);
     else
         corpo = obterTextoUrl(*principal_->gerenciadorHTTP,
                               montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
-    const ModeloPesquisa modelo = lerModeloPesquisa(
+    ModeloPesquisa modelo = lerModeloPesquisa(
         pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
+    aplicarTextosModelo(modelo, textos);
     resize(modelo.largura, height());
     ajustarNavegador();
     const QString caminho =

@@ -13,6 +13,7 @@
 #include "imagens.h"
 #include "navegador.h"
 #include "ocupacao.h"
+#include "rotuloElidido.h"
 #include "unitFuncoes.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QtMath>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -354,7 +357,42 @@ void TformPrincipalYTB::criarNavegador() {
 }
 
 void TformPrincipalYTB::atualizarInformacao() {
-    htmlInformacaoVideo->setText(montarInformacao(VideoAtual, langIdioma));
+    ajustarInformacao();
+}
+
+void TformPrincipalYTB::ajustarInformacao() {
+    const QString completo = montarInformacao(VideoAtual, langIdioma);
+    QTextDocument medida;
+    medida.setDefaultFont(htmlInformacaoVideo->font());
+    medida.setDocumentMargin(0);
+    const auto largura = [&medida](const QString& html) {
+        medida.setHtml(html);
+        return qCeil(medida.idealWidth());
+    };
+    const int caixa = htmlInformacaoVideo->contentsRect().width();
+    QString mostrado = completo;
+    int excesso = largura(completo) - caixa;
+    if (excesso > 0 && !VideoAtual.autor.isEmpty()) {
+        // The figures are short and say the most; the channel's name gives way to them.
+        const QFontMetrics medidas(htmlInformacaoVideo->font());
+        DadosVideo curto = VideoAtual;
+        int espaco = medidas.horizontalAdvance(VideoAtual.autor);
+        for (int tentativa = 0; tentativa < 8 && excesso > 0 && espaco > 0; ++tentativa) {
+            espaco = qMax(0, espaco - excesso - 2);
+            curto.autor = medidas.elidedText(VideoAtual.autor, Qt::ElideRight, espaco);
+            mostrado = montarInformacao(curto, langIdioma);
+            excesso = largura(mostrado) - caixa;
+        }
+    }
+    // What still does not fit keeps its beginning in sight.
+    htmlInformacaoVideo->setAlignment((excesso > 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    htmlInformacaoVideo->setText(mostrado);
+    if (mostrado == completo) {
+        htmlInformacaoVideo->setToolTip(QString());
+    } else {
+        medida.setHtml(completo);
+        htmlInformacaoVideo->setToolTip(dicaTexto(medida.toPlainText()));
+    }
 }
 
 AcessoYouTube TformPrincipalYTB::acessoYouTube() const {
@@ -415,9 +453,14 @@ bool TformPrincipalYTB::executarProtegido(const QString& comando, const std::fun
         if (!eu)
             return false;
         cursor.restaurar();
-        // A refused key says why; anything else is the one message of a failed play or search.
-        const auto* recusa = dynamic_cast<const ErroYouTube*>(&e);
-        dialogos::erro(this, langIdioma.texto(recusa ? recusa->mensagem() : 128));
+        // A refused key and a video YouTube does not give say why; anything else is the one message
+        // of a failed play or search.
+        if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
+            dialogos::erro(this, explicarRecusaChave(recusa->motivo(), acessoYouTube(), false, langIdioma));
+        else if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
+            dialogos::erro(this, langIdioma.texto(indisponivel->mensagem()));
+        else
+            dialogos::erro(this, langIdioma.texto(128));
     }
     if (!eu)
         return false;
@@ -436,14 +479,18 @@ void TformPrincipalYTB::executarPlay() {
         codigo_categoria_universal = QStringLiteral("0");
     const QString categoria = codigo_categoria_universal;
     const AcessoYouTube acesso = acessoYouTube();
-    url_universal = endereco;
     executarProtegido(
-        QStringLiteral("play"),
-        [this, endereco, categoria, acesso, eu = QPointer<TformPrincipalYTB>(this)] {
-            criarNavegador();
-            carregarVideo(*gerenciadorHTTP, acesso, endereco, VideoAtual);
+        QStringLiteral("play"), [this, endereco, categoria, acesso, eu = QPointer<TformPrincipalYTB>(this)] {
+            // Looked up aside: a failed play leaves the video playing, its caption and its strip as
+            // they were.
+            DadosVideo novo;
+            const std::optional<ErroYouTube::Motivo> recusa =
+                carregarVideo(*gerenciadorHTTP, acesso, endereco, novo);
             if (!eu)
                 return;
+            VideoAtual = novo;
+            url_universal = endereco;
+            criarNavegador();
             const auto tempoSalvo = [this, categoria](const QString& id) {
                 // A library that cannot be read only loses the saved start time.
                 if (!absBasePrincipal.isOpen())
@@ -460,15 +507,16 @@ void TformPrincipalYTB::executarPlay() {
                 // that the engine takes for one loaded from our own https address.
                 const QString embed = montarEnderecoEmbed(endereco, tempoSalvo);
                 webNavega->mostrarPagina(montarPaginaPlayer(embed), QUrl(enderecos().paginaPlayer));
-                return;
+            } else {
+                webNavega->navegar(QUrl(montarEnderecoPlayer(endereco, true, tempoSalvo)));
             }
-            const QString player = montarEnderecoPlayer(endereco, true, tempoSalvo);
-            webNavega->navegar(QUrl(player));
-        },
-        [this] {
-            // Also after a failed lookup, with the fields it left.
             definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
             atualizarInformacao();
+            // Playing needs no key: the refusal is told once, and the plays go on without it.
+            if (recusa && !avisouChaveRecusada_) {
+                avisouChaveRecusada_ = true;
+                dialogos::aviso(this, explicarRecusaChave(*recusa, acesso, true, langIdioma));
+            }
         });
 }
 
@@ -577,6 +625,10 @@ bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
         auto* alvo = qobject_cast<QWidget*>(objeto);
         const auto* mouse = static_cast<QMouseEvent*>(evento);
         if (objeto == txtVideo && mouse->button() == Qt::LeftButton && limpaCampo) {
+            // The box belongs to the command that waits: the click that would clear it is refused
+            // like any other command.
+            if (recusarSeOcupado(QStringLiteral("clear box")))
+                return true;
             txtVideo->clear();
             break;
         }
@@ -588,6 +640,10 @@ bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
         }
         break;
     }
+    case QEvent::Resize:
+        if (objeto == htmlInformacaoVideo)
+            ajustarInformacao();
+        break;
     case QEvent::ContextMenu: {
         auto* alvo = qobject_cast<QWidget*>(objeto);
         if (alvo && webNavega && (alvo == webNavega || webNavega->isAncestorOf(alvo)))

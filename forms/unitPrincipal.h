@@ -147,8 +147,13 @@ private:
     // While a command waits, nothing that starts another one can be reached.
     void acompanharOcupacao(bool ocupado);
 
+    // The strip's text, cut to its width (the channel's name gives way first), whole in its hint.
+    void ajustarInformacao();
+
     std::unique_ptr<TformPesquisa> formPesquisa_;
     std::unique_ptr<TformSound> formSound_;
+    // A refused key is told once a run; the plays that follow go without it silently.
+    bool avisouChaveRecusada_ = false;
 };
 
 // The one main window of the run.

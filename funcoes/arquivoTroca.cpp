@@ -2,6 +2,7 @@
 
 #include "erro.h"
 #include "gravacaoSegura.h"
+#include "metadados.h"
 
 #include <QFile>
 #include <QHash>
@@ -608,7 +609,10 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
         v.codigo = e.codigo;
         v.titulo = e.titulo;
         // The duration column holds whole seconds: a text that is not a number is an unknown duration.
-        v.tempo = std::max<qint64>(0, e.duracao.trimmed().toLongLong());
+        // A live or upcoming broadcast keeps its mark.
+        const qint64 duracao = e.duracao.trimmed().toLongLong();
+        v.tempo =
+            duracao == duracaoAoVivo || duracao == duracaoAgendada ? duracao : std::max<qint64>(0, duracao);
         v.data = e.data;
         v.canal = e.canal;
         v.descricao = e.descricao;

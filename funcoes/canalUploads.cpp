@@ -201,6 +201,7 @@ QNetworkReply* ListagemCanal::enviarPedido(QNetworkAccessManager& cliente, QNetw
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
     resposta_ = cliente.get(pedido);
+    limitarTamanhoResposta(resposta_);
     QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
     return resposta_;
 }

@@ -75,6 +75,7 @@ void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& 
     passo_ = passo;
     QNetworkRequest pedido{QUrl(enderecos().apiV3 + u'/' + recurso + u'?' + consulta)};
     pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), chave_.toUtf8());
+    limitarRedirecionamentos(pedido);
     QNetworkReply* r = enviarPedido(cliente_, pedido);
     connect(r, &QNetworkReply::finished, this, &ListagemCanalV3::chegou);
 }

@@ -1,5 +1,6 @@
 #include "metadados.h"
 
+#include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "textoJson.h"
@@ -34,6 +35,12 @@ LeitorFeed buscarFeed(QNetworkAccessManager& cliente, const QString& endereco) {
     LeitorFeed f;
     f.corpo = obterTextoUrl(cliente, enderecoFeedVideo(endereco));
     f.doc = analisarJson(f.corpo);
+    // An answer about another video must not be taken for the one asked for (the library would keep
+    // the other id).
+    const QString pedido = extrairIdVideo(endereco);
+    const QString recebido = f.ler("entry.media$group.yt$videoid.$t");
+    if (recebido != pedido)
+        throw Erro(QStringLiteral("The answer is about the video %1, not %2.").arg(recebido, pedido));
     return f;
 }
 
@@ -89,6 +96,14 @@ QString formatarDuracao(qint64 segundos) {
     if (h == QLatin1String("00"))
         return dois(minutos) + u':' + dois(resto);
     return h + u':' + dois(minutos) + u':' + dois(resto);
+}
+
+QString textoDuracao(qint64 segundos, const Catalogo& catalogo) {
+    if (segundos == duracaoAoVivo)
+        return catalogo.texto(258);
+    if (segundos == duracaoAgendada)
+        return catalogo.texto(259);
+    return formatarDuracao(qMax<qint64>(0, segundos));
 }
 
 QString formatarMilhares(const QString& contagem) {

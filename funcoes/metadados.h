@@ -7,11 +7,18 @@ class QNetworkAccessManager;
 
 namespace mirvane {
 
+class Catalogo;
+
+// Durations kept for a broadcast, which has no length yet: numbers, so that every duration stays a
+// number in the library and in exchange files; they show as the words of the user's language.
+inline constexpr qint64 duracaoAoVivo = -1;
+inline constexpr qint64 duracaoAgendada = -2;
+
 // What the program knows about a video looked up by the play command.
 struct DadosVideo {
     QString id;
     QString titulo;
-    QString duracao;       // whole seconds, "0" when the feed gives none
+    QString duracao;       // whole seconds, "0" when the feed gives none; duracaoAoVivo, duracaoAgendada
     QString visualizacoes; // grouped by thousands
     QString dataEnvio;     // user's short date
     QString gostei{QStringLiteral("X")};
@@ -32,7 +39,8 @@ extern DadosVideo VideoAtual;
 // The single-video feed (version 2, JSON) of the video whose address is given.
 QString enderecoFeedVideo(const QString& endereco);
 
-// Fills destino from the single-video feed; throws Erro on the first failure, keeping what was read.
+// Fills destino from the single-video feed; throws Erro on the first failure, keeping what was read,
+// and when the feed is about another video than the address names.
 void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco,
                         DadosVideo& destino = VideoAtual);
 
@@ -42,6 +50,8 @@ QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString
 
 // 59 -> "00:59", 3600 -> "01:00:00".
 QString formatarDuracao(qint64 segundos);
+// The same, and for a live or upcoming broadcast the word of the user's language.
+QString textoDuracao(qint64 segundos, const Catalogo& catalogo);
 // Counts from 1000 on grouped by thousands with the user's separator; throws Erro for non-numbers.
 QString formatarMilhares(const QString& contagem);
 

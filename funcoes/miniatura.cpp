@@ -2,6 +2,7 @@
 
 #include "erro.h"
 #include "espera.h"
+#include "textoJson.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,6 +21,7 @@ QImage baixarMiniatura(const QString& endereco, int tempoLimiteMs, const std::fu
     // The reply goes before its client, here on this thread: worker threads run no event loop of
     // their own afterwards that would delete it later.
     const std::unique_ptr<QNetworkReply> resposta(cliente.get(pedido));
+    limitarTamanhoResposta(resposta.get());
 
     bool abandonado = false;
     if (!resposta->isFinished()) {
@@ -34,6 +36,10 @@ QImage baixarMiniatura(const QString& endereco, int tempoLimiteMs, const std::fu
         throw Erro(QStringLiteral("The thumbnail download was abandoned (%1).").arg(endereco));
     }
 
+    if (respostaGrandeDemais(resposta.get()))
+        throw Erro(QStringLiteral("The thumbnail is larger than %1 bytes (%2).")
+                       .arg(tamanhoMaximoResposta)
+                       .arg(endereco));
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
         throw Erro(

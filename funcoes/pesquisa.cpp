@@ -1,6 +1,7 @@
 #include "pesquisa.h"
 
 #include "arquivoIni.h"
+#include "catalogo.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "gravacaoSegura.h"
@@ -52,6 +53,24 @@ QString numeroInteiro(const QString& texto) {
 }
 
 } // namespace
+
+TextosPesquisa textosPesquisa(const Catalogo& catalogo) {
+    return TextosPesquisa{catalogo.texto(261), catalogo.texto(258), catalogo.texto(259), catalogo.texto(260)};
+}
+
+QString textoVisualizacoes(const QString& contagem, const TextosPesquisa& textos) {
+    if (textos.visualizacoes.isEmpty())
+        return contagem;
+    QString r = textos.visualizacoes;
+    return r.replace(QLatin1String("%s"), contagem);
+}
+
+void aplicarTextosModelo(ModeloPesquisa& modelo, const TextosPesquisa& textos) {
+    const QString semResultados = escaparHtml(textos.semResultados);
+    for (QStringList* linhas : {&modelo.cabeca, &modelo.cauda})
+        for (QString& linha : *linhas)
+            linha.replace(QLatin1String("%ytbnoresults%"), semResultados);
+}
 
 QString montarUrlPesquisa(int inicio, const QString& palavras, int posicaoData, int posicaoOrdem) {
     static constexpr const char* ordens[] = {"published", "viewCount", "relevance", "rating"};
@@ -205,9 +224,16 @@ QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoF
         pagina += linha + quebra;
 
     QStringList entrada;
+    int renderizadas = 0;
     const auto renderizar = [&] {
         if (entrada.isEmpty())
             return;
+        // One page of results: a feed with more entries does not make it longer.
+        if (renderizadas >= maximoResultadosPesquisa) {
+            entrada.clear();
+            return;
+        }
+        ++renderizadas;
         if (processarEventos)
             processarEventos();
         pagina += montarEntradaPesquisa(modelo.entrada, entrada) + quebra;
@@ -235,6 +261,8 @@ QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoF
         }
         if (linha == QLatin1String("\"id\": {")) {
             renderizar();
+            if (renderizadas >= maximoResultadosPesquisa)
+                break;
             dentroEntrada = true;
         }
         if (dentroEntrada)

@@ -7,6 +7,22 @@
 
 namespace mirvane {
 
+class Catalogo;
+
+// Results one search shows: one page of the service.
+inline constexpr int maximoResultadosPesquisa = 50;
+
+// Texts of the user's language on the results page.
+struct TextosPesquisa {
+    QString visualizacoes; // "%s views"; empty: the count alone
+    QString aoVivo;        // the time of a live broadcast
+    QString agendado;      // the time of an upcoming one
+    QString semResultados; // the template's %ytbnoresults%
+};
+TextosPesquisa textosPesquisa(const Catalogo& catalogo);
+// A grouped view count in the words of textos.
+QString textoVisualizacoes(const QString& contagem, const TextosPesquisa& textos);
+
 // Address of the search feed (first page, at most 50 results, pretty-printed JSON). The words come
 // already folded to ASCII; posicaoData 0..3 is none/today/this_week/this_month, posicaoOrdem 0..3 is
 // published/viewCount/relevance/rating (the positions of the two filter lists of the results window).
@@ -20,6 +36,9 @@ struct ModeloPesquisa {
     int largura = 230;  // [setup] width_form: width of the results window
     QString titulo;     // [setup] title: the template's name in the options
 };
+
+// Puts the texts into the template's head and tail (%ytbnoresults%), HTML-escaped.
+void aplicarTextosModelo(ModeloPesquisa& modelo, const TextosPesquisa& textos);
 
 // Reads a template file (UTF-8 or UTF-16 by BOM, else UTF-8 when valid, else Windows-1252).
 // processarEventos, when given, runs before each template line is scanned. Throws Erro when the
@@ -50,9 +69,9 @@ QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPe
 // read, or when a duration or a count is not a number.
 QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& linhasEntrada);
 
-// The whole page from the search feed body: head lines, the rendered entries in feed order, tail
-// lines, each followed by CR LF. processarEventos, when given, runs once per entry. Throws Erro
-// as montarEntradaPesquisa does.
+// The whole page from the search feed body: head lines, the rendered entries in feed order (the first
+// maximoResultadosPesquisa), tail lines, each followed by CR LF. processarEventos, when given, runs once per
+// entry. Throws Erro as montarEntradaPesquisa does.
 QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoFeed,
                              const std::function<void()>& processarEventos = {});
 

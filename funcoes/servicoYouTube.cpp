@@ -1,6 +1,7 @@
 #include "servicoYouTube.h"
 
 #include "arquivoIni.h"
+#include "catalogo.h"
 #include "enderecos.h"
 #include "metadados.h"
 #include "textoJson.h"
@@ -25,8 +26,10 @@ AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente) {
     a.servico = servico == QLatin1String("v2") ? Servico::v2 : Servico::v3;
     a.chave = config.lerTexto(secao, QStringLiteral("chave")).trimmed();
     const QString doAmbiente = qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed();
-    if (comAmbiente && !doAmbiente.isEmpty())
+    if (comAmbiente && !doAmbiente.isEmpty()) {
         a.chave = doAmbiente;
+        a.chaveDoAmbiente = true;
+    }
     return a;
 }
 
@@ -55,6 +58,21 @@ int ErroYouTube::mensagem() const noexcept {
     return 128;
 }
 
+QString explicarRecusaChave(ErroYouTube::Motivo motivo, const AcessoYouTube& acesso, bool tocaSemChave,
+                            const Catalogo& catalogo) {
+    const ErroYouTube recusa(motivo, QString());
+    if (motivo == ErroYouTube::Motivo::semChave || (!acesso.chaveDoAmbiente && !tocaSemChave))
+        return catalogo.texto(recusa.mensagem());
+    // The reason alone, then what the play did, then where the key is mended.
+    const int razao = motivo == ErroYouTube::Motivo::chaveInvalida  ? 253
+                      : motivo == ErroYouTube::Motivo::cotaEsgotada ? 254
+                                                                    : 255;
+    QString texto = catalogo.texto(razao);
+    if (tocaSemChave)
+        texto += u' ' + catalogo.texto(252);
+    return texto + u' ' + catalogo.texto(acesso.chaveDoAmbiente ? 257 : 256);
+}
+
 void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
                  std::function<void(ResultadoChave)> fim) {
     const QString k = chave.trimmed();
@@ -67,7 +85,9 @@ void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* 
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), k.toUtf8());
     pedido.setTransferTimeout(tempoLimiteTransferencia());
+    limitarRedirecionamentos(pedido);
     QNetworkReply* resposta = cliente.get(pedido);
+    limitarTamanhoResposta(resposta);
     // A body that trickles in must end too; a window that goes gives the request up.
     QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
     QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
@@ -131,18 +151,25 @@ QString idV3(const QString& endereco) {
 }
 } // namespace
 
-void carregarVideo(QNetworkAccessManager& cliente, const AcessoYouTube& acesso, const QString& endereco,
-                   DadosVideo& destino) {
+std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const AcessoYouTube& acesso,
+                                                 const QString& endereco, DadosVideo& destino) {
     if (!acesso.v3()) {
         carregarVideoAtual(cliente, endereco, destino);
-        return;
+        return std::nullopt;
     }
     destino.redefinir();
     const QString id = idV3(endereco);
-    if (acesso.temChave())
-        carregarVideoV3(cliente, acesso.chave, id, destino);
-    else
+    if (!acesso.temChave()) {
         carregarVideoOembed(cliente, id, destino);
+        return std::nullopt;
+    }
+    try {
+        carregarVideoV3(cliente, acesso.chave, id, destino);
+        return std::nullopt;
+    } catch (const ErroYouTube& e) {
+        carregarVideoOembed(cliente, id, destino);
+        return e.motivo();
+    }
 }
 
 QStringList consultarDetalhes(QNetworkAccessManager& cliente, const AcessoYouTube& acesso,

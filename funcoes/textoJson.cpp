@@ -31,6 +31,38 @@ void definirTempoLimiteTransferencia(int milissegundos) {
     tempoLimite() = milissegundos;
 }
 
+namespace {
+const char* const propriedadeGrande = "mirvaneRespostaGrandeDemais";
+} // namespace
+
+void limitarRedirecionamentos(QNetworkRequest& pedido) {
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite) {
+    const auto medir = [resposta, limite](qint64 recebidos, qint64 total) {
+        if ((recebidos > limite || total > limite) && !resposta->property(propriedadeGrande).toBool()) {
+            resposta->setProperty(propriedadeGrande, true);
+            resposta->abort();
+        }
+    };
+    // The progress signal is held back to a few a second, so every arrival is measured too: nothing
+    // is read before the answer ends, so what is waiting is what came.
+    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta, medir);
+    QObject::connect(resposta, &QNetworkReply::readyRead, resposta,
+                     [resposta, medir] { medir(resposta->bytesAvailable(), -1); });
+    QObject::connect(resposta, &QNetworkReply::metaDataChanged, resposta, [resposta, medir] {
+        bool ok = false;
+        const qint64 anunciado = resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok)
+            medir(0, anunciado);
+    });
+}
+
+bool respostaGrandeDemais(const QNetworkReply* resposta) {
+    return resposta->property(propriedadeGrande).toBool();
+}
+
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
                               const QList<QPair<QByteArray, QByteArray>>& cabecalhos) {
     QNetworkRequest pedido{QUrl(endereco)};
@@ -38,7 +70,10 @@ RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& end
     for (const auto& [nome, valor] : cabecalhos)
         pedido.setRawHeader(nome, valor);
     pedido.setTransferTimeout(tempoLimiteTransferencia());
+    if (!cabecalhos.isEmpty())
+        limitarRedirecionamentos(pedido);
     QPointer<QNetworkReply> resposta = cliente.get(pedido);
+    limitarTamanhoResposta(resposta.data());
     bool esgotado = false;
     if (!resposta->isFinished()) {
         // The transfer time-out starts again at every byte, so a body that trickles in would never
@@ -57,6 +92,9 @@ RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& end
         throw Erro(esgotado ? QStringLiteral("No complete answer within the time-out: ") + endereco
                             : QStringLiteral("The request was cancelled."));
     }
+    if (respostaGrandeDemais(resposta.data()))
+        throw Erro(QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) +
+                   endereco);
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An error status is an answer; anything else that went wrong is a failed transfer.
     if (status < 400 && resposta->error() != QNetworkReply::NoError)

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 namespace mirvane {
 
@@ -20,8 +22,22 @@ struct RespostaHttp {
     QByteArray corpo;
 };
 
-// GET of an address with extra request headers (name, value). Gives the answer whatever its status;
-// throws Erro on a transport failure and on no activity for the transfer time-out.
+// Largest answer of the YouTube services read whole into memory (the update document has its own,
+// smaller limit).
+inline constexpr qint64 tamanhoMaximoResposta = 8 * 1024 * 1024;
+
+// A request that carries the API key follows redirects to its own scheme, host and port only: the
+// key must never reach another host.
+void limitarRedirecionamentos(QNetworkRequest& pedido);
+// Aborts the reply as soon as its announced length or the bytes received pass limite, while it
+// downloads; respostaGrandeDemais() then says so.
+void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite = tamanhoMaximoResposta);
+bool respostaGrandeDemais(const QNetworkReply* resposta);
+
+// GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta
+// long at most; with any header the redirects stay on the address's host (limitarRedirecionamentos). Gives
+// the answer whatever its status; throws Erro on a transport failure and on no activity for the transfer
+// time-out.
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
                               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
 

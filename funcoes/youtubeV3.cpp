@@ -108,17 +108,44 @@ QJsonObject umVideo(QNetworkAccessManager& cliente, const QString& chave, const 
                    QStringLiteral("part=snippet,contentDetails,statistics&id=") + codificar(idVideo));
     const QJsonArray lista = itens(resposta);
     if (lista.isEmpty())
-        throw Erro(QStringLiteral("The video ") + idVideo + QStringLiteral(" does not exist."));
-    return lista.first().toObject();
+        throw ErroVideoIndisponivel(false, QStringLiteral("The video ") + idVideo +
+                                               QStringLiteral(" does not exist or is private."));
+    const QJsonObject item = lista.first().toObject();
+    // An answer about another video must not be taken for the one asked for.
+    const QString recebido = textoValor(item.value(QLatin1String("id")));
+    if (recebido != idVideo)
+        throw Erro(QStringLiteral("The answer is about the video %1, not %2.").arg(recebido, idVideo));
+    return item;
 }
 
 QJsonObject oembed(QNetworkAccessManager& cliente, const QString& idVideo) {
     const QString endereco = enderecos().oembed + QStringLiteral("/oembed?url=") +
                              codificar(enderecoAssistir(idVideo)) + QStringLiteral("&format=json");
-    const QJsonDocument doc = analisarJson(obterTextoUrl(cliente, endereco));
+    const RespostaHttp resposta = obterRespostaUrl(cliente, endereco);
+    // oEmbed answers 404 for a video that does not exist or is private, 401 (403 at times) when its
+    // owner forbids embedding it.
+    if (resposta.status == 404)
+        throw ErroVideoIndisponivel(false, QStringLiteral("oEmbed does not know the video ") + idVideo);
+    if (resposta.status == 401 || resposta.status == 403)
+        throw ErroVideoIndisponivel(true, QStringLiteral("The video %1 may not be embedded.").arg(idVideo));
+    if (resposta.status >= 400)
+        throw Erro(QStringLiteral("HTTP %1 %2 (%3)").arg(resposta.status).arg(resposta.frase, endereco));
+    const QJsonDocument doc = analisarJson(QString::fromUtf8(resposta.corpo));
     if (!doc.isObject())
         throw Erro(QStringLiteral("Invalid oEmbed answer for ") + idVideo);
     return doc.object();
+}
+
+// The duration of a videos.list item in whole seconds; a live or upcoming broadcast (whose duration
+// reads P0D) as duracaoAoVivo or duracaoAgendada.
+qint64 duracaoItem(const QJsonObject& v) {
+    const QString transmissao =
+        v.value(QLatin1String("snippet")).toObject().value(QLatin1String("liveBroadcastContent")).toString();
+    if (transmissao == QLatin1String("live"))
+        return duracaoAoVivo;
+    if (transmissao == QLatin1String("upcoming"))
+        return duracaoAgendada;
+    return segundosDuracaoIso(texto(v, "contentDetails.duration"));
 }
 
 } // namespace
@@ -221,7 +248,7 @@ QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, con
 
 void lerVideoV3(const QJsonObject& v, DadosVideo& destino) {
     destino.titulo = texto(v, "snippet.title");
-    destino.duracao = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
+    destino.duracao = QString::number(duracaoItem(v));
     destino.id = texto(v, "id");
     if (tem(v, "statistics", "viewCount"))
         destino.visualizacoes = formatarMilhares(texto(v, "statistics.viewCount"));
@@ -237,7 +264,7 @@ QStringList lerDetalhesV3(const QJsonObject& v) {
     QStringList d(10);
     d[0] = d[1] = QStringLiteral("X");
     d[2] = texto(v, "snippet.title");
-    d[3] = QString::number(segundosDuracaoIso(texto(v, "contentDetails.duration")));
+    d[3] = QString::number(duracaoItem(v));
     d[4] = texto(v, "id");
     d[5] = tem(v, "statistics", "viewCount") ? formatarMilhares(texto(v, "statistics.viewCount"))
                                              : QStringLiteral("0");
@@ -301,10 +328,12 @@ QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicao
     return consulta;
 }
 
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca) {
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas;
-    for (const QJsonValue& item : itens(busca)) {
-        const QJsonObject o = item.toObject();
+    const QJsonArray lista = itens(busca);
+    // The page shows one page of results; an answer with more does not make it longer.
+    for (qsizetype i = 0; i < lista.size() && i < maximoResultadosPesquisa; ++i) {
+        const QJsonObject o = lista.at(i).toObject();
         EntradaPesquisa e;
         e.id = texto(o, "id.videoId");
         e.titulo = desescaparHtml(texto(o, "snippet.title"));
@@ -318,42 +347,55 @@ QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca) {
                 break;
             }
         }
+        // A broadcast has no length yet: its word, which the durations of videos.list leave alone.
+        const QString transmissao = o.value(QLatin1String("snippet"))
+                                        .toObject()
+                                        .value(QLatin1String("liveBroadcastContent"))
+                                        .toString();
+        if (transmissao == QLatin1String("live"))
+            e.tempo = textos.aoVivo;
+        else if (transmissao == QLatin1String("upcoming"))
+            e.tempo = textos.agendado;
         entradas.append(e);
     }
     return entradas;
 }
 
-void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos) {
+void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos,
+                         const TextosPesquisa& textos) {
     const QHash<QString, QJsonObject> porId = itensPorId(videos);
     for (EntradaPesquisa& e : entradas) {
         const auto it = porId.constFind(e.id);
         if (it == porId.cend())
             continue; // gone between the two requests: no time, no views, as a feed entry without them
-        if (tem(*it, "contentDetails", "duration"))
+        if (e.tempo.isEmpty() && tem(*it, "contentDetails", "duration"))
             e.tempo = formatarDuracao(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
         if (tem(*it, "statistics", "viewCount"))
             e.visualizacoes =
-                formatarMilhares(texto(*it, "statistics.viewCount")) + QStringLiteral(" visualizações");
+                textoVisualizacoes(formatarMilhares(texto(*it, "statistics.viewCount")), textos);
     }
 }
 
 QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora) {
+                                   const QDateTime& agora, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas =
         lerPesquisaV3(pedirApiV3(cliente, chave, QStringLiteral("search"),
-                                 consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)));
+                                 consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
+                      textos);
     QStringList ids;
     for (const EntradaPesquisa& e : entradas)
         ids.append(e.id);
-    completarPesquisaV3(entradas, pedirVideos(cliente, chave, ids, "contentDetails,statistics"));
+    completarPesquisaV3(entradas, pedirVideos(cliente, chave, ids, "contentDetails,statistics"), textos);
     return entradas;
 }
 
 QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina) {
     QList<VideoCanal> videos;
-    for (const QJsonValue& item : itens(pagina)) {
-        const QJsonObject o = item.toObject();
+    const QJsonArray lista = itens(pagina);
+    // A page is 50 at most: more would not fit the one videos.list asked for its durations.
+    for (qsizetype i = 0; i < lista.size() && i < 50; ++i) {
+        const QJsonObject o = lista.at(i).toObject();
         const QJsonObject detalhes = o.value(QLatin1String("contentDetails")).toObject();
         VideoCanal v;
         v.id = detalhes.contains(QLatin1String("videoId")) ? texto(o, "contentDetails.videoId")

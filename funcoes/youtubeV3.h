@@ -17,6 +17,7 @@ namespace mirvane {
 
 struct DadosVideo;
 struct EntradaPesquisa;
+struct TextosPesquisa;
 
 // Whole seconds of a duration as videos.list gives it: "PT1H2M5S", "P1DT2H", "PT0S", "P0D" (a live
 // video). Throws Erro for anything else.
@@ -32,8 +33,9 @@ QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, con
                        const QString& consulta);
 
 // Play lookup with videos.list, mapped onto the record of the 2015 feed: dislikes are no longer
-// published and stay "X"; likes hidden by the owner stay "X" too. No item is a video that does not
-// exist (Erro).
+// published and stay "X"; likes hidden by the owner stay "X" too; a live or upcoming broadcast has the
+// duration duracaoAoVivo or duracaoAgendada. No item is a video that does not exist or is private
+// (ErroVideoIndisponivel); an item about another video is an Erro.
 void carregarVideoV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo,
                      DadosVideo& destino);
 QStringList consultarDetalhesV3(QNetworkAccessManager& cliente, const QString& chave, const QString& idVideo);
@@ -46,7 +48,7 @@ QString canalAutorOembed(const QString& enderecoAutor);
 // user name of an older author address); views, likes and dislikes "X" (unknown), duration "0", no
 // date or description, and the record marked parcial (the strip shows the date as unknown). The
 // details list has "X" for the duration and the date too. A video oEmbed does not know (404, or 401
-// when its owner forbids embedding) is an Erro.
+// when its owner forbids embedding) is an ErroVideoIndisponivel.
 void carregarVideoOembed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino);
 QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QString& idVideo);
 
@@ -57,10 +59,10 @@ QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicao
                            const QDateTime& agora);
 
 // search.list, then one videos.list for the durations and view counts; the entries in the order of
-// the search answer, with the values the results page shows.
+// the search answer (50 at most), with the values the results page shows in the user's words.
 QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora);
+                                   const QDateTime& agora, const TextosPesquisa& textos);
 
 // Readers of the answers, apart from the requests, each throwing Erro on a value it cannot read:
 // one item of videos.list as the play record and as the details list; the entries of a search.list
@@ -68,8 +70,9 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
 // page, then their durations.
 void lerVideoV3(const QJsonObject& item, DadosVideo& destino);
 QStringList lerDetalhesV3(const QJsonObject& item);
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca);
-void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos);
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos);
+void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos,
+                         const TextosPesquisa& textos);
 QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina);
 void completarDuracoesV3(QList<VideoCanal>& videos, const QJsonObject& respostaVideos);
 

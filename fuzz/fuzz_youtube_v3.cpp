@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         });
     }
     tentar([&] {
-        QList<EntradaPesquisa> entradas = lerPesquisaV3(resposta);
-        completarPesquisaV3(entradas, resposta);
+        QList<EntradaPesquisa> entradas = lerPesquisaV3(resposta, TextosPesquisa{});
+        completarPesquisaV3(entradas, resposta, TextosPesquisa{});
     });
     tentar([&] {
         QList<VideoCanal> videos = lerPaginaCanalV3(resposta);

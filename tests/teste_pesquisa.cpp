@@ -78,6 +78,7 @@ private slots:
     void modelo();
     void modeloIlegivel();
     void paginaDoFeed();
+    void paginaCinquentaEntradas_data();
     void paginaCinquentaEntradas();
     void feedSemEntradas();
     void entradaFalha_data();
@@ -213,7 +214,15 @@ void TestePesquisa::paginaDoFeed() {
     QCOMPARE(montarPaginaPesquisa(m, fixture("pesquisa_tres.json")), esperado);
 }
 
+void TestePesquisa::paginaCinquentaEntradas_data() {
+    QTest::addColumn<int>("noFeed");
+    QTest::newRow("50") << 50;
+    // A feed with more than a page does not make the page longer.
+    QTest::newRow("100") << 100;
+}
+
 void TestePesquisa::paginaCinquentaEntradas() {
+    QFETCH(int, noFeed);
     ModeloPesquisa m;
     m.cabeca = QStringList{u"<body>"_s};
     m.entrada =
@@ -221,7 +230,8 @@ void TestePesquisa::paginaCinquentaEntradas() {
         u"%ytbvideoimage%</a>\r\n"_s;
     m.cauda = QStringList{u"</body>"_s};
     int entradas = 0;
-    const QString pagina = montarPaginaPesquisa(m, feedgerado::gerarFeedPesquisa(50), [&] { ++entradas; });
+    const QString pagina =
+        montarPaginaPesquisa(m, feedgerado::gerarFeedPesquisa(noFeed), [&] { ++entradas; });
     QCOMPARE(entradas, 50);
 
     QVERIFY(pagina.startsWith(u"<body>\r\n<a href="));
@@ -260,6 +270,14 @@ void TestePesquisa::feedSemEntradas() {
         u"  \"openSearch$totalResults\": {\n   \"$t\": 0\n  }\n }\n}\n"_s;
     QCOMPARE(montarPaginaPesquisa(m, semEntry), u"<body>\r\n<ul>\r\n</ul>\r\n"_s);
     QCOMPARE(montarPaginaPesquisa(m, QString()), u"<body>\r\n<ul>\r\n</ul>\r\n"_s);
+
+    // The template's "no results" line in the user's words, as plain text.
+    m.cauda = QStringList{u"<p>%ytbnoresults%</p>"_s, u"</ul>"_s};
+    TextosPesquisa textos;
+    textos.semResultados = u"Nada <aqui> & ali"_s;
+    aplicarTextosModelo(m, textos);
+    QCOMPARE(montarPaginaPesquisa(m, semEntry),
+             u"<body>\r\n<ul>\r\n<p>Nada &lt;aqui&gt; &amp; ali</p>\r\n</ul>\r\n"_s);
 }
 
 void TestePesquisa::entradaFalha_data() {

@@ -29,9 +29,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString chave = u"chave-de-teste"_s;
+// The words the 2015 page writes, so that both services give the same page.
+const TextosPesquisa textosComoV2{u"%s visualizações"_s, u"LIVE"_s, u"upcoming"_s, u"Nenhum resultado."_s};
 
 AcessoYouTube v3(const QString& k = chave) {
-    return AcessoYouTube{Servico::v3, k};
+    return AcessoYouTube{Servico::v3, k, false};
 }
 
 // How a channel listing of today's service ended: the videos, or the message of its failure; and the
@@ -102,6 +104,10 @@ private slots:
     void registroDoPlay();
     void semChave_data();
     void semChave();
+    void respostaDeOutroVideo();
+    void chaveNaoSaiDoHost();
+    void respostaGrandeDemais();
+    void pesquisaDeCem();
     void canalDoAutor_data();
     void canalDoAutor();
     void paginaComoV2_data();
@@ -234,7 +240,7 @@ void TesteYouTubeV3::enderecosDeHoje() {
         QCOMPARE(r->inicio, inicio);
     }
     QCOMPARE(ehEnderecoVideoServico(v3(), texto), !id.isEmpty());
-    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}}, texto), v2);
+    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}, false}, texto), v2);
 }
 
 void TesteYouTubeV3::enderecoEmbed_data() {
@@ -274,34 +280,38 @@ void TesteYouTubeV3::enderecoEmbed() {
 void TesteYouTubeV3::registroDoPlay_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("chaveUsada");
-    QTest::addColumn<int>("mensagem"); // 0: works; 128: an error of no reason of its own
-    QTest::newRow("normal") << idNormal() << chave << 0;
-    QTest::newRow("gostei escondido") << idSemAvaliacao() << chave << 0;
-    QTest::newRow("sem visualizacoes") << idSemVisualizacoes() << chave << 0;
-    QTest::newRow("ao vivo") << idAoVivo() << chave << 0;
-    QTest::newRow("25 horas") << idDiaInteiro() << chave << 0;
-    QTest::newRow("rtl e emoji") << idRtl() << chave << 0;
-    QTest::newRow("bilhoes") << idBilhoes() << chave << 0;
-    QTest::newRow("nao existe") << u"naoExiste01"_s << chave << 128;
-    QTest::newRow("chave invalida") << idNormal() << chaveInvalida() << 170;
-    QTest::newRow("sem cota") << idNormal() << chaveSemCota() << 171;
-    QTest::newRow("api desativada") << idNormal() << chaveSemAcesso() << 172;
+    // 0: works; 128: an error of no reason of its own; 250: a video YouTube does not give; 170-172: the
+    // key was refused and the play went on through oEmbed.
+    QTest::addColumn<int>("mensagem");
+    QTest::addColumn<QString>("duracao"); // empty: the 2015 feed's
+    QTest::newRow("normal") << idNormal() << chave << 0 << QString();
+    QTest::newRow("gostei escondido") << idSemAvaliacao() << chave << 0 << QString();
+    QTest::newRow("sem visualizacoes") << idSemVisualizacoes() << chave << 0 << QString();
+    QTest::newRow("ao vivo") << idAoVivo() << chave << 0 << QString::number(duracaoAoVivo);
+    QTest::newRow("agendado") << idAgendado() << chave << 0 << QString::number(duracaoAgendada);
+    QTest::newRow("25 horas") << idDiaInteiro() << chave << 0 << QString();
+    QTest::newRow("rtl e emoji") << idRtl() << chave << 0 << QString();
+    QTest::newRow("bilhoes") << idBilhoes() << chave << 0 << QString();
+    QTest::newRow("nao existe") << u"naoExiste01"_s << chave << 250 << QString();
+    QTest::newRow("chave invalida") << idNormal() << chaveInvalida() << 170 << QString();
+    QTest::newRow("sem cota") << idNormal() << chaveSemCota() << 171 << QString();
+    QTest::newRow("api desativada") << idNormal() << chaveSemAcesso() << 172 << QString();
 }
 
 void TesteYouTubeV3::registroDoPlay() {
     QFETCH(QString, id);
     QFETCH(QString, chaveUsada);
     QFETCH(int, mensagem);
+    QFETCH(QString, duracao);
     const QString endereco = u"https://youtu.be/"_s + id;
     DadosVideo v3Video;
     v3Video.titulo = u"do video anterior"_s;
-    if (mensagem != 0) {
+    if (mensagem == 128 || mensagem == 250) {
         try {
             carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
             QFAIL("the lookup should have failed");
-        } catch (const ErroYouTube& e) {
+        } catch (const ErroVideoIndisponivel& e) {
             QCOMPARE(e.mensagem(), mensagem);
-            QVERIFY(!e.texto().contains(chaveUsada)); // the key never shows in an error text
         } catch (const Erro&) {
             QCOMPARE(mensagem, 128);
         }
@@ -309,8 +319,22 @@ void TesteYouTubeV3::registroDoPlay() {
         QCOMPARE(v3Video.gostei, u"X"_s);
         return;
     }
+    if (mensagem != 0) {
+        // Playing needs no key: the refusal is given back and the video comes from oEmbed.
+        const auto recusa = carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+        QVERIFY(recusa.has_value());
+        QCOMPARE(ErroYouTube(*recusa, QString()).mensagem(), mensagem);
+        QCOMPARE(v3Video.titulo, ServidorYouTube::video(id)->titulo);
+        QCOMPARE(v3Video.id, id);
+        QVERIFY(v3Video.parcial);
+        QStringList caminhos;
+        for (const Requisicao& r : servidor.requisicoes())
+            caminhos.append(r.caminho);
+        QCOMPARE(caminhos, (QStringList{u"/youtube/v3/videos"_s, u"/youtube.com/oembed"_s}));
+        return;
+    }
 
-    carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+    QVERIFY(!carregarVideo(cliente, v3(chaveUsada), endereco, v3Video).has_value());
     // One request, with the key in its header and not in the address.
     const QList<Requisicao> pedidos = pedidosV3();
     QCOMPARE(pedidos.size(), 1);
@@ -324,7 +348,7 @@ void TesteYouTubeV3::registroDoPlay() {
     DadosVideo v2Video;
     carregarVideoAtual(cliente, enderecoAssistir(id), v2Video);
     QCOMPARE(v3Video.titulo, v2Video.titulo);
-    QCOMPARE(v3Video.duracao, v2Video.duracao);
+    QCOMPARE(v3Video.duracao, duracao.isEmpty() ? v2Video.duracao : duracao);
     QCOMPARE(v3Video.id, v2Video.id);
     QCOMPARE(v3Video.visualizacoes, v2Video.visualizacoes);
     QCOMPARE(v3Video.dataEnvio, v2Video.dataEnvio);
@@ -336,6 +360,8 @@ void TesteYouTubeV3::registroDoPlay() {
 
     QStringList v2Detalhes = consultarDetalhesVideo(cliente, enderecoAssistir(id));
     v2Detalhes[1] = u"X"_s;
+    if (!duracao.isEmpty())
+        v2Detalhes[3] = duracao;
     QCOMPARE(consultarDetalhes(cliente, v3(chaveUsada), endereco), v2Detalhes);
 }
 
@@ -355,7 +381,13 @@ void TesteYouTubeV3::semChave() {
     DadosVideo video;
     const QString endereco = u"https://www.youtube.com/shorts/"_s + id;
     if (!toca) {
-        QVERIFY_THROWS_EXCEPTION(Erro, carregarVideo(cliente, semChaveAlguma, endereco, video));
+        // Said as what it is, not as a network failure.
+        try {
+            carregarVideo(cliente, semChaveAlguma, endereco, video);
+            QFAIL("the lookup should have failed");
+        } catch (const ErroVideoIndisponivel& e) {
+            QCOMPARE(e.mensagem(), id == idSemEmbed() ? 251 : 250);
+        }
     } else {
         carregarVideo(cliente, semChaveAlguma, endereco, video);
         const VideoAmostra* v = ServidorYouTube::video(id);
@@ -388,7 +420,7 @@ void TesteYouTubeV3::semChave() {
     // Search and channel listing need a key: they say so before asking anything.
     servidor.limparRequisicoes();
     try {
-        pesquisarV3(cliente, QString(), u"rock"_s, 0, 2, ServidorYouTube::agora());
+        pesquisarV3(cliente, QString(), u"rock"_s, 0, 2, ServidorYouTube::agora(), TextosPesquisa{});
         QFAIL("a search without a key should fail");
     } catch (const ErroYouTube& e) {
         QCOMPARE(e.mensagem(), 173);
@@ -397,6 +429,123 @@ void TesteYouTubeV3::semChave() {
     QVERIFY(semChaveNaListagem.terminou);
     QCOMPARE(semChaveNaListagem.mensagem, 173);
     QCOMPARE(servidor.requisicoes().size(), 0);
+}
+
+void TesteYouTubeV3::respostaDeOutroVideo() {
+    // Asked for one video, the answer is about another: the library must not keep the other id.
+    Falha outro;
+    outro.corpo =
+        R"({"kind":"youtube#videoListResponse","items":[{"kind":"youtube#video","id":"zzzzzzzzzzz",)"
+        R"("snippet":{"title":"Outro","channelId":"UCx","channelTitle":"X","description":"",)"
+        R"("publishedAt":"2015-01-01T00:00:00Z"},"contentDetails":{"duration":"PT1M"}}]})";
+    servidor.definirFalha(u"/youtube/v3/videos"_s, outro);
+    DadosVideo video;
+    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideo(cliente, v3(), u"https://youtu.be/abcdefghijk"_s, video));
+    QVERIFY(video.id.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhes(cliente, v3(), u"https://youtu.be/abcdefghijk"_s));
+
+    // The 2015 feed the same way.
+    Falha outroV2;
+    outroV2.corpo = servidor.corpoFeedVideo(idLongo());
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), outroV2);
+    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoAtual(cliente, enderecoAssistir(idNormal()), video));
+    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhesVideo(cliente, enderecoAssistir(idNormal())));
+}
+
+void TesteYouTubeV3::chaveNaoSaiDoHost() {
+    // The API answers a redirect to another port: the key must never get there, whoever asks.
+    ServidorYouTube outro;
+    QVERIFY(outro.iniciar());
+    Falha redirecionada;
+    redirecionada.redirecionar = (outro.base() + u"/youtube/v3/videos?part=id&id=mvNormal001"_s).toUtf8();
+    servidor.definirFalha(u"/youtube/v3/videos"_s, redirecionada);
+    servidor.definirFalha(u"/youtube/v3/channels"_s, redirecionada);
+
+    DadosVideo video;
+    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoV3(cliente, chave, idNormal(), video));
+    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhes(cliente, v3(), u"https://youtu.be/mvNormal001"_s));
+    std::optional<ResultadoChave> resultado;
+    QObject contexto;
+    testarChave(cliente, chave, &contexto, [&](ResultadoChave r) { resultado = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(resultado.has_value(), 5000);
+    QCOMPARE(*resultado, ResultadoChave::semResposta);
+    const FimListagem listagem = listar(cliente, chave, canal25(), 0);
+    QVERIFY(listagem.terminou);
+    QCOMPARE(listagem.mensagem, 117);
+
+    QCOMPARE(pedidosV3().size(), 4); // each one asked the API, which redirected it
+    QTest::qWait(100);
+    QCOMPARE(outro.requisicoes().size(), 0);
+
+    // Without a key (oEmbed) a redirect is followed as before.
+    Falha oembed;
+    oembed.redirecionar =
+        (outro.base() + u"/youtube.com/oembed?url="_s +
+         QString::fromLatin1(QUrl::toPercentEncoding(enderecoAssistir(idNormal()))) + u"&format=json"_s)
+            .toUtf8();
+    servidor.definirFalha(u"/youtube.com/oembed"_s, oembed);
+    carregarVideo(cliente, v3(QString()), u"https://youtu.be/mvNormal001"_s, video);
+    QCOMPARE(video.titulo, ServidorYouTube::video(idNormal())->titulo);
+    QCOMPARE(outro.requisicoes().size(), 1);
+}
+
+void TesteYouTubeV3::respostaGrandeDemais() {
+    // An endless body is given up while it downloads, a little past the limit, not read whole.
+    constexpr qint64 enviado = 512LL * 1024 * 1024;
+    Falha enorme;
+    enorme.corpoSemFim = enviado;
+    for (const QString& caminho : {u"/youtube/v3/videos"_s, u"/youtube.com/oembed"_s}) {
+        servidor.limparFalhas();
+        servidor.definirFalha(caminho, enorme);
+        const qint64 antes = servidor.bytesCorpoEnviados();
+        DadosVideo video;
+        const QString k = caminho.startsWith(u"/youtube/"_s) ? chave : QString();
+        try {
+            carregarVideo(cliente, v3(k), u"https://youtu.be/mvNormal001"_s, video);
+            QFAIL("an endless answer should fail");
+        } catch (const Erro& e) {
+            QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
+        }
+        QTest::qWait(50);
+        const qint64 mandados = servidor.bytesCorpoEnviados() - antes;
+        // The system's buffers on both ends and the network thread's reading ahead come on top of it.
+        QVERIFY2(mandados < 8 * tamanhoMaximoResposta, qPrintable(QString::number(mandados)));
+        QVERIFY(mandados > tamanhoMaximoResposta);
+    }
+
+    // An answer that announces more than the limit is refused before its body.
+    Falha anunciada;
+    anunciada.corpo = QByteArray(tamanhoMaximoResposta + 1, ' ');
+    anunciada.soCabecalhos = true;
+    servidor.limparFalhas();
+    servidor.definirFalha(u"/youtube/v3/videos"_s, anunciada);
+    DadosVideo video;
+    try {
+        carregarVideo(cliente, v3(), u"https://youtu.be/mvNormal001"_s, video);
+        QFAIL("an answer announced too long should fail");
+    } catch (const Erro& e) {
+        QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
+    }
+}
+
+void TesteYouTubeV3::pesquisaDeCem() {
+    // An answer with 100 results makes a page of 50, and only they are asked for their durations.
+    QByteArray itens;
+    for (int i = 0; i < 100; ++i)
+        itens += (i ? "," : "") + QByteArray(R"({"id":{"kind":"youtube#video","videoId":"vid)") +
+                 QByteArray::number(i).rightJustified(8, '0') +
+                 R"("},"snippet":{"title":"T","channelTitle":"C"}})";
+    Falha cem;
+    cem.corpo = R"({"kind":"youtube#searchListResponse","items":[)" + itens + "]}";
+    servidor.definirFalha(u"/youtube/v3/search"_s, cem);
+    const QList<EntradaPesquisa> entradas =
+        pesquisarV3(cliente, chave, u"rock"_s, 0, 2, ServidorYouTube::agora(), textosComoV2);
+    QCOMPARE(entradas.size(), maximoResultadosPesquisa);
+    QCOMPARE(entradas.last().id, u"vid00000049"_s);
+    const QList<Requisicao> pedidos = pedidosV3();
+    QCOMPARE(pedidos.size(), 2);
+    QCOMPARE(pedidos[1].parametros().queryItemValue(u"id"_s, QUrl::FullyDecoded).split(u',').size(),
+             maximoResultadosPesquisa);
 }
 
 void TesteYouTubeV3::canalDoAutor_data() {
@@ -448,7 +597,7 @@ void TesteYouTubeV3::paginaComoV2() {
                                                     u"/templates_search/lista_compacta.html"_s);
 
     const QString paginaV3 = montarPaginaEntradas(
-        modelo, pesquisarV3(cliente, chave, palavras, data, ordem, ServidorYouTube::agora()));
+        modelo, pesquisarV3(cliente, chave, palavras, data, ordem, ServidorYouTube::agora(), textosComoV2));
     const QList<Requisicao> pedidos = pedidosV3();
     const QString paginaV2 = montarPaginaPesquisa(
         modelo, obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), data, ordem)));

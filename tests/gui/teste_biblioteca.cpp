@@ -7,6 +7,7 @@
 #include "frmAddEditaBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
+#include "rotuloElidido.h"
 #include "frmMoverCategoria.h"
 #include "metadados.h"
 #include "navegador.h"
@@ -186,6 +187,7 @@ private slots:
     void semBiblioteca();
     void paginasEOrdens();
     void busca();
+    void transmissoesENomes();
     void recusas_data();
     void recusas();
     void bibliotecas();
@@ -371,6 +373,27 @@ void TesteBiblioteca::paginasEOrdens() {
     QCOMPARE(janela->labelTotalVideos->text(), t().texto(32));
     QCOMPARE(janela->labelNomeFilmes->text(), u"Filmes→Comédia"_s);
     QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteBiblioteca::transmissoesENomes() {
+    // A broadcast keeps a number for its duration and shows the word of the language; the names the
+    // user chose show as written, cut to the heading's width.
+    const QString nomeLongo = u"<b>Minha</b> "_s + QString(200, u'z');
+    const qint64 bib = novaBiblioteca(bd(), nomeLongo);
+    const qint64 cat = novaCategoria(bd(), u"Ao vivo"_s, bib);
+    exigir(inserirVideo(bd(), video(u"aoVivo00001"_s, u"Agora"_s, cat, {2015, 3, 2}, duracaoAoVivo)), "v");
+    exigir(inserirVideo(bd(), video(u"agendado001"_s, u"Depois"_s, cat, {2015, 3, 1}, duracaoAgendada)), "v");
+    abrir();
+    escolherBiblioteca(nomeLongo);
+    escolherCategoria(u"Ao vivo"_s);
+    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTempo),
+             (QStringList{t().texto(258), t().texto(259)}));
+    QCOMPARE(janela->labelNomeFilmes->textFormat(), Qt::PlainText);
+    QCOMPARE(janela->labelNomeFilmes->textoCompleto(), nomeLongo + u'\x2192' + u"Ao vivo"_s);
+    QVERIFY(janela->labelNomeFilmes->text().startsWith(u"<b>Minha</b>"_s));
+    QVERIFY(janela->labelNomeFilmes->fontMetrics().horizontalAdvance(janela->labelNomeFilmes->text()) <=
+            janela->labelNomeFilmes->width());
+    QCOMPARE(janela->labelNomeFilmes->toolTip(), dicaTexto(janela->labelNomeFilmes->textoCompleto()));
 }
 
 void TesteBiblioteca::busca() {

@@ -1,6 +1,7 @@
 // The library's video details window driven in-process against the fake YouTube server: the live
 // figures and the thumbnail, storing the edited title and description, the failures of the lookup
 // and of the download, and requests that overlap or outlive their window.
+#include "rotuloElidido.h"
 #include "apoioGui.h"
 #include "bancoDados.h"
 #include "frmBiblioteca.h"
@@ -276,12 +277,12 @@ void TesteDetalhes::textosLongos() {
     QVERIFY2(cabe(janelaDireta.labelTitulo), qPrintable(janelaDireta.labelTitulo->text()));
     QVERIFY(janelaDireta.labelTitulo->text().startsWith(u"Um título comprido"_s));
     QVERIFY(janelaDireta.labelTitulo->text().endsWith(u'…'));
-    QCOMPARE(janelaDireta.labelTitulo->toolTip(), titulo);
+    QCOMPARE(janelaDireta.labelTitulo->toolTip(), dicaTexto(titulo));
     QCOMPARE(janelaDireta.txtTitulo->text(), titulo);
     QVERIFY2(cabe(janelaDireta.labelCanal), qPrintable(janelaDireta.labelCanal->text()));
     QVERIFY(janelaDireta.labelCanal->text().startsWith(u"<b>"_s + t().texto(27) + u":</b> Orquestra"_s));
     QVERIFY(janelaDireta.labelCanal->text().endsWith(u'…'));
-    QCOMPARE(janelaDireta.labelCanal->toolTip(), canal);
+    QCOMPARE(janelaDireta.labelCanal->toolTip(), dicaTexto(canal));
     QCOMPARE(janelaDireta.labelTempo->text(), u"<b>"_s + t().texto(28) + u":</b> 01:00:00"_s);
     QVERIFY(janelaDireta.labelTempo->toolTip().isEmpty());
     guardarImagem(&janelaDireta, u"detalhes_textos_longos"_s);

@@ -107,14 +107,19 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     lenta.atrasoMs = 600;
     servidor.definirFalha(feedVideo + v->id, lenta);
     principal->txtVideo->setText(enderecoAssistir(v->id));
-    bool limpou = false;
+    // The click that would clear the box is refused like a command, with the usual notice.
+    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    bool limpou = true;
     QTimer::singleShot(200, principal.get(), [&] {
         QTest::mouseClick(principal->txtVideo, Qt::LeftButton);
         limpou = principal->txtVideo->text().isEmpty();
     });
     QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
 
-    QVERIFY(limpou);
+    QVERIFY(!limpou);
+    QCOMPARE(recusas.count(), 1);
+    QCOMPARE(principal->txtVideo->text(), enderecoAssistir(v->id));
+    QCOMPARE(principal->btnPlay->text(), principal->langIdioma.texto(1));
     QVERIFY(gravador.pedidos.isEmpty());
     // The player and the strip both show the video the play started with.
     QVERIFY2(principal->webNavega->endereco().toString().contains(u"/v/"_s + v->id),
@@ -185,8 +190,8 @@ void TesteOcupado::comandoDuranteComando_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     const QStringList as{u"play"_s, u"busca"_s, u"link"_s, u"atualizacao"_s};
-    const QStringList bs{u"botao"_s,       u"enter"_s,    u"link"_s,   u"biblioteca"_s, u"idiomas"_s,
-                         u"salvarTempo"_s, u"compacto"_s, u"opcoes"_s, u"atualizacao"_s};
+    const QStringList bs{u"botao"_s,       u"enter"_s,    u"link"_s,   u"biblioteca"_s,  u"idiomas"_s,
+                         u"salvarTempo"_s, u"compacto"_s, u"opcoes"_s, u"atualizacao"_s, u"caixa"_s};
     for (const QString& a : as)
         for (const QString& b : bs)
             QTest::newRow(qPrintable(a + u" / "_s + b)) << a << b;
@@ -218,6 +223,8 @@ void TesteOcupado::comandoDuranteComando() {
         }
     };
     bool modalAbriu = false;
+    QString caixaAntes, caixaDepois;
+    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
     QTimer::singleShot(250, principal.get(), [&] {
         QVERIFY(programaOcupado());
         QVERIFY(!principal->btnPlay->isEnabled());
@@ -246,6 +253,11 @@ void TesteOcupado::comandoDuranteComando() {
             principal->mpopOpcao->trigger();
         } else if (b == u"atualizacao"_s) {
             principal->mpopVerificarAtualizacoes->trigger();
+        } else if (b == u"caixa"_s) {
+            // Clear-on-click is on (init): the click would empty the box.
+            caixaAntes = principal->txtVideo->text();
+            QTest::mouseClick(principal->txtVideo, Qt::LeftButton);
+            caixaDepois = principal->txtVideo->text();
         }
         QTest::qWait(100);
     });
@@ -257,6 +269,10 @@ void TesteOcupado::comandoDuranteComando() {
 
     QVERIFY(!modalAbriu);
     QCOMPARE(pedidos(feedVideo + idB, false), 0);
+    if (b == u"caixa"_s) {
+        QCOMPARE(caixaDepois, caixaAntes);
+        QCOMPARE(recusas.count(), 1);
+    }
     QVERIFY(!principal->isHidden()); // compact mode did not start
     if (a == u"atualizacao"_s) {
         // The check's own answer is the one message of the run.

@@ -1,9 +1,11 @@
 // The main window talking to today's YouTube through the real web engine: the embed framed in a page
 // of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
 #include "apoioGui.h"
+#include "barraTitulo.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "ocupacao.h"
+#include "rotuloElidido.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
@@ -12,9 +14,13 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -48,7 +54,11 @@ private slots:
     void refererNoMotorReal();
     void mensagensProprias_data();
     void mensagensProprias();
+    void chaveRecusadaNaoImpedePlay();
+    void playQueFalhaMantemOVideo();
+    void tituloLongoEMarcacao();
     void pesquisaEResultado();
+    void paginaNoIdiomaDoUsuario();
     void opcoesDoServico();
 
 private:
@@ -145,32 +155,129 @@ void TestePlayerV3::refererNoMotorReal() {
 
 void TestePlayerV3::mensagensProprias_data() {
     QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("ambiente"); // MIRVANE_YOUTUBE_KEY
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<int>("mensagem");
-    QTest::newRow("play, chave invalida") << chaveInvalida() << u"https://youtu.be/mvNormal001"_s << 170;
-    QTest::newRow("play, sem cota") << chaveSemCota() << u"youtube.com/shorts/mvNormal001"_s << 171;
-    QTest::newRow("busca, api desativada") << chaveSemAcesso() << u"rock"_s << 172;
-    QTest::newRow("busca sem chave") << QString() << u"rock"_s << 173;
+    QTest::addColumn<QList<int>>("mensagens"); // the sentences of the one message, in order
+    QTest::newRow("busca, api desativada") << chaveSemAcesso() << QString() << u"rock"_s << QList<int>{172};
+    QTest::newRow("busca sem chave") << QString() << QString() << u"rock"_s << QList<int>{173};
+    // A key of the environment is mended there, not in Options.
+    QTest::newRow("busca, chave do ambiente sem cota")
+        << QString() << chaveSemCota() << u"rock"_s << QList<int>{254, 257};
     QTest::newRow("play sem chave de video que nao existe")
-        << QString() << u"https://youtu.be/naoExiste01"_s << 128;
+        << QString() << QString() << u"https://youtu.be/naoExiste01"_s << QList<int>{250};
+    QTest::newRow("play com chave de video que nao existe")
+        << u"chave-de-teste"_s << QString() << u"https://youtu.be/naoExiste01"_s << QList<int>{250};
     QTest::newRow("play sem chave, incorporacao proibida")
-        << QString() << u"https://youtu.be/mvSemEmbed1"_s << 128;
+        << QString() << QString() << u"https://youtu.be/mvSemEmbed1"_s << QList<int>{251};
 }
 
 void TestePlayerV3::mensagensProprias() {
     QFETCH(QString, chave);
+    QFETCH(QString, ambiente);
     QFETCH(QString, texto);
-    QFETCH(int, mensagem);
+    QFETCH(QList<int>, mensagens);
     definirChave(chave);
+    if (!ambiente.isEmpty())
+        qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
     janela->txtVideo->setText(texto);
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(mensagem)});
-    QVERIFY(!janela->langIdioma.texto(mensagem).isEmpty());
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    QStringList frases;
+    for (int m : mensagens) {
+        QVERIFY(!janela->langIdioma.texto(m).isEmpty());
+        frases.append(janela->langIdioma.texto(m));
+    }
+    QCOMPARE(gravador.textos(), QStringList{frases.join(u' ')});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QVERIFY(janela->btnPlay->isEnabled());
     // A search without a key asks nothing of the network.
-    if (mensagem == 173)
+    if (mensagens == QList<int>{173})
         QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+void TestePlayerV3::chaveRecusadaNaoImpedePlay() {
+    // Playing needs no key: a refused one is told once, and the video plays through oEmbed.
+    definirChave(chaveInvalida());
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    const Catalogo& t = janela->langIdioma;
+    QCOMPARE(gravador.textos(), QStringList{t.texto(253) + u' ' + t.texto(252) + u' ' + t.texto(256)});
+    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + v->id, 20000));
+
+    // Said once a run: the next play goes on without a word.
+    gravador.limpar();
+    const VideoAmostra* outro = ServidorYouTube::video(idLongo());
+    janela->txtVideo->setText(u"https://youtu.be/"_s + outro->id);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QCOMPARE(VideoAtual.id, outro->id);
+}
+
+void TestePlayerV3::playQueFalhaMantemOVideo() {
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    const QString titulo = janela->windowTitle();
+    const QString faixa = janela->htmlInformacaoVideo->text();
+    Navegador* player = janela->webNavega;
+    const QString endereco = janela->url_universal;
+
+    // A video that does not exist changes nothing of what plays.
+    janela->txtVideo->setText(u"https://youtu.be/naoExiste01"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(250)});
+    QCOMPARE(janela->windowTitle(), titulo);
+    QCOMPARE(janela->sSkinTitulo->rotuloTitulo()->textoCompleto(), titulo);
+    QCOMPARE(janela->htmlInformacaoVideo->text(), faixa);
+    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(janela->url_universal, endereco);
+    QCOMPARE(janela->webNavega.data(), player);
+}
+
+void TestePlayerV3::tituloLongoEMarcacao() {
+    // 300 characters of title with markup in it, and a long channel name: the window keeps its size,
+    // every text shows as written, cut short where it does not fit and whole in the hint.
+    const QString titulo = u"<b>Tom & Jerry's \"Best\" Bits</b> "_s + QString(267, u'x');
+    QCOMPARE(titulo.size(), 300);
+    const QString autor = u"<i>Canal</i> "_s + QString(120, u'y');
+    Falha oembed;
+    oembed.corpo = QJsonDocument(QJsonObject{{u"title"_s, titulo},
+                                             {u"author_name"_s, autor},
+                                             {u"author_url"_s, QString(enderecos().site + u"/@longo"_s)}})
+                       .toJson();
+    servidor.definirFalha(u"/youtube.com/oembed"_s, oembed);
+    const QSize antes = janela->size();
+    janela->txtVideo->setText(u"https://youtu.be/mvNormal001"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QApplication::processEvents();
+    QCOMPARE(janela->size(), antes);
+    QCOMPARE(janela->minimumSizeHint().width() <= antes.width(), true);
+
+    RotuloElidido* legenda = janela->sSkinTitulo->rotuloTitulo();
+    QCOMPARE(legenda->textFormat(), Qt::PlainText);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + titulo);
+    QVERIFY(legenda->text().startsWith(u"Mirvane 1.5 - <b>Tom & Jerry's"_s));
+    QVERIFY(legenda->text().endsWith(u'\u2026'));
+    QVERIFY(legenda->fontMetrics().horizontalAdvance(legenda->text()) <= legenda->width());
+    QCOMPARE(legenda->toolTip(), dicaTexto(janela->windowTitle()));
+    // The botton row is still in the window.
+    QVERIFY(janela->btnPlay->geometry().right() < janela->painelControles->width());
+
+    // The strip keeps its figures in sight: the channel's name gives way, the names stay escaped.
+    QLabel* faixa = janela->htmlInformacaoVideo;
+    QVERIFY(faixa->text().contains(u"&lt;i&gt;Canal"_s));
+    QTextDocument medida;
+    medida.setDefaultFont(faixa->font());
+    medida.setDocumentMargin(0);
+    medida.setHtml(faixa->text());
+    QVERIFY2(medida.idealWidth() <= faixa->contentsRect().width(), qPrintable(faixa->text()));
+    QVERIFY(faixa->toolTip().contains(autor.toHtmlEscaped()));
+    guardarImagem(janela.get(), u"titulo_longo_v3"_s);
 }
 
 void TestePlayerV3::pesquisaEResultado() {
@@ -197,6 +304,26 @@ void TestePlayerV3::pesquisaEResultado() {
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + id, 20000));
     const Requisicao embed = pedidoEmbed(id);
     QCOMPARE(embed.cabecalhos.value("referer"), (origemDe(enderecos().paginaPlayer) + u'/').toUtf8());
+}
+
+void TestePlayerV3::paginaNoIdiomaDoUsuario() {
+    // Broadcasts, view counts and an empty page in the words of the language files.
+    definirChave(u"chave-de-teste"_s);
+    const Catalogo& t = janela->langIdioma;
+    const auto pesquisar = [&](const QString& palavras) {
+        janela->txtVideo->setText(palavras);
+        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+        return rodarScript(janela->formPesquisa()->webPesquisa(), u"document.body.innerText"_s).toString();
+    };
+    const QString aoVivo = pesquisar(u"Ao Vivo Hoje"_s);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
+    QVERIFY2(aoVivo.contains(t.texto(258)) && aoVivo.contains(t.texto(259)), qPrintable(aoVivo));
+    // No length of its own reads 00:00 (25:00:00 is the day-long recording's).
+    QVERIFY(!aoVivo.contains(QRegularExpression(u"(^|[^:\\d])00:00($|[^:])"_s)));
+    QVERIFY2(aoVivo.contains(t.formatar(261, {u"812"_s})), qPrintable(aoVivo));
+    QVERIFY(!aoVivo.contains(u"visualizações"_s));
+    const QString nada = pesquisar(u"xyzzy"_s);
+    QCOMPARE(nada.trimmed(), t.texto(260));
 }
 
 MIRVANE_TESTE_GUI(TestePlayerV3, "en_US.UTF-8")

@@ -7,6 +7,7 @@
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
+#include <QTextDocument>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
@@ -72,6 +73,7 @@ private slots:
     void playFalha();
     void playFalhaNoMeio();
     void charsetEnganoso();
+    void faixaComNumerosLongos();
     void enterDuranteEsperaNaoFazNada();
     void f3ComCaixaFocada();
     void cliqueDireitoNoPlayer();
@@ -262,6 +264,9 @@ void TestePrincipal::playFalha() {
     f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), f);
     janela->txtVideo->setText(enderecoAssistir(idSemAvaliacao()));
+    const QString tituloAntes = janela->windowTitle();
+    const QString faixaAntes = janela->htmlInformacaoVideo->text();
+    const QString idAntes = VideoAtual.id;
     QElapsedTimer relogio;
     relogio.start();
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
@@ -273,8 +278,10 @@ void TestePrincipal::playFalha() {
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     QVERIFY(janela->btnPlay->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
-    QCOMPARE(VideoAtual.gostei, u"X"_s);
+    // The last good state stays: caption, strip and current video.
+    QCOMPARE(janela->windowTitle(), tituloAntes);
+    QCOMPARE(janela->htmlInformacaoVideo->text(), faixaAntes);
+    QCOMPARE(VideoAtual.id, idAntes);
     QVERIFY(!servidor.requisicoes().isEmpty());
     // The window stays usable: the next play works.
     servidor.limparFalhas();
@@ -287,7 +294,12 @@ void TestePrincipal::playFalha() {
 }
 
 void TestePrincipal::playFalhaNoMeio() {
-    // A feed whose upload date does not exist: what was read before it stays, the rest is reset.
+    // A feed whose upload date does not exist, after a good play: nothing of the broken answer is
+    // taken, the video played before stays the current one.
+    const VideoAmostra* anterior = ServidorYouTube::video(idLongo());
+    janela->txtVideo->setText(enderecoAssistir(anterior->id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     Falha f;
     f.corpo = servidor.corpoFeedVideo(v->id).replace(v->publicado.left(10).toUtf8(), "2014-02-30");
@@ -295,15 +307,34 @@ void TestePrincipal::playFalhaNoMeio() {
     janela->txtVideo->setText(enderecoAssistir(v->id));
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
-    QCOMPARE(VideoAtual.titulo, v->titulo);
-    QCOMPARE(VideoAtual.id, v->id);
-    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
-    QCOMPARE(VideoAtual.idCanal, v->canalId);
-    QVERIFY(!VideoAtual.visualizacoes.isEmpty());
-    QCOMPARE(VideoAtual.dataEnvio, QString());
-    QCOMPARE(VideoAtual.autor, QString());
-    QCOMPARE(VideoAtual.descricao, QString());
-    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+    QCOMPARE(VideoAtual.titulo, anterior->titulo);
+    QCOMPARE(VideoAtual.id, anterior->id);
+    QCOMPARE(VideoAtual.autor, anterior->autor);
+    QCOMPARE(janela->url_universal, enderecoAssistir(anterior->id));
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + anterior->titulo);
+    QVERIFY(janela->webNavega->endereco().toString().contains(u"/v/"_s + anterior->id));
+}
+
+void TestePrincipal::faixaComNumerosLongos() {
+    // Billions of views with a long channel name: the strip shows its figures whole, the name gives
+    // way, and the whole line is in the hint.
+    const VideoAmostra* v = ServidorYouTube::video(idBilhoes());
+    Falha f;
+    f.corpo = servidor.corpoFeedVideo(v->id).replace(v->autor.toUtf8(), QByteArray(90, 'N'));
+    servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
+    janela->txtVideo->setText(enderecoAssistir(v->id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+    QLabel* faixa = janela->htmlInformacaoVideo;
+    QTextDocument medida;
+    medida.setDefaultFont(faixa->font());
+    medida.setDocumentMargin(0);
+    medida.setHtml(faixa->text());
+    QVERIFY2(medida.idealWidth() <= faixa->contentsRect().width(), qPrintable(faixa->text()));
+    QVERIFY(medida.toPlainText().contains(formatarMilhares(v->visualizacoes)));
+    QVERIFY(medida.toPlainText().contains(VideoAtual.dataEnvio));
+    QVERIFY(faixa->toolTip().contains(QString(90, u'N')));
+    guardarImagem(janela.get(), u"principal_faixa_longa"_s);
 }
 
 void TestePrincipal::charsetEnganoso() {

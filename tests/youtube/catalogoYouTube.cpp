@@ -133,6 +133,10 @@ QList<VideoAmostra> montarCatalogo() {
                       QStringLiteral("Ao vivo agora."), 0, QStringLiteral("2015-03-09T23:00:00.000Z"),
                       QStringLiteral("812"), QStringLiteral("40"), QString()));
     c.last().aoVivo = true;
+    c.append(especial(idAgendado(), aoVivo, QStringLiteral("Estreia do show de amanhã"),
+                      QStringLiteral("Começa amanhã à noite."), 0, QStringLiteral("2015-03-08T23:00:00.000Z"),
+                      QStringLiteral("0"), QStringLiteral("12"), QString()));
+    c.last().agendado = true;
     c.append(especial(idDiaInteiro(), aoVivo, QStringLiteral("Maratona de 25 horas"),
                       QStringLiteral("Um dia e uma hora de gravação."), 90000,
                       QStringLiteral("2015-01-15T08:00:00.000Z"), QStringLiteral("20500"),
@@ -185,8 +189,8 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
 }
 
 QStringList ServidorYouTube::canais() {
-    return {canalNightOwl(),  canalAurora(), canalVazio(), canal25(),         canal26(), canal60(),
-            canal1(),         canalSegundaFalha(), canalTrava(), canalAoVivo(), canalMiniaturas()};
+    return {canalNightOwl(), canalAurora(),       canalVazio(), canal25(),     canal26(),        canal60(),
+            canal1(),        canalSegundaFalha(), canalTrava(), canalAoVivo(), canalMiniaturas()};
 }
 
 QList<VideoAmostra> ServidorYouTube::videosDoCanal(const QString& canalId) {

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <memory>
+
 namespace mirvane::teste {
 
 namespace {
@@ -253,6 +255,19 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
     if (falha.travar)
         return; // the socket stays open until the client gives up or the server goes away
     Resposta resposta;
+    if (!falha.redirecionar.isEmpty()) {
+        QByteArray saida = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + falha.redirecionar +
+                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        socket->write(saida);
+        socket->disconnectFromHost();
+        return;
+    }
+    if (falha.corpoSemFim > 0) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=UTF-8\r\n"
+                      "Connection: close\r\n\r\n");
+        despejar(socket, falha.corpoSemFim);
+        return;
+    }
     if (falha.status != 0)
         resposta = Resposta{falha.status, tipoTexto,
                             QByteArray::number(falha.status) + ' ' + frase(falha.status) + '\n'};
@@ -308,6 +323,27 @@ void ServidorYouTube::gotejar(QTcpSocket* socket, QByteArray resto, int interval
         socket->write(resto.left(1));
         gotejar(socket, resto.mid(1), intervaloMs);
     });
+}
+
+void ServidorYouTube::despejar(QTcpSocket* socket, qint64 total) {
+    // Written as the client takes it: what the server managed to send is what the client read, give
+    // or take the system's buffers.
+    static const QByteArray bloco(64 * 1024, ' ');
+    auto falta = std::make_shared<qint64>(total);
+    const auto escrever = [this, socket, falta] {
+        qint64& resto = *falta;
+        while (resto > 0 && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 2 * bloco.size()) {
+            const QByteArray parte = bloco.left(int(std::min<qint64>(resto, bloco.size())));
+            socket->write(parte);
+            resto -= parte.size();
+            bytesCorpoEnviados_ += parte.size();
+        }
+        if (resto == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, escrever);
+    escrever();
 }
 
 QByteArray ServidorYouTube::corpoFeedVideo(const QString& id) const {

@@ -34,6 +34,7 @@ inline QString idHoje() { return QStringLiteral("mvHoje00001"); }             //
 inline QString idSemana() { return QStringLiteral("mvSemana001"); }           // published this week, not today
 inline QString idMes() { return QStringLiteral("mvMes000001"); }              // published this month, not this week
 inline QString idAoVivo() { return QStringLiteral("mvAoVivo001"); }           // a live video: duration P0D in v3
+inline QString idAgendado() { return QStringLiteral("mvAgendado1"); }         // an upcoming broadcast: duration P0D in v3
 inline QString idDiaInteiro() { return QStringLiteral("mvDia25h001"); }       // 25 hours (P1DT1H in v3)
 inline QString idRtl() { return QStringLiteral("mvRtl000001"); }              // right-to-left text and an emoji in the title
 inline QString idSemEmbed() { return QStringLiteral("mvSemEmbed1"); }         // its owner forbids embedding: oEmbed answers 401
@@ -50,8 +51,8 @@ inline QString canal60() { return QStringLiteral("UCsessentaAulas"); }          
 inline QString canal1() { return QStringLiteral("UCumVideoSo"); }               // exactly 1 upload
 inline QString canalSegundaFalha() { return QStringLiteral("UCsegundaFalha"); } // 30 uploads; every page after the first answers 500
 inline QString canalTrava() { return QStringLiteral("UCpaginaTrava"); }         // 30 uploads; every page after the first never answers
-inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         // 4: AoVivo, DiaInteiro, Rtl, SemEmbed
 inline QString canalSemFim() { return QStringLiteral("UCpaginasSemFim"); }      // a full page of 25 for every start index, and a total of 10,000,000
+inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         // 5: AoVivo, Agendado, DiaInteiro, Rtl, SemEmbed
 
 // Data API v3 keys: any other key that is not empty is accepted.
 inline QString chaveInvalida() { return QStringLiteral("chave-invalida"); }     // 400 keyInvalid
@@ -81,6 +82,9 @@ struct Falha {
     int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
     bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
     bool vazio = false;        // answer 200 with an empty body
+    QByteArray redirecionar{}; // non-empty: answer 301 with this Location
+    qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
+                               // as the client takes them (see bytesCorpoEnviados)
 };
 
 struct VideoAmostra {
@@ -97,6 +101,7 @@ struct VideoAmostra {
     bool semMiniatura = false;
     bool miniaturaNaoJpeg = false;
     bool aoVivo = false;           // a live broadcast (v3: duration P0D)
+    bool agendado = false;         // an upcoming broadcast (v3: duration P0D)
     bool embedBloqueado = false;   // oEmbed answers 401
     bool miniaturaTravada = false; // the thumbnail request is accepted and never answered
     bool miniaturaCortada = false; // the thumbnail announces its whole length and sends half of it
@@ -148,6 +153,8 @@ public:
     bool esperarRequisicao(const QString& caminhoComeca, int ms = 5000);
 
     void definirFalha(const QString& caminho, const Falha& falha);
+    // Body bytes handed to the system so far by the answers of Falha::corpoSemFim.
+    qint64 bytesCorpoEnviados() const { return bytesCorpoEnviados_; }
     // Serves any body at a path (media files and pages made by a test); it goes with limparFalhas().
     void definirConteudo(const QString& caminho, const QByteArray& tipo, const QByteArray& corpo);
     void limparFalhas();
@@ -189,6 +196,7 @@ private:
     void atender(QTcpSocket* socket, const Requisicao& requisicao);
     void enviar(QTcpSocket* socket, const Requisicao& requisicao, Resposta resposta, const Falha& falha);
     void gotejar(QTcpSocket* socket, QByteArray resto, int intervaloMs);
+    void despejar(QTcpSocket* socket, qint64 resto);
     Resposta responder(const Requisicao& requisicao) const;
     Resposta responderApi(const Requisicao& requisicao) const;
     Resposta responderMiniatura(const QString& caminho) const;
@@ -213,6 +221,7 @@ private:
     QHash<QTcpSocket*, QByteArray> pendentes_;
     mutable QHash<QString, QByteArray> miniaturas_;
     int build_ = 12;
+    qint64 bytesCorpoEnviados_ = 0;
 };
 
 } // namespace mirvane::teste

@@ -30,7 +30,7 @@ QString etag(const QString& semente) {
 
 // Whole seconds as the API writes them: PT#H#M#S, days apart (P1DT1H), P0D for a live broadcast.
 QString duracaoIso(const VideoAmostra& v) {
-    if (v.aoVivo)
+    if (v.aoVivo || v.agendado)
         return QStringLiteral("P0D");
     if (v.segundos == 0)
         return QStringLiteral("PT0S");
@@ -50,6 +50,12 @@ QString duracaoIso(const VideoAmostra& v) {
             r += QString::number(s % 60) + u'S';
     }
     return r;
+}
+
+QString transmissao(const VideoAmostra& v) {
+    return v.aoVivo     ? QStringLiteral("live")
+           : v.agendado ? QStringLiteral("upcoming")
+                        : QStringLiteral("none");
 }
 
 // search.list writes its titles with HTML character references, as the real service does.
@@ -234,8 +240,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
                              .com(QStringLiteral("thumbnails"), miniaturasV3(*v, e))
                              .com(QStringLiteral("channelTitle"), v->autor)
                              .com(QStringLiteral("categoryId"), QStringLiteral("10"))
-                             .com(QStringLiteral("liveBroadcastContent"),
-                                  v->aoVivo ? QStringLiteral("live") : QStringLiteral("none"))
+                             .com(QStringLiteral("liveBroadcastContent"), transmissao(*v))
                              .com(QStringLiteral("localized"),
                                   JsonOrdenado::objeto()
                                       .com(QStringLiteral("title"), v->titulo)
@@ -299,8 +304,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
                                    .com(QStringLiteral("description"), escapadoHtml(v.descricao.left(160)))
                                    .com(QStringLiteral("thumbnails"), miniaturasV3(v, e))
                                    .com(QStringLiteral("channelTitle"), escapadoHtml(v.autor))
-                                   .com(QStringLiteral("liveBroadcastContent"),
-                                        v.aoVivo ? QStringLiteral("live") : QStringLiteral("none"))
+                                   .com(QStringLiteral("liveBroadcastContent"), transmissao(v))
                                    .com(QStringLiteral("publishTime"), data3339(v))));
         }
         const qsizetype fim = std::min(achados.size(), inicio + porPagina);
