@@ -135,8 +135,9 @@ public:
     void mpopVideoImportarClick();
     void mpopImportarCanalClick();
 
-    // Writes every video of the current category to an exchange file; false after any error.
-    bool exportarVideosArquivo(const QString& arquivo);
+    // Writes every video of the current category to an exchange file; after an error, why (empty when
+    // the file was written).
+    std::optional<QString> exportarVideosArquivo(const QString& arquivo);
     // Adds the videos of an exchange file to the current category, shows the summary and the last
     // page; false after any error (the videos stored before it stay).
     bool importarVideosArquivo(const QString& arquivo);

@@ -65,10 +65,15 @@ void TformBiblioteca::mpopVideoExportarClick() {
                                                     QStringLiteral("mrv"));
     if (arquivo.isEmpty())
         return;
-    aviso(exportarVideosArquivo(arquivo) ? 83 : 84);
+    // A failed write says why after the message (a full disk, a read-only folder).
+    if (const std::optional<QString> motivo = exportarVideosArquivo(arquivo))
+        dialogos::aviso(this,
+                        idioma().texto(84) + (motivo->isEmpty() ? QString() : quebra + quebra + *motivo));
+    else
+        aviso(83);
 }
 
-bool TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
+std::optional<QString> TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
     const EsperaVisivel espera(idioma().texto(97), false);
     try {
         const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), codigoCategoria.toLongLong());
@@ -80,9 +85,11 @@ bool TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
         }
         // Until this write is complete, a file of that name keeps what it held.
         gravarArquivoTroca(arquivo, escritor.concluir());
-        return true;
+        return std::nullopt;
+    } catch (const ErroGravacao& e) {
+        return motivoGravacao(idioma(), e);
     } catch (const std::exception&) {
-        return false;
+        return QString();
     }
 }
 

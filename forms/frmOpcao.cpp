@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,18 +168,29 @@ void TformOpcao::btnCompatarClick() {
 }
 
 void TformOpcao::btnRepararClick() {
-    // What the repair found is not shown: a sound end is silent, a failure is message 159.
-    executarManutencao(QStringLiteral("repair library"), 156,
-                       [](const QString& arquivo) { repararBancoDados(arquivo); });
+    // A sound file ends in silence; a rebuilt one says what was lost and where the old file went; a
+    // failure is message 159.
+    ResultadoReparo resultado;
+    if (!executarManutencao(
+            QStringLiteral("repair library"), 156,
+            [&resultado](const QString& arquivo) { resultado = repararBancoDados(arquivo); }) ||
+        !resultado.refeito)
+        return;
+    const QString quebra = QStringLiteral("\r\n");
+    dialogos::aviso(this, principal_->langIdioma.formatar(
+                              230, {quebra, quebra, QString::number(resultado.linhasCopiadas), quebra,
+                                    QString::number(resultado.linhasIlegiveis + resultado.linhasRecusadas),
+                                    quebra, QDir::toNativeSeparators(resultado.copia)}));
 }
 
-void TformOpcao::executarManutencao(const QString& comando, int mensagem,
+bool TformOpcao::executarManutencao(const QString& comando, int mensagem,
                                     const std::function<void(const QString&)>& operacao) {
     auto vez = ocupar(comando);
     if (!vez)
-        return;
+        return false;
     const QString arquivo = arquivoBiblioteca();
     bool falhou = false;
+    QString motivo;
     {
         // Every other window is disabled while the file is closed, so nothing else can reach it; the
         // work runs on a worker thread and the wait window keeps moving.
@@ -186,6 +198,10 @@ void TformOpcao::executarManutencao(const QString& comando, int mensagem,
         try {
             comBancoFechado(principal_->absBasePrincipal, arquivo,
                             [&] { aguardarTrabalho([&] { operacao(arquivo); }); });
+        } catch (const ErroGravacao& e) {
+            // A copy that could not be written says why (a full disk, above all).
+            falhou = true;
+            motivo = motivoGravacao(principal_->langIdioma, e);
         } catch (const std::exception&) {
             falhou = true;
         }
@@ -193,7 +209,9 @@ void TformOpcao::executarManutencao(const QString& comando, int mensagem,
     // Shown once the file is open again and the windows are back, so the box is not left disabled.
     vez->liberar();
     if (falhou)
-        dialogos::aviso(this, principal_->langIdioma.texto(159));
+        dialogos::aviso(this, principal_->langIdioma.texto(159) +
+                                  (motivo.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + motivo));
+    return !falhou;
 }
 
 void TformPrincipalYTB::mpopOpcaoClick() {
@@ -225,7 +243,14 @@ void TformPrincipalYTB::mpopOpcaoClick() {
     // The address box may hold an address of one service and not of the other.
     txtVideoChange(txtVideo->text());
     if (!gravado)
-        dialogos::aviso(this, langIdioma.formatar(190, {arquivoConfig->caminho()}));
+        avisarConfiguracaoNaoGravada();
+}
+
+void TformPrincipalYTB::avisarConfiguracaoNaoGravada() {
+    QString texto = langIdioma.formatar(190, {arquivoConfig->caminho()});
+    if (const auto& falha = arquivoConfig->ultimaFalha())
+        texto += QStringLiteral("\r\n\r\n") + motivoGravacao(langIdioma, *falha);
+    dialogos::aviso(this, texto);
 }
 
 } // namespace mirvane

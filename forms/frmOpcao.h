@@ -57,7 +57,8 @@ public:
     QPushButton* btnCancelar;
 
 private:
-    void executarManutencao(const QString& comando, int mensagem,
+    // True when the operation ended without an error (the error is shown).
+    bool executarManutencao(const QString& comando, int mensagem,
                             const std::function<void(const QString&)>& operacao);
 
     TformPrincipalYTB* principal_;

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,29 +226,20 @@ void TformPrincipalYTB::montarControles() {
 
 void TformPrincipalYTB::semearConfiguracao() {
     const QString arquivo = pastaDados() + QStringLiteral("config.ini");
-    if (QFile::exists(arquivo))
+    if (QFileInfo(arquivo).exists() || QFileInfo(arquivo).isSymLink())
         return;
-    // First start: the data folder, the settings (language from the system locale) and the library.
+    // First start: the data folder, the settings and the library; the language is chosen from the system
+    // locale when the settings are read. The settings will hold the key: only their owner reads them.
     QDir().mkpath(pastaDados() + QStringLiteral("bd"));
-    QFile::copy(pastaAplicativo() + QStringLiteral("config.ini"), arquivo);
-    QFile::setPermissions(arquivo,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    ArquivoIni config(arquivo);
-    QString idioma = QStringLiteral("en.ini");
-    switch (QLocale::system().language()) {
-    case QLocale::Portuguese:
-        idioma = QStringLiteral("pt.ini");
-        break;
-    case QLocale::Spanish:
-        idioma = QStringLiteral("es.ini");
-        break;
-    default:
-        break;
+    QFile padrao(pastaAplicativo() + QStringLiteral("config.ini"));
+    try {
+        gravarArquivoSeguro(arquivo, padrao.open(QIODevice::ReadOnly) ? padrao.readAll() : QByteArray(),
+                            GravacaoSegura::Permissoes::somenteDono);
+    } catch (const ErroGravacao&) {
+        return; // a read-only home: the program runs on the settings it keeps in memory
     }
-    const ArquivoIni arquivoIdioma(pastaAplicativo() + QStringLiteral("lang/") + idioma);
-    config.gravarTexto(QStringLiteral("language"), QStringLiteral("default"), idioma);
-    config.gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
-                       arquivoIdioma.lerTexto(QStringLiteral("config"), QStringLiteral("msg_count")));
+    ArquivoIni config(arquivo);
+    config.definirSigiloso(true);
     if (!config.contemChave(QStringLiteral("version"), QStringLiteral("version")))
         config.gravarTexto(QStringLiteral("version"), QStringLiteral("version"), QStringLiteral("1.5"));
 }
@@ -257,10 +249,10 @@ void TformPrincipalYTB::FormCreate() {
     try {
         semearConfiguracao();
         arquivoConfig = std::make_unique<ArquivoIni>(pastaDados() + QStringLiteral("config.ini"));
-        const int quantidade =
-            arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0);
-        const QString idioma = arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default"));
-        carregarIdioma(idioma, quantidade);
+        arquivoConfig->definirSigiloso(true);
+        // Settings an administrator wrote without a language, or naming a file that is gone, get one.
+        carregarIdioma(idiomaConfigurado(*arquivoConfig, pastaAplicativo() + QStringLiteral("lang/"),
+                                         QLocale::system().language()));
         limpaCampo =
             arquivoConfig->lerBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), true);
         definirTitulo(tituloPrograma);
@@ -307,8 +299,8 @@ bool TformPrincipalYTB::bibliotecaDisponivel() {
     return absBasePrincipal.isOpen() || abrirBiblioteca();
 }
 
-void TformPrincipalYTB::carregarIdioma(const QString& arquivo, int quantidade) {
-    langIdioma.carregar(pastaAplicativo() + QStringLiteral("lang/") + arquivo, quantidade);
+void TformPrincipalYTB::carregarIdioma(const QString& arquivo) {
+    langIdioma.carregar(pastaAplicativo() + QStringLiteral("lang/") + arquivo);
     idIdioma = langIdioma.id();
     atualizarInformacao();
     mpopMostrarFormPesquisa->setText(langIdioma.texto(8));
@@ -525,12 +517,19 @@ void TformPrincipalYTB::mpopIdiomasClick() {
         return;
     const auto escolha = chooser.escolha();
     if (escolha) {
-        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"), escolha->arquivo);
-        arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
-                                   escolha->quantidade);
+        bool gravado =
+            arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"), escolha->arquivo);
+        // A file's count of 0 or less is not copied: it would mean nothing to an older copy either.
+        if (quantidadeValida(escolha->quantidade))
+            gravado = arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
+                                                 escolha->quantidade) &&
+                      gravado;
+        carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
+        if (!gravado)
+            avisarConfiguracaoNaoGravada();
+        return;
     }
-    carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")),
-                   arquivoConfig->lerInteiro(QStringLiteral("language"), QStringLiteral("msg_count"), 0));
+    carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
 }
 
 void TformPrincipalYTB::verificadorVersaoIETimer() {

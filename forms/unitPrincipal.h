@@ -79,8 +79,8 @@ public:
 
     TformPesquisa* formPesquisa() const;
 
-    // Loads the language file (name inside lang/) with that many messages and applies it.
-    void carregarIdioma(const QString& arquivo, int quantidade);
+    // Loads the language file (name inside lang/) and applies it.
+    void carregarIdioma(const QString& arquivo);
     void modoPlay();
     void modoPesquisa();
     void criarNavegador();
@@ -97,6 +97,8 @@ public:
     void btnPlayClick();
     void btnAreaTransfClick();
     void mpopIdiomasClick();
+    // Message 190 with the reason of the settings' last failed write (frmOpcao.cpp).
+    void avisarConfiguracaoNaoGravada();
     // Library window (frmBiblioteca.cpp) and saved start time (frmSalvarTempo.cpp).
     void mpopBibliotecaClick();
     void mpopSalvarTempoClick();

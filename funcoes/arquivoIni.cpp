@@ -1,7 +1,6 @@
 #include "arquivoIni.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace mirvane {
@@ -213,17 +212,22 @@ bool ArquivoIni::gravarBooleano(const QString& secao, const QString& chave, bool
     return gravarTexto(secao, chave, valor ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool ArquivoIni::salvar() const {
-    QSaveFile f(caminho_);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+bool ArquivoIni::salvar() {
     QByteArray dados;
     for (const auto& l : linhas_) {
         dados += l.toUtf8();
         dados += "\r\n";
     }
-    f.write(dados);
-    return f.commit();
+    ultimaFalha_.reset();
+    try {
+        gravarArquivoSeguro(caminho_, dados,
+                            sigiloso_ ? GravacaoSegura::Permissoes::somenteDono
+                                      : GravacaoSegura::Permissoes::doAntigo);
+        return true;
+    } catch (const ErroGravacao& e) {
+        ultimaFalha_ = e;
+        return false;
+    }
 }
 
 } // namespace mirvane

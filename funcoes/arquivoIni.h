@@ -1,8 +1,12 @@
 #pragma once
 
+#include "gravacaoSegura.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace mirvane {
 
@@ -35,6 +39,11 @@ public:
     // Reads the file again (another program may have changed it).
     void recarregar();
 
+    // The file holds a secret (the API key): every write makes it 0600 from its first byte.
+    void definirSigiloso(bool sigiloso) { sigiloso_ = sigiloso; }
+    // Why the last write failed; nothing after a write that succeeded.
+    const std::optional<ErroGravacao>& ultimaFalha() const { return ultimaFalha_; }
+
     // Text of an INI-like file: UTF-8 (BOM or not), UTF-16 with BOM, otherwise Windows-1252.
     static QString decodificarTexto(const QByteArray& bytes);
     // Lines of such a text, split at CR LF, LF or CR.
@@ -46,10 +55,12 @@ private:
         qsizetype fimSecao = -1; // line after the last line of the section, -1 when no section
     };
     Posicao localizar(const QString& secao, const QString& chave) const;
-    bool salvar() const;
+    bool salvar();
 
     QString caminho_;
     QStringList linhas_;
+    bool sigiloso_ = false;
+    std::optional<ErroGravacao> ultimaFalha_;
 };
 
 // Reads a whole number the way profile files do: optional sign, decimal digits, or 0x and hex digits.

@@ -1,11 +1,11 @@
 #include "arquivoTroca.h"
 
 #include "erro.h"
+#include "gravacaoSegura.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -520,16 +520,7 @@ QByteArray montarArquivoTroca(const QList<LinhaVideo>& linhas) {
 }
 
 void gravarArquivoTroca(const QString& arquivo, const QByteArray& conteudo) {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Erro(f.errorString());
-    if (f.write(conteudo) != conteudo.size()) {
-        const QString motivo = f.errorString();
-        f.cancelWriting();
-        throw Erro(motivo);
-    }
-    if (!f.commit())
-        throw Erro(f.errorString());
+    gravarArquivoSeguro(arquivo, conteudo);
 }
 
 QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo) {

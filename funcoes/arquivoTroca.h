@@ -42,7 +42,7 @@ private:
 QByteArray montarArquivoTroca(const QList<LinhaVideo>& linhas);
 
 // Writes the bytes through a temporary file in the same folder that takes the name only once it is
-// complete, so a failed write never leaves half a file in place of a good one. Throws Erro.
+// complete, so a failed write never leaves half a file in place of a good one. Throws ErroGravacao.
 void gravarArquivoTroca(const QString& arquivo, const QByteArray& conteudo);
 
 // Reads an exchange file: the entries 1..total whose codigo is present, in order. Tolerant of what

@@ -287,6 +287,10 @@ void registrarFuncoes(const QSqlDatabase& bd) {
 
 constexpr int esperaOcupadoMs = 5000;
 constexpr const char* tamanhoCache = "PRAGMA cache_size = -65536";
+// Files up to this size (with their log) are read whole by quick_check before use: about 2.3 ms of
+// processor time per MiB on the measuring machine (bench/bench_verificacao), so some 20 ms at most at
+// start, where a library of 10,000 videos takes about 6 MiB. Larger files rely on the other checks.
+constexpr qint64 limiteVerificacaoCompleta = qint64(8) << 20;
 
 // --- Layout versions --------------------------------------------------------------------------------
 
@@ -494,6 +498,17 @@ void verificarEstrutura(const QSqlDatabase& bd, int versao) {
                 danificado(QStringLiteral("the file holds other tables than a library's (%1)").arg(t));
 }
 
+// Pages damaged in the middle of a small file, which the header and the tables' ends do not show.
+void verificarPaginas(const QSqlDatabase& bd) {
+    const QString arquivo = bd.databaseName();
+    if (QFileInfo(arquivo).size() + QFileInfo(arquivo + QStringLiteral("-wal")).size() >
+        limiteVerificacaoCompleta)
+        return;
+    QSqlQuery q = executar(bd, QStringLiteral("PRAGMA quick_check(1)"));
+    if (q.next() && q.value(0).toString() != QLatin1String("ok"))
+        danificado(q.value(0).toString());
+}
+
 // Everything is read and checked before anything is written: a damaged or newer file stays as it was.
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
@@ -502,6 +517,7 @@ void prepararConexao(const QSqlDatabase& bd) {
         throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
                              QStringLiteral("the file was made by a newer version of the program"));
     verificarEstrutura(bd, versao);
+    verificarPaginas(bd);
     if (sqlite3_db_readonly(manipulador(bd), "main") == 1) {
         executarTodos(bd, {tamanhoCache});
     } else {

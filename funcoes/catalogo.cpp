@@ -2,9 +2,11 @@
 
 #include "arquivoIni.h"
 
+#include <QFile>
+
 namespace mirvane {
 
-void Catalogo::carregar(const QString& arquivoIdioma, int quantidade) {
+void Catalogo::carregar(const QString& arquivoIdioma) {
     const ArquivoIni ini(arquivoIdioma);
     id_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("id"));
     mensagens_.clear();
@@ -16,7 +18,7 @@ void Catalogo::carregar(const QString& arquivoIdioma, int quantidade) {
         // Exactly the key "msg" + the number as written by Windows' profile reader: no sign, no zeros.
         bool ok = false;
         const int n = QStringView(it.key()).mid(3).toInt(&ok);
-        if (!ok || n < 1 || n > quantidade || QStringLiteral("msg") + QString::number(n) != it.key())
+        if (!ok || n < 1 || QStringLiteral("msg") + QString::number(n) != it.key())
             continue;
         mensagens_.insert(n, it.value());
         quantidade_ = qMax(quantidade_, n);
@@ -29,6 +31,32 @@ QString Catalogo::texto(int n) const {
 
 QString Catalogo::formatar(int n, const QStringList& valores) const {
     return formatarMensagem(texto(n), valores);
+}
+
+bool quantidadeValida(const QString& quantidade) {
+    int n = 0;
+    return lerInteiroIni(quantidade, n) && n > 0;
+}
+
+QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
+    const QString secao = QStringLiteral("language");
+    const QString nome = config.lerTexto(secao, QStringLiteral("default"));
+    if (!nome.isEmpty()) {
+        QFile arquivo(pastaIdiomas + nome);
+        if (arquivo.open(QIODevice::ReadOnly))
+            return nome;
+    }
+    QString idioma = QStringLiteral("en.ini");
+    if (idiomaSistema == QLocale::Portuguese)
+        idioma = QStringLiteral("pt.ini");
+    else if (idiomaSistema == QLocale::Spanish)
+        idioma = QStringLiteral("es.ini");
+    config.gravarTexto(secao, QStringLiteral("default"), idioma);
+    const QString quantidade =
+        ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));
+    if (quantidadeValida(quantidade))
+        config.gravarTexto(secao, QStringLiteral("msg_count"), quantidade);
+    return idioma;
 }
 
 QString formatarMensagem(const QString& padrao, const QStringList& valores) {

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 namespace mirvane {
 
+class ArquivoIni;
+
 // The message catalogue: message texts by number, loaded from a language file.
 class Catalogo {
 public:
-    // Loads messages 1..quantidade of the language file (full path); missing file or keys give empty
-    // texts. A count beyond the highest message the file holds stops there, so a damaged count costs
-    // nothing; the file is read once, whatever its size.
-    void carregar(const QString& arquivoIdioma, int quantidade);
+    // Loads every message the language file (full path) holds; missing file or keys give empty texts.
+    // The count that the settings and the file declare limits nothing: a count of 0, or one left
+    // behind by an older file, must not blank the texts. The file is read once, whatever its size.
+    void carregar(const QString& arquivoIdioma);
 
-    // Message n; an empty text beyond the loaded count.
+    // Message n; an empty text for a number the file does not hold.
     QString texto(int n) const;
     // Message n with its %s / %d placeholders filled in order.
     QString formatar(int n, const QStringList& valores) const;
@@ -27,6 +30,15 @@ private:
     int quantidade_ = 0;
     QString id_;
 };
+
+// The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
+// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
+// settings with its message count when that count is a good one. In memory when the settings cannot be
+// written.
+QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);
+
+// A message count worth writing to the settings: a whole number above 0.
+bool quantidadeValida(const QString& quantidade);
 
 // Fills %s and %d in order (%% is a percent sign), as the format messages expect.
 QString formatarMensagem(const QString& padrao, const QStringList& valores);

@@ -4,6 +4,7 @@
 #include "bancoDadosInterno.h"
 #include "buscaTitulos.h"
 #include "erro.h"
+#include "gravacaoSegura.h"
 #include "sqliteDireto.h"
 
 #include <QDateTime>
@@ -12,11 +13,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <fcntl.h>
@@ -44,6 +47,8 @@ const QStringList tabelasBase = {QStringLiteral("tb_biblioteca"), QStringLiteral
 constexpr qint64 falhasPorTabela = qint64(1) << 22;
 // How far past the last row read the row numbers are tried when the table cannot tell its highest.
 constexpr qint64 alcanceSemLimite = qint64(1) << 20;
+// Copies aside of damaged files kept, the newest ones.
+constexpr qsizetype copiasGuardadas = 3;
 
 QString nativo(const QString& caminho) {
     return QDir::toNativeSeparators(caminho);
@@ -88,40 +93,54 @@ bool sincronizar(const QString& caminho, bool pasta) {
     return ok;
 }
 
-// Copies a file and writes it to the disk; Erro (and no partial copy left) when it cannot.
+// Copies a file under a name that must be free, through a temporary file that takes the name only once
+// the copy is complete and on the disk: ErroGravacao (and no partial copy left) when it cannot.
 void copiarArquivo(const QString& de, const QString& para) {
     QFile origem(de);
-    QFile destino(para);
-    QString falha;
-    if (!origem.open(QIODevice::ReadOnly)) {
-        falha = origem.errorString();
-    } else if (!destino.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        falha = destino.errorString();
-    } else {
-        QByteArray bloco(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const qint64 lidos = origem.read(bloco.data(), bloco.size());
-            if (lidos < 0) {
-                falha = origem.errorString();
-                break;
-            }
-            if (lidos == 0)
-                break;
-            if (destino.write(bloco.constData(), lidos) != lidos) {
-                falha = destino.errorString();
-                break;
-            }
-        }
-        if (falha.isEmpty() && (!destino.flush() || ::fsync(destino.handle()) != 0))
-            falha = QStringLiteral("cannot write %1 to the disk").arg(nativo(para));
+    if (!origem.open(QIODevice::ReadOnly))
+        throw Erro(
+            QStringLiteral("cannot copy %1 to %2: %3").arg(nativo(de), nativo(para), origem.errorString()));
+    GravacaoSegura copia(para);
+    QByteArray bloco(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 lidos = origem.read(bloco.data(), bloco.size());
+        if (lidos < 0)
+            throw Erro(QStringLiteral("cannot copy %1 to %2: %3")
+                           .arg(nativo(de), nativo(para), origem.errorString()));
+        if (lidos == 0)
+            break;
+        copia.escrever(QByteArrayView(bloco.constData(), lidos));
     }
-    if (falha.isEmpty())
-        return;
-    if (destino.isOpen()) {
-        destino.close();
-        destino.remove();
+    copia.concluir(true);
+}
+
+// The copies aside of earlier repairs, newest first: a name made by copiarAoLado, by its date and time
+// and then its number.
+QStringList copiasAoLado(const QFileInfo& info) {
+    const QString extensao = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QRegularExpression nome(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.completeBaseName()) +
+        QStringLiteral("-damaged-(\\d{4}-\\d\\d-\\d\\d_\\d{6})(?:-(\\d+))?") +
+        QRegularExpression::escape(extensao)));
+    struct Copia {
+        QString arquivo, quando;
+        qint64 numero;
+    };
+    std::vector<Copia> copias;
+    const QStringList arquivos = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& arquivo : arquivos) {
+        const QRegularExpressionMatch m = nome.match(arquivo);
+        if (m.hasMatch())
+            copias.push_back({info.dir().filePath(arquivo), m.captured(1),
+                              m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong()});
     }
-    throw Erro(QStringLiteral("cannot copy %1 to %2: %3").arg(nativo(de), nativo(para), falha));
+    std::sort(copias.begin(), copias.end(), [](const Copia& a, const Copia& b) {
+        return a.quando != b.quando ? a.quando > b.quando : a.numero > b.numero;
+    });
+    QStringList r;
+    for (const Copia& c : copias)
+        r.append(c.arquivo);
+    return r;
 }
 
 // Copies the file and those SQLite keeps beside it to a name beside it with the date and time, and
@@ -588,6 +607,10 @@ ResultadoReparo repararBancoDados(const QString& caminho) {
         throw;
     }
     sincronizar(QFileInfo(caminho).absolutePath(), true);
+    // The copies of earlier repairs would fill the disk one library at a time: the last few are enough.
+    const QStringList copias = copiasAoLado(QFileInfo(caminho));
+    for (qsizetype i = copiasGuardadas; i < copias.size(); ++i)
+        removerComAuxiliares(copias.at(i));
     return resultado;
 }
 

@@ -3,13 +3,13 @@
 #include "arquivoIni.h"
 #include "enderecos.h"
 #include "erro.h"
+#include "gravacaoSegura.h"
 #include "metadados.h"
 #include "pastas.h"
 #include "textoJson.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -296,10 +296,7 @@ QString gravarPaginaPesquisa(const QString& pagina) {
         dados += linha.toUtf8();
         dados += "\r\n";
     }
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw Erro(QStringLiteral("Could not write the search page ") + caminho + QStringLiteral(": ") +
-                   arquivo.errorString());
+    gravarArquivoSeguro(caminho, dados);
     return caminho;
 }
 

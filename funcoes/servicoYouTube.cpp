@@ -7,7 +7,6 @@
 #include "videoEndereco.h"
 #include "youtubeV3.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -32,10 +31,10 @@ AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente) {
 }
 
 bool gravarAcessoYouTube(ArquivoIni& config, Servico servico, const QString& chave) {
-    const bool ok = config.gravarTexto(secao, QStringLiteral("servico"), nomeServico(servico)) &&
-                    config.gravarTexto(secao, QStringLiteral("chave"), chave.trimmed());
-    QFile::setPermissions(config.caminho(), QFile::ReadOwner | QFile::WriteOwner);
-    return ok;
+    // Only its owner may read the file from the moment it holds the key.
+    config.definirSigiloso(true);
+    return config.gravarTexto(secao, QStringLiteral("servico"), nomeServico(servico)) &&
+           config.gravarTexto(secao, QStringLiteral("chave"), chave.trimmed());
 }
 
 QString nomeServico(Servico servico) {

@@ -12,6 +12,7 @@
 #include "enderecos.h"
 #include "erro.h"
 #include "espera.h"
+#include "gravacaoSegura.h"
 #include "manutencaoBanco.h"
 #include "metadados.h"
 #include "miniatura.h"

@@ -258,7 +258,7 @@ void TesteTexto::informacao() {
     f.write("[messages]\nmsg5=Views\nmsg6=By\nmsg7=on\n");
     f.close();
     Catalogo c;
-    c.carregar(f.fileName(), 163);
+    c.carregar(f.fileName());
     DadosVideo v;
     QCOMPARE(montarInformacao(v, c),
              u"<font color=\"yellow\"><b>Views:</b></font>  \u203A <font color=\"yellow\"><b>By </b></font>  "

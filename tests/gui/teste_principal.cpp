@@ -50,7 +50,7 @@ QString quantidadeDe(const QString& arquivo) {
 
 Catalogo catalogoDe(const QString& arquivo) {
     Catalogo c;
-    c.carregar(pastaAplicativo() + u"lang/"_s + arquivo, quantidadeDe(arquivo).toInt());
+    c.carregar(pastaAplicativo() + u"lang/"_s + arquivo);
     return c;
 }
 
