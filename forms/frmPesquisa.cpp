@@ -16,8 +16,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace mirvane {
 
@@ -138,12 +142,41 @@ void TformPesquisa::AparecerFormulario() {
 
 void TformPesquisa::carregarPagina(const QUrl& endereco) {
     QWebEngineView* visao = webPesquisa();
-    // A page is complete once its pictures have come; a thumbnail host that never answers must not
-    // keep the search waiting: after the network time-out the window shows what has arrived.
+    // The entries are the page's text: the wait ends once the document has been read, and the
+    // thumbnails fill in afterwards, so a thumbnail host that stalls never holds the list back. The
+    // new document carries the number of this load, so that the page it replaces (the same file of
+    // the search before) is never taken for it.
+    const int carga = ++cargas_;
+    QWebEngineScriptCollection& scripts = visao->page()->scripts();
+    for (const QWebEngineScript& antiga : scripts.find(QStringLiteral("marcaCarga")))
+        scripts.remove(antiga);
+    QWebEngineScript marca;
+    marca.setName(QStringLiteral("marcaCarga"));
+    marca.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    marca.setWorldId(QWebEngineScript::ApplicationWorld);
+    marca.setSourceCode(QStringLiteral("window.mirvaneCarga=%1;").arg(carga));
+    scripts.insert(marca);
+
+    const auto lido = std::make_shared<bool>(false);
+    QTimer vigia;
+    vigia.setInterval(30);
+    connect(&vigia, &QTimer::timeout, visao, [visao, carga, lido] {
+        visao->page()->runJavaScript(
+            QStringLiteral("window.mirvaneCarga===%1&&document.readyState!=='loading'").arg(carga),
+            QWebEngineScript::ApplicationWorld, [lido](const QVariant& v) {
+                if (v.toBool())
+                    *lido = true;
+            });
+    });
+    // Not the engine's loadFinished: the page before may still be loading its pictures, and the
+    // end of that load, cut short by this one, would be taken for this one.
+    const QPointer<QWebEngineView> guarda(visao);
     Espera espera;
-    espera.ate(visao, &QWebEngineView::loadFinished).limite(tempoLimiteTransferencia());
+    espera.limite(tempoLimiteTransferencia()).desistirSe([lido, guarda] { return *lido || !guarda; }, 10);
     visao->load(endereco);
-    if (espera.esperar() == FimEspera::cancelado)
+    vigia.start();
+    espera.esperar();
+    if (!guarda)
         throw Erro(QStringLiteral("The results browser was closed."));
 }
 

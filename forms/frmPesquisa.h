@@ -54,6 +54,7 @@ protected:
 private:
     TformPrincipalYTB* principal_;
     QWebEngineView* webPesquisa_ = nullptr;
+    int cargas_ = 0; // pages loaded so far: the number of the one awaited
 };
 
 } // namespace mirvane

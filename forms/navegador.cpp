@@ -1,5 +1,8 @@
 #include "navegador.h"
 
+#include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -7,6 +10,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace mirvane {
 
@@ -42,10 +46,36 @@ Navegador* Navegador::criar(QWidget* pai) {
     return new NavegadorWeb(pai);
 }
 
-NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai), visao_(new QWebEngineView(this)) {
+NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai) {
+    // Dark until the engine shows its first page, like the player area it stands for.
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
-    caixa->addWidget(visao_);
+}
+
+NavegadorWeb::~NavegadorWeb() {
+    if (janelaObservada_)
+        janelaObservada_->removeEventFilter(this);
+}
+
+QWebEngineView* NavegadorWeb::visao() const {
+    // Asking for the view is needing it: it is made now rather than after the window shows.
+    const_cast<NavegadorWeb*>(this)->montarVisao();
+    return visao_;
+}
+
+void NavegadorWeb::montarVisao() {
+    if (visao_)
+        return;
+    if (janelaObservada_) {
+        janelaObservada_->removeEventFilter(this);
+        janelaObservada_.clear();
+    }
+    visao_ = new QWebEngineView(this);
+    layout()->addWidget(visao_);
     auto* pagina = new PaginaSilenciosa(visao_);
     pagina->setBackgroundColor(Qt::black);
     visao_->setPage(pagina);
@@ -68,22 +98,87 @@ NavegadorWeb::NavegadorWeb(QWidget* pai) : Navegador(pai), visao_(new QWebEngine
                        "(document.head||document.documentElement).appendChild(s);})();"));
     pagina->scripts().insert(semSelecao);
     connect(visao_, &QWebEngineView::loadFinished, this, &Navegador::carregado);
+    if (isVisible())
+        visao_->show();
+
+    // What was asked for before the engine was there.
+    switch (pendente_) {
+    case Pendente::endereco:
+        visao_->load(pedido_);
+        break;
+    case Pendente::pagina:
+        visao_->setHtml(conteudo_, pedido_);
+        break;
+    case Pendente::nada:
+        break;
+    }
+    pendente_ = Pendente::nada;
+}
+
+bool NavegadorWeb::janelaExposta() const {
+    const QWindow* janela = window()->windowHandle();
+    return janela && janela->isExposed();
+}
+
+void NavegadorWeb::montarDepois() {
+    // One turn of the event loop later, so that the window is drawn before the engine starts.
+    QTimer::singleShot(0, this, &NavegadorWeb::montarVisao);
+}
+
+void NavegadorWeb::showEvent(QShowEvent* evento) {
+    Navegador::showEvent(evento);
+    if (visao_ || janelaObservada_)
+        return;
+    if (janelaExposta()) {
+        montarDepois();
+        return;
+    }
+    // The engine starts once the window is on the screen: starting it takes longer than showing
+    // the window, which would otherwise wait for it.
+    janelaObservada_ = window()->windowHandle();
+    if (janelaObservada_)
+        janelaObservada_->installEventFilter(this);
+    else
+        montarDepois();
+}
+
+bool NavegadorWeb::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == janelaObservada_ && evento->type() == QEvent::Expose && janelaObservada_->isExposed()) {
+        janelaObservada_->removeEventFilter(this);
+        janelaObservada_.clear();
+        montarDepois();
+    }
+    return Navegador::eventFilter(objeto, evento);
 }
 
 void NavegadorWeb::navegar(const QUrl& endereco) {
     pedido_ = endereco;
     conteudo_.clear();
-    visao_->load(endereco);
+    pendente_ = Pendente::endereco;
+    if (visao_ || janelaExposta())
+        montarVisao();
+    if (visao_ && pendente_ == Pendente::endereco) {
+        pendente_ = Pendente::nada;
+        visao_->load(endereco);
+    }
 }
 
 void NavegadorWeb::mostrarPagina(const QString& html, const QUrl& base) {
     pedido_ = base;
     conteudo_ = html;
-    visao_->setHtml(html, base);
+    pendente_ = Pendente::pagina;
+    if (visao_ || janelaExposta())
+        montarVisao();
+    if (visao_ && pendente_ == Pendente::pagina) {
+        pendente_ = Pendente::nada;
+        visao_->setHtml(html, base);
+    }
 }
 
 void NavegadorWeb::parar() {
-    visao_->stop();
+    if (visao_)
+        visao_->stop();
+    pendente_ = Pendente::nada;
 }
 
 QUrl NavegadorWeb::endereco() const {

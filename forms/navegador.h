@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
 class QWebEngineView;
+class QWindow;
 
 namespace mirvane {
 
@@ -41,20 +43,34 @@ protected:
 };
 
 // The embedded web engine, set up for the player: no scroll bars, no text selection, no context
-// menu, no dialogs of its own.
+// menu, no dialogs of its own. The engine is made once the window is on the screen (or when it is
+// first needed before that), so that the window does not wait for it; what is asked of it before
+// then is loaded as soon as it is there.
 class NavegadorWeb : public Navegador {
     Q_OBJECT
 public:
     explicit NavegadorWeb(QWidget* pai);
+    ~NavegadorWeb() override;
     void navegar(const QUrl& endereco) override;
     void mostrarPagina(const QString& html, const QUrl& base) override;
     void parar() override;
     QUrl endereco() const override;
-    QWebEngineView* visao() const override { return visao_; }
+    QWebEngineView* visao() const override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    QWebEngineView* visao_;
+    void montarVisao();
+    void montarDepois();
+    bool janelaExposta() const;
+
+    enum class Pendente { nada, endereco, pagina };
+    QWebEngineView* visao_ = nullptr;
     QUrl pedido_; // the address last asked for, also while it is still loading
+    Pendente pendente_ = Pendente::nada;
+    QPointer<QWindow> janelaObservada_;
 };
 
 // A dark area that remembers the address it was sent to.

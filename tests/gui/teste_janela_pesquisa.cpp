@@ -8,6 +8,7 @@
 #include "unitPrincipal.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ private slots:
     void cliqueDuranteOutraBuscaSoCancela();
     void linkSemCerquilha();
     void miniaturaTravadaNaoPrendeABusca();
+    void entradasAntesDasMiniaturas();
 
 private:
     QWebEngineView* visao() { return janela->formPesquisa()->webPesquisa(); }
@@ -261,7 +263,9 @@ void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
     QTest::qWait(300);
     outro.reset();
     QCOMPARE(janela->txtVideo->text(), texto);
-    QVERIFY(servidor.requisicoes().isEmpty());
+    // The page's thumbnails may still be coming in; nothing else is asked for.
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY2(r.caminho.startsWith(u"/thumbs/"_s), qPrintable(r.caminho));
     QCOMPARE(visao()->url().fileName(), u"search.html"_s);
 }
 
@@ -290,6 +294,30 @@ void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
                 .toString()
                 .contains(ServidorYouTube::video(idAcentos())->titulo));
+}
+
+void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
+    // With the network time-out far away, the search ends once the page's text is in: the entries
+    // show while the stalled thumbnail is still on its way.
+    definirTempoLimiteTransferencia(30000);
+    Falha f;
+    f.travar = true;
+    servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
+    QElapsedTimer relogio;
+    relogio.start();
+    buscar(u"musica acao"_s);
+    const qint64 decorrido = relogio.elapsed();
+    definirTempoLimiteTransferencia(1500);
+    QVERIFY2(decorrido < 30000, qPrintable(QString::number(decorrido)));
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    QVERIFY(janela->formPesquisa()->isVisible());
+    QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
+                .toString()
+                .contains(ServidorYouTube::video(idAcentos())->titulo));
+    const QString imagem =
+        u"Array.from(document.images).filter(i=>i.src.indexOf('"_s + idAcentos() + u"')>=0)"_s;
+    QCOMPARE(rodarScript(visao(), imagem + u".length"_s).toInt(), 1);
+    QCOMPARE(rodarScript(visao(), imagem + u"[0].complete"_s).toBool(), false);
 }
 
 MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
