@@ -428,19 +428,17 @@ std::optional<qint64> lerGosteiWeb(const QJsonObject& respostaNext) {
     QList<QJsonValue> primarias;
     coletar(em(respostaNext, {"contents", "twoColumnWatchNextResults"}),
             QLatin1String("videoPrimaryInfoRenderer"), primarias);
+    QList<QJsonValue> textos;
     for (const QJsonValue& p : primarias) {
-        QList<QJsonValue> textos;
         coletar(p, QLatin1String("accessibilityText"), textos);
         coletar(p, QLatin1String("label"), textos);
-        for (const QJsonValue& t : textos) {
-            const QString s = t.toString().trimmed();
-            QRegularExpressionMatch m = junto.match(s);
-            if (!m.hasMatch())
-                m = curtidas.match(s);
-            if (!m.hasMatch())
-                continue;
+    }
+    // The plain count first: the older button also says "along with" one less than it.
+    for (const QRegularExpression* forma : {&curtidas, &junto}) {
+        for (const QJsonValue& t : std::as_const(textos)) {
+            const QRegularExpressionMatch m = forma->match(t.toString().trimmed());
             bool ok = false;
-            const qint64 n = m.captured(1).remove(u',').toLongLong(&ok);
+            const qint64 n = m.hasMatch() ? m.captured(1).remove(u',').toLongLong(&ok) : 0;
             if (ok)
                 return n;
         }
