@@ -20,11 +20,11 @@ Enderecos& atuais() {
 } // namespace
 
 Enderecos enderecosPadrao() {
-    return Enderecos{QStringLiteral(MIRVANE_SITE_URL),       QStringLiteral(MIRVANE_API_URL),
-                     QStringLiteral(MIRVANE_THUMBS_URL),     QStringLiteral(MIRVANE_MAKER_URL),
-                     QStringLiteral(MIRVANE_PRODUCT_URL),    QStringLiteral(MIRVANE_API_V3_URL),
-                     QStringLiteral(MIRVANE_OEMBED_URL),     QStringLiteral(MIRVANE_EMBED_URL),
-                     QStringLiteral(MIRVANE_PLAYER_PAGE_URL)};
+    return Enderecos{QStringLiteral(MIRVANE_SITE_URL),        QStringLiteral(MIRVANE_API_URL),
+                     QStringLiteral(MIRVANE_THUMBS_URL),      QStringLiteral(MIRVANE_MAKER_URL),
+                     QStringLiteral(MIRVANE_PRODUCT_URL),     QStringLiteral(MIRVANE_API_V3_URL),
+                     QStringLiteral(MIRVANE_OEMBED_URL),      QStringLiteral(MIRVANE_EMBED_URL),
+                     QStringLiteral(MIRVANE_PLAYER_PAGE_URL), QStringLiteral(MIRVANE_WEB_API_URL)};
 }
 
 const Enderecos& enderecos() {
@@ -32,10 +32,11 @@ const Enderecos& enderecos() {
 }
 
 void definirEnderecos(const Enderecos& novos) {
-    atuais() = Enderecos{
-        semBarraFinal(novos.site),       semBarraFinal(novos.api),     semBarraFinal(novos.miniaturas),
-        semBarraFinal(novos.fabricante), semBarraFinal(novos.produto), semBarraFinal(novos.apiV3),
-        semBarraFinal(novos.oembed),     semBarraFinal(novos.embed),   semBarraFinal(novos.paginaPlayer)};
+    atuais() = Enderecos{semBarraFinal(novos.site),         semBarraFinal(novos.api),
+                         semBarraFinal(novos.miniaturas),   semBarraFinal(novos.fabricante),
+                         semBarraFinal(novos.produto),      semBarraFinal(novos.apiV3),
+                         semBarraFinal(novos.oembed),       semBarraFinal(novos.embed),
+                         semBarraFinal(novos.paginaPlayer), semBarraFinal(novos.apiWeb)};
 }
 
 QString dominioSite() {

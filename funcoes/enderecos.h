@@ -16,6 +16,7 @@ struct Enderecos {
     QString oembed;       // oEmbed of the site ("/oembed" is appended)
     QString embed;        // embedded player of today ("/embed/ID" is appended)
     QString paginaPlayer; // https address of our own that the player page is loaded under
+    QString apiWeb;       // JSON API of YouTube's own web page ("/search", "/player", ... are appended)
 };
 
 const Enderecos& enderecos();

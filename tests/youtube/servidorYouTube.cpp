@@ -130,7 +130,8 @@ Enderecos ServidorYouTube::enderecos() const {
                      b + QStringLiteral("/youtube/v3"),
                      b + QStringLiteral("/youtube.com"),
                      b + QStringLiteral("/youtube.com"),
-                     QStringLiteral("https://player.mirvane.test/pagina")};
+                     QStringLiteral("https://player.mirvane.test/pagina"),
+                     b + QStringLiteral("/youtubei/v1")};
 }
 
 QList<Requisicao> ServidorYouTube::requisicoes() const {
@@ -239,6 +240,7 @@ void ServidorYouTube::lerDados(QTcpSocket* socket) {
     if (dados.size() < fimCabecalho + 4 + tamanhoCorpo)
         return;
 
+    r.corpo = dados.mid(fimCabecalho + 4, tamanhoCorpo);
     pendentes_.erase(it);
     atender(socket, r);
 }
@@ -359,6 +361,10 @@ ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const 
         return responderApi(r);
     if (c.startsWith(QLatin1String("/youtube/v3/")))
         return responderV3(r);
+    if (c.startsWith(QLatin1String("/youtubei/v1/")))
+        return responderWeb(r);
+    if (c.startsWith(QLatin1String("/invidious/api/v1/")))
+        return responderInvidious(r);
     if (c.startsWith(QLatin1String("/thumbs/vi/")))
         return responderMiniatura(c);
     if (c.startsWith(QLatin1String("/youtube.com/")))

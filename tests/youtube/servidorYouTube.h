@@ -67,6 +67,7 @@ struct Requisicao {
     QString consulta;                         // raw query without '?'
     QString alvo;                             // the request target as sent: path and query, not decoded
     QHash<QByteArray, QByteArray> cabecalhos; // names in lower case
+    QByteArray corpo;                         // the body of a POST
     QUrlQuery parametros() const { return QUrlQuery(consulta); }
 };
 
@@ -133,6 +134,7 @@ struct VideoAmostra {
 //                                     key (X-Goog-Api-Key header or key=), else 403; see chaveInvalida()
 //   /youtube.com/oembed?url=WATCH&format=json   title and channel; 404 unknown, 401 embedding forbidden
 //   /youtube.com/embed/ID             player stand-in of today
+//   /youtubei/v1/..., /invidious/api/v1/...   the keyless services (see youtubeWebFake.h)
 // Anything else is 404.
 // clang-format on
 class ServidorYouTube : public QObject {
@@ -208,6 +210,9 @@ private:
     Resposta responderV3(const Requisicao& requisicao) const;
     Resposta responderOembed(const Requisicao& requisicao) const;
     Resposta responderEmbed(const Requisicao& requisicao) const;
+    // The keyless services (youtubeWebFake.cpp): youtubei/v1 and an Invidious instance.
+    Resposta responderWeb(const Requisicao& requisicao) const;
+    Resposta responderInvidious(const Requisicao& requisicao) const;
     // The catalogue videos a search finds: every word (ignoring case, accents and apostrophes) in the
     // title, author or description, in the order asked for (relevance, published, viewCount, rating),
     // none published before desde when it is valid.

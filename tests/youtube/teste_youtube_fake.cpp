@@ -1,4 +1,5 @@
 #include "servidorYouTube.h"
+#include "youtubeWebFake.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -503,6 +504,81 @@ private Q_SLOTS:
             QCOMPARE(erro.value(u"errors"_s).toArray().at(0).toObject().value(u"reason"_s).toString(),
                      tipoOuMotivo);
         }
+    }
+
+    // The keyless services answer POSTs in the shapes of recorded answers: the renderers a reader must
+    // skip are there, next to the ones it reads.
+    void servicoWeb_data() {
+        QTest::addColumn<QString>("recurso");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("contem");
+        const QByteArray cliente = "\"context\":{\"client\":{\"clientName\":\"WEB\",\"clientVersion\":\"2\","
+                                   "\"hl\":\"en\",\"gl\":\"US\"}}";
+        QTest::newRow("search, first page")
+            << u"search"_s << "{" + cliente + ",\"query\":\"Lição de Rock\",\"params\":\"CAASAhAB\"}" << 200
+            << QStringList{u"adSlotRenderer"_s,
+                           u"shelfRenderer"_s,
+                           u"reelShelfRenderer"_s,
+                           u"channelRenderer"_s,
+                           u"playlistRenderer"_s,
+                           u"LOCKUP_CONTENT_TYPE_PLAYLIST"_s,
+                           u"LOCKUP_CONTENT_TYPE_VIDEO"_s,
+                           u"videoRenderer"_s,
+                           u"continuationItemRenderer"_s,
+                           u" ago"_s};
+        QTest::newRow("search, live video")
+            << u"search"_s << "{" + cliente + ",\"query\":\"madrugada\",\"params\":\"CAASAhAB\"}" << 200
+            << QStringList{u"812"_s, u" watching"_s, u"BADGE_STYLE_TYPE_LIVE_NOW"_s};
+        QTest::newRow("player, sign in")
+            << u"player"_s << "{" + cliente + ",\"videoId\":\"" + idEntrarWeb().toLatin1() + "\"}" << 200
+            << QStringList{u"LOGIN_REQUIRED"_s};
+        QTest::newRow("player") << u"player"_s << "{" + cliente + ",\"videoId\":\"mvNormal001\"}" << 200
+                                << QStringList{u"videoDetails"_s, u"playerMicroformatRenderer"_s,
+                                               u"publishDate"_s};
+        QTest::newRow("next") << u"next"_s << "{" + cliente + ",\"videoId\":\"mvNormal001\"}" << 200
+                              << QStringList{u"like this video along with 4,321 other people"_s};
+        QTest::newRow("browse") << u"browse"_s << "{" + cliente + ",\"browseId\":\"VLUUsessentaAulas\"}"
+                                << 200
+                                << QStringList{u"playlistVideoRenderer"_s, u"continuationItemRenderer"_s};
+        QTest::newRow("resolve") << u"navigation/resolve_url"_s
+                                 << "{" + cliente + ",\"url\":\"https://www.youtube.com/@nightowlsessions\"}"
+                                 << 200 << QStringList{u"UCnightOwlSessions"_s};
+        QTest::newRow("no client") << u"search"_s << QByteArray("{\"query\":\"rock\"}") << 400
+                                   << QStringList{u"INVALID_ARGUMENT"_s};
+    }
+    void servicoWeb() {
+        QFETCH(QString, recurso);
+        QFETCH(QByteArray, corpo);
+        QFETCH(int, status);
+        QFETCH(QStringList, contem);
+        QNetworkRequest pedido(
+            QUrl(servidor_.base() + u"/youtubei/v1/"_s + recurso + u"?prettyPrint=false"_s));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        QNetworkReply* resposta = rede_.post(pedido, corpo);
+        QEventLoop laco;
+        connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+        laco.exec();
+        QCOMPARE(resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        const QString texto = QString::fromUtf8(resposta->readAll());
+        resposta->deleteLater();
+        QVERIFY(QJsonDocument::fromJson(texto.toUtf8()).isObject());
+        for (const QString& c : contem)
+            QVERIFY2(texto.contains(c), qPrintable(c));
+    }
+
+    void invidious() {
+        const QString inst = instanciaInvidious(QString()); // a path under the server
+        Resultado r = obter(inst + u"/api/v1/search?q=Jam&type=video&sort_by=relevance&page=1"_s);
+        QCOMPARE(r.status, 200);
+        const QJsonArray lista = QJsonDocument::fromJson(r.corpo).array();
+        QVERIFY(lista.size() >= 3);
+        QCOMPARE(lista.at(1).toObject().value(u"type"_s).toString(), u"channel"_s);
+        r = obter(inst + u"/api/v1/videos/"_s + idEntrarWeb());
+        QCOMPARE(r.status, 500);
+        QVERIFY(QJsonDocument::fromJson(r.corpo).object().contains(u"error"_s));
+        r = obter(inst + u"/api/v1/channels/"_s + canal60() + u"/videos"_s);
+        QCOMPARE(QJsonDocument::fromJson(r.corpo).object().value(u"videos"_s).toArray().size(), 30);
     }
 
     void documentoSemBuild() {

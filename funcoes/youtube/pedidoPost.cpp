@@ -1,0 +1,90 @@
+#include "youtube/pedidoPost.h"
+
+#include "erro.h"
+#include "espera.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+
+namespace mirvane {
+
+RespostaHttp postarJsonUrl(QNetworkAccessManager& cliente, const QString& endereco, const QByteArray& corpo) {
+    QNetworkRequest pedido{QUrl(endereco)};
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    QPointer<QNetworkReply> resposta = cliente.post(pedido, corpo);
+    bool esgotado = false;
+    if (!resposta->isFinished()) {
+        // As for GETs: a body that trickles in must end too, so the whole wait is limited.
+        Espera espera;
+        espera.ate(resposta.data(), &QNetworkReply::finished).limite(tempoLimiteTransferencia());
+        esgotado = espera.esperar() == FimEspera::esgotado;
+    }
+    if (!resposta)
+        throw Erro(QStringLiteral("The request was cancelled."));
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(
+        resposta.data(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (!resposta->isFinished()) {
+        resposta->abort();
+        throw Erro(esgotado ? QStringLiteral("No complete answer within the time-out: ") + endereco
+                            : QStringLiteral("The request was cancelled."));
+    }
+    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 400 && resposta->error() != QNetworkReply::NoError)
+        throw Erro(resposta->errorString());
+    return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                        resposta->readAll()};
+}
+
+QJsonObject pedirWeb(QNetworkAccessManager& cliente, const QString& recurso, const PedidoWeb& pedido) {
+    const QString endereco = enderecoWeb(recurso);
+    const RespostaHttp resposta = postarJsonUrl(cliente, endereco, corpoPedidoWeb(pedido));
+    const QJsonDocument doc = QJsonDocument::fromJson(resposta.corpo);
+    if (resposta.status >= 400) {
+        // {"error": {"code": 404, "message": "Requested entity was not found.", ...}}
+        const QString mensagem =
+            doc.object().value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+        throw Erro(QStringLiteral("HTTP %1 %2 (%3)")
+                       .arg(resposta.status)
+                       .arg(mensagem.isEmpty() ? resposta.frase : mensagem, endereco));
+    }
+    if (!doc.isObject())
+        throw Erro(QStringLiteral("Invalid answer of ") + endereco);
+    return doc.object();
+}
+
+QList<ItemPesquisa> pesquisarWeb(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
+                                 int posicaoOrdem, const QDateTime& agora, int limite) {
+    PedidoWeb pedido;
+    pedido.query = palavras;
+    pedido.params = parametrosPesquisaWeb(posicaoData, posicaoOrdem);
+    QList<ItemPesquisa> itens;
+    QSet<QString> vistos;
+    QSet<QString> tokens;
+    // Pages that bring nothing new must not go on for ever: ten pages are far more than 50 videos need.
+    for (int paginas = 0; paginas < 10; ++paginas) {
+        const PaginaPesquisa pagina =
+            lerPesquisaWeb(pedirWeb(cliente, QStringLiteral("search"), pedido), agora, limite);
+        for (const ItemPesquisa& i : pagina.itens) {
+            if (itens.size() < limite && !vistos.contains(i.entrada.id)) {
+                vistos.insert(i.entrada.id);
+                itens.append(i);
+            }
+        }
+        // A token seen before would go round for ever.
+        if (itens.size() >= limite || pagina.continuacao.isEmpty() || tokens.contains(pagina.continuacao))
+            return itens;
+        tokens.insert(pagina.continuacao);
+        pedido = PedidoWeb{};
+        pedido.continuacao = pagina.continuacao;
+    }
+    return itens;
+}
+
+} // namespace mirvane

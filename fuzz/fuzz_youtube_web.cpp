@@ -1,0 +1,53 @@
+// The readers of the keyless services: the answers of YouTube's own JSON API (search, player, next,
+// browse, resolve_url) and of an Invidious instance, and the texts inside them.
+#include "comum.h"
+#include "erro.h"
+#include "metadados.h"
+#include "youtube/invidious.h"
+#include "youtube/web.h"
+
+#include <QJsonDocument>
+#include <QString>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    using namespace mirvane;
+    const QByteArray corpo = fuzz::bytes(dados, tamanho);
+    const QDateTime agora(QDate(2015, 3, 10), QTime(12, 0), Qt::UTC);
+    const QString texto = QString::fromUtf8(corpo.left(200));
+    dataRelativaWeb(texto, agora);
+    visualizacoesExatasWeb(texto);
+    segundosTextoWeb(texto);
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo);
+    const QJsonObject resposta = doc.object();
+    const auto tentar = [](const auto& passo) {
+        try {
+            passo();
+        } catch (const Erro&) {
+        }
+    };
+    tentar([&] {
+        if (lerPesquisaWeb(resposta, agora).itens.size() > 50)
+            __builtin_trap();
+    });
+    tentar([&] {
+        DadosVideo v;
+        lerPlayerWeb(resposta, QStringLiteral("mvNormal001"), v);
+    });
+    tentar([&] {
+        if (lerDetalhesWeb(resposta, resposta, QStringLiteral("mvNormal001")).size() != 10)
+            __builtin_trap();
+    });
+    tentar([&] { lerPaginaCanalWeb(resposta, agora); });
+    tentar([&] { lerResolverWeb(resposta); });
+    tentar([&] {
+        if (lerPesquisaInvidious(doc).size() > 50)
+            __builtin_trap();
+    });
+    tentar([&] {
+        DadosVideo v;
+        lerVideoInvidious(resposta, QStringLiteral("mvNormal001"), v);
+    });
+    tentar([&] { lerCanalInvidious(doc); });
+    tentar([&] { lerResolverInvidious(resposta); });
+    return 0;
+}

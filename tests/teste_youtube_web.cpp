@@ -1,0 +1,576 @@
+// The keyless services: the search parameters of the site's own JSON API, its request bodies, the
+// readers of its answers and of an Invidious instance's, from fixtures in the shapes of recorded
+// answers and from the fake server.
+#include "enderecos.h"
+#include "erro.h"
+#include "metadados.h"
+#include "servidorYouTube.h"
+#include "textoJson.h"
+#include "youtube/erros.h"
+#include "youtube/invidious.h"
+#include "youtube/pedidoPost.h"
+#include "youtube/servico.h"
+#include "youtube/web.h"
+#include "youtubeWebFake.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <type_traits>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+static_assert(std::is_abstract_v<ServicoYouTube>);
+
+namespace {
+
+const QDateTime agora = ServidorYouTube::agora(); // 2015-03-10 12:00 UTC
+
+QJsonDocument fixture(const char* nome) {
+    QFile f(QFINDTESTDATA(u"dados/"_s + QLatin1String(nome)));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", nome);
+    return QJsonDocument::fromJson(f.readAll());
+}
+
+QString data(const char* iso) {
+    return dataEnvioLocal(QLatin1String(iso));
+}
+
+// What a reader threw: 0 nothing, 1 ErroPaginaMudou, 2 ErroVideoIndisponivel, 3 another Erro.
+template <typename F> int erroDe(F&& f, QString* texto = nullptr) {
+    try {
+        f();
+    } catch (const ErroPaginaMudou&) {
+        return 1;
+    } catch (const ErroVideoIndisponivel& e) {
+        if (texto)
+            *texto = e.status() + u'|' + e.motivo();
+        return 2;
+    } catch (const Erro& e) {
+        if (texto)
+            *texto = e.texto();
+        return 3;
+    }
+    return 0;
+}
+
+QString resumo(const ItemPesquisa& i) {
+    const EntradaPesquisa& e = i.entrada;
+    return QStringList{e.id,    e.titulo,  e.tempo, e.visualizacoes,
+                       e.canal, i.idCanal, i.data,  i.aoVivo ? u"live"_s : QString()}
+        .join(u'|');
+}
+
+} // namespace
+
+class TesteYouTubeWeb : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parametrosPesquisa_data() {
+        QTest::addColumn<int>("data");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QByteArray>("bytes");
+        // Field 1 (tag 0x08) the order; field 2 (tag 0x12, then the length) the filters: field 1 (0x08)
+        // the date, field 2 (0x10) the type, 1 = video. Window orders: 0 date -> 2, 1 views -> 3,
+        // 2 relevance -> 0, 3 rating -> 1; dates: 1 today -> 2, 2 week -> 3, 3 month -> 4.
+        const char* ordens[] = {"date", "views", "relevance", "rating"};
+        const char codigos[] = {2, 3, 0, 1};
+        const char* datas[] = {"any", "today", "week", "month"};
+        const char dias[] = {0, 2, 3, 4};
+        for (int o = 0; o < 4; ++o) {
+            for (int d = 0; d < 4; ++d) {
+                QByteArray b = d == 0 ? QByteArray("\x08\x00\x12\x02\x10\x01", 6)
+                                      : QByteArray("\x08\x00\x12\x04\x08\x00\x10\x01", 8);
+                b[1] = codigos[o];
+                if (d > 0)
+                    b[5] = dias[d];
+                QTest::addRow("%s %s", ordens[o], datas[d]) << d << o << b;
+            }
+        }
+        QTest::newRow("order out of range is relevance")
+            << 0 << 9 << QByteArray("\x08\x00\x12\x02\x10\x01", 6);
+        QTest::newRow("date out of range is any") << 7 << 0 << QByteArray("\x08\x02\x12\x02\x10\x01", 6);
+    }
+    void parametrosPesquisa() {
+        QFETCH(int, data);
+        QFETCH(int, ordem);
+        QFETCH(QByteArray, bytes);
+        const QString p = parametrosPesquisaWeb(data, ordem);
+        QCOMPARE(p, QString::fromLatin1(bytes.toBase64()));
+        QCOMPARE(QByteArray::fromBase64(p.toLatin1()), bytes);
+    }
+
+    void parametrosConhecidos() {
+        // Worked out by hand from the bytes: 08 00 12 02 10 01 is "CAASAhAB"; 08 02 12 04 08 02 10 01 is
+        // "CAISBAgCEAE=".
+        QCOMPARE(parametrosPesquisaWeb(0, 2), u"CAASAhAB"_s);
+        QCOMPARE(parametrosPesquisaWeb(1, 0), u"CAISBAgCEAE="_s);
+        QCOMPARE(parametrosPesquisaWeb(3, 1), u"CAMSBAgEEAE="_s);
+    }
+
+    void corpoPedido() {
+        PedidoWeb p;
+        p.query = u"ação & rock"_s;
+        p.params = parametrosPesquisaWeb(0, 2);
+        const QJsonObject o = QJsonDocument::fromJson(corpoPedidoWeb(p)).object();
+        const QJsonObject cliente = o.value(u"context"_s).toObject().value(u"client"_s).toObject();
+        QCOMPARE(cliente.value(u"clientName"_s).toString(), u"WEB"_s);
+        QCOMPARE(cliente.value(u"clientVersion"_s).toString(), versaoClienteWeb());
+        QVERIFY(!versaoClienteWeb().isEmpty());
+        QCOMPARE(cliente.value(u"hl"_s).toString(), u"en"_s);
+        QCOMPARE(cliente.value(u"gl"_s).toString(), u"US"_s);
+        QCOMPARE(o.value(u"query"_s).toString(), p.query);
+        QCOMPARE(o.value(u"params"_s).toString(), u"CAASAhAB"_s);
+        QVERIFY(!o.contains(u"videoId"_s) && !o.contains(u"continuation"_s) && !o.contains(u"browseId"_s));
+        PedidoWeb c;
+        c.continuacao = u"TOKEN"_s;
+        QCOMPARE(QJsonDocument::fromJson(corpoPedidoWeb(c)).object().keys(),
+                 (QStringList{u"context"_s, u"continuation"_s}));
+        QCOMPARE(browseIdUploadsWeb(u"UCnightOwlSessions"_s), u"VLUUnightOwlSessions"_s);
+        QCOMPARE(browseIdUploadsWeb(u"@nightowl"_s), QString());
+    }
+
+    void textos_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("dataEsperada"); // ISO; empty: none
+        QTest::addColumn<qint64>("vistas");        // -1: not exact
+        QTest::newRow("days") << u"3 days ago"_s << u"2015-03-07"_s << qint64(-1);
+        QTest::newRow("streamed weeks") << u"Streamed 2 weeks ago"_s << u"2015-02-24"_s << qint64(-1);
+        QTest::newRow("one year") << u"1 year ago"_s << u"2014-03-10"_s << qint64(-1);
+        QTest::newRow("months are calendar months")
+            << u"Premiered 2 months ago"_s << u"2015-01-10"_s << qint64(-1);
+        QTest::newRow("hours across midnight") << u"13 hours ago"_s << u"2015-03-09"_s << qint64(-1);
+        QTest::newRow("absolute date") << u"Streamed live on Dec 20, 2014"_s << u"2014-12-20"_s << qint64(-1);
+        QTest::newRow("exact views") << u"1,234,567 views"_s << QString() << qint64(1234567);
+        QTest::newRow("no views") << u"No views"_s << QString() << qint64(0);
+        QTest::newRow("one view") << u"1 view"_s << QString() << qint64(1);
+        QTest::newRow("rounded") << u"1.2M views"_s << QString() << qint64(-1);
+        QTest::newRow("watching rounded") << u"12K watching"_s << QString() << qint64(-1);
+        QTest::newRow("watching exact is not views") << u"1,234 watching"_s << QString() << qint64(-1);
+        QTest::newRow("bad grouping") << u"1,23,4 views"_s << QString() << qint64(-1);
+    }
+    void textos() {
+        QFETCH(QString, texto);
+        QFETCH(QString, dataEsperada);
+        QFETCH(qint64, vistas);
+        const auto d = dataRelativaWeb(texto, agora);
+        QCOMPARE(d ? d->toString(Qt::ISODate) : QString(), dataEsperada);
+        const auto v = visualizacoesExatasWeb(texto);
+        QCOMPARE(v.value_or(-1), vistas);
+    }
+
+    void visualizacoesMostradas() {
+        QCOMPARE(visualizacoesPesquisaWeb(u"1,234,567 views"_s),
+                 formatarMilhares(u"1234567"_s) + u" visualizações"_s);
+        QCOMPARE(visualizacoesPesquisaWeb(u"1.2M views"_s), u"1.2M views"_s);
+        QCOMPARE(visualizacoesPesquisaWeb(QString()), u"0"_s);
+        QCOMPARE(segundosTextoWeb(u"1:02:05"_s).value_or(-1), 3725);
+        QCOMPARE(segundosTextoWeb(u"3:35"_s).value_or(-1), 215);
+        QCOMPARE(segundosTextoWeb(u"3:75"_s).value_or(-1), -1);
+        QCOMPARE(segundosTextoWeb(u"LIVE"_s).value_or(-1), -1);
+    }
+
+    void pesquisa_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<QString>("continuacao");
+        const QString vis = u" visualizações"_s;
+        QTest::newRow("first page with shelves, ads, channels, playlists and lockups")
+            << u"web_pesquisa.json"_s << 0
+            << QStringList{u"mvNormal001|Sunset Drive (Official Video)|03:35|"_s +
+                               formatarMilhares(u"1234567"_s) + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-07") + u'|',
+                           u"mvAoVivo001|Transmissão ao vivo da madrugada||1,234 watching|Ao Vivo Hoje|UCaoVivoHoje||live"_s,
+                           u"lockVideo01|Lockup: full concert|01:02:05|"_s + formatarMilhares(u"45678"_s) +
+                               vis + u"|Estúdio Aurora|UCestudioAurora|"_s + data("2014-04-10") + u'|',
+                           u"mvSemana001|Weekly Jam Session|10:00|0"_s + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-02-24") + u'|',
+                           u"mvMil000001|Thousand Likes Acoustic|05:01|1"_s + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2014-03-10") + u'|',
+                           u"mvBilhoes01|Global Dance Hit|04:13|1.2M views|Night Owl Sessions|UCnightOwlSessions|"_s +
+                               data("2015-01-10") + u'|'}
+            << u"EqcDEgZzdW5zZXQ"_s;
+        QTest::newRow("continuation page, last")
+            << u"web_pesquisa_continuacao.json"_s << 0
+            << QStringList{u"mvNormal001|Sunset Drive (Official Video)|03:35|"_s +
+                               formatarMilhares(u"1234567"_s) + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-07") + u'|',
+                           u"mvHoje00001|Morning News Jam|02:22|77"_s + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-10") + u'|'}
+            << QString();
+        QTest::newRow("no results is an empty page")
+            << u"web_pesquisa_vazia.json"_s << 0 << QStringList() << QString();
+        QTest::newRow("only unknown items")
+            << u"web_pesquisa_desconhecida.json"_s << 1 << QStringList() << QString();
+        QTest::newRow("nothing known") << u"web_nada.json"_s << 1 << QStringList() << QString();
+        QTest::newRow("a player answer") << u"web_player.json"_s << 1 << QStringList() << QString();
+    }
+    void pesquisa() {
+        QFETCH(QString, arquivo);
+        QFETCH(int, erro);
+        QFETCH(QStringList, itens);
+        QFETCH(QString, continuacao);
+        PaginaPesquisa p;
+        QCOMPARE(erroDe([&] { p = lerPesquisaWeb(fixture(arquivo.toLatin1().constData()).object(), agora); }),
+                 erro);
+        QStringList lidos;
+        for (const ItemPesquisa& i : std::as_const(p.itens))
+            lidos.append(resumo(i));
+        QCOMPARE(lidos, itens);
+        QCOMPARE(p.continuacao, continuacao);
+        if (arquivo == u"web_pesquisa.json"_s) {
+            QCOMPARE(p.itens.first().entrada.imagem, enderecoMiniatura(u"mvNormal001"_s));
+            QCOMPARE(p.itens.first().descricao, u"Official video of Sunset Drive."_s);
+        }
+    }
+
+    void pesquisaLimite() {
+        const PaginaPesquisa p = lerPesquisaWeb(fixture("web_pesquisa.json").object(), agora, 2);
+        QCOMPARE(p.itens.size(), 2);
+    }
+
+    void player_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("esperado"); // the record, or what the error said
+        QTest::addColumn<int>("estado");
+        QTest::newRow("recorded") << u"web_player.json"_s << u"mvNormal001"_s << 0
+                                  << u"Sunset Drive (Official Video)|215|"_s +
+                                         formatarMilhares(u"1234567"_s) + u'|' + data("2014-12-20") +
+                                         u"|Night Owl Sessions|UCnightOwlSessions|X|X"_s
+                                  << int(EstadoVideoWeb::gravado);
+        QTest::newRow("live") << u"web_player_aovivo.json"_s << u"mvAoVivo001"_s << 0
+                              << u"Transmissão ao vivo da madrugada|0|812|"_s + data("2015-03-09") +
+                                     u"|Ao Vivo Hoje|UCaoVivoHoje|X|X"_s
+                              << int(EstadoVideoWeb::aoVivo);
+        QTest::newRow("login required") << u"web_player_login.json"_s << u"mvEntrar001"_s << 2
+                                        << u"LOGIN_REQUIRED|Sign in to confirm your age"_s << 0;
+        QTest::newRow("unavailable, reason in the error screen")
+            << u"web_player_erro.json"_s << u"mvNada00001"_s << 2 << u"ERROR|This video is unavailable"_s
+            << 0;
+        QTest::newRow("answer about another video")
+            << u"web_player_outro.json"_s << u"mvNormal001"_s << 3
+            << u"The answer is about video 'mvAcentos01', not 'mvNormal001'."_s << 0;
+        QTest::newRow("nothing known") << u"web_nada.json"_s << u"mvNormal001"_s << 1 << QString() << 0;
+    }
+    void player() {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, id);
+        QFETCH(int, erro);
+        QFETCH(QString, esperado);
+        QFETCH(int, estado);
+        DadosVideo v;
+        EstadoVideoWeb e{};
+        QString texto;
+        QCOMPARE(erroDe([&] { e = lerPlayerWeb(fixture(arquivo.toLatin1().constData()).object(), id, v); },
+                        &texto),
+                 erro);
+        if (erro != 0) {
+            QCOMPARE(texto, esperado);
+            return;
+        }
+        QCOMPARE(QStringList({v.titulo, v.duracao, v.visualizacoes, v.dataEnvio, v.autor, v.idCanal, v.gostei,
+                              v.naoGostei})
+                     .join(u'|'),
+                 esperado);
+        QCOMPARE(v.id, id);
+        QCOMPARE(int(e), estado);
+    }
+
+    void gostei_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<qint64>("gostei");
+        QTest::newRow("view model") << u"web_next.json"_s << qint64(4321);
+        QTest::newRow("older button: the plain count") << u"web_next_antigo.json"_s << qint64(1000);
+        QTest::newRow("likes hidden") << u"web_next_oculto.json"_s << qint64(-1);
+        QTest::newRow("not a next answer") << u"web_nada.json"_s << qint64(-1);
+    }
+    void gostei() {
+        QFETCH(QString, arquivo);
+        QFETCH(qint64, gostei);
+        QCOMPARE(lerGosteiWeb(fixture(arquivo.toLatin1().constData()).object()).value_or(-1), gostei);
+    }
+
+    void detalhes() {
+        const QStringList d = lerDetalhesWeb(fixture("web_player.json").object(),
+                                             fixture("web_next.json").object(), u"mvNormal001"_s);
+        QCOMPARE(d, (QStringList{formatarMilhares(u"4321"_s), u"X"_s, u"Sunset Drive (Official Video)"_s,
+                                 u"215"_s, u"mvNormal001"_s, formatarMilhares(u"1234567"_s),
+                                 data("2014-12-20"), u"Night Owl Sessions"_s,
+                                 u"Official video of Sunset Drive.\nRecorded live in 2014."_s,
+                                 u"UCnightOwlSessions"_s}));
+        QCOMPARE(lerDetalhesWeb(fixture("web_player.json").object(), fixture("web_next_oculto.json").object(),
+                                u"mvNormal001"_s)
+                     .first(),
+                 u"X"_s);
+    }
+
+    void canal_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QStringList>("videos");
+        QTest::addColumn<QString>("continuacao");
+        QTest::addColumn<QString>("alerta");
+        QTest::newRow("first page") << u"web_browse.json"_s << 0
+                                    << QStringList{u"mvc60000001|Lição de Rock 01|167|"_s +
+                                                       data("2015-03-08"),
+                                                   u"mvc60000002|Lição de Rock 02|304|"_s +
+                                                       data("2015-03-03"),
+                                                   u"mvc60000003|Lição de Rock 03|441|"_s}
+                                    << u"4qmFsgJhEhpWTFVVc2Vzc2VudGFBdWxhcw"_s << QString();
+        QTest::newRow("continuation")
+            << u"web_browse_continuacao.json"_s << 0
+            << QStringList{u"mvc60000059|Lição de Rock 59|3200|"_s + data("2014-10-10"),
+                           u"mvc60000060|Lição de Rock 60|3337|"_s + data("2014-10-10")}
+            << QString() << QString();
+        QTest::newRow("notice only") << u"web_browse_alerta.json"_s << 0 << QStringList() << QString()
+                                     << u"The playlist does not exist."_s;
+        QTest::newRow("nothing known") << u"web_nada.json"_s << 1 << QStringList() << QString() << QString();
+        QTest::newRow("a search answer")
+            << u"web_pesquisa.json"_s << 1 << QStringList() << QString() << QString();
+    }
+    void canal() {
+        QFETCH(QString, arquivo);
+        QFETCH(int, erro);
+        QFETCH(QStringList, videos);
+        QFETCH(QString, continuacao);
+        QFETCH(QString, alerta);
+        PaginaCanal p;
+        QCOMPARE(
+            erroDe([&] { p = lerPaginaCanalWeb(fixture(arquivo.toLatin1().constData()).object(), agora); }),
+            erro);
+        QStringList lidos;
+        for (const VideoCanal& v : std::as_const(p.videos))
+            lidos.append(QStringList{v.id, v.titulo, v.tempo, v.data}.join(u'|'));
+        QCOMPARE(lidos, videos);
+        QCOMPARE(p.continuacao, continuacao);
+        QCOMPARE(p.alerta, alerta);
+    }
+
+    void resolver() {
+        QCOMPARE(lerResolverWeb(fixture("web_resolver.json").object()), u"UCnightOwlSessions"_s);
+        QCOMPARE(erroDe([] { lerResolverWeb(fixture("web_resolver_video.json").object()); }), 3);
+        QCOMPARE(erroDe([] { lerResolverWeb(fixture("web_nada.json").object()); }), 1);
+        QCOMPARE(lerResolverInvidious(fixture("invidious_resolver.json").object()), u"UCnightOwlSessions"_s);
+        QCOMPARE(erroDe([] { lerResolverInvidious(QJsonObject{{u"error"_s, u"not a channel"_s}}); }), 3);
+    }
+
+    void invidiousEnderecos_data() {
+        QTest::addColumn<int>("data");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<bool>("aproximada");
+        QTest::newRow("date, any") << 0 << 0 << u"sort_by=upload_date&page=2"_s << false;
+        QTest::newRow("views, today") << 1 << 1 << u"sort_by=view_count&date=today&page=2"_s << false;
+        QTest::newRow("relevance, week") << 2 << 2 << u"sort_by=relevance&date=week&page=2"_s << false;
+        QTest::newRow("rating, month") << 3 << 3 << u"sort_by=rating&date=month&page=2"_s << true;
+    }
+    void invidiousEnderecos() {
+        QFETCH(int, data);
+        QFETCH(int, ordem);
+        QFETCH(QString, consulta);
+        QFETCH(bool, aproximada);
+        QCOMPARE(enderecoPesquisaInvidious(u"https://inv.example/"_s, u"ação & rock"_s, data, ordem, 2),
+                 u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s + consulta);
+        QCOMPARE(ordemAproximadaInvidious(ordem), aproximada);
+    }
+
+    void invidiousOutrosEnderecos() {
+        QCOMPARE(enderecoVideoInvidious(u"https://inv.example"_s, u"mvNormal001"_s),
+                 u"https://inv.example/api/v1/videos/mvNormal001"_s);
+        QCOMPARE(enderecoCanalInvidious(u"https://inv.example"_s, u"UCx"_s, QString()),
+                 u"https://inv.example/api/v1/channels/UCx/videos"_s);
+        QCOMPARE(enderecoCanalInvidious(u"https://inv.example"_s, u"UCx"_s, u"a/b+c"_s),
+                 u"https://inv.example/api/v1/channels/UCx/videos?continuation=a%2Fb%2Bc"_s);
+        QCOMPARE(enderecoResolverInvidious(u"https://inv.example"_s, u"https://www.youtube.com/@x"_s),
+                 u"https://inv.example/api/v1/resolveurl?url=https%3A%2F%2Fwww.youtube.com%2F%40x"_s);
+    }
+
+    void invidiousPesquisa() {
+        const QList<ItemPesquisa> itens = lerPesquisaInvidious(fixture("invidious_pesquisa.json"));
+        QStringList lidos;
+        for (const ItemPesquisa& i : itens)
+            lidos.append(resumo(i));
+        const QString vis = u" visualizações"_s;
+        QCOMPARE(
+            lidos,
+            (QStringList{
+                u"mvNormal001|Sunset Drive (Official Video)|03:35|"_s + formatarMilhares(u"1234567"_s) + vis +
+                    u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2014-12-20") + u'|',
+                u"mvAoVivo001|Transmissão ao vivo da madrugada||812 watching|Ao Vivo Hoje|UCaoVivoHoje|"_s +
+                    data("2015-03-09") + u"|live"_s,
+                u"mvLongo0001|Show completo: uma hora de música|01:02:05|"_s + formatarMilhares(u"45678"_s) +
+                    vis + u"|Estúdio Aurora|UCestudioAurora|"_s + data("2014-04-04") + u'|'}));
+        QVERIFY(lerPesquisaInvidious(QJsonDocument(QJsonArray())).isEmpty());
+        QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("invidious_desconhecida.json")); }), 1);
+        QString texto;
+        QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("invidious_video_erro.json")); }, &texto), 3);
+        QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("web_nada.json")); }), 1);
+    }
+
+    void invidiousVideo() {
+        QStringList d = lerDetalhesInvidious(fixture("invidious_video.json").object(), u"mvNormal001"_s);
+        QCOMPARE(d, (QStringList{formatarMilhares(u"4321"_s), u"X"_s, u"Sunset Drive (Official Video)"_s,
+                                 u"215"_s, u"mvNormal001"_s, formatarMilhares(u"1234567"_s),
+                                 data("2014-12-20"), u"Night Owl Sessions"_s,
+                                 u"Official video of Sunset Drive.\nRecorded live in 2014."_s,
+                                 u"UCnightOwlSessions"_s}));
+        QString texto;
+        DadosVideo v;
+        QCOMPARE(erroDe(
+                     [&] {
+                         lerVideoInvidious(fixture("invidious_video_erro.json").object(), u"mvEntrar001"_s,
+                                           v);
+                     },
+                     &texto),
+                 2);
+        QCOMPARE(texto, u"ERROR|Sign in to confirm your age"_s);
+        QCOMPARE(
+            erroDe([&] { lerVideoInvidious(fixture("invidious_video.json").object(), u"mvAcentos01"_s, v); }),
+            3);
+        QCOMPARE(erroDe([&] { lerVideoInvidious(fixture("web_nada.json").object(), u"mvNormal001"_s, v); }),
+                 1);
+    }
+
+    void invidiousCanal() {
+        const PaginaCanal p = lerCanalInvidious(fixture("invidious_canal.json"));
+        QCOMPARE(p.videos.size(), 2);
+        QCOMPARE(QStringList({p.videos[1].id, p.videos[1].titulo, p.videos[1].tempo, p.videos[1].data}),
+                 (QStringList{u"mvc60000002"_s, u"Lição de Rock 02"_s, u"304"_s, data("2015-03-06")}));
+        QCOMPARE(p.continuacao, u"4qmFsgKlARIYVUNzZXNzZW50YUF1bGFz"_s);
+        QCOMPARE(erroDe([] { lerCanalInvidious(fixture("web_nada.json")); }), 1);
+        QCOMPARE(erroDe([] {
+                     lerCanalInvidious(
+                         QJsonDocument(QJsonObject{{u"error"_s, u"This channel does not exist."_s}}));
+                 }),
+                 3);
+    }
+
+    // The readers on the fake server's own answers, through the POST of the service.
+    void servidorWeb() {
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const Enderecos antes = enderecos();
+        definirEnderecos(servidor.enderecos());
+        QNetworkAccessManager cliente;
+
+        // 60 lessons over three pages of 20, the other renderers and lockups skipped or read.
+        const QList<ItemPesquisa> itens = pesquisarWeb(cliente, u"Lição de Rock"_s, 0, 2, agora);
+        QCOMPARE(itens.size(), 50);
+        QSet<QString> ids;
+        for (const ItemPesquisa& i : itens) {
+            ids.insert(i.entrada.id);
+            QVERIFY2(i.entrada.titulo.startsWith(u"Lição de Rock"_s), qPrintable(i.entrada.titulo));
+            QCOMPARE(i.idCanal, canal60());
+            QVERIFY(!i.entrada.tempo.isEmpty() && !i.data.isEmpty());
+        }
+        QCOMPARE(ids.size(), 50);
+        int pedidos = 0;
+        for (const Requisicao& r : servidor.requisicoes())
+            pedidos += r.caminho == u"/youtubei/v1/search"_s && r.metodo == u"POST"_s;
+        QCOMPARE(pedidos, 3);
+
+        // The live video has no length and shows its watchers as given.
+        const QList<ItemPesquisa> vivo = pesquisarWeb(cliente, u"madrugada"_s, 0, 2, agora);
+        QCOMPARE(vivo.size(), 1);
+        QCOMPARE(
+            resumo(vivo.first()),
+            u"mvAoVivo001|Transmissão ao vivo da madrugada||812 watching|Ao Vivo Hoje|UCaoVivoHoje||live"_s);
+
+        // Today's filter: only the video of today, found by its date.
+        const QList<ItemPesquisa> hoje = pesquisarWeb(cliente, u"Jam"_s, 1, 0, agora);
+        QCOMPARE(hoje.size(), 1);
+        QCOMPARE(hoje.first().entrada.id, idHoje());
+
+        PedidoWeb p;
+        p.videoId = idNormal();
+        DadosVideo v;
+        QCOMPARE(lerPlayerWeb(pedirWeb(cliente, u"player"_s, p), idNormal(), v), EstadoVideoWeb::gravado);
+        QCOMPARE(v.titulo, u"Sunset Drive (Official Video)"_s);
+        QCOMPARE(v.dataEnvio, data("2014-12-20"));
+        QCOMPARE(lerGosteiWeb(pedirWeb(cliente, u"next"_s, p)).value_or(-1), 4321);
+        p.videoId = idSemAvaliacao();
+        QCOMPARE(lerGosteiWeb(pedirWeb(cliente, u"next"_s, p)).value_or(-1), -1);
+        p.videoId = idEntrarWeb();
+        QString texto;
+        QCOMPARE(erroDe([&] { lerPlayerWeb(pedirWeb(cliente, u"player"_s, p), idEntrarWeb(), v); }, &texto),
+                 2);
+        QCOMPARE(texto, u"LOGIN_REQUIRED|Sign in to confirm your age"_s);
+
+        // The handle resolves, and the 60 uploads come in three pages.
+        PedidoWeb r;
+        r.url = u"https://www.youtube.com/"_s + handleDoCanal(canal60());
+        const QString canal = lerResolverWeb(pedirWeb(cliente, u"navigation/resolve_url"_s, r));
+        QCOMPARE(canal, canal60());
+        PedidoWeb b;
+        b.browseId = browseIdUploadsWeb(canal);
+        QList<VideoCanal> todos;
+        for (int pagina = 0; pagina < 5; ++pagina) {
+            const PaginaCanal pc = lerPaginaCanalWeb(pedirWeb(cliente, u"browse"_s, b), agora);
+            todos += pc.videos;
+            if (pc.continuacao.isEmpty())
+                break;
+            b = PedidoWeb{};
+            b.continuacao = pc.continuacao;
+        }
+        QCOMPARE(todos.size(), 60);
+        QCOMPARE(todos.first().titulo, u"Lição de Rock 01"_s);
+        QCOMPARE(todos.last().titulo, u"Lição de Rock 60"_s);
+        r.url = u"https://www.youtube.com/@ninguem"_s;
+        QCOMPARE(erroDe([&] { pedirWeb(cliente, u"navigation/resolve_url"_s, r); }, &texto), 3);
+        QVERIFY2(texto.contains(u"Requested entity was not found."_s), qPrintable(texto));
+        PedidoWeb vazio;
+        vazio.browseId = browseIdUploadsWeb(canalVazio());
+        QCOMPARE(lerPaginaCanalWeb(pedirWeb(cliente, u"browse"_s, vazio), agora).alerta,
+                 u"The playlist does not exist."_s);
+
+        definirEnderecos(antes);
+    }
+
+    void servidorInvidious() {
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const QString inst = instanciaInvidious(servidor.base());
+        QNetworkAccessManager cliente;
+        const auto pedir = [&](const QString& endereco) {
+            const RespostaHttp r = obterRespostaUrl(cliente, endereco);
+            return QJsonDocument::fromJson(r.corpo);
+        };
+        QList<ItemPesquisa> itens;
+        for (int pagina = 1; pagina <= 3; ++pagina)
+            itens += lerPesquisaInvidious(
+                pedir(enderecoPesquisaInvidious(inst, u"Lição de Rock"_s, 0, 2, pagina)));
+        QCOMPARE(itens.size(), 60);
+        QCOMPARE(lerPesquisaInvidious(pedir(enderecoPesquisaInvidious(inst, u"Jam"_s, 1, 0, 1))).size(), 1);
+        DadosVideo v;
+        lerVideoInvidious(pedir(enderecoVideoInvidious(inst, idNormal())).object(), idNormal(), v);
+        QCOMPARE(v.gostei, formatarMilhares(u"4321"_s));
+        QCOMPARE(erroDe([&] {
+                     lerVideoInvidious(pedir(enderecoVideoInvidious(inst, idEntrarWeb())).object(),
+                                       idEntrarWeb(), v);
+                 }),
+                 2);
+        PaginaCanal p = lerCanalInvidious(pedir(enderecoCanalInvidious(inst, canal60(), QString())));
+        QCOMPARE(p.videos.size(), 30);
+        p = lerCanalInvidious(pedir(enderecoCanalInvidious(inst, canal60(), p.continuacao)));
+        QCOMPARE(p.videos.size(), 30);
+        QVERIFY(p.continuacao.isEmpty());
+        QCOMPARE(lerResolverInvidious(
+                     pedir(enderecoResolverInvidious(inst, u"https://www.youtube.com/user/"_s +
+                                                               ServidorYouTube::usuarioDoCanal(canal25())))
+                         .object()),
+                 canal25());
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteYouTubeWeb)
+#include "teste_youtube_web.moc"
