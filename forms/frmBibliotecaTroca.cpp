@@ -4,6 +4,7 @@
 #include "dialogos.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
+#include "gravacaoSegura.h"
 #include "ocupacao.h"
 #include "pastas.h"
 

@@ -328,17 +328,17 @@ QList<CanalImportado> inscricoesCsv(const QList<QStringList>& linhas) {
     return canais;
 }
 
-// Takeout's history titles start with a translated verb ("Watched "): the longest prefix, ending in a
-// space, that all titles share; with a single title, the known translations.
+// Takeout's history titles start with a translated verb ("Watched "): a known translation that all
+// titles start with, else the longest prefix ending in a space that they share.
 QString prefixoComum(const QStringList& titulos) {
-    if (titulos.size() < 2) {
-        static const std::array<QString, 6> conhecidos = {u"Watched "_s, u"Assistiu a "_s, u"Assistiu "_s,
-                                                          u"Has visto "_s, u"Viste "_s, u"Vous avez regardé "_s};
-        for (const QString& p : conhecidos)
-            if (!titulos.isEmpty() && titulos[0].startsWith(p))
-                return p;
+    static const std::array<QString, 6> conhecidos = {u"Watched "_s, u"Assistiu a "_s, u"Assistiu "_s,
+                                                      u"Has visto "_s, u"Viste "_s, u"Vous avez regardé "_s};
+    for (const QString& p : conhecidos)
+        if (!titulos.isEmpty() &&
+            std::all_of(titulos.cbegin(), titulos.cend(), [&p](const QString& t) { return t.startsWith(p); }))
+            return p;
+    if (titulos.size() < 2)
         return {};
-    }
     QString p = titulos[0];
     for (const QString& t : titulos) {
         qsizetype n = 0;
@@ -690,6 +690,8 @@ QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo) {
         recusar(FormatoImportacao::newPipeInscricoes);
     QList<CanalImportado> canais;
     for (const QJsonValue& v : doc->object().value(u"subscriptions"_s).toArray()) {
+        if (!v.isObject())
+            recusar(FormatoImportacao::newPipeInscricoes);
         const QJsonObject o = v.toObject();
         if (o.value(u"service_id"_s).toInt(0) != 0)
             continue; // another site

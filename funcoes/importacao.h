@@ -113,8 +113,10 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo);
 // name); subscriptions become channels. Other files are left alone.
 ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray>>& arquivos);
 
-// A .zip: a Takeout export or a NewPipe backup, read from memory with libzip, never extracted.
-ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = FormatoImportacao::desconhecido);
+// A .zip: a Takeout export or a NewPipe backup, read from memory with libzip, never extracted. A member
+// past limiteMembro bytes (or members past maximoTotalZip together) is refused as it is read.
+ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = FormatoImportacao::desconhecido,
+                           qint64 limiteMembro = maximoMembroZip);
 // NewPipe's newpipe.db (an SQLite file) from memory.
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 

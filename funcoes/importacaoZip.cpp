@@ -31,7 +31,7 @@ struct FecharMembro {
 
 class Arquivo {
 public:
-    explicit Arquivo(const QByteArray& bytes) {
+    Arquivo(const QByteArray& bytes, qint64 limite) : limite_(limite) {
         zip_error_t erro;
         zip_error_init(&erro);
         // The source reads the caller's bytes, which outlive the archive; it is freed with the archive.
@@ -76,15 +76,16 @@ public:
                 break;
             saida.append(bloco, static_cast<qsizetype>(n));
             lidos_ += n;
-            if (saida.size() > maximoMembroZip || lidos_ > maximoTotalZip)
+            if (saida.size() > limite_ || lidos_ > maximoTotalZip)
                 throw ErroImportacao(314, u"an archive member is too large to be read"_s,
-                                     {nomeMembro, QString::number(maximoMembroZip >> 20)});
+                                     {nomeMembro, QString::number(std::max<qint64>(1, limite_ >> 20))});
         }
         return saida;
     }
 
 private:
     std::unique_ptr<zip_t, FecharZip> zip_;
+    qint64 limite_;
     qint64 lidos_ = 0;
 };
 
@@ -201,8 +202,8 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
     return r;
 }
 
-ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato) {
-    Arquivo arquivo(zip);
+ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato, qint64 limiteMembro) {
+    Arquivo arquivo(zip, limiteMembro);
     const zip_int64_t n = arquivo.quantidade();
     // A NewPipe backup holds newpipe.db at its root.
     for (zip_int64_t i = 0; i < n; ++i) {
