@@ -64,7 +64,8 @@ constexpr std::array<NomeFormato, 12> tabelaNomes = {{
     case FormatoImportacao::takeoutHistorico:
         throw ErroImportacao(303, u"not a Google Takeout watch history (JSON array or HTML page)"_s);
     case FormatoImportacao::freeTube:
-        throw ErroImportacao(304, u"not a FreeTube playlist file (JSON lines with playlistName and videos)"_s);
+        throw ErroImportacao(304,
+                             u"not a FreeTube playlist file (JSON lines with playlistName and videos)"_s);
     case FormatoImportacao::freeTubeHistorico:
         throw ErroImportacao(305, u"not a FreeTube history file (JSON lines with videoId and timeWatched)"_s);
     case FormatoImportacao::newPipe:
@@ -252,7 +253,9 @@ QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
 enum class TipoCsv { outro, playlist, inscricoes, indicePlaylists };
 
 TipoCsv tipoCsv(const QList<QStringList>& linhas) {
-    if (linhas.size() < 1)
+    // Takeout's files always start with a header: a list of bare ids is not one of them, and reading it
+    // as one would lose its first id.
+    if (linhas.size() < 1 || ehIdVideo(linhas[0].value(0).trimmed()))
         return TipoCsv::outro;
     bool temCanal = false;
     for (qsizetype i = 1; i < linhas.size(); ++i) {
@@ -331,8 +334,9 @@ QList<CanalImportado> inscricoesCsv(const QList<QStringList>& linhas) {
 // Takeout's history titles start with a translated verb ("Watched "): a known translation that all
 // titles start with, else the longest prefix ending in a space that they share.
 QString prefixoComum(const QStringList& titulos) {
-    static const std::array<QString, 6> conhecidos = {u"Watched "_s, u"Assistiu a "_s, u"Assistiu "_s,
-                                                      u"Has visto "_s, u"Viste "_s, u"Vous avez regardé "_s};
+    static const std::array<QString, 6> conhecidos = {u"Watched "_s,  u"Assistiu a "_s,
+                                                      u"Assistiu "_s, u"Has visto "_s,
+                                                      u"Viste "_s,    u"Vous avez regardé "_s};
     for (const QString& p : conhecidos)
         if (!titulos.isEmpty() &&
             std::all_of(titulos.cbegin(), titulos.cend(), [&p](const QString& t) { return t.startsWith(p); }))
@@ -447,7 +451,8 @@ bool ehIdVideo(QStringView texto) {
 }
 
 bool ehIdCanal(QStringView texto) {
-    return texto.size() == 24 && texto.startsWith(u"UC") && std::all_of(texto.begin(), texto.end(), caractereId);
+    return texto.size() == 24 && texto.startsWith(u"UC") &&
+           std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
 QList<QStringList> lerCsv(const QByteArray& conteudo) {
@@ -894,7 +899,8 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
             const QJsonArray inscricoes = o.value(u"subscriptions"_s).toArray();
             if (o.contains(u"app_version"_s) || (!inscricoes.isEmpty() && inscricoes.at(0).isObject()))
                 return FormatoImportacao::newPipeInscricoes;
-            if (o.contains(u"subscriptions"_s) || o.contains(u"playlists"_s) || o.contains(u"watch_history"_s))
+            if (o.contains(u"subscriptions"_s) || o.contains(u"playlists"_s) ||
+                o.contains(u"watch_history"_s))
                 return FormatoImportacao::invidious;
             return FormatoImportacao::desconhecido;
         }
@@ -954,7 +960,8 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
             recusar(formato);
     }
     if (zip && (formato == FormatoImportacao::takeoutPlaylists || formato == FormatoImportacao::newPipe))
-        return lerZip(conteudo, formato == FormatoImportacao::newPipe ? formato : FormatoImportacao::desconhecido);
+        return lerZip(conteudo,
+                      formato == FormatoImportacao::newPipe ? formato : FormatoImportacao::desconhecido);
     ResultadoImportacao r;
     r.formato = formato;
     switch (formato) {

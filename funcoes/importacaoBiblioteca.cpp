@@ -22,7 +22,8 @@ QString dataCurta(const QString& iso) {
 
 // The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
 // were.
-QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca) {
+QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado,
+                                            const BuscaDetalhes& busca) {
     QHash<QString, DetalhesVideo> achados;
     if (!busca)
         return achados;

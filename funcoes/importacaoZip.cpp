@@ -35,8 +35,8 @@ public:
         zip_error_t erro;
         zip_error_init(&erro);
         // The source reads the caller's bytes, which outlive the archive; it is freed with the archive.
-        zip_source_t* fonte = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()),
-                                                       0, &erro);
+        zip_source_t* fonte =
+            zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &erro);
         if (!fonte) {
             const QString porque = QString::fromUtf8(zip_error_strerror(&erro));
             zip_error_fini(&erro);

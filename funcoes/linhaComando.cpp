@@ -33,7 +33,9 @@ Catalogo carregarCatalogo() {
     QString nome = ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"language"_s, u"default"_s);
     if (nome.isEmpty() || !QFileInfo(pasta + nome).isFile()) {
         const QLocale::Language sistema = QLocale::system().language();
-        nome = sistema == QLocale::Portuguese ? u"pt.ini"_s : sistema == QLocale::Spanish ? u"es.ini"_s : u"en.ini"_s;
+        nome = sistema == QLocale::Portuguese ? u"pt.ini"_s
+               : sistema == QLocale::Spanish  ? u"es.ini"_s
+                                              : u"en.ini"_s;
     }
     Catalogo c;
     c.carregar(pasta + nome);
@@ -188,10 +190,10 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     const ResumoArmazenamento resumo =
         armazenarImportacao(bd, r, codigo, a.categoria.trimmed(), semNome, {},
                             [&s](int feitos, int total) { s.andamento(feitos, total); });
-    s.linha(s.catalogo().formatar(
-        320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas), QString::number(resumo.copiados),
-              QString::number(resumo.existentes), QString::number(resumo.falhas),
-              QString::number(resumo.semTitulo), QString::number(r.ignorados)}));
+    s.linha(s.catalogo().formatar(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),
+                                        QString::number(resumo.copiados), QString::number(resumo.existentes),
+                                        QString::number(resumo.falhas), QString::number(resumo.semTitulo),
+                                        QString::number(r.ignorados)}));
     return resumo.falhas == 0 ? 0 : falhou;
 }
 
@@ -233,7 +235,8 @@ int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
         } else
             gravarArquivoSeguro(destino, montarExportacao(*formato, listas, agora));
     } catch (const ErroGravacao& e) {
-        return s.erro(328, {motivoGravacao(s.catalogo(), e)}, u"the file could not be written: "_s + e.texto());
+        return s.erro(328, {motivoGravacao(s.catalogo(), e)},
+                      u"the file could not be written: "_s + e.texto());
     }
     s.linha(s.catalogo().formatar(321, {QString::number(videos), destino}));
     return 0;
