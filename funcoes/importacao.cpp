@@ -253,9 +253,9 @@ QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
 enum class TipoCsv { outro, playlist, inscricoes, indicePlaylists };
 
 TipoCsv tipoCsv(const QList<QStringList>& linhas) {
-    // Takeout's files always start with a header: a list of bare ids is not one of them, and reading it
-    // as one would lose its first id.
-    if (linhas.size() < 1 || ehIdVideo(linhas[0].value(0).trimmed()))
+    // Takeout's files always start with a header: a list of bare ids or of addresses is not one of them,
+    // and reading it as one would lose its first line.
+    if (linhas.size() < 1 || ehIdVideo(linhas[0].value(0).trimmed()) || entradaDoEndereco(linhas[0].value(0)))
         return TipoCsv::outro;
     bool temCanal = false;
     for (qsizetype i = 1; i < linhas.size(); ++i) {
@@ -1013,9 +1013,9 @@ QByteArray lerArquivoLimitado(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
-    if (f.size() > maximoMembroZip)
+    if (f.size() > maximoArquivo)
         throw ErroImportacao(314, u"the file is too large to be read"_s,
-                             {QFileInfo(caminho).fileName(), QString::number(maximoMembroZip >> 20)});
+                             {QFileInfo(caminho).fileName(), QString::number(maximoArquivo >> 20)});
     QByteArray bytes = f.readAll();
     if (f.error() != QFile::NoError)
         throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
@@ -1034,6 +1034,10 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arquivo = it.next();
+            if (QFileInfo(arquivo).size() > maximoMembroZip ||
+                total + QFileInfo(arquivo).size() > maximoTotalZip)
+                throw ErroImportacao(314, u"the folder holds too much to be read"_s,
+                                     {arquivo, QString::number(maximoMembroZip >> 20)});
             QByteArray bytes = lerArquivoLimitado(arquivo);
             total += bytes.size();
             if (total > maximoTotalZip)

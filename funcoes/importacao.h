@@ -85,6 +85,8 @@ private:
 // members read from one archive may add up to.
 inline constexpr qint64 maximoMembroZip = 256LL * 1024 * 1024;
 inline constexpr qint64 maximoTotalZip = 512LL * 1024 * 1024;
+// Largest single file read (a Takeout watch history can run to hundreds of megabytes).
+inline constexpr qint64 maximoArquivo = 1024LL * 1024 * 1024;
 
 // The format of the bytes, by their content; nomeArquivo (no folders needed) only names a list.
 FormatoImportacao detectarFormato(const QByteArray& conteudo);
@@ -120,7 +122,8 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = Fo
 // NewPipe's newpipe.db (an SQLite file) from memory.
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 
-// Reads a file or a folder (a Takeout export unpacked). Files larger than maximoMembroZip are refused.
+// Reads a file or a folder (a Takeout export unpacked). A file larger than maximoArquivo is refused, as
+// are the CSV files of a folder past the caps of an archive's members.
 ResultadoImportacao abrirImportacao(const QString& caminho,
                                     FormatoImportacao formato = FormatoImportacao::desconhecido);
 

@@ -119,6 +119,13 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
     // A file in another's hands: no code from its schema runs with more than plain SQL.
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A view crafted to run forever is given up after some billions of steps (a real backup needs far
+    // fewer).
+    static constexpr int passosPorChamada = 10000;
+    long chamadas = 0;
+    sqlite3_progress_handler(
+        h.get(), passosPorChamada,
+        [](void* contador) { return ++*static_cast<long*>(contador) > 300000 ? 1 : 0; }, &chamadas);
     // SQLite owns (and frees) its own copy. A database left in WAL mode is read as a rollback-journal
     // one, since memory has no log beside it.
     auto* copia = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(banco.size())));

@@ -184,6 +184,9 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     else if (!inserirBiblioteca(bd, biblioteca))
         return s.erro(318, {biblioteca}, u"the library could not be created: "_s + biblioteca);
     const qint64 codigo = codigoBiblioteca(bd, biblioteca);
+    // Channels that came with the lists (a Takeout archive) are chosen in the window, as above.
+    if (!r.canais.isEmpty())
+        s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
     QString semNome = s.catalogo().texto(324);
     if (semNome.isEmpty())
         semNome = u"Watch history"_s;

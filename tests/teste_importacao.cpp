@@ -281,6 +281,10 @@ void TesteImportacao::formatoForcado() {
     QCOMPARE(detectarFormato(ids), FormatoImportacao::desconhecido);
     QVERIFY_THROWS_EXCEPTION(ErroImportacao,
                              lerImportacao(ids, u"x.csv"_s, FormatoImportacao::takeoutPlaylists));
+    // An address on the first line is no header either.
+    const QByteArray enderecos = "https://www.youtube.com/watch?v=dQw4w9WgXcQ\njNQXAC9IVRw\n";
+    QCOMPARE(apoio::resumir(lerImportacao(enderecos, u"mix.txt"_s)),
+             u"format addresses\nlist mix\n  dQw4w9WgXcQ||||-1||-1\nskipped 1"_s);
     QCOMPARE(formatoPorNome(u"FreeTube"_s), FormatoImportacao::freeTube);
     QCOMPARE(formatoPorNome(u"nothing"_s), FormatoImportacao::desconhecido);
     const QByteArray csv = "Video ID,Playlist Video Creation Timestamp\ndQw4w9WgXcQ,x\n";
