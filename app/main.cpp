@@ -1,5 +1,6 @@
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "linhaComando.h"
 #include "unitPrincipal.h"
 
 #include <QCommandLineParser>
@@ -26,7 +27,8 @@ int linhaComando(int argc, char** argv) {
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(
         QStringLiteral("Plays YouTube videos, searches YouTube and keeps videos in a local library.\n"
-                       "Without options the program opens its window."));
+                       "Without options the program opens its window.\n\n") +
+        mirvane::ajudaComandosBiblioteca());
     opcoes.addHelpOption();
     opcoes.addVersionOption();
     // Prints the help or the version and ends the program; anything it does not know is an error.
@@ -37,6 +39,13 @@ int linhaComando(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (mirvane::ehComandoBiblioteca(argc, argv) && !soLinhaComando(argc, argv)) {
+        QCoreApplication aplicacao(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("mirvane"));
+        QStringList argumentos = QCoreApplication::arguments();
+        argumentos.removeFirst();
+        return mirvane::executarComandoBiblioteca(argumentos);
+    }
     if (soLinhaComando(argc, argv))
         return linhaComando(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -39,7 +39,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 6;
+constexpr int versaoAtual = 7;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -400,6 +400,15 @@ void passoVersao6(const QSqlDatabase& bd) {
                   });
 }
 
+// Version 7: where playback resumes a video, by its YouTube identifier in every category (imports from
+// other players bring it).
+void passoVersao7(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "CREATE TABLE tb_retomar (video_codigo TEXT PRIMARY KEY NOT NULL,"
+                          " segundos INTEGER NOT NULL)",
+                      });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -408,7 +417,8 @@ int lerVersao(const QSqlDatabase& bd) {
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
-                                                   &passoSemMudanca, &passoSemMudanca, &passoVersao6};
+                                                   &passoSemMudanca, &passoSemMudanca, &passoVersao6,
+                                                   &passoVersao7};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));

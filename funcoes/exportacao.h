@@ -1,0 +1,51 @@
+#pragma once
+
+#include "bancoDados.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace mirvane {
+
+// Files other players read, written from the library's rows. Each builder gives the whole file's bytes;
+// the caller writes them through the atomic writer (gravacaoSegura.h).
+
+struct ListaExportada {
+    QString nome;
+    QList<LinhaVideo> videos;
+};
+
+// Formats the program writes, by the names of --format.
+enum class FormatoExportacao { takeout, freeTube, enderecos, troca };
+// The format of that name (letter case ignored), or nothing.
+std::optional<FormatoExportacao> formatoExportacaoPorNome(const QString& nome);
+QStringList nomesFormatosExportacao();
+// Whether the format holds a single list per file (several categories then go to a folder).
+bool umaListaPorArquivo(FormatoExportacao formato);
+// The file name extension of the format, without the dot.
+QString extensaoExportacao(FormatoExportacao formato);
+
+// A playlist as Google Takeout writes it today: the header "Video ID,Playlist Video Creation
+// Timestamp", one row per video with the time of the export (the library does not keep when a video
+// was added) in ISO 8601 seconds and +00:00, LF line ends and the six blank lines Takeout ends with.
+QByteArray montarPlaylistTakeout(const QList<LinhaVideo>& videos, const QDateTime& quando);
+
+// FreeTube's playlists.db: one JSON object a line as FreeTube writes them (JSON.stringify's key order
+// and escapes), each playlist and video with a UUID derived from its category and video, so that the
+// same export gives the same bytes.
+QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QDateTime& quando);
+
+// One watch address a line.
+QByteArray montarEnderecos(const QList<LinhaVideo>& videos);
+
+// The bytes of the format for these lists (Takeout and the exchange file: the first list only).
+QByteArray montarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
+                            const QDateTime& quando);
+
+// A category name made fit for a file name on any system: control characters and "*/:<>?\| become
+// "_" (spaces stay, as in Takeout's own file names).
+QString nomeArquivoLista(const QString& nome);
+
+} // namespace mirvane

@@ -1,0 +1,1053 @@
+#include "importacao.h"
+
+#include "arquivoTroca.h"
+#include "textoJson.h"
+#include "videoEndereco.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace mirvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct NomeFormato {
+    FormatoImportacao formato;
+    const char* nome;
+};
+
+constexpr std::array<NomeFormato, 12> tabelaNomes = {{
+    {FormatoImportacao::takeoutPlaylists, "takeout"},
+    {FormatoImportacao::takeoutInscricoes, "takeout-subscriptions"},
+    {FormatoImportacao::opml, "opml"},
+    {FormatoImportacao::takeoutHistorico, "takeout-history"},
+    {FormatoImportacao::freeTube, "freetube"},
+    {FormatoImportacao::freeTubeHistorico, "freetube-history"},
+    {FormatoImportacao::newPipe, "newpipe"},
+    {FormatoImportacao::newPipeInscricoes, "newpipe-subscriptions"},
+    {FormatoImportacao::invidious, "invidious"},
+    {FormatoImportacao::piped, "piped"},
+    {FormatoImportacao::enderecos, "addresses"},
+    {FormatoImportacao::troca, "mrv"},
+}};
+
+// The message that says what each reader expected.
+[[noreturn]] void recusar(FormatoImportacao formato) {
+    switch (formato) {
+    case FormatoImportacao::takeoutPlaylists:
+        throw ErroImportacao(300, u"not a Google Takeout playlist (CSV rows starting with a video ID)"_s);
+    case FormatoImportacao::takeoutInscricoes:
+        throw ErroImportacao(301, u"not a Google Takeout subscription list (channel ID, address, title)"_s);
+    case FormatoImportacao::opml:
+        throw ErroImportacao(302, u"not an OPML subscription list (outlines naming YouTube channels)"_s);
+    case FormatoImportacao::takeoutHistorico:
+        throw ErroImportacao(303, u"not a Google Takeout watch history (JSON array or HTML page)"_s);
+    case FormatoImportacao::freeTube:
+        throw ErroImportacao(304,
+                             u"not a FreeTube playlist file (JSON lines with playlistName and videos)"_s);
+    case FormatoImportacao::freeTubeHistorico:
+        throw ErroImportacao(305, u"not a FreeTube history file (JSON lines with videoId and timeWatched)"_s);
+    case FormatoImportacao::newPipe:
+        throw ErroImportacao(306, u"not a NewPipe backup (a .zip holding newpipe.db)"_s);
+    case FormatoImportacao::newPipeInscricoes:
+        throw ErroImportacao(307, u"not a NewPipe subscription list (JSON with a subscriptions array)"_s);
+    case FormatoImportacao::invidious:
+        throw ErroImportacao(308, u"not an Invidious export (JSON with subscriptions or playlists)"_s);
+    case FormatoImportacao::piped:
+        throw ErroImportacao(309, u"not a Piped playlist file (JSON with format \"Piped\" and playlists)"_s);
+    case FormatoImportacao::enderecos:
+        throw ErroImportacao(310, u"no video addresses (one watch address a line)"_s);
+    case FormatoImportacao::troca:
+        throw ErroImportacao(311, u"not an exchange file (.mrv)"_s);
+    case FormatoImportacao::desconhecido:
+        break;
+    }
+    throw ErroImportacao(312, u"the file's format was not recognised"_s);
+}
+
+bool caractereId(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'_';
+}
+
+QString textoUtf8(const QByteArray& bytes) {
+    QByteArrayView v(bytes);
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    return QString::fromUtf8(v);
+}
+
+QString dataIsoDeMs(double ms) {
+    if (!std::isfinite(ms) || ms <= 0 || ms > 253402300799000.0)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC).date().toString(Qt::ISODate);
+}
+
+qint64 segundosValor(const QJsonValue& v) {
+    double s = -1;
+    if (v.isDouble())
+        s = v.toDouble();
+    else if (v.isString()) {
+        bool ok = false;
+        s = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return -1;
+    }
+    if (!std::isfinite(s) || s < 0 || s > 1e12)
+        return -1;
+    return static_cast<qint64>(s);
+}
+
+// The channel identifier in a channel address (/channel/UC..., channel_id=UC...), or empty.
+QString idCanalDoEndereco(const QString& endereco) {
+    static const QRegularExpression re(u"(?:/channel/|channel_id=)(UC[A-Za-z0-9_-]{22})(?![A-Za-z0-9_-])"_s);
+    const auto m = re.match(endereco);
+    if (m.hasMatch())
+        return m.captured(1);
+    return ehIdCanal(endereco.trimmed()) ? endereco.trimmed() : QString();
+}
+
+std::optional<EntradaImportada> entradaDoEndereco(const QString& texto) {
+    const auto e = reconhecerEnderecoVideo(texto.trimmed());
+    if (!e)
+        return std::nullopt;
+    EntradaImportada entrada;
+    entrada.id = e->id;
+    if (e->inicio > 0)
+        entrada.retomar = e->inicio;
+    return entrada;
+}
+
+bool linhaVazia(const QStringList& linha) {
+    return std::all_of(linha.cbegin(), linha.cend(), [](const QString& c) { return c.trimmed().isEmpty(); });
+}
+
+QString nomeBase(const QString& nomeArquivo) {
+    QString nome = QFileInfo(nomeArquivo).fileName();
+    if (nome.endsWith(u".csv"_s, Qt::CaseInsensitive) || nome.endsWith(u".txt"_s, Qt::CaseInsensitive))
+        nome.chop(4);
+    return nome;
+}
+
+// JSON lines (NeDB): the objects of every line that parses, in file order; nothing when a non-blank
+// line is not an object. A whole-file array (older exports) gives its objects.
+std::optional<QList<QJsonObject>> objetosJson(const QByteArray& conteudo) {
+    QList<QJsonObject> objetos;
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(conteudo, &erro);
+    if (erro.error == QJsonParseError::NoError) {
+        if (doc.isObject())
+            return QList<QJsonObject>{doc.object()};
+        for (const QJsonValue& v : doc.array()) {
+            if (!v.isObject())
+                return std::nullopt;
+            objetos.append(v.toObject());
+        }
+        return objetos;
+    }
+    for (const QByteArray& bruta : conteudo.split('\n')) {
+        const QByteArrayView linha = QByteArrayView(bruta).trimmed();
+        if (linha.isEmpty())
+            continue;
+        const QJsonDocument d = QJsonDocument::fromJson(linha.toByteArray(), &erro);
+        if (erro.error != QJsonParseError::NoError || !d.isObject())
+            return std::nullopt;
+        objetos.append(d.object());
+    }
+    return objetos;
+}
+
+// NeDB's rule: the last line of an _id wins, a $$deleted line removes it, index lines are not records.
+// The records keep the place of their first line.
+QList<QJsonObject> compactarNedb(const QList<QJsonObject>& linhas) {
+    QList<QJsonObject> saida;
+    QList<bool> vivo;
+    QHash<QString, qsizetype> porId;
+    for (const QJsonObject& o : linhas) {
+        if (o.contains(u"$$indexCreated"_s) || o.contains(u"$$indexRemoved"_s))
+            continue;
+        const QString id = o.value(u"_id"_s).toString();
+        const bool apagado = o.value(u"$$deleted"_s).toBool();
+        if (!id.isEmpty()) {
+            const auto achado = porId.constFind(id);
+            if (achado != porId.cend()) {
+                saida[*achado] = o;
+                vivo[*achado] = !apagado;
+                continue;
+            }
+            porId.insert(id, saida.size());
+        }
+        saida.append(o);
+        vivo.append(!apagado);
+    }
+    QList<QJsonObject> vivos;
+    for (qsizetype i = 0; i < saida.size(); ++i)
+        if (vivo[i])
+            vivos.append(saida[i]);
+    return vivos;
+}
+
+EntradaImportada entradaFreeTube(const QJsonObject& v) {
+    EntradaImportada e;
+    e.id = v.value(u"videoId"_s).toString();
+    e.titulo = v.value(u"title"_s).toString();
+    e.canal = v.value(u"author"_s).toString();
+    const QString canalId = v.value(u"authorId"_s).toString();
+    e.canalId = ehIdCanal(canalId) ? canalId : QString();
+    e.duracao = segundosValor(v.value(u"lengthSeconds"_s));
+    e.data = dataIsoDeMs(v.value(u"published"_s).toDouble());
+    return e;
+}
+
+std::optional<QJsonDocument> documentoJson(const QByteArray& conteudo) {
+    QJsonParseError erro{};
+    QJsonDocument doc = QJsonDocument::fromJson(conteudo, &erro);
+    if (erro.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return doc;
+}
+
+// Takeout's own playlists.csv: playlist titles, found by the column name (letter case ignored);
+// without such a column, the seventh column, where the one verbatim sample has it.
+QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
+    QStringList titulos;
+    if (linhas.isEmpty())
+        return titulos;
+    qsizetype coluna = -1;
+    for (qsizetype i = 0; i < linhas[0].size(); ++i) {
+        const QString nome = linhas[0][i].trimmed().toLower();
+        if (nome.contains(u"title"_s) && !nome.contains(u"language"_s)) {
+            coluna = i;
+            break;
+        }
+    }
+    if (coluna < 0)
+        coluna = 6;
+    for (qsizetype i = 1; i < linhas.size(); ++i)
+        if (coluna < linhas[i].size() && !linhas[i][coluna].trimmed().isEmpty())
+            titulos.append(linhas[i][coluna].trimmed());
+    return titulos;
+}
+
+enum class TipoCsv { outro, playlist, inscricoes, indicePlaylists };
+
+TipoCsv tipoCsv(const QList<QStringList>& linhas) {
+    // Takeout's files always start with a header: a list of bare ids or of addresses is not one of them,
+    // and reading it as one would lose its first line.
+    if (linhas.size() < 1 || ehIdVideo(linhas[0].value(0).trimmed()) || entradaDoEndereco(linhas[0].value(0)))
+        return TipoCsv::outro;
+    bool temCanal = false;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString primeira = linhas[i].value(0).trimmed();
+        if (ehIdVideo(primeira))
+            return TipoCsv::playlist;
+        if (ehIdCanal(primeira) && linhas[i].size() >= 3)
+            temCanal = true;
+    }
+    if (temCanal)
+        return TipoCsv::inscricoes;
+    // A header of two columns and nothing after it: a playlist that was emptied.
+    if (linhas[0].size() == 2 && std::all_of(linhas.cbegin() + 1, linhas.cend(), linhaVazia) &&
+        !linhas[0][0].trimmed().isEmpty())
+        return TipoCsv::playlist;
+    // playlists.csv: a header of many columns, rows starting with a playlist identifier.
+    if (linhas[0].size() >= 5 && linhas.size() >= 2 && linhas[1].value(0).trimmed().size() > 11)
+        return TipoCsv::indicePlaylists;
+    return TipoCsv::outro;
+}
+
+// The list's name from its file: the title before the "-videos" suffix, which Takeout translates
+// (one word after the last hyphen).
+QString tituloDoArquivo(const QString& nomeArquivo, const QStringList& titulosConhecidos) {
+    const QString base = nomeBase(nomeArquivo);
+    for (const QString& t : titulosConhecidos)
+        if (base.startsWith(t) && base.size() > t.size() && base[t.size()] == u'-' &&
+            !base.mid(t.size() + 1).contains(u'-'))
+            return t;
+    static const QRegularExpression sufixo(u"-\\w+$"_s, QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = sufixo.match(base);
+    if (m.hasMatch() && m.capturedStart() > 0)
+        return base.left(m.capturedStart());
+    return base;
+}
+
+ListaImportada playlistTakeout(const QList<QStringList>& linhas, const QString& nomeArquivo,
+                               const QStringList& titulosConhecidos) {
+    ListaImportada lista;
+    // The first row is always a header; entries are the rows whose first cell is a video ID. Rows
+    // before the first of them, past the header, are the older layout's metadata block.
+    qsizetype primeira = -1;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString id = linhas[i].value(0).trimmed();
+        if (!ehIdVideo(id))
+            continue;
+        if (primeira < 0)
+            primeira = i;
+        EntradaImportada e;
+        e.id = id;
+        lista.entradas.append(e);
+    }
+    const bool blocoAntigo = primeira > 1 && linhas[0].size() >= 3;
+    if (blocoAntigo) {
+        const QStringList& meta = linhas[1];
+        const qsizetype coluna = meta.size() >= 7 ? 4 : meta.size() - 3;
+        if (coluna >= 0)
+            lista.nome = meta.value(coluna).trimmed();
+    }
+    if (lista.nome.isEmpty())
+        lista.nome = blocoAntigo ? nomeBase(nomeArquivo) : tituloDoArquivo(nomeArquivo, titulosConhecidos);
+    return lista;
+}
+
+QList<CanalImportado> inscricoesCsv(const QList<QStringList>& linhas) {
+    QList<CanalImportado> canais;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString id = linhas[i].value(0).trimmed();
+        if (!ehIdCanal(id))
+            continue;
+        canais.append({id, linhas[i].value(2).trimmed(), linhas[i].value(1).trimmed()});
+    }
+    return canais;
+}
+
+// Takeout's history titles start with a translated verb ("Watched "): a known translation that all
+// titles start with, else the longest prefix ending in a space that they share.
+QString prefixoComum(const QStringList& titulos) {
+    static const std::array<QString, 6> conhecidos = {u"Watched "_s,  u"Assistiu a "_s,
+                                                      u"Assistiu "_s, u"Has visto "_s,
+                                                      u"Viste "_s,    u"Vous avez regardé "_s};
+    for (const QString& p : conhecidos)
+        if (!titulos.isEmpty() &&
+            std::all_of(titulos.cbegin(), titulos.cend(), [&p](const QString& t) { return t.startsWith(p); }))
+            return p;
+    if (titulos.size() < 2)
+        return {};
+    QString p = titulos[0];
+    for (const QString& t : titulos) {
+        qsizetype n = 0;
+        while (n < p.size() && n < t.size() && p[n] == t[n])
+            ++n;
+        p.truncate(n);
+    }
+    const qsizetype espaco = p.lastIndexOf(u' ');
+    return espaco < 0 ? QString() : p.left(espaco + 1);
+}
+
+QString decodificarHtml(QString texto) {
+    static const QRegularExpression marcas(u"<[^>]*>"_s);
+    texto.remove(marcas);
+    static const QRegularExpression numerica(u"&#(x?)([0-9A-Fa-f]{1,6});"_s);
+    QString saida;
+    qsizetype pos = 0;
+    for (auto it = numerica.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        saida += QStringView(texto).mid(pos, m.capturedStart() - pos);
+        bool ok = false;
+        const uint c = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        if (ok && c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+            const char32_t u = c;
+            saida += QString::fromUcs4(&u, 1);
+        }
+        pos = m.capturedEnd();
+    }
+    saida += QStringView(texto).mid(pos);
+    saida.replace(u"&nbsp;"_s, u" "_s).replace(u"&emsp;"_s, u" "_s).replace(u"&quot;"_s, u"\""_s);
+    saida.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+    return saida.trimmed();
+}
+
+ListaImportada historicoHtml(const QString& html, int* ignorados) {
+    ListaImportada lista;
+    static const QRegularExpression link(u"<a href=\"([^\"]*)\">(.*?)</a>"_s,
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QSet<QString> vistos;
+    const QStringList celulas = html.split(u"outer-cell"_s);
+    for (qsizetype i = 1; i < celulas.size(); ++i) {
+        const QString& celula = celulas[i];
+        if (celula.contains(u"Google Ads"_s)) {
+            if (ignorados)
+                ++*ignorados;
+            continue;
+        }
+        std::optional<EntradaImportada> entrada;
+        for (auto it = link.globalMatch(celula); it.hasNext();) {
+            const auto m = it.next();
+            const QString endereco = decodificarHtml(m.captured(1));
+            if (!entrada) {
+                entrada = entradaDoEndereco(endereco);
+                if (entrada)
+                    entrada->titulo = decodificarHtml(m.captured(2));
+            } else if (entrada->canal.isEmpty() && endereco.contains(u"/channel/"_s)) {
+                entrada->canal = decodificarHtml(m.captured(2));
+                entrada->canalId = idCanalDoEndereco(endereco);
+            }
+        }
+        if (!entrada) {
+            if (ignorados)
+                ++*ignorados;
+            continue;
+        }
+        if (vistos.contains(entrada->id))
+            continue;
+        vistos.insert(entrada->id);
+        entrada->retomar = -1;
+        lista.entradas.append(*entrada);
+    }
+    if (celulas.size() < 2)
+        recusar(FormatoImportacao::takeoutHistorico);
+    return lista;
+}
+
+void juntar(ResultadoImportacao& r, ListaImportada lista) {
+    r.listas.append(std::move(lista));
+}
+
+} // namespace
+
+QString nomeFormato(FormatoImportacao formato) {
+    for (const NomeFormato& n : tabelaNomes)
+        if (n.formato == formato)
+            return QString::fromLatin1(n.nome);
+    return {};
+}
+
+FormatoImportacao formatoPorNome(const QString& nome) {
+    for (const NomeFormato& n : tabelaNomes)
+        if (nome.compare(QLatin1String(n.nome), Qt::CaseInsensitive) == 0)
+            return n.formato;
+    return FormatoImportacao::desconhecido;
+}
+
+QStringList nomesFormatos() {
+    QStringList nomes;
+    for (const NomeFormato& n : tabelaNomes)
+        nomes.append(QString::fromLatin1(n.nome));
+    return nomes;
+}
+
+bool ehIdVideo(QStringView texto) {
+    return texto.size() == 11 && std::all_of(texto.begin(), texto.end(), caractereId);
+}
+
+bool ehIdCanal(QStringView texto) {
+    return texto.size() == 24 && texto.startsWith(u"UC") &&
+           std::all_of(texto.begin(), texto.end(), caractereId);
+}
+
+QList<QStringList> lerCsv(const QByteArray& conteudo) {
+    const QString texto = textoUtf8(conteudo);
+    QList<QStringList> linhas;
+    QStringList linha;
+    QString celula;
+    bool aspas = false;
+    bool algo = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (aspas) {
+            if (c == u'"') {
+                if (i + 1 < texto.size() && texto[i + 1] == u'"') {
+                    celula += u'"';
+                    ++i;
+                } else
+                    aspas = false;
+            } else
+                celula += c;
+            continue;
+        }
+        if (c == u'"' && celula.isEmpty()) {
+            aspas = true;
+            algo = true;
+        } else if (c == u',') {
+            linha.append(celula);
+            celula.clear();
+            algo = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+                ++i;
+            linha.append(celula);
+            celula.clear();
+            linhas.append(linha);
+            linha.clear();
+            algo = false;
+        } else {
+            celula += c;
+            algo = true;
+        }
+    }
+    if (algo || !celula.isEmpty()) {
+        linha.append(celula);
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo) {
+    const QList<QStringList> linhas = lerCsv(csv);
+    if (tipoCsv(linhas) != TipoCsv::playlist)
+        recusar(FormatoImportacao::takeoutPlaylists);
+    return playlistTakeout(linhas, nomeArquivo, {});
+}
+
+QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
+    // 2020-2021 exports: an array of the Data API's subscription resources.
+    if (const auto doc = documentoJson(conteudo); doc && doc->isArray()) {
+        QList<CanalImportado> canais;
+        for (const QJsonValue& v : doc->array()) {
+            const QJsonObject snippet = v.toObject().value(u"snippet"_s).toObject();
+            const QString id = snippet.value(u"resourceId"_s).toObject().value(u"channelId"_s).toString();
+            if (ehIdCanal(id))
+                canais.append({id, snippet.value(u"title"_s).toString(), QString()});
+        }
+        if (canais.isEmpty())
+            recusar(FormatoImportacao::takeoutInscricoes);
+        return canais;
+    }
+    const QList<QStringList> linhas = lerCsv(conteudo);
+    if (tipoCsv(linhas) != TipoCsv::inscricoes)
+        recusar(FormatoImportacao::takeoutInscricoes);
+    return inscricoesCsv(linhas);
+}
+
+QList<CanalImportado> lerOpml(const QByteArray& conteudo) {
+    QList<CanalImportado> canais;
+    QXmlStreamReader xml(conteudo);
+    bool opml = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        // A DTD could declare entities: such a file is not an export of the programs we read.
+        if (xml.tokenType() == QXmlStreamReader::DTD)
+            recusar(FormatoImportacao::opml);
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"opml"_s)
+            opml = true;
+        if (xml.name() != u"outline"_s)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString endereco = a.value(u"xmlUrl"_s).toString();
+        if (endereco.isEmpty())
+            continue;
+        QString id = idCanalDoEndereco(endereco);
+        if (id.isEmpty()) {
+            const QString ultimo = QUrl(endereco).path().section(u'/', -1);
+            id = ehIdCanal(ultimo) ? ultimo : QString();
+        }
+        if (id.isEmpty())
+            continue;
+        QString nome = a.value(u"title"_s).toString();
+        if (nome.isEmpty())
+            nome = a.value(u"text"_s).toString();
+        canais.append({id, nome, endereco});
+    }
+    // Broken XML: the addresses by pattern, as a browser would still show them.
+    if (xml.hasError()) {
+        if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || canais.isEmpty()) {
+            canais.clear();
+            static const QRegularExpression re(u"xmlUrl=\"[^\"]*?(UC[A-Za-z0-9_-]{22})\""_s);
+            for (auto it = re.globalMatch(textoUtf8(conteudo)); it.hasNext();)
+                canais.append({it.next().captured(1), QString(), QString()});
+            opml = opml || !canais.isEmpty();
+        }
+    }
+    if (!opml)
+        recusar(FormatoImportacao::opml);
+    return canais;
+}
+
+ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados) {
+    const auto doc = documentoJson(conteudo);
+    if (!doc) {
+        const QString texto = textoUtf8(conteudo);
+        if (!texto.contains(u"<"_s))
+            recusar(FormatoImportacao::takeoutHistorico);
+        return historicoHtml(texto, ignorados);
+    }
+    if (!doc->isArray())
+        recusar(FormatoImportacao::takeoutHistorico);
+    ListaImportada lista;
+    QSet<QString> vistos;
+    QStringList titulos;
+    bool reconhecido = doc->array().isEmpty();
+    for (const QJsonValue& v : doc->array()) {
+        const QJsonObject o = v.toObject();
+        if (o.contains(u"header"_s) || o.contains(u"titleUrl"_s) || o.contains(u"activityControls"_s))
+            reconhecido = true;
+        // Ads carry details; removed videos have no address; posts and other sites are not videos.
+        std::optional<EntradaImportada> e;
+        if (!o.contains(u"details"_s))
+            e = entradaDoEndereco(o.value(u"titleUrl"_s).toString());
+        if (!e) {
+            if (ignorados)
+                ++*ignorados;
+            continue;
+        }
+        if (vistos.contains(e->id))
+            continue; // newest first: the latest view keeps its place
+        vistos.insert(e->id);
+        e->retomar = -1;
+        e->titulo = o.value(u"title"_s).toString();
+        const QJsonObject canal = o.value(u"subtitles"_s).toArray().at(0).toObject();
+        e->canal = canal.value(u"name"_s).toString();
+        e->canalId = idCanalDoEndereco(canal.value(u"url"_s).toString());
+        titulos.append(e->titulo);
+        lista.entradas.append(*e);
+    }
+    if (!reconhecido)
+        recusar(FormatoImportacao::takeoutHistorico);
+    const QString prefixo = prefixoComum(titulos);
+    for (EntradaImportada& e : lista.entradas) {
+        if (!prefixo.isEmpty() && e.titulo.startsWith(prefixo))
+            e.titulo.remove(0, prefixo.size());
+        // A title that is the address itself names nothing.
+        if (e.titulo.startsWith(u"http"_s))
+            e.titulo.clear();
+    }
+    return lista;
+}
+
+QList<ListaImportada> lerPlaylistsFreeTube(const QByteArray& conteudo) {
+    const auto objetos = objetosJson(conteudo);
+    if (!objetos)
+        recusar(FormatoImportacao::freeTube);
+    QList<ListaImportada> listas;
+    bool algum = false;
+    for (const QJsonObject& p : compactarNedb(*objetos)) {
+        if (!p.contains(u"playlistName"_s) || !p.value(u"videos"_s).isArray())
+            continue;
+        algum = true;
+        ListaImportada lista;
+        lista.nome = p.value(u"playlistName"_s).toString();
+        for (const QJsonValue& v : p.value(u"videos"_s).toArray()) {
+            EntradaImportada e = entradaFreeTube(v.toObject());
+            if (ehIdVideo(e.id))
+                lista.entradas.append(e);
+        }
+        listas.append(lista);
+    }
+    if (!algum)
+        recusar(FormatoImportacao::freeTube);
+    return listas;
+}
+
+ListaImportada lerHistoricoFreeTube(const QByteArray& conteudo) {
+    const auto objetos = objetosJson(conteudo);
+    if (!objetos)
+        recusar(FormatoImportacao::freeTubeHistorico);
+    struct Visto {
+        double quando;
+        EntradaImportada entrada;
+    };
+    QList<Visto> vistos;
+    QHash<QString, qsizetype> porVideo;
+    bool algum = false;
+    for (const QJsonObject& o : compactarNedb(*objetos)) {
+        if (!o.contains(u"videoId"_s) || !o.contains(u"timeWatched"_s))
+            continue;
+        algum = true;
+        EntradaImportada e = entradaFreeTube(o);
+        if (!ehIdVideo(e.id))
+            continue;
+        e.retomar = segundosValor(o.value(u"watchProgress"_s));
+        const double quando = o.value(u"timeWatched"_s).toDouble();
+        const auto achado = porVideo.constFind(e.id);
+        if (achado != porVideo.cend()) {
+            if (quando > vistos[*achado].quando)
+                vistos[*achado] = {quando, e};
+            continue;
+        }
+        porVideo.insert(e.id, vistos.size());
+        vistos.append({quando, e});
+    }
+    if (!algum)
+        recusar(FormatoImportacao::freeTubeHistorico);
+    std::stable_sort(vistos.begin(), vistos.end(),
+                     [](const Visto& a, const Visto& b) { return a.quando > b.quando; });
+    ListaImportada lista;
+    for (const Visto& v : vistos)
+        lista.entradas.append(v.entrada);
+    return lista;
+}
+
+QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo) {
+    const auto doc = documentoJson(conteudo);
+    if (!doc || !doc->isObject() || !doc->object().value(u"subscriptions"_s).isArray())
+        recusar(FormatoImportacao::newPipeInscricoes);
+    QList<CanalImportado> canais;
+    for (const QJsonValue& v : doc->object().value(u"subscriptions"_s).toArray()) {
+        if (!v.isObject())
+            recusar(FormatoImportacao::newPipeInscricoes);
+        const QJsonObject o = v.toObject();
+        if (o.value(u"service_id"_s).toInt(0) != 0)
+            continue; // another site
+        const QString endereco = o.value(u"url"_s).toString();
+        const QString nome = o.value(u"name"_s).toString();
+        if (endereco.isEmpty() || nome.isEmpty())
+            continue;
+        canais.append({idCanalDoEndereco(endereco), nome, endereco});
+    }
+    return canais;
+}
+
+ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
+    const auto doc = documentoJson(conteudo);
+    if (!doc || !doc->isObject())
+        recusar(FormatoImportacao::invidious);
+    const QJsonObject raiz = doc->object();
+    const QJsonValue inscricoes = raiz.value(u"subscriptions"_s);
+    const QJsonValue playlists = raiz.value(u"playlists"_s);
+    if (!(inscricoes.isArray() || playlists.isArray()) ||
+        (inscricoes.isArray() && !inscricoes.toArray().isEmpty() && !inscricoes.toArray().at(0).isString()))
+        recusar(FormatoImportacao::invidious);
+    ResultadoImportacao r;
+    r.formato = FormatoImportacao::invidious;
+    for (const QJsonValue& v : inscricoes.toArray()) {
+        const QString id = v.toString();
+        if (ehIdCanal(id))
+            r.canais.append({id, QString(), QString()});
+    }
+    for (const QJsonValue& v : playlists.toArray()) {
+        const QJsonObject p = v.toObject();
+        ListaImportada lista;
+        lista.nome = p.value(u"title"_s).toString();
+        for (const QJsonValue& id : p.value(u"videos"_s).toArray()) {
+            EntradaImportada e;
+            e.id = id.toString();
+            if (ehIdVideo(e.id))
+                lista.entradas.append(e);
+            else
+                ++r.ignorados;
+        }
+        r.listas.append(lista);
+    }
+    return r;
+}
+
+QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados) {
+    const auto doc = documentoJson(conteudo);
+    if (!doc || !doc->isObject() || doc->object().value(u"format"_s).toString() != u"Piped"_s ||
+        !doc->object().value(u"playlists"_s).isArray())
+        recusar(FormatoImportacao::piped);
+    QList<ListaImportada> listas;
+    for (const QJsonValue& v : doc->object().value(u"playlists"_s).toArray()) {
+        const QJsonObject p = v.toObject();
+        ListaImportada lista;
+        lista.nome = p.value(u"name"_s).toString();
+        for (const QJsonValue& endereco : p.value(u"videos"_s).toArray()) {
+            const QString texto = endereco.toString();
+            std::optional<EntradaImportada> e = entradaDoEndereco(texto);
+            if (!e && ehIdVideo(texto)) {
+                e = EntradaImportada{};
+                e->id = texto;
+            }
+            if (e)
+                lista.entradas.append(*e);
+            else if (ignorados)
+                ++*ignorados;
+        }
+        listas.append(lista);
+    }
+    return listas;
+}
+
+ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados) {
+    ListaImportada lista;
+    lista.nome = nomeBase(nomeArquivo);
+    static const QRegularExpression espacos(u"\\s+"_s);
+    bool algum = false;
+    for (const QString& bruta : textoUtf8(conteudo).split(u'\n')) {
+        const QString linha = bruta.trimmed();
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        // NewPipe shares up to 50 videos as one watch_videos address.
+        const qsizetype ids = linha.indexOf(u"watch_videos?video_ids="_s);
+        if (ids >= 0) {
+            for (const QString& id : linha.mid(ids + 23).section(u'&', 0, 0).split(u','))
+                if (ehIdVideo(id)) {
+                    EntradaImportada e;
+                    e.id = id;
+                    lista.entradas.append(e);
+                    algum = true;
+                }
+            continue;
+        }
+        // "title URL" lines: the address is the last word.
+        std::optional<EntradaImportada> e = entradaDoEndereco(linha);
+        if (!e)
+            e = entradaDoEndereco(linha.section(espacos, -1));
+        if (e) {
+            lista.entradas.append(*e);
+            algum = true;
+        } else if (ignorados)
+            ++*ignorados;
+    }
+    if (!algum)
+        recusar(FormatoImportacao::enderecos);
+    return lista;
+}
+
+ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) {
+    QList<EntradaTroca> entradas;
+    try {
+        entradas = lerArquivoTroca(conteudo);
+    } catch (const Erro&) {
+        recusar(FormatoImportacao::troca);
+    }
+    ListaImportada lista;
+    lista.nome = QFileInfo(nomeArquivo).completeBaseName();
+    for (const EntradaTroca& t : entradas) {
+        EntradaImportada e;
+        e.id = t.codigo;
+        e.titulo = t.titulo;
+        e.canal = t.canal;
+        e.canalId = t.idCanal;
+        bool ok = false;
+        const qint64 d = t.duracao.trimmed().toLongLong(&ok);
+        e.duracao = ok && d >= 0 ? d : -1;
+        // The exchange file holds the short date of the installation that wrote it.
+        const QDate data = QLocale().toDate(t.data, formatoDataCurta());
+        e.data = data.isValid() ? data.toString(Qt::ISODate) : t.data;
+        e.descricao = t.descricao;
+        e.tempoSalvo = t.tempoSalvo;
+        lista.entradas.append(e);
+    }
+    return lista;
+}
+
+ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray>>& arquivos) {
+    ResultadoImportacao r;
+    r.formato = FormatoImportacao::takeoutPlaylists;
+    QStringList titulos;
+    QList<std::pair<QString, QList<QStringList>>> playlists;
+    for (const auto& [caminho, bytes] : arquivos) {
+        if (!caminho.endsWith(u".csv"_s, Qt::CaseInsensitive))
+            continue;
+        QList<QStringList> linhas = lerCsv(bytes);
+        switch (tipoCsv(linhas)) {
+        case TipoCsv::playlist:
+            playlists.append({caminho, std::move(linhas)});
+            break;
+        case TipoCsv::inscricoes:
+            r.canais += inscricoesCsv(linhas);
+            break;
+        case TipoCsv::indicePlaylists:
+            titulos += titulosPlaylistsCsv(linhas);
+            break;
+        case TipoCsv::outro:
+            break;
+        }
+    }
+    // Longer titles first, so that "Road-trip" wins over "Road" for "Road-trip-videos.csv".
+    std::sort(titulos.begin(), titulos.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::sort(playlists.begin(), playlists.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [caminho, linhas] : playlists)
+        juntar(r, playlistTakeout(linhas, caminho, titulos));
+    if (r.listas.isEmpty() && r.canais.isEmpty())
+        recusar(FormatoImportacao::takeoutPlaylists);
+    return r;
+}
+
+FormatoImportacao detectarFormato(const QByteArray& conteudo) {
+    QByteArrayView v(conteudo);
+    if (v.startsWith("PK\x03\x04") || v.startsWith("PK\x05\x06"))
+        return FormatoImportacao::takeoutPlaylists; // lerZip tells a NewPipe backup apart
+    if (v.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return FormatoImportacao::newPipe;
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    v = v.trimmed();
+    if (v.startsWith('<')) {
+        const QByteArrayView inicio = v.first(std::min<qsizetype>(v.size(), 4096));
+        if (inicio.contains("<opml") || inicio.contains("<OPML"))
+            return FormatoImportacao::opml;
+        if (v.contains("outer-cell") || inicio.contains("<html") || inicio.contains("<!DOCTYPE html"))
+            return FormatoImportacao::takeoutHistorico;
+        return FormatoImportacao::troca;
+    }
+    if (v.startsWith('{') || v.startsWith('[')) {
+        const auto doc = documentoJson(v.toByteArray());
+        if (doc && doc->isObject()) {
+            const QJsonObject o = doc->object();
+            if (o.value(u"format"_s).toString() == u"Piped"_s)
+                return FormatoImportacao::piped;
+            if (o.contains(u"playlistName"_s))
+                return FormatoImportacao::freeTube;
+            if (o.contains(u"videoId"_s) && o.contains(u"timeWatched"_s))
+                return FormatoImportacao::freeTubeHistorico;
+            const QJsonArray inscricoes = o.value(u"subscriptions"_s).toArray();
+            if (o.contains(u"app_version"_s) || (!inscricoes.isEmpty() && inscricoes.at(0).isObject()))
+                return FormatoImportacao::newPipeInscricoes;
+            if (o.contains(u"subscriptions"_s) || o.contains(u"playlists"_s) ||
+                o.contains(u"watch_history"_s))
+                return FormatoImportacao::invidious;
+            return FormatoImportacao::desconhecido;
+        }
+        if (doc && doc->isArray()) {
+            const QJsonObject o = doc->array().at(0).toObject();
+            if (o.contains(u"playlistName"_s))
+                return FormatoImportacao::freeTube;
+            if (o.contains(u"videoId"_s) && o.contains(u"timeWatched"_s))
+                return FormatoImportacao::freeTubeHistorico;
+            if (o.contains(u"snippet"_s))
+                return FormatoImportacao::takeoutInscricoes;
+            return FormatoImportacao::takeoutHistorico;
+        }
+        // JSON lines: the first record says which NeDB file this is.
+        const QByteArrayView linha = v.first(std::max<qsizetype>(0, v.indexOf('\n'))).trimmed();
+        if (const auto primeira = documentoJson(linha.toByteArray()); primeira && primeira->isObject()) {
+            const QJsonObject o = primeira->object();
+            if (o.contains(u"playlistName"_s))
+                return FormatoImportacao::freeTube;
+            if (o.contains(u"videoId"_s))
+                return FormatoImportacao::freeTubeHistorico;
+            // An update line first: look at the other lines.
+            if (const auto objetos = objetosJson(conteudo)) {
+                for (const QJsonObject& outro : *objetos) {
+                    if (outro.contains(u"playlistName"_s))
+                        return FormatoImportacao::freeTube;
+                    if (outro.contains(u"videoId"_s))
+                        return FormatoImportacao::freeTubeHistorico;
+                }
+            }
+        }
+        return FormatoImportacao::desconhecido;
+    }
+    const QList<QStringList> linhas = lerCsv(v.first(std::min<qsizetype>(v.size(), 1 << 20)).toByteArray());
+    switch (tipoCsv(linhas)) {
+    case TipoCsv::playlist:
+        return FormatoImportacao::takeoutPlaylists;
+    case TipoCsv::inscricoes:
+        return FormatoImportacao::takeoutInscricoes;
+    case TipoCsv::indicePlaylists:
+    case TipoCsv::outro:
+        break;
+    }
+    for (const QString& linha : textoUtf8(conteudo.left(1 << 20)).split(u'\n'))
+        if (entradaDoEndereco(linha) || linha.contains(u"watch_videos?video_ids="_s) ||
+            entradaDoEndereco(linha.trimmed().section(u' ', -1)))
+            return FormatoImportacao::enderecos;
+    return FormatoImportacao::desconhecido;
+}
+
+ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nomeArquivo,
+                                  FormatoImportacao formato) {
+    const bool zip = conteudo.startsWith("PK\x03\x04") || conteudo.startsWith("PK\x05\x06");
+    if (formato == FormatoImportacao::desconhecido) {
+        formato = detectarFormato(conteudo);
+        if (formato == FormatoImportacao::desconhecido)
+            recusar(formato);
+    }
+    if (zip && (formato == FormatoImportacao::takeoutPlaylists || formato == FormatoImportacao::newPipe))
+        return lerZip(conteudo,
+                      formato == FormatoImportacao::newPipe ? formato : FormatoImportacao::desconhecido);
+    ResultadoImportacao r;
+    r.formato = formato;
+    switch (formato) {
+    case FormatoImportacao::takeoutPlaylists:
+        juntar(r, lerPlaylistTakeout(conteudo, nomeArquivo));
+        break;
+    case FormatoImportacao::takeoutInscricoes:
+        r.canais = lerInscricoesTakeout(conteudo);
+        break;
+    case FormatoImportacao::opml:
+        r.canais = lerOpml(conteudo);
+        break;
+    case FormatoImportacao::takeoutHistorico:
+        juntar(r, lerHistoricoTakeout(conteudo, &r.ignorados));
+        break;
+    case FormatoImportacao::freeTube:
+        r.listas = lerPlaylistsFreeTube(conteudo);
+        break;
+    case FormatoImportacao::freeTubeHistorico:
+        juntar(r, lerHistoricoFreeTube(conteudo));
+        break;
+    case FormatoImportacao::newPipe:
+        if (!conteudo.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+            recusar(formato);
+        return lerBancoNewPipe(conteudo);
+    case FormatoImportacao::newPipeInscricoes:
+        r.canais = lerInscricoesNewPipe(conteudo);
+        break;
+    case FormatoImportacao::invidious:
+        return lerInvidious(conteudo);
+    case FormatoImportacao::piped:
+        r.listas = lerPiped(conteudo, &r.ignorados);
+        break;
+    case FormatoImportacao::enderecos:
+        juntar(r, lerEnderecos(conteudo, nomeArquivo, &r.ignorados));
+        break;
+    case FormatoImportacao::troca:
+        juntar(r, lerTroca(conteudo, nomeArquivo));
+        break;
+    case FormatoImportacao::desconhecido:
+        recusar(formato);
+    }
+    return r;
+}
+
+namespace {
+
+QByteArray lerArquivoLimitado(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
+    if (f.size() > maximoArquivo)
+        throw ErroImportacao(314, u"the file is too large to be read"_s,
+                             {QFileInfo(caminho).fileName(), QString::number(maximoArquivo >> 20)});
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError)
+        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
+    return bytes;
+}
+
+} // namespace
+
+ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao formato) {
+    const QFileInfo info(caminho);
+    if (info.isDir()) {
+        if (formato != FormatoImportacao::desconhecido && formato != FormatoImportacao::takeoutPlaylists)
+            recusar(formato);
+        QList<std::pair<QString, QByteArray>> arquivos;
+        qint64 total = 0;
+        QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString arquivo = it.next();
+            if (QFileInfo(arquivo).size() > maximoMembroZip ||
+                total + QFileInfo(arquivo).size() > maximoTotalZip)
+                throw ErroImportacao(314, u"the folder holds too much to be read"_s,
+                                     {arquivo, QString::number(maximoMembroZip >> 20)});
+            QByteArray bytes = lerArquivoLimitado(arquivo);
+            total += bytes.size();
+            if (total > maximoTotalZip)
+                throw ErroImportacao(314, u"the folder holds too much to be read"_s,
+                                     {caminho, QString::number(maximoTotalZip >> 20)});
+            arquivos.append({QDir(caminho).relativeFilePath(arquivo), std::move(bytes)});
+        }
+        return lerTakeoutArquivos(arquivos);
+    }
+    return lerImportacao(lerArquivoLimitado(caminho), info.fileName(), formato);
+}
+
+} // namespace mirvane

@@ -1,0 +1,164 @@
+#include "importacaoBiblioteca.h"
+
+#include "bancoDados.h"
+#include "textoJson.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace mirvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dataCurta(const QString& iso) {
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? QLocale().toString(d, formatoDataCurta()) : iso;
+}
+
+// The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
+// were.
+QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado,
+                                            const BuscaDetalhes& busca) {
+    QHash<QString, DetalhesVideo> achados;
+    if (!busca)
+        return achados;
+    QStringList pendentes;
+    QSet<QString> vistos;
+    for (const ListaImportada& l : resultado.listas)
+        for (const EntradaImportada& e : l.entradas)
+            if (e.titulo.isEmpty() && !vistos.contains(e.id)) {
+                vistos.insert(e.id);
+                pendentes.append(e.id);
+            }
+    for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
+        try {
+            for (const DetalhesVideo& d : busca(pendentes.mid(i, loteBuscaDetalhes)))
+                if (vistos.contains(d.id) && !d.titulo.isEmpty())
+                    achados.insert(d.id, d);
+        } catch (const Erro&) {
+        }
+    }
+    return achados;
+}
+
+} // namespace
+
+qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome) {
+    const auto procurar = [&]() -> qint64 {
+        for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca))
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0 || c.nome.toLower() == nome.toLower())
+                return c.codigo;
+        return 0;
+    };
+    if (const qint64 codigo = procurar())
+        return codigo;
+    if (!inserirCategoria(bd, nome, codigoBiblioteca))
+        return 0;
+    return procurar();
+}
+
+ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
+                                        qint64 codigoBiblioteca, const QString& categoria,
+                                        const QString& nomeSemNome, const BuscaDetalhes& busca,
+                                        const std::function<void(int, int)>& andamento) {
+    ResumoArmazenamento resumo;
+    int total = 0;
+    for (const ListaImportada& l : resultado.listas)
+        total += static_cast<int>(l.entradas.size());
+    const QHash<QString, DetalhesVideo> achados = buscarTitulos(resultado, busca);
+    SerieVideos serie(bd);
+    QSqlQuery retomar(bd);
+    if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
+        throw Erro(retomar.lastError().text());
+    QHash<QString, qint64> categorias;
+    int feitos = 0;
+    for (const ListaImportada& lista : resultado.listas) {
+        QString nome = !categoria.isEmpty() ? categoria : lista.nome.trimmed();
+        if (nome.isEmpty())
+            nome = nomeSemNome;
+        qint64 codigo = categorias.value(nome.toLower());
+        if (codigo == 0) {
+            codigo = categoriaImportacao(bd, codigoBiblioteca, nome);
+            if (codigo == 0)
+                throw Erro(u"the category could not be created: "_s + nome);
+            categorias.insert(nome.toLower(), codigo);
+            ++resumo.listas;
+        }
+        for (const EntradaImportada& e : lista.entradas) {
+            if (andamento)
+                andamento(feitos, total);
+            ++feitos;
+            if (e.retomar > 0) {
+                retomar.addBindValue(e.id);
+                retomar.addBindValue(e.retomar);
+                if (retomar.exec())
+                    ++resumo.retomadas;
+            }
+            if (serie.videoNaCategoria(e.id, codigo)) {
+                ++resumo.existentes;
+                continue;
+            }
+            LinhaVideo v;
+            v.codigo = e.id;
+            v.titulo = e.titulo;
+            v.canal = e.canal;
+            v.canalId = e.canalId;
+            v.tempo = std::max<qint64>(0, e.duracao);
+            v.data = dataCurta(e.data);
+            v.descricao = e.descricao;
+            v.tempoSalvo = e.tempoSalvo;
+            v.categoria = codigo;
+            if (v.titulo.isEmpty()) {
+                const auto achado = achados.constFind(e.id);
+                if (achado != achados.cend()) {
+                    v.titulo = achado->titulo;
+                    if (v.canal.isEmpty())
+                        v.canal = achado->canal;
+                    if (v.canalId.isEmpty())
+                        v.canalId = achado->canalId;
+                    if (e.duracao < 0)
+                        v.tempo = std::max<qint64>(0, achado->duracao);
+                    if (e.data.isEmpty())
+                        v.data = dataCurta(achado->data);
+                }
+            }
+            const bool semTitulo = v.titulo.isEmpty();
+            if (semTitulo)
+                v.titulo = e.id;
+            if (serie.inserirVideo(v)) {
+                ++resumo.copiados;
+                if (semTitulo)
+                    ++resumo.semTitulo;
+            } else
+                ++resumo.falhas;
+        }
+    }
+    if (andamento)
+        andamento(feitos, total);
+    return resumo;
+}
+
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo) {
+    QSqlQuery q(bd);
+    q.prepare(u"SELECT segundos FROM tb_retomar WHERE video_codigo = ?"_s);
+    q.addBindValue(idVideo);
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos) {
+    QSqlQuery q(bd);
+    if (!q.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
+        return false;
+    q.addBindValue(idVideo);
+    q.addBindValue(segundos);
+    return q.exec();
+}
+
+} // namespace mirvane

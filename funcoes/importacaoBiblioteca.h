@@ -1,0 +1,55 @@
+#pragma once
+
+#include "importacao.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mirvane {
+
+// Stores what a reader of importacao.h gave into the library.
+
+// What a YouTube service found for one video.
+struct DetalhesVideo {
+    QString id, titulo, canal, canalId;
+    qint64 duracao = -1;
+    QString data; // ISO YYYY-MM-DD
+};
+// Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out).
+// May throw Erro: the videos of that batch then keep their ids as titles.
+using BuscaDetalhes = std::function<QList<DetalhesVideo>(const QStringList& ids)>;
+inline constexpr int loteBuscaDetalhes = 50;
+
+struct ResumoArmazenamento {
+    int listas = 0;     // categories written to
+    int copiados = 0;   // videos stored
+    int existentes = 0; // already in their category
+    int falhas = 0;     // refused by the file
+    int semTitulo = 0;  // stored with their id as title (the file had no title, the lookup found none)
+    int retomadas = 0;  // resume positions kept
+};
+
+// The category of that name in the library (letter case ignored), created when missing; 0 when it
+// could not be created.
+qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome);
+
+// Stores every list: into the category named categoria when given, else each into the category named
+// after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
+// test and insert, as the exchange import, so what was stored stays stored when a later one fails.
+// Entries without a title are looked up through busca (when given) in batches; the ones still without
+// one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
+// their total. Throws Erro on a database error other than a refused insert.
+ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
+                                        qint64 codigoBiblioteca, const QString& categoria,
+                                        const QString& nomeSemNome, const BuscaDetalhes& busca = {},
+                                        const std::function<void(int, int)>& andamento = {});
+
+// The resume position of a video (seconds), -1 when none is kept.
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);
+// Keeps (replaces) the resume position of a video; false when the file refuses.
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos);
+
+} // namespace mirvane

@@ -1,0 +1,262 @@
+// Writers of the formats other players read (bytes against golden files), the round trips through each
+// format the program both reads and writes, and the storing of an import into the library.
+#include "apoioFormatos.h"
+#include "arquivoTroca.h"
+#include "bancoDados.h"
+#include "exportacao.h"
+#include "gravacaoSegura.h"
+#include "importacao.h"
+#include "importacaoBiblioteca.h"
+#include "textoJson.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dataCurta(int a, int m, int d) {
+    return QLocale().toString(QDate(a, m, d), formatoDataCurta());
+}
+
+LinhaVideo video(const QString& id, const QString& titulo, const QString& canal, const QString& canalId,
+                 qint64 tempo, const QString& data) {
+    LinhaVideo v;
+    v.codigo = id;
+    v.titulo = titulo;
+    v.canal = canal;
+    v.canalId = canalId;
+    v.tempo = tempo;
+    v.data = data;
+    return v;
+}
+
+// Two categories with what makes writers slip: quotes, a backslash, a line break and a tab, accents,
+// an emoji and a lone surrogate half, a video without channel, date or duration.
+QList<ListaExportada> listasExemplo() {
+    return {
+        {u"Road trip"_s,
+         {video(u"dQw4w9WgXcQ"_s, u"Never Gonna Give You Up"_s, u"Rick Astley"_s,
+                u"UCuAXFkgsw1L7xaCfnd5JJOw"_s, 213, dataCurta(2009, 10, 25)),
+          video(u"jNQXAC9IVRw"_s, u"Me at the \"zoo\"\\\n\tação 🎵"_s + QChar(0xD83D), u"jawed"_s,
+                u"UC4QobU6STFB0P71PMvOGN5A"_s, 19, dataCurta(2005, 4, 23))}},
+        {u"Música: 2/3"_s, {video(u"9bZkp7q19f0"_s, QString(), QString(), QString(), 0, QString())}},
+    };
+}
+
+const QDateTime quandoExemplo = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 678), Qt::UTC);
+
+} // namespace
+
+class TesteExportacao : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void bytesDeCadaFormato_data();
+    void bytesDeCadaFormato();
+    void idaEVolta_data();
+    void idaEVolta();
+    void idaEVoltaPelaBiblioteca();
+    void armazenaCadaListaEmSuaCategoria();
+    void buscaDeTitulosEmLotes();
+    void retomarEDataGuardados();
+
+private:
+    QTemporaryDir dir_;
+    QSqlDatabase bd_;
+    qint64 biblioteca_ = 0;
+};
+
+void TesteExportacao::init() {
+    QVERIFY(dir_.isValid());
+    bd_ = abrirBancoDados(dir_.filePath(u"bd_library.abs"_s), u"teste"_s);
+    QVERIFY(inserirBiblioteca(bd_, u"Mine"_s));
+    biblioteca_ =
+        buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Mine"_s);
+    QVERIFY(biblioteca_ > 0);
+}
+
+void TesteExportacao::cleanup() {
+    bd_ = QSqlDatabase();
+    fecharBancoDados(u"teste"_s);
+    QFile::remove(dir_.filePath(u"bd_library.abs"_s));
+}
+
+void TesteExportacao::bytesDeCadaFormato_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("takeout") << u"takeout"_s << u"esperado_takeout.csv"_s;
+    QTest::newRow("freetube") << u"freetube"_s << u"esperado_freetube.db"_s;
+    QTest::newRow("addresses") << u"addresses"_s << u"esperado_enderecos.txt"_s;
+}
+
+void TesteExportacao::bytesDeCadaFormato() {
+    QFETCH(QString, formato);
+    QFETCH(QString, golden);
+    const auto f = formatoExportacaoPorNome(formato);
+    QVERIFY(f);
+    const QByteArray bytes = montarExportacao(*f, listasExemplo(), quandoExemplo);
+    // Through the atomic writer, as the command writes it.
+    const QString arquivo = dir_.filePath(golden);
+    gravarArquivoSeguro(arquivo, bytes);
+    QCOMPARE(apoio::ler(arquivo), apoio::ler(apoio::pastaFormatos() + golden));
+}
+
+void TesteExportacao::idaEVolta_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("nomeArquivo");
+    QTest::addColumn<bool>("comDetalhes"); // titles, channels, durations and dates survive
+    QTest::newRow("takeout") << u"takeout"_s << u"Road trip-videos.csv"_s << false;
+    QTest::newRow("freetube") << u"freetube"_s << u"freetube-playlists-2025-01-02.db"_s << true;
+    QTest::newRow("addresses") << u"addresses"_s << u"Road trip.txt"_s << false;
+    QTest::newRow("exchange file") << u"mrv"_s << u"Road trip.mrv"_s << true;
+}
+
+void TesteExportacao::idaEVolta() {
+    QFETCH(QString, formato);
+    QFETCH(QString, nomeArquivo);
+    QFETCH(bool, comDetalhes);
+    const auto f = formatoExportacaoPorNome(formato);
+    QVERIFY(f);
+    // The surrogate half is left out: the exchange file keeps it, the others write what JSON and UTF-8
+    // can hold.
+    QList<ListaExportada> listas = listasExemplo();
+    listas[0].videos[1].titulo.chop(1);
+    if (umaListaPorArquivo(*f) || *f == FormatoExportacao::enderecos)
+        listas = listas.mid(0, 1);
+    const ResultadoImportacao r = lerImportacao(montarExportacao(*f, listas, quandoExemplo), nomeArquivo);
+    QCOMPARE(r.listas.size(), listas.size());
+    for (qsizetype i = 0; i < listas.size(); ++i) {
+        QCOMPARE(r.listas[i].nome, listas[i].nome);
+        QCOMPARE(r.listas[i].entradas.size(), listas[i].videos.size());
+        for (qsizetype j = 0; j < listas[i].videos.size(); ++j) {
+            const LinhaVideo& v = listas[i].videos[j];
+            const EntradaImportada& e = r.listas[i].entradas[j];
+            QCOMPARE(e.id, v.codigo);
+            if (!comDetalhes)
+                continue;
+            QCOMPARE(e.titulo, v.titulo.isEmpty() ? v.codigo : v.titulo);
+            QCOMPARE(e.canal, v.canal);
+            QCOMPARE(e.canalId, v.canalId);
+            QCOMPARE(std::max<qint64>(0, e.duracao), v.tempo);
+            QCOMPARE(e.data, QLocale().toDate(v.data, formatoDataCurta()).toString(Qt::ISODate));
+        }
+    }
+}
+
+void TesteExportacao::idaEVoltaPelaBiblioteca() {
+    // FreeTube file -> library -> FreeTube file: the same bytes.
+    QList<ListaExportada> listas = listasExemplo();
+    listas[0].videos[1].titulo.chop(1);
+    const QByteArray primeiro = montarPlaylistsFreeTube(listas, quandoExemplo);
+    const ResumoArmazenamento resumo =
+        armazenarImportacao(bd_, lerImportacao(primeiro, u"x.db"_s), biblioteca_, QString(), u"History"_s);
+    QCOMPARE(resumo.copiados, 3);
+    QList<ListaExportada> lidas;
+    for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_))
+        lidas.append({c.nome, listarVideosCategoria(bd_, c.codigo)});
+    std::sort(lidas.begin(), lidas.end(), [](const auto& a, const auto& b) { return a.nome > b.nome; });
+    // The video without a title was written with its id as title, and is stored so.
+    QCOMPARE(montarPlaylistsFreeTube(lidas, quandoExemplo), primeiro);
+}
+
+void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
+    // A category of the same name in another letter case is the list's category.
+    QVERIFY(inserirCategoria(bd_, u"WATCH LATER"_s, biblioteca_));
+    const ResultadoImportacao r = abrirImportacao(apoio::pastaFormatos() + u"playlists.db"_s);
+    QList<int> andamento;
+    ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), u"History"_s, {},
+                                                [&andamento](int feitos, int) { andamento.append(feitos); });
+    QCOMPARE(s.listas, 2);
+    QCOMPARE(s.copiados, 2);
+    QCOMPARE(s.existentes, 0);
+    QCOMPARE(andamento, (QList<int>{0, 1, 2}));
+    QStringList nomes;
+    for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_))
+        nomes.append(c.nome + u'=' + QString::number(contarVideos(bd_, c.codigo)));
+    nomes.sort();
+    QCOMPARE(nomes, (QStringList{u"Favorites=0"_s, u"WATCH LATER=2"_s}));
+    // Again: every entry is there already.
+    s = armazenarImportacao(bd_, r, biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.copiados, 0);
+    QCOMPARE(s.existentes, 2);
+    // Into one category the user names; a list without a name into the default one.
+    s = armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"invidious.json"_s), biblioteca_,
+                            u"From Invidious"_s, u"History"_s);
+    QCOMPARE(s.listas, 1);
+    QCOMPARE(s.copiados, 2);
+    QCOMPARE(s.semTitulo, 2);
+    const qint64 invidious = categoriaImportacao(bd_, biblioteca_, u"from invidious"_s);
+    QCOMPARE(listarVideosCategoria(bd_, invidious).value(0).titulo, u"dQw4w9WgXcQ"_s);
+    armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_,
+                        QString(), u"History"_s);
+    QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"History"_s)), 2);
+}
+
+void TesteExportacao::buscaDeTitulosEmLotes() {
+    ResultadoImportacao r;
+    ListaImportada lista;
+    lista.nome = u"Many"_s;
+    for (int i = 0; i < 120; ++i) {
+        EntradaImportada e;
+        e.id = u"video%1"_s.arg(i, 6, 10, QChar(u'0'));
+        if (i == 7)
+            e.titulo = u"Known"_s; // a title from the file is never looked up
+        lista.entradas.append(e);
+    }
+    lista.entradas.append(lista.entradas[3]); // asked once
+    r.listas.append(lista);
+    QList<qsizetype> lotes;
+    const BuscaDetalhes busca = [&lotes](const QStringList& ids) {
+        lotes.append(ids.size());
+        if (lotes.size() == 2)
+            throw Erro(u"quota"_s); // this batch keeps its ids as titles
+        QList<DetalhesVideo> achados;
+        for (const QString& id : ids)
+            if (id.back().digitValue() % 2 == 0)
+                achados.append(
+                    {id, u"T "_s + id, u"C"_s, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s, 61, u"2020-02-03"_s});
+        return achados;
+    };
+    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca);
+    QCOMPARE(lotes, (QList<qsizetype>{50, 50, 19}));
+    QCOMPARE(s.copiados, 120);
+    QCOMPARE(s.existentes, 1);
+    // Found: the ids ending in an even digit of the first and third batches (26 + 9).
+    QCOMPARE(s.semTitulo, 120 - 1 - 25 - 10);
+    const qint64 categoria = categoriaImportacao(bd_, biblioteca_, u"Many"_s);
+    const auto v = lerVideo(bd_, u"video000002"_s, categoria);
+    QVERIFY(v);
+    QCOMPARE(v->titulo, u"T video000002"_s);
+    QCOMPARE(v->canal, u"C"_s);
+    QCOMPARE(v->tempo, qint64(61));
+    QCOMPARE(v->data, dataCurta(2020, 2, 3));
+    QCOMPARE(lerVideo(bd_, u"video000052"_s, categoria)->titulo, u"video000052"_s);
+    QCOMPARE(lerVideo(bd_, u"video000007"_s, categoria)->titulo, u"Known"_s);
+}
+
+void TesteExportacao::retomarEDataGuardados() {
+    const ResumoArmazenamento s = armazenarImportacao(
+        bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.retomadas, 1);
+    QCOMPARE(lerRetomar(bd_, u"dQw4w9WgXcQ"_s), qint64(120));
+    QCOMPARE(lerRetomar(bd_, u"jNQXAC9IVRw"_s), qint64(-1)); // no progress, nothing to resume
+    const auto v = lerVideo(bd_, u"dQw4w9WgXcQ"_s, categoriaImportacao(bd_, biblioteca_, u"History"_s));
+    QVERIFY(v);
+    QCOMPARE(v->data, dataCurta(2009, 10, 25));
+    QCOMPARE(v->tempo, qint64(213));
+    QCOMPARE(v->canalId, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s);
+    // A later import replaces the position.
+    QVERIFY(gravarRetomar(bd_, u"dQw4w9WgXcQ"_s, 5));
+    QCOMPARE(lerRetomar(bd_, u"dQw4w9WgXcQ"_s), qint64(5));
+}
+
+QTEST_GUILESS_MAIN(TesteExportacao)
+#include "teste_exportacao.moc"

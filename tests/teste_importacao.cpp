@@ -1,0 +1,297 @@
+// Readers of the lists other players keep: each fixture in tests/dados/formatos/ is written in the shape
+// the program that makes it writes; archives are built here with libzip.
+#include "apoioFormatos.h"
+#include "importacao.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+class TesteImportacao : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leituraDeCadaFormato_data();
+    void leituraDeCadaFormato();
+    void recusaDizOQueEsperava_data();
+    void recusaDizOQueEsperava();
+    void zipTakeoutIgualAPasta();
+    void zipMembroGrandeDemaisRecusado();
+    void newPipeDoZip();
+    void formatoForcado();
+};
+
+void TesteImportacao::leituraDeCadaFormato_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("esperado");
+    const QString takeout = u"takeout/Takeout/YouTube and YouTube Music/playlists/"_s;
+    QTest::newRow("takeout folder: playlists.csv names, subscriptions")
+        << u"takeout"_s
+        << u"format takeout\n"
+           "list Road-trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\n"
+           "list Watch later\n  9bZkp7q19f0||||-1||-1\n"
+           "channel "
+           "UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|http://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw\n"
+           "channel UCuAXFkgsw1L7xaCfnd5JJOw|Astley, Rick|http://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw"_s;
+    QTest::newRow("takeout one file, blank rows at the end")
+        << takeout + u"Watch later-videos.csv"_s
+        << u"format takeout\nlist Watch later\n  9bZkp7q19f0||||-1||-1"_s;
+    QTest::newRow("takeout German header, BOM, CRLF")
+        << u"Musik-Videos.csv"_s << u"format takeout\nlist Musik\n  kJQP7kiw5Fk||||-1||-1"_s;
+    QTest::newRow("takeout older layout, Italian, comma-only rows")
+        << u"swing.csv"_s
+        << u"format takeout\nlist swing\n  etGP2rjsqIw||||-1||-1\n  OPf0YbXqDm0||||-1||-1"_s;
+    QTest::newRow("takeout older layout, blank separator, quoted title")
+        << u"Old songs.csv"_s << u"format takeout\nlist Songs, old\n  fJ9rUzIMcZQ||||-1||-1"_s;
+    QTest::newRow("takeout subscriptions, German header")
+        << u"abonnements.csv"_s
+        << u"format takeout-subscriptions\n"
+           "channel UCBR8-60-B28hp2BmDPdntcQ|YouTube|http://www.youtube.com/channel/UCBR8-60-B28hp2BmDPdntcQ"_s;
+    QTest::newRow("opml of Invidious and of YouTube")
+        << u"invidious.opml"_s
+        << u"format opml\n"
+           "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
+           "Astley|https://yewtu.be/feed/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
+           "channel UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|"
+           "https://www.youtube.com/feeds/videos.xml?channel_id=UC1JTQBa5QxZCpXrFSkMxmPw"_s;
+    QTest::newRow("watch history JSON: ads, removed, posts skipped, newest view kept")
+        << u"watch-history.json"_s
+        << u"format takeout-history\nlist \n"
+           "  rtTWtzWav8I|An Addictive Alternative To DAWs|Benn Jordan|UCshObcm-nLhbu8MY50EZ5Ng|-1||-1\n"
+           "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|-1||-1\nskipped 3"_s;
+    QTest::newRow("watch history HTML")
+        << u"watch-history.html"_s
+        << u"format takeout-history\nlist \n"
+           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\nskipped 1"_s;
+    QTest::newRow("freetube playlists.db: last line per _id, deleted, index lines")
+        << u"playlists.db"_s
+        << u"format freetube\nlist Favorites\nlist Watch Later\n"
+           "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|-1\n"
+           "  YbJOTdZBX1g|YouTube Rewind 2018: Everyone Controls Rewind \\| #YouTubeRewind|||505||-1"_s;
+    QTest::newRow("freetube single playlist export")
+        << u"freetube-playlist-Road_trip-2025-01-01.db"_s
+        << u"format freetube\nlist Road trip\n"
+           "  jNQXAC9IVRw|Me at the zoo \"1\"\\n|jawed|UC4QobU6STFB0P71PMvOGN5A|19|2005-04-21|-1"_s;
+    QTest::newRow("freetube older array form")
+        << u"freetube-playlists-antigo.db"_s
+        << u"format freetube\nlist Favorites\n"
+           "  9bZkp7q19f0|PSY - GANGNAM STYLE|officialpsy|UCrDkAvwZum-UTjHmzDI2iIw|253||-1"_s;
+    QTest::newRow("freetube history: newest first, progress as resume")
+        << u"history.db"_s
+        << u"format freetube-history\nlist \n"
+           "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|120\n"
+           "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19|2005-04-21|0"_s;
+    QTest::newRow("newpipe subscriptions: other sites and empty addresses dropped")
+        << u"newpipe_subscriptions_202501011200.json"_s
+        << u"format newpipe-subscriptions\n"
+           "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
+           "Astley|https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
+           "channel |jawed|https://www.youtube.com/@jawed"_s;
+    QTest::newRow("invidious export")
+        << u"invidious.json"_s
+        << u"format invidious\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nlist Empty\n"
+           "channel UCuAXFkgsw1L7xaCfnd5JJOw||"_s;
+    QTest::newRow("piped playlists")
+        << u"piped.json"_s
+        << u"format piped\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nskipped 1"_s;
+    QTest::newRow("addresses in every form the address box takes")
+        << u"enderecos.txt"_s
+        << u"format addresses\nlist enderecos\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||90\n"
+           "  9bZkp7q19f0||||-1||-1\n  kJQP7kiw5Fk||||-1||-1\n  OPf0YbXqDm0||||-1||-1\nskipped 1"_s;
+}
+
+void TesteImportacao::leituraDeCadaFormato() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, esperado);
+    const QString caminho = apoio::pastaFormatos() + arquivo;
+    QCOMPARE(apoio::resumir(abrirImportacao(caminho)), esperado);
+    // The detector agrees with the reader on every file.
+    if (QFileInfo(caminho).isFile())
+        QCOMPARE(nomeFormato(detectarFormato(apoio::ler(caminho))), esperado.section(u'\n', 0, 0).mid(7));
+}
+
+void TesteImportacao::recusaDizOQueEsperava_data() {
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("mensagem");
+    const auto f = [](FormatoImportacao x) { return static_cast<int>(x); };
+    const QByteArray inscricoes = apoio::ler(apoio::pastaFormatos() + u"abonnements.csv"_s);
+    const QByteArray playlist = apoio::ler(apoio::pastaFormatos() + u"swing.csv"_s);
+    const QByteArray invidious = apoio::ler(apoio::pastaFormatos() + u"invidious.json"_s);
+    const QByteArray historico = apoio::ler(apoio::pastaFormatos() + u"history.db"_s);
+    const QByteArray playlists = apoio::ler(apoio::pastaFormatos() + u"playlists.db"_s);
+    QTest::newRow("takeout playlist given subscriptions")
+        << f(FormatoImportacao::takeoutPlaylists) << inscricoes << 300;
+    QTest::newRow("takeout playlist given an empty file")
+        << f(FormatoImportacao::takeoutPlaylists) << QByteArray() << 300;
+    QTest::newRow("subscriptions given a playlist")
+        << f(FormatoImportacao::takeoutInscricoes) << playlist << 301;
+    QTest::newRow("opml given JSON") << f(FormatoImportacao::opml) << invidious << 302;
+    QTest::newRow("opml with a DTD")
+        << f(FormatoImportacao::opml)
+        << QByteArray("<!DOCTYPE opml [<!ENTITY x \"UCuAXFkgsw1L7xaCfnd5JJOw\">]><opml><body><outline "
+                      "xmlUrl=\"https://www.youtube.com/channel/&x;\"/></body></opml>")
+        << 302;
+    QTest::newRow("watch history given an object")
+        << f(FormatoImportacao::takeoutHistorico) << invidious << 303;
+    QTest::newRow("freetube playlists given a history") << f(FormatoImportacao::freeTube) << historico << 304;
+    QTest::newRow("freetube playlists given a broken line")
+        << f(FormatoImportacao::freeTube) << QByteArray("{\"playlistName\":\"a\",\"videos\":[]}\n{\"play")
+        << 304;
+    QTest::newRow("freetube history given playlists")
+        << f(FormatoImportacao::freeTubeHistorico) << playlists << 305;
+    QTest::newRow("newpipe given a damaged database")
+        << f(FormatoImportacao::newPipe) << QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f')
+        << 306;
+    QTest::newRow("newpipe subscriptions given invidious")
+        << f(FormatoImportacao::newPipeInscricoes) << invidious << 307;
+    QTest::newRow("invidious given FreeTube") << f(FormatoImportacao::invidious) << playlists << 308;
+    QTest::newRow("piped given invidious") << f(FormatoImportacao::piped) << invidious << 309;
+    QTest::newRow("addresses given words")
+        << f(FormatoImportacao::enderecos) << QByteArray("hello\nworld\n") << 310;
+    QTest::newRow("exchange file not well-formed")
+        << f(FormatoImportacao::troca) << QByteArray("<a><b></a>") << 311;
+    QTest::newRow("nothing recognised")
+        << f(FormatoImportacao::desconhecido) << QByteArray("just words") << 312;
+    QTest::newRow("a zip that is not one")
+        << f(FormatoImportacao::desconhecido) << QByteArray("PK\x03\x04 this is no archive") << 313;
+}
+
+void TesteImportacao::recusaDizOQueEsperava() {
+    QFETCH(int, formato);
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, mensagem);
+    try {
+        const ResultadoImportacao r =
+            lerImportacao(conteudo, u"x.txt"_s, static_cast<FormatoImportacao>(formato));
+        QFAIL(qPrintable(u"accepted as: "_s + apoio::resumir(r)));
+    } catch (const ErroImportacao& e) {
+        QCOMPARE(e.mensagem(), mensagem);
+    }
+}
+
+void TesteImportacao::zipTakeoutIgualAPasta() {
+    const QString pasta = apoio::pastaFormatos() + u"takeout/"_s;
+    QList<std::pair<QString, QByteArray>> membros;
+    QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        membros.append({QDir(pasta).relativeFilePath(arquivo), apoio::ler(arquivo)});
+    }
+    // A member name that climbs out of any folder is only a name here: nothing is written anywhere.
+    membros.append({u"../../fora-videos.csv"_s, "Video ID,Playlist Video Creation Timestamp\n"
+                                                "OPf0YbXqDm0,2024-01-01T00:00:00+00:00\n"});
+    membros.append({u"Takeout/notes.txt"_s, "dQw4w9WgXcQ\n"});
+    const QByteArray zip = apoio::montarZip(membros);
+    QCOMPARE(detectarFormato(zip), FormatoImportacao::takeoutPlaylists);
+    const ResultadoImportacao r = lerImportacao(zip, u"takeout-20250101.zip"_s);
+    QString esperado = apoio::resumir(abrirImportacao(pasta));
+    esperado.replace(u"format takeout\n"_s, u"format takeout\nlist fora\n  OPf0YbXqDm0||||-1||-1\n"_s);
+    QCOMPARE(apoio::resumir(r), esperado);
+}
+
+void TesteImportacao::zipMembroGrandeDemaisRecusado() {
+    // Two MiB of blanks compress to a few kilobytes: the cap is checked on what comes out.
+    const QByteArray grande =
+        "Video ID,Playlist Video Creation Timestamp\n" + QByteArray(2 << 20, ' ') + "\n";
+    const QByteArray zip = apoio::montarZip({{u"playlists/a-videos.csv"_s, grande}});
+    QVERIFY(zip.size() < 64 * 1024);
+    try {
+        lerZip(zip, FormatoImportacao::desconhecido, 1 << 20);
+        QFAIL("a member past the cap was read");
+    } catch (const ErroImportacao& e) {
+        QCOMPARE(e.mensagem(), 314);
+        QCOMPARE(e.valores().value(0), u"playlists/a-videos.csv"_s);
+    }
+    QCOMPARE(lerZip(zip, FormatoImportacao::desconhecido, 4 << 20).listas.size(), 1);
+}
+
+void TesteImportacao::newPipeDoZip() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString banco = dir.filePath(u"newpipe.db"_s);
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newpipe"_s);
+        bd.setDatabaseName(banco);
+        QVERIFY(bd.open());
+        QSqlQuery q(bd);
+        // Room's layout as NewPipe 0.2x writes it, left in WAL mode as the app leaves it.
+        for (const char* sql : {
+                 "PRAGMA journal_mode=WAL",
+                 "CREATE TABLE playlists (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, name TEXT,"
+                 " is_thumbnail_permanent INTEGER NOT NULL, thumbnail_stream_id INTEGER NOT NULL,"
+                 " display_index INTEGER NOT NULL DEFAULT -1)",
+                 "CREATE TABLE streams (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id INTEGER "
+                 "NOT NULL,"
+                 " url TEXT NOT NULL, title TEXT NOT NULL, stream_type TEXT NOT NULL, duration INTEGER NOT "
+                 "NULL,"
+                 " uploader TEXT NOT NULL, uploader_url TEXT, thumbnail_url TEXT, view_count INTEGER,"
+                 " textual_upload_date TEXT, upload_date INTEGER, is_upload_date_approximation INTEGER)",
+                 "CREATE TABLE playlist_stream_join (playlist_id INTEGER NOT NULL, stream_id INTEGER NOT "
+                 "NULL,"
+                 " join_index INTEGER NOT NULL, PRIMARY KEY(playlist_id, join_index))",
+                 "CREATE TABLE stream_state (stream_id INTEGER NOT NULL, progress_time INTEGER NOT NULL,"
+                 " PRIMARY KEY(stream_id))",
+                 "INSERT INTO playlists VALUES (1, 'Zeta', 0, -1, 1), (2, 'Alpha', 0, -1, 0), (3, 'Empty', "
+                 "0, -1, 2)",
+                 "INSERT INTO streams VALUES"
+                 " (1, 0, 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', 'Never Gonna Give You Up', "
+                 "'VIDEO_STREAM',"
+                 "  213, 'Rick Astley', 'https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw', NULL, 1,"
+                 "  '15 years ago', 1256453400000, 1),"
+                 " (2, 0, 'https://www.youtube.com/watch?v=jNQXAC9IVRw', 'Me at the zoo', 'VIDEO_STREAM', 19,"
+                 "  'jawed', 'https://www.youtube.com/channel/UC4QobU6STFB0P71PMvOGN5A', NULL, 1, NULL, "
+                 "NULL, 0),"
+                 " (3, 1, 'https://soundcloud.com/a/b', 'A song', 'AUDIO_STREAM', 100, 'a', NULL, NULL, 1,"
+                 "  NULL, NULL, 0)",
+                 "INSERT INTO playlist_stream_join VALUES (1, 2, 1), (1, 1, 0), (2, 2, 0), (2, 3, 1)",
+                 "INSERT INTO stream_state VALUES (1, 97400)",
+             })
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"newpipe"_s);
+    const QByteArray bytes = apoio::ler(banco);
+    QCOMPARE(bytes.at(18), '\x02'); // still WAL in the header
+    const QByteArray zip = apoio::montarZip({{u"preferences.json"_s, "{}"}, {u"newpipe.db"_s, bytes}});
+    const QString esperado =
+        u"format newpipe\nlist Alpha\n"
+        "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
+        "list Zeta\n"
+        "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
+        "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
+        "list Empty\nskipped 1"_s;
+    QCOMPARE(apoio::resumir(lerImportacao(zip, u"NewPipeData-20250101_120000.zip"_s)), esperado);
+    QCOMPARE(apoio::resumir(lerImportacao(zip, u"x.zip"_s, FormatoImportacao::newPipe)), esperado);
+    // The database on its own is read the same way.
+    QCOMPARE(apoio::resumir(lerImportacao(bytes, u"newpipe.db"_s)), esperado);
+    // A Takeout archive is not a NewPipe backup.
+    const QByteArray takeout = apoio::montarZip({{u"a-videos.csv"_s, "Video ID,T\ndQw4w9WgXcQ,x\n"}});
+    QVERIFY_THROWS_EXCEPTION(ErroImportacao, lerImportacao(takeout, u"x.zip"_s, FormatoImportacao::newPipe));
+}
+
+void TesteImportacao::formatoForcado() {
+    // --format names the reader; a file that is not of that format is refused.
+    const QByteArray ids = "dQw4w9WgXcQ\njNQXAC9IVRw\n";
+    // Bare ids have no header: no Takeout file, and not read as one, which would lose the first.
+    QCOMPARE(detectarFormato(ids), FormatoImportacao::desconhecido);
+    QVERIFY_THROWS_EXCEPTION(ErroImportacao,
+                             lerImportacao(ids, u"x.csv"_s, FormatoImportacao::takeoutPlaylists));
+    // An address on the first line is no header either.
+    const QByteArray enderecos = "https://www.youtube.com/watch?v=dQw4w9WgXcQ\njNQXAC9IVRw\n";
+    QCOMPARE(apoio::resumir(lerImportacao(enderecos, u"mix.txt"_s)),
+             u"format addresses\nlist mix\n  dQw4w9WgXcQ||||-1||-1\nskipped 1"_s);
+    QCOMPARE(formatoPorNome(u"FreeTube"_s), FormatoImportacao::freeTube);
+    QCOMPARE(formatoPorNome(u"nothing"_s), FormatoImportacao::desconhecido);
+    const QByteArray csv = "Video ID,Playlist Video Creation Timestamp\ndQw4w9WgXcQ,x\n";
+    QCOMPARE(apoio::resumir(lerImportacao(csv, u"Mix-videos.csv"_s, FormatoImportacao::takeoutPlaylists)),
+             u"format takeout\nlist Mix\n  dQw4w9WgXcQ||||-1||-1"_s);
+    QVERIFY_THROWS_EXCEPTION(ErroImportacao, lerImportacao(csv, u"x.csv"_s, FormatoImportacao::piped));
+}
+
+QTEST_GUILESS_MAIN(TesteImportacao)
+#include "teste_importacao.moc"

@@ -1,0 +1,172 @@
+// The import, export and list commands, run through the built program with its data folder in a
+// temporary folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fixtures = QStringLiteral(MIRVANE_FORMATOS_FONTE "/");
+
+struct Execucao {
+    int status = -1;
+    QString saida, erros;
+};
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TesteLinhaComando : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void importarListarExportar();
+    void falhasNumaLinha_data();
+    void falhasNumaLinha();
+    void inscricoesSaoListadas();
+    void mensagensNoIdiomaDasOpcoes();
+
+private:
+    Execucao rodar(const QStringList& argumentos);
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TesteLinhaComando::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+Execucao TesteLinhaComando::rodar(const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(u"HOME"_s, dir_->path());
+    ambiente.insert(u"XDG_DATA_HOME"_s, dir_->filePath(u"data"_s));
+    ambiente.insert(u"XDG_CONFIG_HOME"_s, dir_->filePath(u"config"_s));
+    ambiente.insert(u"LANG"_s, u"en_US.UTF-8"_s);
+    ambiente.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+    ambiente.remove(u"DISPLAY"_s); // no window may be needed
+    ambiente.remove(u"WAYLAND_DISPLAY"_s);
+    ambiente.remove(u"QT_QPA_PLATFORM"_s);
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(MIRVANE_PROGRAMA), argumentos);
+    if (!p.waitForFinished(60000))
+        qFatal("the program did not end");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TesteLinhaComando::importarListarExportar() {
+    Execucao e = rodar({u"import"_s, fixtures + u"playlists.db"_s, u"--library"_s, u"Music"_s});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida,
+             u"playlists.db: 2 categories, 2 videos stored, 0 already there, 0 failed, 0 without a title "
+             "(stored with their ID), 0 entries skipped.\n"_s);
+    QCOMPARE(e.erros, QString()); // no progress line off a terminal
+    // Into one category of another library (made), with the format named; the ids stay as titles.
+    e = rodar({u"import"_s, fixtures + u"invidious.json"_s, u"--library=Other"_s, u"--category"_s, u"Road"_s,
+               u"--format"_s, u"invidious"_s});
+    QCOMPARE(e.status, 0);
+    QVERIFY2(e.saida.contains(u"2 videos stored"_s) && e.saida.contains(u"2 without a title"_s),
+             qPrintable(e.saida));
+    e = rodar({u"list"_s});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"Music\n\tFavorites\t0\n\tWatch Later\t2\nOther\n\tRoad\t2\n"_s);
+
+    const QString csv = dir_->filePath(u"Watch later-videos.csv"_s);
+    e = rodar({u"export"_s, u"--library"_s, u"music"_s, u"--category"_s, u"watch later"_s, u"--format"_s,
+               u"takeout"_s, csv});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"2 videos exported to "_s + csv + u'\n');
+    const QByteArray bytes = ler(csv);
+    QVERIFY2(bytes.startsWith("Video ID,Playlist Video Creation Timestamp\ndQw4w9WgXcQ,"), bytes.constData());
+    QVERIFY(bytes.contains("\nYbJOTdZBX1g,"));
+    QVERIFY(bytes.endsWith("+00:00\n\n\n\n\n\n\n"));
+
+    // A whole library as Takeout files: one per category, in the folder named.
+    const QString pasta = dir_->filePath(u"takeout"_s);
+    QCOMPARE(rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"takeout"_s, pasta}).status, 0);
+    QCOMPARE(QDir(pasta).entryList(QDir::Files),
+             (QStringList{u"Favorites-videos.csv"_s, u"Watch Later-videos.csv"_s}));
+
+    // FreeTube's file of the library read back into a third library holds the same.
+    const QString db = dir_->filePath(u"freetube.db"_s);
+    QCOMPARE(rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"freetube"_s, db}).status, 0);
+    QCOMPARE(rodar({u"import"_s, db, u"--library"_s, u"Back"_s}).status, 0);
+    e = rodar({u"list"_s, u"--library"_s, u"Back"_s});
+    QCOMPARE(e.saida, u"Back\n\tFavorites\t0\n\tWatch Later\t2\n"_s);
+}
+
+void TesteLinhaComando::falhasNumaLinha_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("file missing") << QStringList{u"import"_s, u"/nonexistent/x.csv"_s} << 1
+                                  << u"could not be read: /nonexistent/x.csv"_s;
+    QTest::newRow("format not recognised")
+        << QStringList{u"import"_s, QStringLiteral(MIRVANE_PROGRAMA)} << 1 << u"format was not recognised"_s;
+    QTest::newRow("wrong reader named")
+        << QStringList{u"import"_s, fixtures + u"piped.json"_s, u"--format"_s, u"opml"_s} << 1
+        << u"not an OPML subscription list"_s;
+    QTest::newRow("unknown format") << QStringList{u"import"_s, fixtures + u"piped.json"_s, u"--format"_s,
+                                                   u"xml"_s}
+                                    << 2 << u"Unknown format \"xml\""_s;
+    QTest::newRow("unknown option") << QStringList{u"import"_s, fixtures + u"piped.json"_s, u"--bogus"_s} << 2
+                                    << u"Wrong arguments: --bogus"_s;
+    QTest::newRow("export without format")
+        << QStringList{u"export"_s, u"--library"_s, u"A"_s, u"f"_s} << 2 << u"Wrong arguments"_s;
+    QTest::newRow("export of a format not written")
+        << QStringList{u"export"_s, u"--library"_s, u"A"_s, u"--format"_s, u"opml"_s, u"f"_s} << 2
+        << u"cannot be written: opml"_s;
+    QTest::newRow("export of a library that is not there")
+        << QStringList{u"export"_s, u"--library"_s, u"Nope"_s, u"--format"_s, u"takeout"_s, u"f"_s} << 1
+        << u"Library not found or not created: Nope"_s;
+    QTest::newRow("list with a file") << QStringList{u"list"_s, u"x"_s} << 2 << u"Wrong arguments"_s;
+}
+
+void TesteLinhaComando::falhasNumaLinha() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(int, status);
+    QFETCH(QString, motivo);
+    const Execucao e = rodar(argumentos);
+    QCOMPARE(e.status, status);
+    QCOMPARE(e.saida, QString());
+    QVERIFY2(e.erros.startsWith(u"mirvane: "_s) && e.erros.endsWith(u'\n') && e.erros.count(u'\n') == 1,
+             qPrintable(e.erros));
+    QVERIFY2(e.erros.contains(motivo), qPrintable(e.erros));
+}
+
+void TesteLinhaComando::inscricoesSaoListadas() {
+    const Execucao e = rodar({u"import"_s, fixtures + u"invidious.opml"_s});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"UCuAXFkgsw1L7xaCfnd5JJOw\tRick Astley\nUC1JTQBa5QxZCpXrFSkMxmPw\tRaycevick\n"_s);
+    QVERIFY(e.erros.startsWith(u"2 channels read."_s));
+    QCOMPARE(rodar({u"list"_s}).saida, QString()); // nothing stored
+}
+
+void TesteLinhaComando::mensagensNoIdiomaDasOpcoes() {
+    const QString pasta = dir_->filePath(u"data/Holvantek/Mirvane"_s);
+    QVERIFY(QDir().mkpath(pasta));
+    QFile config(pasta + u"/config.ini"_s);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[language]\ndefault=pt.ini\n");
+    config.close();
+    const QByteArray antes = ler(config.fileName());
+    const Execucao e = rodar({u"import"_s, fixtures + u"history.db"_s});
+    QCOMPARE(e.status, 0);
+    QVERIFY2(e.saida.startsWith(u"history.db: 1 categorias, 2 vídeos gravados"_s), qPrintable(e.saida));
+    // The history went to the category and library named in that language.
+    QCOMPARE(rodar({u"list"_s}).saida, u"Importados\n\tHistórico de exibição\t2\n"_s);
+    QCOMPARE(ler(config.fileName()), antes); // the settings are only read
+}
+
+QTEST_GUILESS_MAIN(TesteLinhaComando)
+#include "teste_linha_comando.moc"
