@@ -42,13 +42,13 @@ QString data(const char* iso) {
     return dataEnvioLocal(QLatin1String(iso));
 }
 
-// What a reader threw: 0 nothing, 1 ErroPaginaMudou, 2 ErroVideoIndisponivel, 3 another Erro.
+// What a reader threw: 0 nothing, 1 ErroPaginaMudou, 2 ErroVideoBloqueado, 3 another Erro.
 template <typename F> int erroDe(F&& f, QString* texto = nullptr) {
     try {
         f();
     } catch (const ErroPaginaMudou&) {
         return 1;
-    } catch (const ErroVideoIndisponivel& e) {
+    } catch (const ErroVideoBloqueado& e) {
         if (texto)
             *texto = e.status() + u'|' + e.motivo();
         return 2;
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QFETCH(QStringList, videos);
         QFETCH(QString, continuacao);
         QFETCH(QString, alerta);
-        PaginaCanal p;
+        PaginaCanalWeb p;
         QCOMPARE(
             erroDe([&] { p = lerPaginaCanalWeb(fixture(arquivo.toLatin1().constData()).object(), agora); }),
             erro);
@@ -442,7 +442,7 @@ private Q_SLOTS:
     }
 
     void invidiousCanal() {
-        const PaginaCanal p = lerCanalInvidious(fixture("invidious_canal.json"));
+        const PaginaCanalWeb p = lerCanalInvidious(fixture("invidious_canal.json"));
         QCOMPARE(p.videos.size(), 2);
         QCOMPARE(QStringList({p.videos[1].id, p.videos[1].titulo, p.videos[1].tempo, p.videos[1].data}),
                  (QStringList{u"mvc60000002"_s, u"Lição de Rock 02"_s, u"304"_s, data("2015-03-06")}));
@@ -515,7 +515,7 @@ private Q_SLOTS:
         b.browseId = browseIdUploadsWeb(canal);
         QList<VideoCanal> todos;
         for (int pagina = 0; pagina < 5; ++pagina) {
-            const PaginaCanal pc = lerPaginaCanalWeb(pedirWeb(cliente, u"browse"_s, b), agora);
+            const PaginaCanalWeb pc = lerPaginaCanalWeb(pedirWeb(cliente, u"browse"_s, b), agora);
             todos += pc.videos;
             if (pc.continuacao.isEmpty())
                 break;
@@ -559,7 +559,7 @@ private Q_SLOTS:
                                        idEntrarWeb(), v);
                  }),
                  2);
-        PaginaCanal p = lerCanalInvidious(pedir(enderecoCanalInvidious(inst, canal60(), QString())));
+        PaginaCanalWeb p = lerCanalInvidious(pedir(enderecoCanalInvidious(inst, canal60(), QString())));
         QCOMPARE(p.videos.size(), 30);
         p = lerCanalInvidious(pedir(enderecoCanalInvidious(inst, canal60(), p.continuacao)));
         QCOMPARE(p.videos.size(), 30);

@@ -20,9 +20,9 @@ public:
 
 // A video the service knows but will not play here (sign-in, age, region, removed): commands show
 // message 128 followed by the service's own reason.
-class ErroVideoIndisponivel : public Erro {
+class ErroVideoBloqueado : public Erro {
 public:
-    ErroVideoIndisponivel(QString status, QString motivo)
+    ErroVideoBloqueado(QString status, QString motivo)
         : Erro(motivo.isEmpty() ? status : motivo), status_(std::move(status)), motivo_(std::move(motivo)) {}
     const QString& status() const noexcept { return status_; } // LOGIN_REQUIRED, ERROR, UNPLAYABLE...
     const QString& motivo() const noexcept { return motivo_; } // the service's text; may be empty

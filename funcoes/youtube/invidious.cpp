@@ -151,7 +151,7 @@ QList<ItemPesquisa> lerPesquisaInvidious(const QJsonDocument& resposta, int limi
 
 void lerVideoInvidious(const QJsonObject& r, const QString& idVideo, DadosVideo& destino) {
     if (r.contains(QLatin1String("error")) && !r.contains(QLatin1String("videoId")))
-        throw ErroVideoIndisponivel(QStringLiteral("ERROR"), r.value(QLatin1String("error")).toString());
+        throw ErroVideoBloqueado(QStringLiteral("ERROR"), r.value(QLatin1String("error")).toString());
     if (!r.contains(QLatin1String("videoId")))
         throw ErroPaginaMudou(QStringLiteral("videos"));
     const QString id = r.value(QLatin1String("videoId")).toString();
@@ -186,9 +186,9 @@ QStringList lerDetalhesInvidious(const QJsonObject& resposta, const QString& idV
             v.idCanal};
 }
 
-PaginaCanal lerCanalInvidious(const QJsonDocument& resposta) {
+PaginaCanalWeb lerCanalInvidious(const QJsonDocument& resposta) {
     QJsonArray lista;
-    PaginaCanal pagina;
+    PaginaCanalWeb pagina;
     if (resposta.isArray()) {
         lista = resposta.array();
     } else {

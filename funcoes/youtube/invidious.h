@@ -44,14 +44,14 @@ QString enderecoResolverInvidious(const QString& instancia, const QString& ender
 QList<ItemPesquisa> lerPesquisaInvidious(const QJsonDocument& resposta, int limite = 50);
 
 // A video answer as the play record and as the details list (likes from likeCount, dislikes unknown:
-// the count the instance gives is no longer published by YouTube). Throws ErroVideoIndisponivel for
+// the count the instance gives is no longer published by YouTube). Throws ErroVideoBloqueado for
 // an error object, Erro when the answer is about another video, ErroPaginaMudou when it is neither.
 void lerVideoInvidious(const QJsonObject& resposta, const QString& idVideo, DadosVideo& destino);
 QStringList lerDetalhesInvidious(const QJsonObject& resposta, const QString& idVideo);
 
 // A channel's videos answer: {"videos": [...], "continuation": "..."} (or, from older instances, a
 // bare array). Throws as lerPesquisaInvidious.
-PaginaCanal lerCanalInvidious(const QJsonDocument& resposta);
+PaginaCanalWeb lerCanalInvidious(const QJsonDocument& resposta);
 
 // The channel id ("ucid") of a resolveurl answer; Erro when there is none.
 QString lerResolverInvidious(const QJsonObject& resposta);

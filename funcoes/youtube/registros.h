@@ -26,7 +26,7 @@ struct PaginaPesquisa {
 
 // One page of a channel's uploads and the token of the next one (empty: no more). alerta holds the
 // site's own words when it answered with a notice instead of a list (a channel without uploads).
-struct PaginaCanal {
+struct PaginaCanalWeb {
     QList<VideoCanal> videos;
     QString continuacao;
     QString alerta;

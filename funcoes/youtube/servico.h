@@ -11,7 +11,7 @@
 // asynchronous (ListagemCanal signals from the event loop), and so does the key/instance test.
 //
 // Failures every service throws alike: Erro (message 128 for play/search, 117 for a listing),
-// ErroYouTube (a refused key: its own message), ErroVideoIndisponivel (128 + the service's reason),
+// ErroYouTube (a refused key: its own message), ErroVideoBloqueado (128 + the service's reason),
 // ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
 #include "canalUploads.h"

@@ -388,7 +388,7 @@ EstadoVideoWeb lerPlayerWeb(const QJsonObject& resposta, const QString& idVideo,
             motivo = textoWeb(em(jogavel, {"errorScreen", "playerErrorMessageRenderer", "reason"}));
         if (motivo.isEmpty())
             motivo = str(jogavel, {"messages", "0"});
-        throw ErroVideoIndisponivel(status.isEmpty() ? QStringLiteral("ERROR") : status, motivo);
+        throw ErroVideoBloqueado(status.isEmpty() ? QStringLiteral("ERROR") : status, motivo);
     }
     const QString id = detalhes.value(QLatin1String("videoId")).toString();
     if (id != idVideo)
@@ -465,7 +465,7 @@ QStringList lerDetalhesWeb(const QJsonObject& respostaPlayer, const QJsonObject&
     return d;
 }
 
-PaginaCanal lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agora) {
+PaginaCanalWeb lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agora) {
     Secoes s;
     QList<QJsonValue> listas;
     coletar(em(resposta, {"contents", "twoColumnBrowseResultsRenderer", "tabs"}),
@@ -476,7 +476,7 @@ PaginaCanal lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agor
     }
     lerAcoesContinuacao(resposta, s, {"onResponseReceivedActions", "onResponseReceivedCommands"});
 
-    PaginaCanal pagina;
+    PaginaCanalWeb pagina;
     pagina.continuacao = s.continuacao;
     bool algumConhecido = false;
     for (const QJsonValue& i : std::as_const(s.itens)) {

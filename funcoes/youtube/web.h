@@ -78,7 +78,7 @@ enum class EstadoVideoWeb { gravado, aoVivo, agendado };
 
 // A player answer as the play record: videoDetails and microformat.playerMicroformatRenderer.
 // Views grouped by thousands; likes and dislikes stay "X" (likes come from the next answer).
-// Throws ErroVideoIndisponivel when playabilityStatus is not OK and there is no videoDetails, Erro
+// Throws ErroVideoBloqueado when playabilityStatus is not OK and there is no videoDetails, Erro
 // when the answer is about another video, ErroPaginaMudou when it holds neither.
 EstadoVideoWeb lerPlayerWeb(const QJsonObject& resposta, const QString& idVideo, DadosVideo& destino);
 // The like count of a next answer, where the like button says it; none when it does not.
@@ -91,7 +91,7 @@ QStringList lerDetalhesWeb(const QJsonObject& respostaPlayer, const QJsonObject&
 // A browse answer of an uploads list (first page or continuation): playlistVideoRenderer items and
 // the continuation token. An answer with only a notice (a channel without uploads) gives it in
 // alerta. Throws ErroPaginaMudou when it holds no known list, item or notice.
-PaginaCanal lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agora);
+PaginaCanalWeb lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agora);
 
 // The browse id (the "UC..." channel id) a navigation/resolve_url answer points to. Throws Erro when
 // the address is not a channel's, ErroPaginaMudou when the answer has no endpoint at all.
