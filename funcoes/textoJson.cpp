@@ -46,6 +46,9 @@ void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite) {
             resposta->abort();
         }
     };
+    // The network thread stops reading once this much waits unread, so a body past the limit never
+    // gets far ahead of the check below.
+    resposta->setReadBufferSize(limite + 1024 * 1024);
     // The progress signal is held back to a few a second, so every arrival is measured too: nothing
     // is read before the answer ends, so what is waiting is what came.
     QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta, medir);

@@ -509,7 +509,7 @@ void TesteYouTubeV3::respostaGrandeDemais() {
         QTest::qWait(50);
         const qint64 mandados = servidor.bytesCorpoEnviados() - antes;
         // The system's buffers on both ends and the network thread's reading ahead come on top of it.
-        QVERIFY2(mandados < 8 * tamanhoMaximoResposta, qPrintable(QString::number(mandados)));
+        QVERIFY2(mandados < 4 * tamanhoMaximoResposta, qPrintable(QString::number(mandados)));
         QVERIFY(mandados > tamanhoMaximoResposta);
     }
 

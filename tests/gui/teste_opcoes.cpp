@@ -103,7 +103,8 @@ private:
         bool outrasDesabilitadas = false;
         bool ocupado = false; // the program's busy state was held
     };
-    Durante manutencao(QPushButton* TformOpcao::*botao);
+    // aberta: the library is expected open afterwards (a file left damaged is refused again).
+    Durante manutencao(QPushButton* TformOpcao::*botao, bool aberta = true);
     // A category of its own in the main window's library, with quantos videos titled "Mantido N".
     qint64 categoriaCom(const QString& nome, int quantos);
     // Fills templates_search/ with "file|title" entries ("file" alone: no title in the file).
@@ -302,7 +303,11 @@ void TesteOpcoes::falhaAoGravar() {
     abrirOpcoes([](TformOpcao* d) { d->ckbLimpar->setChecked(false); }, true);
     QVERIFY(QDir(configuracao()).removeRecursively());
     gravarArquivo(configuracao(), antes);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.formatar(190, {configuracao()})});
+    // With the system's reason after it.
+    QCOMPARE(gravador.textos().size(), 1);
+    QVERIFY2(gravador.textos().constFirst().startsWith(janela->langIdioma.formatar(190, {configuracao()}) +
+                                                       u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().constFirst()));
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QVERIFY(!janela->limpaCampo);
 }
@@ -328,7 +333,7 @@ qint64 TesteOpcoes::categoriaCom(const QString& nome, int quantos) {
     return codigo;
 }
 
-TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao) {
+TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bool aberta) {
     Durante durante;
     QPointer<TformOpcao> dialogo;
     QTimer espia;
@@ -355,7 +360,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao) {
         QVERIFY(dialogoDeVolta);
         QVERIFY(!formAguarde());
         QVERIFY(janela->isEnabled());
-        QVERIFY(janela->absBasePrincipal.isOpen());
+        QCOMPARE(janela->absBasePrincipal.isOpen(), aberta);
         QVERIFY(!programaOcupado());
     }();
     return durante;
@@ -396,7 +401,7 @@ void TesteOpcoes::compactarPeloBotao() {
 
 void TesteOpcoes::repararPeloBotao_data() {
     QTest::addColumn<bool>("cortado");
-    // An index page spoilt: the file still opens, and its indexes answer wrongly until mended.
+    // An index page spoilt: the start-up check reads a file this small whole and refuses it too.
     QTest::newRow("pagina de indice") << false;
     // A file cut short: refused at opening, with the advice to repair it from here.
     QTest::newRow("arquivo cortado") << true;
@@ -427,18 +432,38 @@ void TesteOpcoes::repararPeloBotao() {
         arquivo.close();
     }
     QVERIFY(consultarAParte(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
-    QCOMPARE(janela->bibliotecaDisponivel(), !cortado);
+    QVERIFY(!janela->bibliotecaDisponivel());
     QCOMPARE(gravador.textos(),
-             cortado ? QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(biblioteca())})}
-                     : QStringList{});
+             QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(biblioteca())})});
     gravador.limpar();
+    const QStringList copiasDeAntes =
+        QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files);
 
     const Durante durante = manutencao(&TformOpcao::btnReparar);
 
     QCOMPARE(durante.rotulo, janela->langIdioma.texto(156));
     QVERIFY(durante.outrasDesabilitadas);
-    QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    // What was rebuilt, what could not be, and where the damaged file went.
+    QStringList copiaNova =
+        QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files);
+    for (const QString& c : copiasDeAntes)
+        copiaNova.removeAll(c);
+    QCOMPARE(copiaNova.size(), 1);
+    const QString quebra = u"\r\n"_s;
+    QCOMPARE(gravador.textos().size(), 1);
+    const QString copia = QDir::toNativeSeparators(pastaDados() + u"bd/"_s + copiaNova.constFirst());
+    const QString recuperadas =
+        consultarAParte(
+            u"SELECT (SELECT count(*) FROM tb_biblioteca) + (SELECT count(*) FROM tb_categoria) + "
+            "(SELECT count(*) FROM tb_videos)"_s)
+            .toString();
+    // A spoilt index page loses no row. A cut file may lose rows past its end that nothing left in it
+    // counts: only the form of the message is checked then.
+    const QString perdidas =
+        cortado ? gravador.textos().constFirst().section(quebra, 3, 3).section(u' ', -1) : u"0"_s;
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.formatar(
+                                    230, {quebra, quebra, recuperadas, quebra, perdidas, quebra, copia})});
     QVERIFY(janela->bibliotecaDisponivel());
     // The damaged file is kept beside the new one.
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size(),
@@ -491,7 +516,8 @@ void TesteOpcoes::reparoSemCopia() {
         QVERIFY(arquivo.seek((pagina - 1) * tamanhoPagina));
         arquivo.write(QByteArray(tamanhoPagina, '\xff'));
     }
-    janela->absBasePrincipal = abrirBancoDados(biblioteca());
+    // A file this small is read whole at opening: the damage is found there already.
+    QVERIFY_THROWS_EXCEPTION(ErroBancoDados, abrirBancoDados(biblioteca()));
     const QByteArray danificado = lerArquivo(biblioteca());
     const QStringList arquivos = QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name);
     QVERIFY(danificado.size() > 65536);
@@ -499,9 +525,11 @@ void TesteOpcoes::reparoSemCopia() {
     {
         // Room for the files SQLite keeps beside it when it is opened again, not for a whole copy.
         const teste::LimiteTamanhoArquivo limite(static_cast<rlim_t>(danificado.size() - 1));
-        manutencao(&TformOpcao::btnReparar);
+        manutencao(&TformOpcao::btnReparar, false);
     }
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(159)});
+    // With the reason: the copy aside did not fit.
+    QCOMPARE(gravador.textos(),
+             QStringList{janela->langIdioma.texto(159) + u"\r\n\r\n"_s + janela->langIdioma.texto(231)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QVERIFY(lerArquivo(biblioteca()) == danificado);
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name), arquivos);
