@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
         return linhaComando(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mirvane::Aplicacao aplicacao(argc, argv);
+    // Qt took the options it knows out of argv; anything else that looks like an option is a mistake
+    // the user should hear of, not a window.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "mirvane: unknown option %s (see mirvane --help)\n", argv[i]);
+            return 2;
+        }
+    }
     mirvane::aplicarAparencia(aplicacao);
     mirvane::TformPrincipalYTB formPrincipalYTB;
     formPrincipalYTB.show();

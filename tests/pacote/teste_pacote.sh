@@ -56,11 +56,14 @@ done
 
 dpkg -x "${pacote}" "${raiz}/raiz"
 verificar "the link in bin points into the package" test "$(readlink "${raiz}/raiz/usr/bin/mirvane")" = "../lib/mirvane/mirvane"
-saida=$(QT_QPA_PLATFORM=offscreen "${raiz}/raiz/usr/bin/mirvane" --version 2>&1) || true
+saida=$(QT_QPA_PLATFORM=offscreen timeout 60 "${raiz}/raiz/usr/bin/mirvane" --version 2>&1) || true
 verificar "the installed program answers --version (${saida})" test "${saida}" = "mirvane ${versao}"
-ajuda=$(QT_QPA_PLATFORM=offscreen "${raiz}/raiz/usr/bin/mirvane" --help 2>&1) || true
+ajuda=$(QT_QPA_PLATFORM=offscreen timeout 60 "${raiz}/raiz/usr/bin/mirvane" --help 2>&1) || true
 verificar "the installed program answers --help" grep -q -- "--version" <<<"${ajuda}"
-verificar "an unknown option is refused" bash -c "! QT_QPA_PLATFORM=offscreen '${raiz}/raiz/usr/bin/mirvane' --no-such-option-here >/dev/null 2>&1"
+# A regression would open the window: the time limit ends it, and the status then is not 2.
+codigo=0
+QT_QPA_PLATFORM=offscreen timeout 60 "${raiz}/raiz/usr/bin/mirvane" --no-such-option-here >/dev/null 2>&1 || codigo=$?
+verificar "an unknown option is refused (status ${codigo})" test "${codigo}" -eq 2
 verificar "the manual page reads" bash -c "zcat '${raiz}/raiz/usr/share/man/man1/mirvane.1.gz' | grep -q '^.SH NAME'"
 verificar "the 48 px icon is a PNG" bash -c "head -c 8 '${raiz}/raiz/usr/share/icons/hicolor/48x48/apps/mirvane.png' | grep -q PNG"
 
