@@ -37,7 +37,8 @@ const QByteArray& playlist() {
             const char* prefixo = i % 100 == 0 ? "zz" : "sf";
             csv += prefixo + QByteArray::number(i).rightJustified(9, '0') + ",2023-12-07T15:57:57+00:00\n";
         }
-        return csv + "\n\n\n\n\n\n";
+        csv += "\n\n\n\n\n\n";
+        return csv;
     }();
     return bytes;
 }
