@@ -355,25 +355,19 @@ void TformBiblioteca::prepararAbertura() {
     cmbTipoOrdem->addItems({t.texto(93), t.texto(94), t.texto(95), t.texto(96)});
     cmbTipoOrdem->setCurrentIndex(3);
 
-    const std::pair<QAction*, int> entradas[] = {{mpopBibliotecaAdicionar, 35},
-                                                 {mpopBibliotecaRenomear, 37},
-                                                 {mpopBibliotecaRemover, 36},
-                                                 {mpopCategoriaAdicionar, 38},
-                                                 {mpopCategoriaRenomear, 40},
-                                                 {mpopCategoriaRemover, 39},
-                                                 {mpopVideoAdicionar, 42},
-                                                 {mpopVideoInfo, 48},
-                                                 {mpopVideoRemover, 43},
-                                                 {mpopVideoFuncoes->menuAction(), 44},
-                                                 {mpopVideoMover, 45},
-                                                 {mpopVideoExportar, 46},
-                                                 {mpopVideoImportar, 47},
-                                                 {mpopImportarCanal, 126},
-                                                 {mpopOutrosPlayers->menuAction(), 360},
-                                                 {mpopImportarOutros, 361},
-                                                 {mpopExportarCategoria, 362},
-                                                 {mpopExportarBiblioteca, 363},
-                                                 {mpopExportarTudo, 364}};
+    // clang-format off
+    const std::pair<QAction*, int> entradas[] = {
+        {mpopBibliotecaAdicionar, 35}, {mpopBibliotecaRenomear, 37},
+        {mpopBibliotecaRemover, 36},   {mpopCategoriaAdicionar, 38},
+        {mpopCategoriaRenomear, 40},   {mpopCategoriaRemover, 39},
+        {mpopVideoAdicionar, 42},      {mpopVideoInfo, 48},
+        {mpopVideoRemover, 43},        {mpopVideoFuncoes->menuAction(), 44},
+        {mpopVideoMover, 45},          {mpopVideoExportar, 46},
+        {mpopVideoImportar, 47},       {mpopImportarCanal, 126},
+        {mpopOutrosPlayers->menuAction(), 360}, {mpopImportarOutros, 361},
+        {mpopExportarCategoria, 362},  {mpopExportarBiblioteca, 363},
+        {mpopExportarTudo, 364}};
+    // clang-format on
     for (const auto& [acao, mensagem] : entradas)
         acao->setText(t.texto(mensagem));
 }
