@@ -302,6 +302,15 @@ void TformBiblioteca::montarMenus() {
     N1 = mpopVideoFuncoes->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     mpopImportarCanal = entrada(mpopVideoFuncoes, "mpopImportarCanal", "Importar Vídeos de Canais");
+    mpopOutrosPlayers = mpopVideoFuncoes->addMenu(QStringLiteral("Listas de outros players"));
+    mpopOutrosPlayers->setObjectName(QStringLiteral("mpopOutrosPlayers"));
+    mpopOutrosPlayers->menuAction()->setObjectName(QStringLiteral("mpopOutrosPlayers"));
+    mpopImportarOutros = entrada(mpopOutrosPlayers, "mpopImportarOutros", "Importar de outros players…");
+    mpopOutrosPlayers->addSeparator();
+    mpopExportarCategoria = entrada(mpopOutrosPlayers, "mpopExportarCategoria", "Exportar esta categoria…");
+    mpopExportarBiblioteca =
+        entrada(mpopOutrosPlayers, "mpopExportarBiblioteca", "Exportar esta biblioteca…");
+    mpopExportarTudo = entrada(mpopOutrosPlayers, "mpopExportarTudo", "Exportar todas as bibliotecas…");
 
     connect(mpopBibliotecaAdicionar, &QAction::triggered, this,
             &TformBiblioteca::mpopBibliotecaAdicionarClick);
@@ -316,6 +325,13 @@ void TformBiblioteca::montarMenus() {
     connect(mpopVideoExportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoExportarClick);
     connect(mpopVideoImportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoImportarClick);
     connect(mpopImportarCanal, &QAction::triggered, this, &TformBiblioteca::mpopImportarCanalClick);
+    connect(mpopImportarOutros, &QAction::triggered, this, &TformBiblioteca::mpopImportarOutrosClick);
+    connect(mpopExportarCategoria, &QAction::triggered, this,
+            [this] { mpopExportarOutrosClick(AlcanceExportacao::categoria); });
+    connect(mpopExportarBiblioteca, &QAction::triggered, this,
+            [this] { mpopExportarOutrosClick(AlcanceExportacao::biblioteca); });
+    connect(mpopExportarTudo, &QAction::triggered, this,
+            [this] { mpopExportarOutrosClick(AlcanceExportacao::tudo); });
     connect(mpopVideoInfo, &QAction::triggered, this, &TformBiblioteca::mpopVideoInfoClick);
 }
 
@@ -339,6 +355,7 @@ void TformBiblioteca::prepararAbertura() {
     cmbTipoOrdem->addItems({t.texto(93), t.texto(94), t.texto(95), t.texto(96)});
     cmbTipoOrdem->setCurrentIndex(3);
 
+    // clang-format off
     const std::pair<QAction*, int> entradas[] = {
         {mpopBibliotecaAdicionar, 35}, {mpopBibliotecaRenomear, 37},
         {mpopBibliotecaRemover, 36},   {mpopCategoriaAdicionar, 38},
@@ -346,7 +363,11 @@ void TformBiblioteca::prepararAbertura() {
         {mpopVideoAdicionar, 42},      {mpopVideoInfo, 48},
         {mpopVideoRemover, 43},        {mpopVideoFuncoes->menuAction(), 44},
         {mpopVideoMover, 45},          {mpopVideoExportar, 46},
-        {mpopVideoImportar, 47},       {mpopImportarCanal, 126}};
+        {mpopVideoImportar, 47},       {mpopImportarCanal, 126},
+        {mpopOutrosPlayers->menuAction(), 360}, {mpopImportarOutros, 361},
+        {mpopExportarCategoria, 362},  {mpopExportarBiblioteca, 363},
+        {mpopExportarTudo, 364}};
+    // clang-format on
     for (const auto& [acao, mensagem] : entradas)
         acao->setText(t.texto(mensagem));
 }

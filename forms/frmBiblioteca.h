@@ -22,6 +22,7 @@ class QToolButton;
 namespace mirvane {
 
 class Catalogo;
+struct ResumoArmazenamento;
 struct ResumoImportacao;
 class RotuloElidido;
 class TformInfoVideo;
@@ -88,6 +89,14 @@ public:
     QAction* mpopVideoImportar;
     QAction* N1;
     QAction* mpopImportarCanal;
+    QMenu* mpopOutrosPlayers; // other players' lists: import, and export in their formats
+    QAction* mpopImportarOutros;
+    QAction* mpopExportarCategoria;
+    QAction* mpopExportarBiblioteca;
+    QAction* mpopExportarTudo;
+
+    // What an export to other players' formats writes.
+    enum class AlcanceExportacao { categoria, biblioteca, tudo };
 
     // The catalogue texts, and the order on upload date descending: what every opening starts with.
     void prepararAbertura();
@@ -136,6 +145,23 @@ public:
     void mpopVideoExportarClick();
     void mpopVideoImportarClick();
     void mpopImportarCanalClick();
+    void mpopImportarOutrosClick();
+    void mpopExportarOutrosClick(AlcanceExportacao alcance);
+
+    // Imports a file of another player (frmBibliotecaFormatos.cpp), its format found from its content:
+    // lists of videos go into a category the user picks or names (or each into one named after it),
+    // titles the file lacks looked up through the service in use while the wait window counts, and a
+    // summary follows; a subscription list opens the channel import window on its channels. False when
+    // the file was refused, the user gave up, or the library file stopped the storing.
+    bool importarOutroArquivo(const QString& arquivo);
+    // Writes the lists in the format of the file name's extension (a folder of one file per list for
+    // the formats that hold one); after an error, why (empty when written).
+    std::optional<QString> exportarOutros(AlcanceExportacao alcance, const QString& arquivo);
+    // The summary of an import of other players' lists (message 374), after the reason it stopped.
+    static QString textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& resumo,
+                                     int ignorados);
+    // Why a series stopped (messages 240-242), empty when it did not.
+    static QString textoParada(const Catalogo& idioma, BloqueioEscrita parada, int paradaEm);
 
     // Writes every video of the current category to an exchange file; after an error, why (empty when
     // the file was written).

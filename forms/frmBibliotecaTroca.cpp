@@ -110,21 +110,9 @@ QString TformBiblioteca::textoResumo(const Catalogo& idioma, const ResumoImporta
     const QString contagem =
         idioma.formatar(112, {quebra, quebra, QString::number(r.copiados), quebra, QString::number(r.falhas),
                               quebra, QString::number(r.existentes)});
-    int motivo = 0;
-    switch (r.parada) {
-    case BloqueioEscrita::nenhum:
+    if (r.parada == BloqueioEscrita::nenhum)
         return contagem;
-    case BloqueioEscrita::ocupado:
-        motivo = 240;
-        break;
-    case BloqueioEscrita::somenteLeitura:
-        motivo = 241;
-        break;
-    case BloqueioEscrita::discoCheio:
-        motivo = 242;
-        break;
-    }
-    return idioma.formatar(motivo, {QString::number(r.paradaEm)}) + quebra + quebra + contagem;
+    return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;
 }
 
 namespace {

@@ -485,7 +485,9 @@ void TformVideoCanal::btnCopiarVideosClick() {
     liberar();
     labelInfoProgresso->setText(idioma().texto(113));
     dialogos::aviso(this, texto);
-    accept();
+    // On a list of channels the next one may be copied too.
+    if (!cmbCanais)
+        accept();
 }
 
 // --- Opening, from the library window's menu ------------------------------------------------------------

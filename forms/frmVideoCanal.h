@@ -20,6 +20,7 @@ class QTimer;
 namespace mirvane {
 
 class Catalogo;
+struct CanalImportado;
 class Ocupacao;
 class TformBiblioteca;
 class TformPrincipalYTB;
@@ -75,6 +76,13 @@ public:
     QPushButton* btnCopiarVideos;
     QTableWidget* gridVideosCanal;
     QLabel* labelTotalVideos;
+    // The channels of a subscription list, in place of the channel box; nullptr for one channel.
+    QComboBox* cmbCanais = nullptr;
+
+    // Opens the window on the channels of a list (frmBibliotecaFormatos.cpp): the user picks one, lists
+    // its uploads and copies the ones ticked, then may pick the next; a copy leaves the window open.
+    // Channels named by neither an id nor an address the listing takes are left out.
+    void definirCanais(const QList<CanalImportado>& canais);
 
     // The catalogue texts of every control.
     void prepararAbertura();

@@ -1,12 +1,18 @@
 #include "exportacao.h"
 
 #include "arquivoTroca.h"
+#include "gravacaoSegura.h"
 #include "textoJson.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <cerrno>
 
 #include <array>
 
@@ -195,6 +201,39 @@ QString nomeArquivoLista(const QString& nome) {
     for (const QChar c : nome)
         saida += (c.unicode() < 0x20 || QStringView(u"\"*/:<>?\\|").contains(c)) ? u'_' : c;
     return saida.isEmpty() ? u"_"_s : saida;
+}
+
+std::optional<FormatoExportacao> formatoExportacaoPorArquivo(const QString& arquivo) {
+    const QString extensao = QFileInfo(arquivo).suffix().toLower();
+    for (const FormatoExportacao f : {FormatoExportacao::takeout, FormatoExportacao::freeTube,
+                                      FormatoExportacao::enderecos, FormatoExportacao::troca})
+        if (extensaoExportacao(f) == extensao)
+            return f;
+    return std::nullopt;
+}
+
+QStringList gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
+                             const QString& destino, const QDateTime& quando) {
+    if (!umaListaPorArquivo(formato) || listas.size() == 1) {
+        gravarArquivoSeguro(destino, montarExportacao(formato, listas, quando));
+        return {destino};
+    }
+    if (!QDir().mkpath(destino))
+        throw ErroGravacao(u"the folder could not be made: "_s + destino, EACCES);
+    const QString sufixo = formato == FormatoExportacao::takeout ? u"-videos"_s : QString();
+    QStringList escritos;
+    QSet<QString> usados;
+    for (const ListaExportada& l : listas) {
+        const QString base = nomeArquivoLista(l.nome);
+        QString nome = base;
+        for (int n = 2; usados.contains(nome.toLower()); ++n)
+            nome = base + u" (%1)"_s.arg(n);
+        usados.insert(nome.toLower());
+        const QString caminho = QDir(destino).filePath(nome + sufixo + u'.' + extensaoExportacao(formato));
+        gravarArquivoSeguro(caminho, montarExportacao(formato, {l}, quando));
+        escritos.append(caminho);
+    }
+    return escritos;
 }
 
 } // namespace mirvane

@@ -44,6 +44,17 @@ QByteArray montarEnderecos(const QList<LinhaVideo>& videos);
 QByteArray montarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
                             const QDateTime& quando);
 
+// The format written for a file of that name, by its extension (csv, db, txt, mrv; letter case
+// ignored), or nothing.
+std::optional<FormatoExportacao> formatoExportacaoPorArquivo(const QString& arquivo);
+
+// Writes the lists through the atomic writer (gravacaoSegura.h): one file at destino, or, when the
+// format holds one list a file and there are several, one file per list in the folder destino (made
+// when missing), named after the list (Takeout's "-videos" suffix included; a name met twice gets
+// " (2)"). Gives the paths written. Throws ErroGravacao; the files written before the failure stay.
+QStringList gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
+                             const QString& destino, const QDateTime& quando);
+
 // A category name made fit for a file name on any system: control characters and "*/:<>?\| become
 // "_" (spaces stay, as in Takeout's own file names).
 QString nomeArquivoLista(const QString& nome);

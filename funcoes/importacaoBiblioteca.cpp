@@ -22,8 +22,8 @@ QString dataCurta(const QString& iso) {
 
 // The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
 // were.
-QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado,
-                                            const BuscaDetalhes& busca) {
+QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca,
+                                            const std::function<void(int, int)>& andamento) {
     QHash<QString, DetalhesVideo> achados;
     if (!busca)
         return achados;
@@ -35,6 +35,9 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
                 vistos.insert(e.id);
                 pendentes.append(e.id);
             }
+    const int total = static_cast<int>(pendentes.size());
+    if (andamento && total > 0)
+        andamento(0, total);
     for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
         try {
             for (const DetalhesVideo& d : busca(pendentes.mid(i, loteBuscaDetalhes)))
@@ -42,6 +45,8 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
                     achados.insert(d.id, d);
         } catch (const Erro&) {
         }
+        if (andamento)
+            andamento(static_cast<int>(std::min<qsizetype>(i + loteBuscaDetalhes, total)), total);
     }
     return achados;
 }
@@ -65,12 +70,13 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
                                         const QString& nomeSemNome, const BuscaDetalhes& busca,
-                                        const std::function<void(int, int)>& andamento) {
+                                        const std::function<void(int, int)>& andamento,
+                                        const std::function<void(int, int)>& andamentoBusca) {
     ResumoArmazenamento resumo;
     int total = 0;
     for (const ListaImportada& l : resultado.listas)
         total += static_cast<int>(l.entradas.size());
-    const QHash<QString, DetalhesVideo> achados = buscarTitulos(resultado, busca);
+    const QHash<QString, DetalhesVideo> achados = buscarTitulos(resultado, busca, andamentoBusca);
     SerieVideos serie(bd);
     QSqlQuery retomar(bd);
     if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
@@ -99,7 +105,15 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                 if (retomar.exec())
                     ++resumo.retomadas;
             }
-            if (serie.videoNaCategoria(e.id, codigo)) {
+            bool presente = false;
+            try {
+                presente = serie.videoNaCategoria(e.id, codigo);
+            } catch (const ErroEscritaBloqueada& erro) {
+                resumo.parada = erro.motivo();
+                resumo.paradaEm = feitos;
+                return resumo;
+            }
+            if (presente) {
                 ++resumo.existentes;
                 continue;
             }
@@ -128,12 +142,23 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                 }
             }
             const bool semTitulo = v.titulo.isEmpty();
+            const bool consultado = e.titulo.isEmpty() && !semTitulo;
             if (semTitulo)
                 v.titulo = e.id;
-            if (serie.inserirVideo(v)) {
+            bool guardado = false;
+            try {
+                guardado = serie.inserirVideo(v);
+            } catch (const ErroEscritaBloqueada& erro) {
+                resumo.parada = erro.motivo();
+                resumo.paradaEm = feitos;
+                return resumo;
+            }
+            if (guardado) {
                 ++resumo.copiados;
                 if (semTitulo)
                     ++resumo.semTitulo;
+                if (consultado)
+                    ++resumo.consultados;
             } else
                 ++resumo.falhas;
         }

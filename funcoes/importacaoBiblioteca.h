@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bancoDados.h"
 #include "importacao.h"
 
 #include <QSqlDatabase>
@@ -24,12 +25,17 @@ using BuscaDetalhes = std::function<QList<DetalhesVideo>(const QStringList& ids)
 inline constexpr int loteBuscaDetalhes = 50;
 
 struct ResumoArmazenamento {
-    int listas = 0;     // categories written to
-    int copiados = 0;   // videos stored
-    int existentes = 0; // already in their category
-    int falhas = 0;     // refused by the file
-    int semTitulo = 0;  // stored with their id as title (the file had no title, the lookup found none)
-    int retomadas = 0;  // resume positions kept
+    int listas = 0;      // categories written to
+    int copiados = 0;    // videos stored
+    int existentes = 0;  // already in their category
+    int falhas = 0;      // refused by the file
+    int semTitulo = 0;   // stored with their id as title (the file had no title, the lookup found none)
+    int consultados = 0; // stored with the title the lookup found
+    int retomadas = 0;   // resume positions kept
+    // The file refused a write as a whole at the entry paradaEm (1-based over every list; nothing of it
+    // stored): the storing ended there.
+    BloqueioEscrita parada = BloqueioEscrita::nenhum;
+    int paradaEm = 0;
 };
 
 // The category of that name in the library (letter case ignored), created when missing; 0 when it
@@ -39,13 +45,16 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 // Stores every list: into the category named categoria when given, else each into the category named
 // after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
 // test and insert, as the exchange import, so what was stored stays stored when a later one fails.
-// Entries without a title are looked up through busca (when given) in batches; the ones still without
+// Entries without a title are looked up through busca (when given) in batches, before anything is
+// stored; andamentoBusca gets the ids asked and their total after each batch. The ones still without
 // one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
-// their total. Throws Erro on a database error other than a refused insert.
+// their total. The first entry the file refuses as a whole (locked, read-only, full) ends the storing,
+// said in parada and paradaEm. Throws Erro on any other database error than a refused insert.
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
                                         const QString& nomeSemNome, const BuscaDetalhes& busca = {},
-                                        const std::function<void(int, int)>& andamento = {});
+                                        const std::function<void(int, int)>& andamento = {},
+                                        const std::function<void(int, int)>& andamentoBusca = {});
 
 // The resume position of a video (seconds), -1 when none is kept.
 qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);

@@ -3,6 +3,7 @@
 #include "arquivoIni.h"
 #include "bancoDados.h"
 #include "catalogo.h"
+#include "consultaLote.h"
 #include "exportacao.h"
 #include "gravacaoSegura.h"
 #include "importacaoBiblioteca.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QNetworkAccessManager>
 
+#include <memory>
 #include <string_view>
 #include <unistd.h>
 
@@ -47,6 +50,7 @@ struct Argumentos {
     QStringList posicionais;
     QString biblioteca, categoria, formato;
     bool temBiblioteca = false, temCategoria = false, temFormato = false;
+    bool consultar = false; // --lookup
 };
 
 // A failure said in one line: the message of the catalogue (its English text when the file lacks it).
@@ -73,11 +77,11 @@ public:
         std::fprintf(erros_, "%s\n", texto.toLocal8Bit().constData());
     }
     // A line redrawn in place, at most ten times a second, only on a terminal.
-    void andamento(int feitos, int total) {
+    void andamento(int feitos, int total, int mensagem = 322) {
         if (!terminal_ || (relogio_.isValid() && relogio_.elapsed() < 100 && feitos < total))
             return;
         relogio_.start();
-        const QString texto = c_.formatar(322, {QString::number(feitos), QString::number(total)});
+        const QString texto = c_.formatar(mensagem, {QString::number(feitos), QString::number(total)});
         std::fprintf(erros_, "\r%s\033[K", texto.toLocal8Bit().constData());
         std::fflush(erros_);
         andamento_ = true;
@@ -107,6 +111,10 @@ std::optional<Argumentos> lerArgumentos(const QStringList& lista, QString& errad
         QString arg = lista[i];
         if (!arg.startsWith(u"--"_s) || arg == u"--"_s) {
             a.posicionais.append(arg);
+            continue;
+        }
+        if (arg == u"--lookup"_s) {
+            a.consultar = true;
             continue;
         }
         QString valor;
@@ -190,13 +198,29 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     QString semNome = s.catalogo().texto(324);
     if (semNome.isEmpty())
         semNome = u"Watch history"_s;
-    const ResumoArmazenamento resumo =
-        armazenarImportacao(bd, r, codigo, a.categoria.trimmed(), semNome, {},
-                            [&s](int feitos, int total) { s.andamento(feitos, total); });
+    // Titles are looked up only when asked: the command then talks to the service the settings choose,
+    // as the library window does.
+    std::unique_ptr<QNetworkAccessManager> cliente;
+    BuscaDetalhes busca;
+    if (a.consultar) {
+        cliente = std::make_unique<QNetworkAccessManager>();
+        busca = novaBuscaDetalhes(*cliente, lerAcessoYouTube(ArquivoIni(pastaDados() + u"config.ini"_s)));
+    }
+    const ResumoArmazenamento resumo = armazenarImportacao(
+        bd, r, codigo, a.categoria.trimmed(), semNome, busca,
+        [&s](int feitos, int total) { s.andamento(feitos, total); },
+        [&s](int feitos, int total) { s.andamento(feitos, total, 372); });
     s.linha(s.catalogo().formatar(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),
                                         QString::number(resumo.copiados), QString::number(resumo.existentes),
                                         QString::number(resumo.falhas), QString::number(resumo.semTitulo),
                                         QString::number(r.ignorados)}));
+    if (resumo.parada != BloqueioEscrita::nenhum) {
+        const int motivo = resumo.parada == BloqueioEscrita::ocupado          ? 240
+                           : resumo.parada == BloqueioEscrita::somenteLeitura ? 241
+                                                                              : 242;
+        return s.erro(motivo, {QString::number(resumo.paradaEm)},
+                      u"the library file refused the write at item "_s + QString::number(resumo.paradaEm));
+    }
     return resumo.falhas == 0 ? 0 : falhou;
 }
 
@@ -226,17 +250,7 @@ int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     for (const ListaExportada& l : listas)
         videos += static_cast<int>(l.videos.size());
     try {
-        if (umaListaPorArquivo(*formato) && listas.size() != 1) {
-            // One file per category, in a folder of that name.
-            if (!QDir().mkpath(destino))
-                throw ErroGravacao(u"the folder could not be made: "_s + destino, EACCES);
-            const QString sufixo = *formato == FormatoExportacao::takeout ? u"-videos"_s : QString();
-            for (const ListaExportada& l : listas)
-                gravarArquivoSeguro(comSeparador(destino) + nomeArquivoLista(l.nome) + sufixo + u'.' +
-                                        extensaoExportacao(*formato),
-                                    montarExportacao(*formato, {l}, agora));
-        } else
-            gravarArquivoSeguro(destino, montarExportacao(*formato, listas, agora));
+        gravarExportacao(*formato, listas, destino, agora);
     } catch (const ErroGravacao& e) {
         return s.erro(328, {motivoGravacao(s.catalogo(), e)},
                       u"the file could not be written: "_s + e.texto());
@@ -269,10 +283,12 @@ bool ehComandoBiblioteca(int argc, char** argv) {
 
 QString ajudaComandosBiblioteca() {
     return u"Commands on the library (no window):\n"
-           "  mirvane import FILE [--library NAME] [--category NAME] [--format F]\n"
+           "  mirvane import FILE [--library NAME] [--category NAME] [--format F] [--lookup]\n"
            "      Reads playlists, a watch history or subscriptions from FILE (a file, a folder or a .zip)\n"
            "      and stores the videos: each list into the category named after it, or all into\n"
            "      --category; into --library (created when missing). Subscriptions are listed.\n"
+           "      Videos the file names only by their ID keep the ID as title, unless --lookup asks the\n"
+           "      YouTube service of the settings for their titles, channels and durations.\n"
            "      Formats (found from the content when --format is not given): "_s +
            nomesFormatos().join(u", "_s) +
            u".\n"

@@ -2,7 +2,10 @@
 // real feeds throw at the program, and generated channels of known sizes for the uploads paging.
 #include "servidorYouTube.h"
 
+#include <QMutex>
+
 #include <algorithm>
+#include <map>
 
 namespace mirvane::teste {
 
@@ -185,7 +188,20 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
         if (v.id == id)
             return &v;
     }
-    return nullptr;
+    // The uploads of the endless channel are known one by one too, so that long lists of ids can be
+    // looked up. Kept once made: callers hold the pointer.
+    const QStringView digitos = QStringView(id).mid(2);
+    if (id.size() != 11 || !id.startsWith(QLatin1String("sf")) ||
+        !std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return nullptr;
+    const int n = digitos.toInt();
+    static QMutex trava;
+    static std::map<QString, VideoAmostra> feitos;
+    const QMutexLocker travado(&trava);
+    auto [lugar, novo] = feitos.try_emplace(id);
+    if (novo)
+        lugar->second = paginaSemFim(n).constFirst();
+    return &lugar->second;
 }
 
 QStringList ServidorYouTube::canais() {

@@ -164,8 +164,9 @@ public:
     void definirBuild(int build);
 
     static const QList<VideoAmostra>& catalogo();
-    static const VideoAmostra* video(const QString& id); // nullptr when unknown
-    static QStringList canais();                         // every known channel, the empty one included
+    // nullptr when unknown; the uploads of canalSemFim() ("sf" and 9 digits) are known too.
+    static const VideoAmostra* video(const QString& id);
+    static QStringList canais(); // every known channel, the empty one included
     static QList<VideoAmostra> videosDoCanal(const QString& canalId); // newest first
     // The fixed "now" of the time filters of the search feed: 2015-03-10 12:00 UTC.
     static QDateTime agora();

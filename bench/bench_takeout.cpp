@@ -1,0 +1,101 @@
+// Importing a Google Takeout playlist of 5,000 ids (today's layout, ids only) into a fresh library file,
+// the titles, channels and durations looked up against the local fake server in batches of 50: today's
+// service with a key (one videos.list a batch) and the 2015 service (one feed request a video). One id
+// in a hundred is unknown to the service and keeps its id as title. Peak memory: run it under
+// /usr/bin/time -v.
+#include "bancoDados.h"
+#include "consultaLote.h"
+#include "enderecos.h"
+#include "erro.h"
+#include "importacao.h"
+#include "importacaoBiblioteca.h"
+#include "servidorYouTube.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace mirvane;
+using namespace Qt::StringLiterals;
+
+constexpr int videos = 5000;
+constexpr int desconhecidos = videos / 100;
+
+mirvane::teste::ServidorYouTube* servidor = nullptr;
+
+const QByteArray& playlist() {
+    static const QByteArray bytes = [] {
+        QByteArray csv = "Video ID,Playlist Video Creation Timestamp\n";
+        for (int i = 1; i <= videos; ++i) {
+            // The fake server knows the endless channel's uploads "sf" + 9 digits; "zz" ids it does not.
+            const char* prefixo = i % 100 == 0 ? "zz" : "sf";
+            csv += prefixo + QByteArray::number(i).rightJustified(9, '0') + ",2023-12-07T15:57:57+00:00\n";
+        }
+        csv += "\n\n\n\n\n\n";
+        return csv;
+    }();
+    return bytes;
+}
+
+void BM_ImportarTakeout(benchmark::State& state) {
+    AcessoYouTube acesso;
+    acesso.servico = state.range(0) == 0 ? Servico::v3 : Servico::v2;
+    if (acesso.v3())
+        acesso.chave = u"chave-de-bancada"_s;
+    QNetworkAccessManager cliente;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString conexao = u"bench%1"_s.arg(++n);
+        {
+            QSqlDatabase bd = abrirBancoDados(dir.filePath(u"bd_library.abs"_s), conexao);
+            inserirBiblioteca(bd, u"Bench"_s);
+            const qint64 biblioteca = buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+                                                   u"biblioteca_codigo"_s, u"Bench"_s);
+            servidor->limparRequisicoes();
+            state.ResumeTiming();
+            const ResultadoImportacao r = lerImportacao(playlist(), u"Bench-videos.csv"_s);
+            const ResumoArmazenamento s = armazenarImportacao(bd, r, biblioteca, QString(), u"History"_s,
+                                                              novaBuscaDetalhes(cliente, acesso));
+            state.PauseTiming();
+            if (s.copiados != videos || s.semTitulo != desconhecidos ||
+                s.consultados != videos - desconhecidos)
+                state.SkipWithError("the lookups did not give every title they should");
+            state.counters["requests"] = static_cast<double>(servidor->requisicoes().size());
+        }
+        fecharBancoDados(conexao);
+        state.ResumeTiming();
+    }
+    state.counters["videos"] = videos;
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportarTakeout)->ArgName("v2")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    QCoreApplication app(argc, argv);
+    mirvane::teste::ServidorYouTube fake;
+    if (!fake.iniciar()) {
+        std::fprintf(stderr, "the fake server did not start\n");
+        return 1;
+    }
+    servidor = &fake;
+    definirEnderecos(fake.enderecos());
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const Erro& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,394 @@
+// The library window's commands on other players' lists, driven in-process against a real library
+// file and the fake YouTube server: a Takeout playlist of ids imported with its titles looked up, a
+// subscription list opening the channel import window on its channels, and exports in the other
+// programs' formats.
+#include "apoioGui.h"
+#include "bancoDados.h"
+#include "exportacao.h"
+#include "frmAguarde.h"
+#include "frmBiblioteca.h"
+#include "frmVideoCanal.h"
+#include "importacaoBiblioteca.h"
+#include "navegador.h"
+#include "ocupacao.h"
+#include "unitPrincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void exigir(bool ok, const char* oque) {
+    if (!ok)
+        qFatal("fixture: %s", oque);
+}
+
+bool gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+}
+
+QByteArray lerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A video id no service knows.
+QString idDesconhecido() {
+    return u"zzDesconhe1"_s;
+}
+
+// Answers the category dialog of an import with that text (a category's name, or a new one).
+void responderCategoria(const QString& texto) {
+    quandoModalAbrir([texto](QWidget* w) {
+        auto* lista = w->findChild<QComboBox*>(u"cmbCategoria"_s);
+        QVERIFY(lista);
+        lista->setCurrentText(texto);
+        w->findChild<QPushButton*>(u"btnOK"_s)->click();
+    });
+}
+
+} // namespace
+
+class TesteOutrosPlayers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void importarTakeout_data();
+    void importarTakeout();
+    void importarParado();
+    void inscricoesAbremCanal();
+    void exportar();
+
+private:
+    QSqlDatabase bd() const { return principal->absBasePrincipal; }
+    const Catalogo& t() const { return principal->langIdioma; }
+    qint64 abrirCom(const QStringList& categorias);
+    qint64 codigoCategoria(const QString& nome) const;
+    QString playlistTakeout() const;
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    QString pasta;
+    qint64 biblioteca = 0;
+    std::unique_ptr<TformPrincipalYTB> principal;
+    std::unique_ptr<TformBiblioteca> janela;
+};
+
+void TesteOutrosPlayers::initTestCase() {
+    QVERIFY(servidor.iniciar());
+    definirEnderecos(servidor.enderecos());
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    gravador.instalar();
+    principal = std::make_unique<TformPrincipalYTB>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    pasta = pastaTemporaria();
+}
+
+void TesteOutrosPlayers::cleanupTestCase() {
+    janela.reset();
+    principal.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteOutrosPlayers::init() {
+    for (const QString& nome : listarBibliotecas(bd()))
+        removerBiblioteca(
+            bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
+    gravador.limpar();
+    gravador.respostas.clear();
+    servidor.limparRequisicoes();
+}
+
+void TesteOutrosPlayers::cleanup() {
+    janela.reset();
+    QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, QString());
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    QVERIFY(!formAguarde());
+    QVERIFY(!programaOcupado());
+}
+
+qint64 TesteOutrosPlayers::abrirCom(const QStringList& categorias) {
+    exigir(inserirBiblioteca(bd(), u"Biblioteca"_s), "library");
+    biblioteca =
+        buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Biblioteca"_s);
+    for (const QString& nome : categorias)
+        exigir(inserirCategoria(bd(), nome, biblioteca), "category");
+    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela->prepararAbertura();
+    janela->show();
+    return biblioteca;
+}
+
+qint64 TesteOutrosPlayers::codigoCategoria(const QString& nome) const {
+    for (const LinhaCategoria& c : listarCategorias(bd(), biblioteca))
+        if (c.nome == nome)
+            return c.codigo;
+    return 0;
+}
+
+// Today's layout of a Takeout playlist: ids only, three the service knows and one it does not.
+QString TesteOutrosPlayers::playlistTakeout() const {
+    const QString arquivo = pasta + u"Favoritos-videos.csv"_s;
+    QByteArray csv = "Video ID,Playlist Video Creation Timestamp\n";
+    for (const QString& id : {idNormal(), idAcentos(), idDesconhecido(), idLongo()})
+        csv += id.toLatin1() + ",2023-12-07T15:57:57+00:00\n";
+    csv += "\n\n\n\n\n\n";
+    exigir(gravar(arquivo, csv), "playlist");
+    return arquivo;
+}
+
+void TesteOutrosPlayers::importarTakeout_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("caminho"); // of the lookup requests
+    QTest::addColumn<int>("pedidos");
+    QTest::addColumn<bool>("comDuracao");
+    // One videos.list for the whole batch.
+    QTest::newRow("v3 com chave") << u"v3"_s << u"chave-boa"_s << u"/youtube/v3/videos"_s << 1 << true;
+    // Without a key, one oEmbed request a video (no duration).
+    QTest::newRow("v3 sem chave") << u"v3"_s << QString() << u"/youtube.com/oembed"_s << 4 << false;
+    QTest::newRow("v2") << u"v2"_s << QString() << u"/api/feeds/api/videos/"_s << 4 << true;
+}
+
+void TesteOutrosPlayers::importarTakeout() {
+    QFETCH(QString, servico);
+    QFETCH(QString, chave);
+    QFETCH(QString, caminho);
+    QFETCH(int, pedidos);
+    QFETCH(bool, comDuracao);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, servico);
+    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    abrirCom({u"Antiga"_s});
+    const QString arquivo = playlistTakeout();
+
+    // Cancelled at the file dialog: nothing asked, nothing stored.
+    gravador.respostas = {QString()};
+    janela->mpopImportarOutros->trigger();
+    QCOMPARE(gravador.pedidos.size(), 1);
+    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirArquivo);
+    QVERIFY(gravador.pedidos[0].texto.contains(u"*.zip"_s));
+
+    // Into a new category typed in the dialog.
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    responderCategoria(u"Minha playlist"_s);
+    janela->mpopImportarOutros->trigger();
+    const qint64 categoria = codigoCategoria(u"Minha playlist"_s);
+    QVERIFY(categoria != 0);
+    const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), categoria);
+    QCOMPARE(linhas.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const LinhaVideo& v = linhas[i];
+        const VideoAmostra* amostra = ServidorYouTube::video(v.codigo);
+        if (!amostra) {
+            // Not found by the service: stored with its id as title.
+            QCOMPARE(v.codigo, idDesconhecido());
+            QCOMPARE(v.titulo, idDesconhecido());
+            continue;
+        }
+        QCOMPARE(v.titulo, amostra->titulo);
+        QCOMPARE(v.canal, amostra->autor);
+        QCOMPARE(v.tempo, comDuracao ? amostra->segundos : 0);
+    }
+    QCOMPARE(linhas[3].codigo, idLongo());
+    int feitos = 0;
+    for (const Requisicao& q : servidor.requisicoes())
+        if (q.caminho.startsWith(caminho))
+            ++feitos;
+    QCOMPARE(feitos, pedidos);
+
+    const auto resumo = [this](int copiados, int existentes, int consultados, int semTitulo) {
+        const QString q = u"\r\n"_s;
+        return t().formatar(374, {q, q, u"1"_s, q, QString::number(copiados), q, QString::number(existentes),
+                                  q, QString::number(consultados), q, QString::number(semTitulo), q, u"0"_s,
+                                  q, u"0"_s});
+    };
+    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(4, 0, 3, 1)});
+    // The category imported into is the one shown.
+    QCOMPARE(janela->codigoCategoria, QString::number(categoria));
+    QCOMPARE(janela->gridVideos->rowCount(), 4);
+
+    // The same file again, choosing the category from the list: everything is there already.
+    gravador.limpar();
+    gravador.respostas = {arquivo};
+    responderCategoria(u"Minha playlist"_s);
+    janela->mpopImportarOutros->trigger();
+    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(0, 4, 0, 0)});
+    QCOMPARE(contarVideos(bd(), categoria), 4);
+    QVERIFY(janela->isEnabled() && principal->isEnabled());
+}
+
+// The library file refuses every write (read-only): the import stops at the first entry and says so
+// before the counts; a file that is no list is refused naming what was expected.
+void TesteOutrosPlayers::importarParado() {
+    abrirCom({u"Destino"_s});
+    const QString arquivo = playlistTakeout();
+    QVERIFY(QSqlQuery(bd()).exec(u"PRAGMA query_only = 1"_s));
+    gravador.respostas = {arquivo};
+    responderCategoria(u"Destino"_s);
+    janela->mpopImportarOutros->trigger();
+    QVERIFY(QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s));
+    QCOMPARE(gravador.textos().size(), 2);
+    QVERIFY2(gravador.textos().at(1).startsWith(t().formatar(241, {u"1"_s}) + u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().at(1)));
+    QCOMPARE(contarVideos(bd(), codigoCategoria(u"Destino"_s)), 0);
+
+    const QString lixo = pasta + u"lixo.csv"_s;
+    exigir(gravar(lixo, "a,b,c\n1,2,3\n"), "not a list");
+    gravador.limpar();
+    gravador.respostas = {lixo};
+    janela->mpopImportarOutros->trigger();
+    QCOMPARE(gravador.textos().size(), 2);
+    QVERIFY2(gravador.textos().at(1).startsWith(t().texto(68) + u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().at(1)));
+    QVERIFY(gravador.textos().at(1).size() > t().texto(68).size() + 4);
+}
+
+void TesteOutrosPlayers::inscricoesAbremCanal() {
+    abrirCom({u"A"_s, u"B"_s});
+    const QString arquivo = pasta + u"subscriptions.csv"_s;
+    exigir(gravar(arquivo, "Channel Id,Channel Url,Channel Title\n"
+                           "UC1JTQBa5QxZCpXrFSkMxmPw,http://www.youtube.com/channel/"
+                           "UC1JTQBa5QxZCpXrFSkMxmPw,Raycevick\n"
+                           "UCuAXFkgsw1L7xaCfnd5JJOw,http://www.youtube.com/channel/"
+                           "UCuAXFkgsw1L7xaCfnd5JJOw,\"Canal, com vírgula\"\n"),
+           "subscriptions");
+    gravador.respostas = {arquivo};
+    QStringList vistos, dados;
+    QString canal, autor, rotulo, categoriaAberta;
+    bool caixaVisivel = true;
+    quandoModalAbrir([&](QWidget* w) {
+        w->findChild<QComboBox*>(u"cmbCategoria"_s)->setCurrentText(u"Inscrições"_s);
+        w->findChild<QPushButton*>(u"btnOK"_s)->click();
+        // Then the channel window, on the file's channels.
+        quandoModalAbrir([&](QWidget* j) {
+            auto* janelaCanal = qobject_cast<TformVideoCanal*>(j);
+            if (!janelaCanal || !janelaCanal->cmbCanais) {
+                j->close();
+                return;
+            }
+            for (int i = 0; i < janelaCanal->cmbCanais->count(); ++i) {
+                vistos.append(janelaCanal->cmbCanais->itemText(i));
+                dados.append(janelaCanal->cmbCanais->itemData(i).toString());
+            }
+            canal = janelaCanal->txtUserName->text();
+            autor = janelaCanal->autorCanal;
+            rotulo = janelaCanal->labelUserID->text();
+            caixaVisivel = janelaCanal->txtUserName->isVisible();
+            categoriaAberta = janela->codigoCategoria;
+            janelaCanal->cmbCanais->setCurrentIndex(1);
+            vistos.append(janelaCanal->txtUserName->text() + u'|' + janelaCanal->autorCanal);
+            janelaCanal->reject();
+        });
+    });
+    janela->mpopImportarOutros->trigger();
+    QCOMPARE(vistos, (QStringList{u"Raycevick"_s, u"Canal, com vírgula"_s,
+                                  u"UCuAXFkgsw1L7xaCfnd5JJOw|Canal, com vírgula"_s}));
+    QCOMPARE(dados, (QStringList{u"UC1JTQBa5QxZCpXrFSkMxmPw"_s, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s}));
+    QCOMPARE(canal, u"UC1JTQBa5QxZCpXrFSkMxmPw"_s);
+    QCOMPARE(autor, u"Raycevick"_s);
+    QCOMPARE(rotulo, t().formatar(379, {u"2"_s}));
+    QVERIFY(!caixaVisivel);
+    // The copies go to the category chosen, made for it.
+    QVERIFY(codigoCategoria(u"Inscrições"_s) != 0);
+    QCOMPARE(categoriaAberta, QString::number(codigoCategoria(u"Inscrições"_s)));
+    // Channels are not videos: no summary, nothing stored.
+    QCOMPARE(gravador.textos().size(), 1);
+    QCOMPARE(contarVideos(bd(), codigoCategoria(u"Inscrições"_s)), 0);
+}
+
+void TesteOutrosPlayers::exportar() {
+    abrirCom({u"Rock/Pop"_s, u"Vazia"_s, u"Jazz"_s});
+    const auto video = [](const QString& id, const QString& titulo, qint64 categoria) {
+        LinhaVideo v;
+        v.codigo = id;
+        v.titulo = titulo;
+        v.tempo = 61;
+        v.canal = u"Canal"_s;
+        v.categoria = categoria;
+        return v;
+    };
+    const qint64 rock = codigoCategoria(u"Rock/Pop"_s), jazz = codigoCategoria(u"Jazz"_s);
+    exigir(inserirVideo(bd(), video(u"aaaaaaaaaa1"_s, u"Um"_s, rock)), "v");
+    exigir(inserirVideo(bd(), video(u"aaaaaaaaaa2"_s, u"Dois"_s, rock)), "v");
+    exigir(inserirVideo(bd(), video(u"bbbbbbbbbb1"_s, u"Três"_s, jazz)), "v");
+    janela->cmbListagemBiblioteca->setCurrentIndex(0);
+    janela->cmbListagemBibliotecaChange();
+
+    // The whole library as a file of addresses: one file, the categories in name order.
+    const QString enderecos = pasta + u"biblioteca.txt"_s;
+    gravador.respostas = {enderecos};
+    janela->mpopExportarBiblioteca->trigger();
+    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::salvarArquivo);
+    QVERIFY(gravador.pedidos[0].texto.contains(u"(*.csv)"_s) &&
+            gravador.pedidos[0].texto.contains(u"(*.db)"_s));
+    QCOMPARE(lerArquivo(enderecos), QByteArray("https://www.youtube.com/watch?v=bbbbbbbbbb1\n"
+                                               "https://www.youtube.com/watch?v=aaaaaaaaaa1\n"
+                                               "https://www.youtube.com/watch?v=aaaaaaaaaa2\n"));
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, enderecos})});
+
+    // As Takeout playlists: one file a category in a folder named after the file; the empty category
+    // makes none, and "/" cannot be in a file name.
+    gravador.limpar();
+    gravador.respostas = {pasta + u"takeout.csv"_s};
+    janela->mpopExportarBiblioteca->trigger();
+    const QDir pastaTakeout(pasta + u"takeout"_s);
+    QCOMPARE(pastaTakeout.entryList(QDir::Files, QDir::Name),
+             (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s}));
+    const QByteArray rockCsv = lerArquivo(pastaTakeout.filePath(u"Rock_Pop-videos.csv"_s));
+    const QList<QByteArray> linhasCsv = rockCsv.split('\n');
+    QVERIFY(linhasCsv.size() > 2);
+    const QDateTime quando =
+        QDateTime::fromString(QString::fromLatin1(linhasCsv[1].split(',').value(1)), Qt::ISODate);
+    QVERIFY(quando.isValid());
+    QCOMPARE(rockCsv, montarPlaylistTakeout(listarVideosCategoria(bd(), rock), quando));
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, pastaTakeout.path()})});
+
+    // One category as a FreeTube file: read back, the list and its videos.
+    janela->gridCategorias->selectRow(1); // by name: Jazz, Rock/Pop, Vazia
+    QCOMPARE(janela->codigoCategoria, QString::number(rock));
+    gravador.limpar();
+    gravador.respostas = {pasta + u"playlists.db"_s};
+    janela->mpopExportarCategoria->trigger();
+    const QList<ListaImportada> lidas = lerPlaylistsFreeTube(lerArquivo(pasta + u"playlists.db"_s));
+    QCOMPARE(lidas.size(), 1);
+    QCOMPARE(lidas[0].nome, u"Rock/Pop"_s);
+    QCOMPARE(lidas[0].entradas.size(), 2);
+    QCOMPARE(lidas[0].entradas[1].titulo, u"Dois"_s);
+
+    // A file that cannot be written: message 84 and the reason; the library's every file is not
+    // touched.
+    gravador.limpar();
+    gravador.respostas = {pasta + u"nao/existe.txt"_s};
+    janela->mpopExportarTudo->trigger();
+    QCOMPARE(gravador.textos().size(), 2);
+    QVERIFY2(gravador.textos().at(1).startsWith(t().texto(84) + u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().at(1)));
+
+    // An empty category has nothing to export: said before any file is asked for.
+    janela->gridCategorias->selectRow(2);
+    gravador.limpar();
+    janela->mpopExportarCategoria->trigger();
+    QCOMPARE(gravador.textos(), QStringList{t().texto(82)});
+}
+
+MIRVANE_TESTE_GUI(TesteOutrosPlayers, "en_US.UTF-8")
+#include "teste_outros_players.moc"
