@@ -18,6 +18,7 @@
 #include "miniatura.h"
 #include "opcoes.h"
 #include "pastas.h"
+#include "paginaInicial.h"
 #include "pesquisa.h"
 #include "player.h"
 #include "servicoYouTube.h"
@@ -25,3 +26,5 @@
 #include "versaoMotor.h"
 #include "videoEndereco.h"
 #include "youtube/apiV3.h"
+#include "youtube/erros.h"
+#include "youtube/servico.h"

@@ -54,7 +54,8 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
 QString ServicoYouTube::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                                        const QString& palavras, int posicaoData, int posicaoOrdem,
                                        const QDateTime& agora, const TextosPesquisa& textos) {
-    return montarPaginaEntradas(modelo, pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos));
+    return montarPaginaEntradas(modelo,
+                                pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos));
 }
 
 OrdemOferecida ServicoYouTube::ordem(int posicaoOrdem, const Catalogo&) const {
@@ -67,7 +68,8 @@ QString ServicoYouTube::explicarRecusa(ErroYouTube::Motivo motivo, bool, const C
     return catalogo.texto(ErroYouTube(motivo, QString()).mensagem());
 }
 
-void ServicoYouTube::testar(QNetworkAccessManager&, QObject* contexto, std::function<void(ResultadoTeste)> fim) {
+void ServicoYouTube::testar(QNetworkAccessManager&, QObject* contexto,
+                            std::function<void(ResultadoTeste)> fim) {
     QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoTeste{339, true}); });
 }
 
@@ -101,11 +103,17 @@ QStringList nomesServicos() {
     return {QStringLiteral("v3"), QStringLiteral("v2"), QStringLiteral("web"), QStringLiteral("invidious")};
 }
 
+int mensagemNomeServico(const QString& servico) {
+    const QList<int> nomes{176, 177, 330, 331};
+    return nomes.value(int(nomesServicos().indexOf(servico)), 330);
+}
+
 std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha) {
     if (escolha.servico == QLatin1String("v2"))
         return std::make_unique<ServicoV2>();
     if (escolha.servico == QLatin1String("v3"))
-        return std::make_unique<ServicoV3>(AcessoYouTube{Servico::v3, escolha.chave, escolha.chaveDoAmbiente});
+        return std::make_unique<ServicoV3>(
+            AcessoYouTube{Servico::v3, escolha.chave, escolha.chaveDoAmbiente});
     if (escolha.servico == QLatin1String("invidious"))
         return std::make_unique<ServicoInvidious>(escolha.instancia);
     return std::make_unique<ServicoWeb>();

@@ -44,8 +44,8 @@ struct ModeloPesquisa;
 // nearest it has (posicao), and the window shows that item disabled with the hint.
 struct OrdemOferecida {
     bool exata = true;
-    int posicao = 0;  // the position of the order actually asked for
-    QString dica;     // why it is only near (catalogue text); empty when exata
+    int posicao = 0; // the position of the order actually asked for
+    QString dica;    // why it is only near (catalogue text); empty when exata
 };
 
 // How the player shows a video: an address to open, or a page of ours (html) loaded under base.
@@ -75,8 +75,8 @@ public:
 
     // The play lookup: fills destino (redefinir() first), throws keeping what was read. A key the
     // service refused but played past (v3 through oEmbed) is given back for the caller to tell.
-    virtual std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente,
-                                                             const QString& endereco, DadosVideo& destino) = 0;
+    virtual std::optional<ErroYouTube::Motivo>
+    carregarVideo(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino) = 0;
     // What the player opens for a video address already looked up; tempoSalvo as montarEnderecoEmbed.
     virtual PaginaPlayer paginaPlayer(const QString& endereco,
                                       const std::function<qint64(const QString&)>& tempoSalvo) const;
@@ -89,7 +89,8 @@ public:
     // video. The videos found come in the order asked; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
     // refused key, a changed page), so that the caller keeps what it has.
-    virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente, const QStringList& ids);
+    virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
+                                                           const QStringList& ids);
 
     // The results page of a search: words as typed, the positions of the window's date
     // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries.
@@ -108,18 +109,20 @@ public:
                                                        QuantidadeCanal quantidade) = 0;
 
     // What the user is told of a key the service refused (tocaSemChave: the video played without it).
-    virtual QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave, const Catalogo& catalogo) const;
+    virtual QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                                   const Catalogo& catalogo) const;
 
     // Tries the key (v3) or the instance (invidious) without waiting; fim runs from the event loop
     // unless contexto goes first. Services without either answer at once that they need nothing.
-    virtual void testar(QNetworkAccessManager& cliente, QObject* contexto, std::function<void(ResultadoTeste)> fim);
+    virtual void testar(QNetworkAccessManager& cliente, QObject* contexto,
+                        std::function<void(ResultadoTeste)> fim);
 };
 
 // [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no
 // servico keeps meaning v3), chave and instancia.
 struct EscolhaServico {
-    QString servico;   // v2, v3, web, invidious
-    QString chave;     // v3
+    QString servico; // v2, v3, web, invidious
+    QString chave;   // v3
     bool chaveDoAmbiente = false;
     QString instancia; // invidious: base address of the instance
 };
@@ -128,6 +131,8 @@ EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente = tr
 bool gravarEscolhaServico(ArquivoIni& config, const EscolhaServico& escolha);
 // The values of servico, in the order Options lists them.
 QStringList nomesServicos();
+// The catalogue message that names a service to the user.
+int mensagemNomeServico(const QString& servico);
 
 // The service a command works with, made from the settings read at the command's start.
 std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha);
