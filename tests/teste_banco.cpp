@@ -573,7 +573,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 7);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
         // The three tables and one counter for the search; nothing derived from the titles.
         QSqlQuery tabelas(bd_);
         QVERIFY(tabelas.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s));
@@ -625,7 +625,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 7);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
         QSqlQuery objetos(bd_);
         QVERIFY(objetos.exec(u"SELECT type || ' ' || name FROM sqlite_master"
                              " WHERE name NOT LIKE 'sqlite%' ORDER BY type, name"_s));

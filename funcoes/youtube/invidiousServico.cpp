@@ -38,7 +38,8 @@ const QString& ServicoInvidious::instancia() const {
     return instancia_;
 }
 
-QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QString& endereco, QString& id) const {
+QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QString& endereco,
+                                    QString& id) const {
     const auto v = reconhecerEnderecoVideo(endereco);
     if (!v)
         throw Erro(QStringLiteral("Not a video address: ") + endereco);
@@ -50,7 +51,8 @@ QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QStrin
 }
 
 std::optional<ErroYouTube::Motivo> ServicoInvidious::carregarVideo(QNetworkAccessManager& cliente,
-                                                                   const QString& endereco, DadosVideo& destino) {
+                                                                   const QString& endereco,
+                                                                   DadosVideo& destino) {
     destino.redefinir();
     QString id;
     const QJsonObject o = video(cliente, endereco, id);
@@ -74,7 +76,8 @@ QList<EntradaPesquisa> ServicoInvidious::pesquisar(QNetworkAccessManager& client
     // Twenty a page: three pages give the 50, and a few more cover the channels and repeats skipped.
     for (int pagina = 1; pagina <= 5 && entradas.size() < maximoResultadosPesquisa; ++pagina) {
         const QList<ItemPesquisa> itens = lerPesquisaInvidious(
-            pedirInvidious(cliente, enderecoPesquisaInvidious(instancia(), palavras, posicaoData, ordemPedida, pagina)),
+            pedirInvidious(
+                cliente, enderecoPesquisaInvidious(instancia(), palavras, posicaoData, ordemPedida, pagina)),
             maximoResultadosPesquisa);
         if (itens.isEmpty())
             break;
@@ -100,7 +103,8 @@ OrdemOferecida ServicoInvidious::ordem(int posicaoOrdem, const Catalogo& catalog
     return o;
 }
 
-std::unique_ptr<ListagemCanal> ServicoInvidious::listarCanal(QNetworkAccessManager& cliente, const QString& canal,
+std::unique_ptr<ListagemCanal> ServicoInvidious::listarCanal(QNetworkAccessManager& cliente,
+                                                             const QString& canal,
                                                              QuantidadeCanal quantidade) {
     return std::make_unique<ListagemCanalInvidious>(cliente, instancia_, canal, quantidade);
 }
@@ -137,8 +141,8 @@ void ServicoInvidious::testar(QNetworkAccessManager& cliente, QObject* contexto,
     });
 }
 
-ListagemCanalInvidious::ListagemCanalInvidious(QNetworkAccessManager& cliente, QString instancia, QString canal,
-                                               QuantidadeCanal quantidade)
+ListagemCanalInvidious::ListagemCanalInvidious(QNetworkAccessManager& cliente, QString instancia,
+                                               QString canal, QuantidadeCanal quantidade)
     : ListagemCanalJson(cliente, std::move(canal), quantidade), instancia_(std::move(instancia)) {}
 
 void ListagemCanalInvidious::comecar() {

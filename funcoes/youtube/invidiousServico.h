@@ -16,11 +16,13 @@ public:
                                                      DadosVideo& destino) override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora,
+                                     const TextosPesquisa& textos) override;
     OrdemOferecida ordem(int posicaoOrdem, const Catalogo& catalogo) const override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
-    void testar(QNetworkAccessManager& cliente, QObject* contexto, std::function<void(ResultadoTeste)> fim) override;
+    void testar(QNetworkAccessManager& cliente, QObject* contexto,
+                std::function<void(ResultadoTeste)> fim) override;
 
 private:
     // The instance, or ErroSemInstancia when none is set.

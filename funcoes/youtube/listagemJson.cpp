@@ -10,7 +10,8 @@
 
 namespace mirvane {
 
-ListagemCanalJson::ListagemCanalJson(QNetworkAccessManager& cliente, QString canal, QuantidadeCanal quantidade)
+ListagemCanalJson::ListagemCanalJson(QNetworkAccessManager& cliente, QString canal,
+                                     QuantidadeCanal quantidade)
     : cliente_(cliente), canal_(std::move(canal)), quantidade_(quantidade) {}
 
 ListagemCanalJson::~ListagemCanalJson() {
@@ -92,7 +93,7 @@ void ListagemCanalJson::acrescentar(const PaginaCanalWeb& pagina) {
     const int inicio = int(videos_.size()) + 1;
     const qsizetype limite = quantidade_ == QuantidadeCanal::ultimos25   ? 25
                              : quantidade_ == QuantidadeCanal::ultimos50 ? 50
-                                                                          : limiteUploadsCanal;
+                                                                         : limiteUploadsCanal;
     videos_ += pagina.videos.mid(0, limite - videos_.size());
     Q_EMIT paginaLida(inicio);
     if (!ativa_)

@@ -31,8 +31,8 @@ QStringList ServicoV2::consultarDetalhes(QNetworkAccessManager& cliente, const Q
 }
 
 QString ServicoV2::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
-                                  const QString& palavras, int posicaoData, int posicaoOrdem, const QDateTime&,
-                                  const TextosPesquisa&) {
+                                  const QString& palavras, int posicaoData, int posicaoOrdem,
+                                  const QDateTime&, const TextosPesquisa&) {
     // The 2015 page is rendered from the feed's lines, as it always was.
     const QString corpo =
         obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));

@@ -15,11 +15,12 @@ public:
     PaginaPlayer paginaPlayer(const QString& endereco,
                               const std::function<qint64(const QString&)>& tempoSalvo) const override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
-    QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo, const QString& palavras,
-                           int posicaoData, int posicaoOrdem, const QDateTime& agora,
+    QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
+                           const QString& palavras, int posicaoData, int posicaoOrdem, const QDateTime& agora,
                            const TextosPesquisa& textos) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora,
+                                     const TextosPesquisa& textos) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
 };

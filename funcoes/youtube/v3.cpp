@@ -42,7 +42,8 @@ QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const Q
                               : consultarDetalhesOembed(cliente, id);
 }
 
-std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager& cliente, const QStringList& ids) {
+std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager& cliente,
+                                                          const QStringList& ids) {
     if (!acesso_.temChave())
         return ServicoYouTube::consultarLote(cliente, ids);
     const QStringList pedidos = ids.mid(0, 50);
@@ -83,11 +84,13 @@ std::unique_ptr<ListagemCanal> ServicoV3::listarCanal(QNetworkAccessManager& cli
     return std::make_unique<ListagemCanalV3>(cliente, acesso_.chave, canal, quantidade);
 }
 
-QString ServicoV3::explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave, const Catalogo& catalogo) const {
+QString ServicoV3::explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                                  const Catalogo& catalogo) const {
     return explicarRecusaChave(motivo, acesso_, tocaSemChave, catalogo);
 }
 
-void ServicoV3::testar(QNetworkAccessManager& cliente, QObject* contexto, std::function<void(ResultadoTeste)> fim) {
+void ServicoV3::testar(QNetworkAccessManager& cliente, QObject* contexto,
+                       std::function<void(ResultadoTeste)> fim) {
     testarChave(cliente, acesso_.chave, contexto, [fim = std::move(fim)](ResultadoChave r) {
         fim(ResultadoTeste{mensagemResultadoChave(r), r == ResultadoChave::funciona});
     });

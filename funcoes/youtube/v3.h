@@ -13,13 +13,17 @@ public:
     std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
                                                      DadosVideo& destino) override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
-    std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente, const QStringList& ids) override;
+    std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
+                                                   const QStringList& ids) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora,
+                                     const TextosPesquisa& textos) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
-    QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave, const Catalogo& catalogo) const override;
-    void testar(QNetworkAccessManager& cliente, QObject* contexto, std::function<void(ResultadoTeste)> fim) override;
+    QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                           const Catalogo& catalogo) const override;
+    void testar(QNetworkAccessManager& cliente, QObject* contexto,
+                std::function<void(ResultadoTeste)> fim) override;
 
 private:
     AcessoYouTube acesso_;

@@ -54,7 +54,8 @@ QList<EntradaPesquisa> ServicoWeb::pesquisar(QNetworkAccessManager& cliente, con
                                              int posicaoData, int posicaoOrdem, const QDateTime& agora,
                                              const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas;
-    for (ItemPesquisa& i : pesquisarWeb(cliente, palavras, posicaoData, posicaoOrdem, agora, maximoResultadosPesquisa)) {
+    for (ItemPesquisa& i :
+         pesquisarWeb(cliente, palavras, posicaoData, posicaoOrdem, agora, maximoResultadosPesquisa)) {
         localizarEntrada(i, textos);
         entradas.append(i.entrada);
     }
