@@ -6,6 +6,7 @@
 #include "exportacao.h"
 #include "importacao.h"
 #include "importacaoBiblioteca.h"
+#include "textoJson.h"
 
 #include <QCoreApplication>
 #include <QDate>

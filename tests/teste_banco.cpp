@@ -580,8 +580,9 @@ private slots:
         QStringList nomes;
         while (tabelas.next())
             nomes.append(tabelas.value(0).toString());
-        QCOMPARE(nomes, (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
-                                     u"tb_contador_titulos"_s, u"tb_videos"_s}));
+        QCOMPARE(nomes,
+                 (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
+                              u"tb_contador_titulos"_s, u"tb_retomar"_s, u"tb_tocados"_s, u"tb_videos"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
@@ -636,9 +637,9 @@ private slots:
                  (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
                               u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
                               u"index ix_videos_titulos"_s, u"table tb_biblioteca"_s, u"table tb_categoria"_s,
-                              u"table tb_contador_titulos"_s, u"table tb_videos"_s,
-                              u"trigger tr_titulos_alterado"_s, u"trigger tr_titulos_fora_de_ordem"_s,
-                              u"trigger tr_titulos_removido"_s}));
+                              u"table tb_contador_titulos"_s, u"table tb_retomar"_s, u"table tb_tocados"_s,
+                              u"table tb_videos"_s, u"trigger tr_titulos_alterado"_s,
+                              u"trigger tr_titulos_fora_de_ordem"_s, u"trigger tr_titulos_removido"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));

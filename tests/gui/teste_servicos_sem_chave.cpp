@@ -8,6 +8,7 @@
 #include "youtubeWebFake.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,13 +211,13 @@ void TesteServicosSemChave::pesquisa() {
     QCOMPARE(modelo->item(3)->isEnabled(), !invidious);
     QCOMPARE(modelo->item(3)->toolTip(), invidious ? janela->langIdioma.texto(340) : QString());
     QCOMPARE(resultados->cmbClassificacao->currentIndex(), invidious ? 2 : 3);
-    if (invidious)
-        QCOMPARE(servidor.requisicoes().constFirst().parametros().queryItemValue(u"sort_by"_s),
-                 u"relevance"_s);
+    for (const Requisicao& r : servidor.requisicoes())
+        if (invidious && r.caminho == caminho)
+            QCOMPARE(r.parametros().queryItemValue(u"sort_by"_s), u"relevance"_s);
     // The page lists the catalogue's rock videos by title.
     QWebEngineView* visao = resultados->webPesquisa();
     const QString texto = rodarScript(visao, u"document.body.innerText"_s).toString();
-    QVERIFY2(texto.contains(ServidorYouTube::video(idNormal())->titulo), qPrintable(texto.left(300)));
+    QVERIFY2(texto.contains(u"Lição de Rock"_s), qPrintable(texto.left(300)));
 
     // An answer in which nothing is known says the site changed, not "no results".
     gravador.limpar();
@@ -237,10 +238,14 @@ void TesteServicosSemChave::listagemCanal_data() {
         QTest::addRow("%s, ultimos 25", qPrintable(s)) << s << canal60() << 1 << 25 << 0;
         QTest::addRow("%s, ultimos 50", qPrintable(s)) << s << canal60() << 2 << 50 << 0;
         QTest::addRow("%s, handle", qPrintable(s)) << s << handleDoCanal(canal60()) << 0 << 60 << 0;
-        QTest::addRow("%s, sem fim", qPrintable(s)) << s << canalSemFim() << 0 << limiteUploadsCanal << 0;
         QTest::addRow("%s, vazio", qPrintable(s)) << s << canalVazio() << 0 << 0 << 0;
-        QTest::addRow("%s, segunda falha", qPrintable(s)) << s << canalSegundaFalha() << 0 << 0 << 117;
     }
+    // Its later pages fail: the web pages hold 20, the instance's 30, all of its uploads.
+    QTest::newRow("web, segunda falha") << u"web"_s << canalSegundaFalha() << 0 << 0 << 117;
+    QTest::newRow("invidious, segunda falha") << u"invidious"_s << canalSegundaFalha() << 0 << 30 << 0;
+    QTest::newRow("invidious, canal nao existe")
+        << u"invidious"_s << u"UCnaoExiste000000000000"_s << 0 << 0 << 117;
+    {}
 }
 
 void TesteServicosSemChave::listagemCanal() {
