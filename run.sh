@@ -18,29 +18,33 @@ if [ "${1:-}" = "--demo" ]; then
     -DMIRVANE_SITE_URL="${base}/youtube.com" -DMIRVANE_API_URL="${base}/api" \
     -DMIRVANE_THUMBS_URL="${base}/thumbs" -DMIRVANE_MAKER_URL="${base}/maker" \
     -DMIRVANE_PRODUCT_URL="${base}/product" -DMIRVANE_API_V3_URL="${base}/youtube/v3" \
-    -DMIRVANE_OEMBED_URL="${base}/youtube.com" -DMIRVANE_EMBED_URL="${base}/youtube.com"
+    -DMIRVANE_OEMBED_URL="${base}/youtube.com" -DMIRVANE_EMBED_URL="${base}/youtube.com" \
+    -DMIRVANE_WEB_API_URL="${base}/youtubei/v1"
   cmake --build build/demo --target mirvane mirvane_youtube_fake
   build/demo/tests/youtube/mirvane_youtube_fake --port "${porta}" &
   servidor=$!
   trap 'kill "${servidor}" 2>/dev/null || true' EXIT
   sleep 1
-  # The demo searches today's service with a key the fake server accepts, unless one is given
-  # (an empty MIRVANE_YOUTUBE_KEY= leaves the key of config.ini, none by default).
-  export MIRVANE_YOUTUBE_KEY="${MIRVANE_YOUTUBE_KEY-demo}"
   config="${XDG_DATA_HOME:-$HOME/.local/share}/Holvantek/Mirvane/config.ini"
   cat <<FIM
 
-Mirvane demo: the fake server at ${base} speaks both YouTube services.
-  Today's YouTube (v3, the default): Data API v3 with the key "${MIRVANE_YOUTUBE_KEY}" (from MIRVANE_YOUTUBE_KEY),
-    oEmbed for playing without a key. Try the keys chave-invalida, chave-sem-cota and chave-sem-acesso:
-      MIRVANE_YOUTUBE_KEY=chave-sem-cota ./run.sh --demo
-    and no key at all (play still works, search says it needs a key):  MIRVANE_YOUTUBE_KEY= ./run.sh --demo
-  The 2015 layout (v2): choose it in Options (the YouTube box), or put these lines in ${config}
-      [youtube]
-      servico=v2
-    and start the demo again; servico=v3 switches back. A key of your own goes in the same section: chave=...
-  Try: https://youtu.be/mvNormal001?t=30, youtube.com/shorts/mvRtl000001, words such as "rock",
-    and the channel UCsessentaAulas (60 videos) from the library.
+Mirvane demo: the fake server at ${base} speaks every YouTube service. A fresh install uses "web"
+(YouTube's own JSON API, no key); choose another in Options (the YouTube box), or in ${config}:
+    [youtube]
+    servico=web | invidious | v3 | v2
+    instancia=${base}/invidious        (for invidious; the try button in Options tests it)
+    chave=any-key                      (for v3; a key with no servico also means v3)
+  Play: https://youtu.be/mvNormal001?t=30, youtube.com/shorts/mvRtl000001, mvAoVivo001 (live, no length).
+    mvEntrar001 asks to sign in (message 128 with the site's reason); mvMudou0001 and the search words
+    "pagina mudou" answer in shapes nobody knows ("YouTube changed its page").
+  Search: words such as "rock" (continuation pages, shelves, ads and lockups mixed in); on invidious the
+    order "rating" is greyed out in the results window and relevance stands in.
+  Channels (import from the library): UCsessentaAulas (60 videos), UCpaginasSemFim (endless: all stops
+    at 1,000), UCsegundaFalha (later pages fail), UCcanalVazio (no uploads), a handle such as @sessentaaulas.
+  The start page: the maker's page of the demo loads; without the server (or offline) our own page
+    shows the service and the last ten videos played from the library.
+  v3 keys the fake server refuses: chave-invalida, chave-sem-cota, chave-sem-acesso
+    (MIRVANE_YOUTUBE_KEY=chave-sem-cota ./run.sh --demo starts on v3 with that key).
   Thumbnails that fail on purpose (video details in the library, F3 while one plays): mvSemMinia1 (404),
     mvMiniPng01 (a PNG), mvMiniTrav1 (never answers: the window comes after the 60-second time-out) and
     mvMiniCort1 (cut short); import the channels UCestudioAurora and UCminiaturasFalhas to have them all.

@@ -1,7 +1,9 @@
 // The whole search against the local fake server, from the press of the play button to the page
-// shown in the results window, and its parts (fetch, render, write, load), for the 2015 service (v2)
-// and for today's (Data API v3: search.list, then one videos.list for the 50 results). Counters give
-// the API requests and the quota units one search costs (thumbnails the page shows are not counted).
+// shown in the results window, and its parts (fetch, render, write, load), for every service: the 2015
+// feed (v2), the Data API v3 (search.list, then one videos.list for the 50 results), YouTube's own JSON
+// API (web: the first page and its continuations) and an Invidious instance (pages of 20). Counters give
+// the API requests, the bytes of their answers and the quota units one search costs (thumbnails the
+// page shows are not counted).
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "dialogos.h"
@@ -10,6 +12,7 @@
 #include "navegador.h"
 #include "pastas.h"
 #include "servidorYouTube.h"
+#include "youtubeWebFake.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
@@ -17,6 +20,8 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -37,13 +42,30 @@ const QString chave = QStringLiteral("chave-de-bench");
 const QString palavras = QStringLiteral("rock");
 
 void escolherServico(const char* servico) {
-    ambiente->janela->arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"),
-                                                 QString::fromLatin1(servico));
-    ambiente->janela->arquivoConfig->gravarTexto(QStringLiteral("youtube"), QStringLiteral("chave"), chave);
+    mirvane::EscolhaServico e;
+    e.servico = QString::fromLatin1(servico);
+    e.chave = chave;
+    e.instancia = mirvane::teste::instanciaInvidious(ambiente->servidor.base());
+    mirvane::gravarEscolhaServico(*ambiente->janela->arquivoConfig, e);
 }
 
-bool ehV3(const char* servico) {
-    return qstrcmp(servico, "v3") == 0;
+std::unique_ptr<mirvane::ServicoYouTube> servicoDe(const char* servico) {
+    escolherServico(servico);
+    return ambiente->janela->servicoYouTube();
+}
+
+bool ehPedidoApi(const QString& caminho) {
+    for (const char* prefixo : {"/api/", "/youtube/v3/", "/youtubei/v1/", "/invidious/api/"})
+        if (caminho.startsWith(QLatin1String(prefixo)))
+            return true;
+    return false;
+}
+
+// Bytes of the answers of the API, as announced by each answer.
+qint64 bytesRecebidos = 0;
+
+bool ehV2(const char* servico) {
+    return qstrcmp(servico, "v2") == 0;
 }
 
 // The command as the user starts it: words in the box, the button pressed; the click returns once
@@ -54,56 +76,65 @@ void buscaInteira(benchmark::State& estado, const char* servico) {
     auto& janela = *ambiente->janela;
     janela.txtVideo->setText(palavras);
     int pedidos = 0, unidades = 0;
+    qint64 bytes = 0, enviados = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
         servidor.limparRequisicoes();
+        bytesRecebidos = 0;
         estado.ResumeTiming();
         janela.btnPlay->click();
         estado.PauseTiming();
         pedidos = unidades = 0;
+        enviados = 0;
         for (const auto& r : servidor.requisicoes()) {
-            if (r.caminho.startsWith(QLatin1String("/api/")) ||
-                r.caminho.startsWith(QLatin1String("/youtube/v3/")))
+            if (ehPedidoApi(r.caminho)) {
                 ++pedidos;
+                enviados += r.corpo.size();
+            }
             unidades += mirvane::teste::ServidorYouTube::unidadesCota(r);
         }
+        bytes = bytesRecebidos;
         estado.ResumeTiming();
     }
     if (!ambiente->erros.isEmpty())
         estado.SkipWithError(ambiente->erros.constFirst().toUtf8().constData());
     estado.counters["pedidos_api"] = pedidos;
+    estado.counters["bytes_respostas"] = double(bytes);
+    estado.counters["bytes_corpos_enviados"] = double(enviados);
     estado.counters["unidades_cota"] = unidades;
 }
 
 // Only the requests and the reading of their answers.
 void busca(benchmark::State& estado, const char* servico) {
     auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    const auto s = servicoDe(servico);
     for (auto _ : estado) {
-        if (ehV3(servico))
-            benchmark::DoNotOptimize(mirvane::pesquisarV3(
-                cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc(), mirvane::TextosPesquisa{}));
-        else
+        if (ehV2(servico))
             benchmark::DoNotOptimize(
                 mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2)));
+        else
+            benchmark::DoNotOptimize(s->pesquisar(cliente, palavras, 0, 2, QDateTime::currentDateTimeUtc(),
+                                                  mirvane::TextosPesquisa{}));
     }
 }
 
 // Reading the template and rendering the page from what the requests gave.
 void montagem(benchmark::State& estado, const char* servico) {
     auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    const auto s = servicoDe(servico);
     const QList<mirvane::EntradaPesquisa> entradas =
-        ehV3(servico) ? mirvane::pesquisarV3(cliente, chave, palavras, 0, 2, QDateTime::currentDateTimeUtc(),
-                                             mirvane::TextosPesquisa{})
-                      : QList<mirvane::EntradaPesquisa>();
-    const QString corpo =
-        ehV3(servico) ? QString()
-                      : mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2));
+        ehV2(servico) ? QList<mirvane::EntradaPesquisa>()
+                      : s->pesquisar(cliente, palavras, 0, 2, QDateTime::currentDateTimeUtc(),
+                                     mirvane::TextosPesquisa{});
+    const QString corpo = ehV2(servico)
+                              ? mirvane::obterTextoUrl(cliente, mirvane::montarUrlPesquisa(1, palavras, 0, 2))
+                              : QString();
     const QString arquivo =
         mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo;
     for (auto _ : estado) {
         const mirvane::ModeloPesquisa modelo = mirvane::lerModeloPesquisa(arquivo);
-        benchmark::DoNotOptimize(ehV3(servico) ? mirvane::montarPaginaEntradas(modelo, entradas)
-                                               : mirvane::montarPaginaPesquisa(modelo, corpo));
+        benchmark::DoNotOptimize(ehV2(servico) ? mirvane::montarPaginaPesquisa(modelo, corpo)
+                                               : mirvane::montarPaginaEntradas(modelo, entradas));
     }
 }
 
@@ -146,13 +177,18 @@ int main(int argc, char** argv) {
     });
     a.janela = std::make_unique<mirvane::TformPrincipalYTB>();
     a.janela->show();
+    QObject::connect(a.janela->gerenciadorHTTP, &QNetworkAccessManager::finished, a.janela.get(),
+                     [](QNetworkReply* r) {
+                         if (ehPedidoApi(r->url().path()))
+                             bytesRecebidos += r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                     });
     a.modelo = a.janela->arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
     // The results window makes its web engine on the first search: not measured, for either service.
     escolherServico("v2");
     a.janela->txtVideo->setText(palavras);
     a.janela->btnPlay->click();
 
-    for (const char* servico : {"v2", "v3"}) {
+    for (const char* servico : {"v2", "v3", "web", "invidious"}) {
         const std::string nome(servico);
         benchmark::RegisterBenchmark(("busca " + nome + ": botao ate a pagina mostrada").c_str(),
                                      buscaInteira, servico)

@@ -298,7 +298,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
     pedido->posicaoAntiga = linha;
     pedido->id = gridVideos->item(linha, colVideoID)->text();
     pedido->categoria = codigoCategoria.toLongLong();
-    const AcessoYouTube acesso = principal_->acessoYouTube();
+    const std::unique_ptr<ServicoYouTube> servico = principal_->servicoYouTube();
 
     // The live figures first, from the service the settings choose; the lookup waits for the network
     // while the interface keeps running.
@@ -307,19 +307,20 @@ void TformBiblioteca::mpopVideoInfoClick() {
     {
         CursorEspera cursor;
         try {
-            detalhes = consultarDetalhes(*principal_->gerenciadorHTTP, acesso, enderecoAssistir(pedido->id));
+            detalhes = servico->consultarDetalhes(*principal_->gerenciadorHTTP, enderecoAssistir(pedido->id));
         } catch (const Erro& e) {
             cursor.restaurar();
             vez->liberar();
             if (!eu || !isVisible())
                 return;
-            // A refused key says why, as everywhere else; any other failure says what failed, and how.
-            if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
-                dialogos::erro(this, explicarRecusaChave(recusa->motivo(), acesso, false, idioma()));
-            else if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
-                dialogos::erro(this, idioma().texto(indisponivel->mensagem()));
+            // A refused key, a video the service does not give and a changed page say why, as
+            // everywhere else; any other failure says what failed, and how.
+            const QString geral = idioma().formatar(201, {e.texto()});
+            const QString texto = textoErroServico(e, *servico, idioma(), geral);
+            if (texto == geral)
+                mostrarErroGeral(geral, this);
             else
-                mostrarErroGeral(idioma().formatar(201, {e.texto()}), this);
+                dialogos::erro(this, texto);
             return;
         }
     }

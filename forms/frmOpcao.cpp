@@ -2,6 +2,7 @@
 
 #include "dialogos.h"
 #include "frmAguarde.h"
+#include "frmPesquisa.h"
 #include "imagens.h"
 #include "ocupacao.h"
 #include "secaoYouTube.h"
@@ -222,8 +223,8 @@ void TformPrincipalYTB::mpopOpcaoClick() {
                      arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template")));
     // The YouTube service and the key as stored (the key of the environment is not written back).
     auto* youtube = new SecaoYouTube(*gerenciadorHTTP, &dialogo);
-    const AcessoYouTube guardado = lerAcessoYouTube(*arquivoConfig, false);
-    youtube->preparar(langIdioma, guardado.servico, guardado.chave);
+    const EscolhaServico guardado = lerEscolhaServico(*arquivoConfig, false);
+    youtube->preparar(langIdioma, guardado);
     dialogo.adicionarSecao(youtube);
     if (executarModal(dialogo) != QDialog::Accepted)
         return;
@@ -235,13 +236,16 @@ void TformPrincipalYTB::mpopOpcaoClick() {
         gravado =
             arquivoConfig->gravarTexto(QStringLiteral("options"), QStringLiteral("template"), *escolhido) &&
             gravado;
-    if (youtube->servicoEscolhido() != guardado.servico || youtube->chaveEscolhida() != guardado.chave)
-        gravado =
-            gravarAcessoYouTube(*arquivoConfig, youtube->servicoEscolhido(), youtube->chaveEscolhida()) &&
-            gravado;
+    const EscolhaServico escolha = youtube->escolha();
+    if (escolha.servico != guardado.servico || escolha.chave != guardado.chave ||
+        escolha.instancia != guardado.instancia)
+        gravado = gravarEscolhaServico(*arquivoConfig, escolha) && gravado;
     limpaCampo = limpar;
-    // The address box may hold an address of one service and not of the other.
+    // The address box may hold an address of one service and not of the other, and the results
+    // window's orders follow the service.
     txtVideoChange(txtVideo->text());
+    if (formPesquisa_)
+        formPesquisa_->mostrarOrdens(*servicoYouTube());
     if (!gravado)
         avisarConfiguracaoNaoGravada();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -118,6 +119,7 @@ void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
     cmbDataEnvio->setCurrentIndex(posicaoData);
     cmbClassificacao->setCurrentIndex(ordem);
     setWindowTitle(catalogo.texto(8));
+    mostrarOrdens(*principal_->servicoYouTube());
 }
 
 void TformPesquisa::acompanharAltura(int altura) {
@@ -181,28 +183,42 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
 }
 
 void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo,
-                                     const AcessoYouTube& acesso) {
+                                     ServicoYouTube& servico) {
+    mostrarOrdens(servico);
     const int posicaoData = cmbDataEnvio->currentIndex();
-    const int posicaoOrdem = cmbClassificacao->currentIndex();
-    QList<EntradaPesquisa> entradas;
-    QString corpo;
+    // An order the service lacks goes as the nearest it has.
+    const int posicaoOrdem = servico.ordem(cmbClassificacao->currentIndex(), principal_->langIdioma).posicao;
     const TextosPesquisa textos = textosPesquisa(principal_->langIdioma);
-    if (acesso.v3())
-        entradas = pesquisarV3(*principal_->gerenciadorHTTP, acesso.chave, palavras, posicaoData,
-                               posicaoOrdem, QDateTime::currentDateTimeUtc(), textos);
-    else
-        corpo = obterTextoUrl(*principal_->gerenciadorHTTP,
-                              montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
     ModeloPesquisa modelo = lerModeloPesquisa(
         pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
     aplicarTextosModelo(modelo, textos);
+    const QString pagina = servico.paginaPesquisa(*principal_->gerenciadorHTTP, modelo, palavras, posicaoData,
+                                                  posicaoOrdem, QDateTime::currentDateTimeUtc(), textos);
     resize(modelo.largura, height());
     ajustarNavegador();
-    const QString caminho =
-        gravarPaginaPesquisa(acesso.v3() ? montarPaginaEntradas(modelo, entradas)
-                                         : montarPaginaPesquisa(modelo, corpo, processarEventos));
+    const QString caminho = gravarPaginaPesquisa(pagina);
     carregarPagina(QUrl::fromLocalFile(caminho));
     AparecerFormulario();
+}
+
+void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
+    auto* modelo = qobject_cast<QStandardItemModel*>(cmbClassificacao->model());
+    if (!modelo)
+        return;
+    for (int i = 0; i < modelo->rowCount(); ++i) {
+        const OrdemOferecida o = servico.ordem(i, principal_->langIdioma);
+        QStandardItem* item = modelo->item(i);
+        item->setEnabled(o.exata);
+        item->setToolTip(o.dica);
+    }
+    const int atual = cmbClassificacao->currentIndex();
+    if (atual >= 0) {
+        const OrdemOferecida o = servico.ordem(atual, principal_->langIdioma);
+        cmbClassificacao->setToolTip(o.dica);
+        // The item chosen before the service changed moves to the order that stands in for it.
+        if (!o.exata)
+            cmbClassificacao->setCurrentIndex(o.posicao);
+    }
 }
 
 bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {

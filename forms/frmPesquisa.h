@@ -9,7 +9,7 @@ class QWebEngineView;
 namespace mirvane {
 
 class Catalogo;
-struct AcessoYouTube;
+class ServicoYouTube;
 class TformPrincipalYTB;
 
 // The search results window: a narrow tool window docked to the left of the main window, showing
@@ -23,8 +23,11 @@ public:
     // Docks the window 4 pixels left of the main window, at its top, and shows it.
     void AparecerFormulario();
     // Searches YouTube for the words, renders the results with the template (file name inside
-    // templates_search/) and shows them, from the service chosen. Throws Erro when anything fails.
-    void executarPesquisa(const QString& palavras, const QString& arquivoModelo, const AcessoYouTube& acesso);
+    // templates_search/) and shows them, from the service the command chose. Throws Erro when anything
+    // fails.
+    void executarPesquisa(const QString& palavras, const QString& arquivoModelo, ServicoYouTube& servico);
+    // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
+    void mostrarOrdens(const ServicoYouTube& servico);
     // Texts of the labels, filter items and caption; the selected filters stay.
     void aplicarIdioma(const Catalogo& catalogo);
     // Follows the height of the main window.

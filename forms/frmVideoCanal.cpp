@@ -302,7 +302,7 @@ void TformVideoCanal::btnListarVideosClick() {
     btnCancelar->show();
 
     listagem_ = novaListagemCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha),
-                                  principal_->acessoYouTube())
+                                  principal_->escolhaServico())
                     .release();
     listagem_->setParent(this);
     connect(listagem_.data(), &ListagemCanal::paginaLida, this, [this](int inicio) {

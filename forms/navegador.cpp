@@ -24,14 +24,23 @@ Navegador::Fabrica& fabrica() {
 // Pages of the player show no dialogs of their own (script alerts, confirmations, prompts).
 class PaginaSilenciosa : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    PaginaSilenciosa(Navegador* dono, QObject* pai) : QWebEnginePage(pai), dono_(dono) {}
 
 protected:
+    // The owner may take a navigation for itself (the links of a page of ours).
+    bool acceptNavigationRequest(const QUrl& endereco, NavigationType tipo, bool principal) override {
+        if (dono_ && dono_->antesDeNavegar && !dono_->antesDeNavegar(endereco))
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(endereco, tipo, principal);
+    }
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+
+private:
+    QPointer<Navegador> dono_;
 };
 
 } // namespace
@@ -76,7 +85,7 @@ void NavegadorWeb::montarVisao() {
     }
     visao_ = new QWebEngineView(this);
     layout()->addWidget(visao_);
-    auto* pagina = new PaginaSilenciosa(visao_);
+    auto* pagina = new PaginaSilenciosa(this, visao_);
     pagina->setBackgroundColor(Qt::black);
     visao_->setPage(pagina);
     visao_->setContextMenuPolicy(Qt::NoContextMenu);

@@ -30,6 +30,10 @@ public:
     // The web view, when there is one.
     virtual QWebEngineView* visao() const { return nullptr; }
 
+    // Asked before every navigation of the browser; false cancels it. Called from inside the engine:
+    // whatever waits must run after it returns.
+    std::function<bool(const QUrl&)> antesDeNavegar;
+
     using Fabrica = std::function<Navegador*(QWidget* pai)>;
     // Every player browser is made by the factory; the default one makes web engine browsers.
     static void definirFabrica(Fabrica fabrica);

@@ -36,7 +36,9 @@ SecaoYouTube::SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai) : QGrou
     cmbServico->setObjectName(QStringLiteral("cmbServico"));
     cmbServico->setProperty("fundoClaro", true);
     cmbServico->setGeometry(95, 26, 199, 22);
-    cmbServico->addItems({QString(), QString()}); // v3, then v2; texts from the catalogue
+    // In the order of nomesServicos(); texts from the catalogue.
+    for (const QString& nome : nomesServicos())
+        cmbServico->addItem(QString(), nome);
 
     labelChave = rotulo(this, "labelChave", QRect(11, 56, 80, 21), false);
     txtChave = new QLineEdit(this);
@@ -44,6 +46,12 @@ SecaoYouTube::SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai) : QGrou
     txtChave->setGeometry(95, 56, 199, 21);
     // The key is shown only while it is being typed.
     txtChave->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    // The instance takes the key's place when Invidious is chosen.
+    labelInstancia = rotulo(this, "labelInstancia", QRect(11, 56, 80, 21), false);
+    txtInstancia = new QLineEdit(this);
+    txtInstancia->setObjectName(QStringLiteral("txtInstancia"));
+    txtInstancia->setGeometry(95, 56, 199, 21);
+    txtInstancia->setPlaceholderText(QStringLiteral("https://"));
 
     btnTestarChave = new QPushButton(this);
     btnTestarChave->setObjectName(QStringLiteral("btnTestarChave"));
@@ -54,27 +62,59 @@ SecaoYouTube::SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai) : QGrou
 
     connect(btnTestarChave, &QPushButton::clicked, this, &SecaoYouTube::btnTestarChaveClick);
     connect(txtChave, &QLineEdit::textChanged, labelResultadoChave, &QLabel::clear);
+    connect(txtInstancia, &QLineEdit::textChanged, labelResultadoChave, &QLabel::clear);
+    connect(cmbServico, &QComboBox::currentIndexChanged, this, [this] {
+        labelResultadoChave->clear();
+        mostrarServico();
+    });
 }
 
-void SecaoYouTube::preparar(const Catalogo& catalogo, Servico servico, const QString& chave) {
+void SecaoYouTube::preparar(const Catalogo& catalogo, const EscolhaServico& escolha) {
     catalogo_ = &catalogo;
     setTitle(catalogo.texto(174));
     labelServico->setText(catalogo.texto(175));
-    cmbServico->setItemText(0, catalogo.texto(176));
-    cmbServico->setItemText(1, catalogo.texto(177));
-    cmbServico->setCurrentIndex(servico == Servico::v2 ? 1 : 0);
+    for (int i = 0; i < cmbServico->count(); ++i)
+        cmbServico->setItemText(i, catalogo.texto(mensagemNomeServico(cmbServico->itemData(i).toString())));
     labelChave->setText(catalogo.texto(178));
-    txtChave->setText(chave);
-    btnTestarChave->setText(catalogo.texto(179));
+    labelInstancia->setText(catalogo.texto(332));
+    txtChave->setText(escolha.chave);
+    txtInstancia->setText(escolha.instancia);
+    cmbServico->setCurrentIndex(qMax(0, int(nomesServicos().indexOf(escolha.servico))));
+    mostrarServico();
     labelResultadoChave->clear();
-    // While the environment gives a key, it is the one used, whatever the box holds.
-    labelNotaChave->setText(qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed().isEmpty()
-                                ? catalogo.texto(187)
-                                : catalogo.texto(188));
 }
 
-Servico SecaoYouTube::servicoEscolhido() const {
-    return cmbServico->currentIndex() == 1 ? Servico::v2 : Servico::v3;
+void SecaoYouTube::mostrarServico() {
+    const QString servico = cmbServico->currentData().toString();
+    const bool invidious = servico == QLatin1String("invidious");
+    const bool web = servico == QLatin1String("web");
+    labelChave->setVisible(!invidious && !web);
+    txtChave->setVisible(!invidious && !web);
+    labelInstancia->setVisible(invidious);
+    txtInstancia->setVisible(invidious);
+    btnTestarChave->setVisible(!web);
+    if (!catalogo_)
+        return;
+    btnTestarChave->setText(catalogo_->texto(invidious ? 333 : 179));
+    // While the environment gives a key, it is the one used, whatever the box holds.
+    if (web)
+        labelNotaChave->setText(catalogo_->texto(339));
+    else if (invidious)
+        labelNotaChave->setText(catalogo_->texto(349));
+    else
+        labelNotaChave->setText(qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed().isEmpty()
+                                    ? catalogo_->texto(187)
+                                    : catalogo_->texto(188));
+}
+
+EscolhaServico SecaoYouTube::escolha() const {
+    EscolhaServico e;
+    e.servico = cmbServico->currentData().toString();
+    e.chave = chaveEscolhida();
+    e.instancia = txtInstancia->text().trimmed();
+    while (e.instancia.endsWith(u'/'))
+        e.instancia.chop(1);
+    return e;
 }
 
 QString SecaoYouTube::chaveEscolhida() const {
@@ -92,14 +132,16 @@ void SecaoYouTube::btnTestarChaveClick() {
         CursorEspera cursor;
     };
     auto emCurso = std::make_shared<TesteEmCurso>(std::move(*vez));
-    labelResultadoChave->setText(catalogo_ ? catalogo_->texto(180) : QString());
+    // What is tried is what the boxes hold now, not what is stored.
+    const std::shared_ptr<ServicoYouTube> servico = novoServicoYouTube(escolha());
+    const bool instancia = escolha().servico == QLatin1String("invidious");
+    labelResultadoChave->setText(catalogo_ ? catalogo_->texto(instancia ? 334 : 180) : QString());
     btnTestarChave->setEnabled(false);
-    testarChave(cliente_, chaveEscolhida(), this, [this, emCurso](ResultadoChave resultado) {
+    servico->testar(cliente_, this, [this, emCurso, servico](ResultadoTeste resultado) {
         emCurso->cursor.restaurar();
         emCurso->vez.liberar();
         btnTestarChave->setEnabled(true);
-        labelResultadoChave->setText(catalogo_ ? catalogo_->texto(mensagemResultadoChave(resultado))
-                                               : QString());
+        labelResultadoChave->setText(catalogo_ ? catalogo_->texto(resultado.mensagem) : QString());
     });
 }
 

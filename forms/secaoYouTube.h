@@ -1,6 +1,6 @@
 #pragma once
 
-#include "servicoYouTube.h"
+#include "youtube/servico.h"
 
 #include <QGroupBox>
 
@@ -14,20 +14,23 @@ namespace mirvane {
 
 class Catalogo;
 
-// The block of the options that chooses the YouTube service and holds the Data API key, with a
-// button that tries the key and says in plain words what YouTube thinks of it.
+// The block of the options that chooses the YouTube service and holds the Data API key (v3) or the
+// Invidious instance, with a button that tries the key or the instance and says in plain words what
+// came back.
 class SecaoYouTube : public QGroupBox {
     Q_OBJECT
 public:
     SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai);
 
-    // Texts, and the service and key as stored in the settings (not the key of the environment).
-    void preparar(const Catalogo& catalogo, Servico servico, const QString& chave);
+    // Texts, and the service, key and instance as stored in the settings (not the key of the
+    // environment).
+    void preparar(const Catalogo& catalogo, const EscolhaServico& escolha);
 
-    Servico servicoEscolhido() const;
+    // The boxes' values as they would be stored.
+    EscolhaServico escolha() const;
     QString chaveEscolhida() const;
 
-    // Tries the key in the box with one request of one quota unit.
+    // Tries the key (one request of one quota unit) or the instance (one search page) in the box.
     void btnTestarChaveClick();
 
     QLabel* labelServico;
@@ -37,8 +40,13 @@ public:
     QPushButton* btnTestarChave;
     QLabel* labelResultadoChave;
     QLabel* labelNotaChave;
+    QLabel* labelInstancia;
+    QLineEdit* txtInstancia;
 
 private:
+    // The rows and texts that belong to the service in the list.
+    void mostrarServico();
+
     QNetworkAccessManager& cliente_;
     const Catalogo* catalogo_ = nullptr;
 };

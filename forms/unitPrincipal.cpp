@@ -264,7 +264,7 @@ void TformPrincipalYTB::FormCreate() {
         // Without its library the program still plays and searches: the failure is told once here.
         abrirBiblioteca();
         criarNavegador();
-        webNavega->navegar(QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php")));
+        carregarPaginaFabricante();
         formPesquisa_->ajustarNavegador();
     } catch (const Erro& e) {
         // The window still opens; a play creates the player browser when it is missing.
@@ -352,8 +352,71 @@ void TformPrincipalYTB::criarNavegador() {
     }
     webNavega = Navegador::criar(area);
     webNavega->setObjectName(QStringLiteral("webNavega"));
+    webNavega->antesDeNavegar = [this](const QUrl& endereco) { return webNavegaBeforeNavigate2(endereco); };
     area->layout()->addWidget(webNavega);
     webNavega->show();
+}
+
+void TformPrincipalYTB::carregarPaginaFabricante() {
+    const QPointer<Navegador> inicial = webNavega;
+    const auto resolvido = std::make_shared<bool>(false);
+    // Only while the start page is still what the player shows: a play meanwhile made a new browser.
+    const auto trocar = [this, inicial, resolvido] {
+        if (*resolvido)
+            return;
+        *resolvido = true;
+        if (inicial && webNavega == inicial)
+            mostrarPaginaInicial();
+    };
+    connect(webNavega, &Navegador::carregado, this, [trocar, resolvido](bool ok) {
+        if (ok)
+            *resolvido = true;
+        else
+            trocar(); // offline, or the site refused
+    });
+    QTimer::singleShot(tempoLimiteTransferencia(), this, trocar);
+    webNavega->navegar(QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php")));
+}
+
+void TformPrincipalYTB::mostrarPaginaInicial() {
+    if (!webNavega)
+        criarNavegador();
+    QList<VideoTocado> tocados;
+    if (absBasePrincipal.isOpen()) {
+        try {
+            tocados = ultimosTocados(absBasePrincipal);
+        } catch (const Erro&) {
+            // A library that cannot be read only leaves the list empty.
+        }
+    }
+    const QString servico = langIdioma.texto(mensagemNomeServico(escolhaServico().servico));
+    webNavega->mostrarPagina(montarPaginaInicial(langIdioma, servico, tocados), enderecoPaginaInicial());
+}
+
+bool TformPrincipalYTB::webNavegaBeforeNavigate2(const QUrl& endereco) {
+    const AcaoPaginaInicial acao = lerAcaoPaginaInicial(endereco);
+    if (acao.tipo == AcaoPaginaInicial::Tipo::nenhuma)
+        return true;
+    // While another command runs the click is refused and only cancels the navigation.
+    if (recusarSeOcupado(QStringLiteral("start page")))
+        return false;
+    // The engine asks from inside its own event: the command, which may wait, runs just after.
+    QTimer::singleShot(0, this, [this, acao] {
+        if (recusarSeOcupado(QStringLiteral("start page")))
+            return;
+        if (acao.tipo == AcaoPaginaInicial::Tipo::opcoes) {
+            const QPointer<Navegador> antes = webNavega;
+            mpopOpcaoClick();
+            // The page names the service, which may have changed.
+            if (webNavega && webNavega == antes && webNavega->endereco() == enderecoPaginaInicial())
+                mostrarPaginaInicial();
+            return;
+        }
+        txtVideo->setText(enderecoAssistir(acao.idVideo));
+        codigo_categoria_universal = QString::number(acao.categoria);
+        btnPlay->click();
+    });
+    return false;
 }
 
 void TformPrincipalYTB::atualizarInformacao() {
@@ -402,8 +465,19 @@ AcessoYouTube TformPrincipalYTB::acessoYouTube() const {
     return lerAcessoYouTube(ArquivoIni(QString(), QStringList()));
 }
 
+EscolhaServico TformPrincipalYTB::escolhaServico() const {
+    if (arquivoConfig)
+        return lerEscolhaServico(*arquivoConfig);
+    // Without the settings file: the service of a fresh install, with the key of the environment.
+    return lerEscolhaServico(ArquivoIni(QString(), QStringList()));
+}
+
+std::unique_ptr<ServicoYouTube> TformPrincipalYTB::servicoYouTube() const {
+    return novoServicoYouTube(escolhaServico());
+}
+
 bool TformPrincipalYTB::ehEnderecoVideoAtual(const QString& texto) const {
-    return ehEnderecoVideoServico(acessoYouTube(), texto);
+    return servicoYouTube()->ehEnderecoVideo(texto);
 }
 
 void TformPrincipalYTB::txtVideoChange(const QString& texto) {
@@ -439,7 +513,8 @@ void TformPrincipalYTB::btnPlayClick() {
         executarBusca();
 }
 
-bool TformPrincipalYTB::executarProtegido(const QString& comando, const std::function<void()>& passos,
+bool TformPrincipalYTB::executarProtegido(const QString& comando, const ServicoYouTube& servico,
+                                          const std::function<void()>& passos,
                                           const std::function<void()>& depois) {
     auto vez = ocupar(comando);
     if (!vez)
@@ -453,14 +528,9 @@ bool TformPrincipalYTB::executarProtegido(const QString& comando, const std::fun
         if (!eu)
             return false;
         cursor.restaurar();
-        // A refused key and a video YouTube does not give say why; anything else is the one message
-        // of a failed play or search.
-        if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
-            dialogos::erro(this, explicarRecusaChave(recusa->motivo(), acessoYouTube(), false, langIdioma));
-        else if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
-            dialogos::erro(this, langIdioma.texto(indisponivel->mensagem()));
-        else
-            dialogos::erro(this, langIdioma.texto(128));
+        // A refused key, a video the service does not give or a page that changed say why; anything
+        // else is the one message of a failed play or search.
+        dialogos::erro(this, textoErroServico(e, servico, langIdioma, langIdioma.texto(128)));
     }
     if (!eu)
         return false;
@@ -478,44 +548,58 @@ void TformPrincipalYTB::executarPlay() {
     if (codigo_categoria_universal.isEmpty())
         codigo_categoria_universal = QStringLiteral("0");
     const QString categoria = codigo_categoria_universal;
-    const AcessoYouTube acesso = acessoYouTube();
+    const std::shared_ptr<ServicoYouTube> servico = servicoYouTube();
     executarProtegido(
-        QStringLiteral("play"), [this, endereco, categoria, acesso, eu = QPointer<TformPrincipalYTB>(this)] {
+        QStringLiteral("play"), *servico,
+        [this, endereco, categoria, servico, eu = QPointer<TformPrincipalYTB>(this)] {
             // Looked up aside: a failed play leaves the video playing, its caption and its strip as
             // they were.
             DadosVideo novo;
             const std::optional<ErroYouTube::Motivo> recusa =
-                carregarVideo(*gerenciadorHTTP, acesso, endereco, novo);
+                servico->carregarVideo(*gerenciadorHTTP, endereco, novo);
             if (!eu)
                 return;
             VideoAtual = novo;
             url_universal = endereco;
             criarNavegador();
-            const auto tempoSalvo = [this, categoria](const QString& id) {
+            // Whether the video is in the category it was played from: a play from the library.
+            const auto daBiblioteca = std::make_shared<bool>(false);
+            const auto tempoSalvo = [this, categoria, daBiblioteca](const QString& id) {
                 // A library that cannot be read only loses the saved start time.
                 if (!absBasePrincipal.isOpen())
                     return qint64(-1);
                 QString codigo = categoria;
                 try {
-                    return tempoVideo(absBasePrincipal, id, codigo, false);
+                    const qint64 t = tempoVideo(absBasePrincipal, id, codigo, false);
+                    *daBiblioteca = t >= 0 && categoria != QLatin1String("0");
+                    return t;
                 } catch (const ErroBancoDados&) {
                     return qint64(-1);
                 }
             };
-            if (acesso.v3()) {
-                // Today's embed refuses to play without a Referer: it is framed in a page of ours
-                // that the engine takes for one loaded from our own https address.
-                const QString embed = montarEnderecoEmbed(endereco, tempoSalvo);
-                webNavega->mostrarPagina(montarPaginaPlayer(embed), QUrl(enderecos().paginaPlayer));
-            } else {
-                webNavega->navegar(QUrl(montarEnderecoPlayer(endereco, true, tempoSalvo)));
-            }
+            const PaginaPlayer pagina = servico->paginaPlayer(endereco, tempoSalvo);
+            if (pagina.html.isEmpty())
+                webNavega->navegar(pagina.endereco);
+            else
+                webNavega->mostrarPagina(pagina.html, pagina.base);
             definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
             atualizarInformacao();
+            if (*daBiblioteca) {
+                // Kept for the start page, under the title the library gives it.
+                QString titulo = VideoAtual.titulo;
+                try {
+                    const QString guardado =
+                        lerTituloDescricao(absBasePrincipal, VideoAtual.id, categoria.toLongLong()).first;
+                    if (!guardado.isEmpty())
+                        titulo = guardado;
+                } catch (const Erro&) {
+                }
+                registrarTocado(absBasePrincipal, VideoAtual.id, titulo, categoria.toLongLong());
+            }
             // Playing needs no key: the refusal is told once, and the plays go on without it.
             if (recusa && !avisouChaveRecusada_) {
                 avisouChaveRecusada_ = true;
-                dialogos::aviso(this, explicarRecusaChave(*recusa, acesso, true, langIdioma));
+                dialogos::aviso(this, servico->explicarRecusa(*recusa, true, langIdioma));
             }
         });
 }
@@ -525,9 +609,9 @@ void TformPrincipalYTB::executarBusca() {
     const QString modelo =
         arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
                       : QString();
-    const AcessoYouTube acesso = acessoYouTube();
-    executarProtegido(QStringLiteral("search"), [this, palavras, modelo, acesso] {
-        formPesquisa_->executarPesquisa(palavras, modelo, acesso);
+    const std::shared_ptr<ServicoYouTube> servico = servicoYouTube();
+    executarProtegido(QStringLiteral("search"), *servico, [this, palavras, modelo, servico] {
+        formPesquisa_->executarPesquisa(palavras, modelo, *servico);
     });
 }
 
@@ -565,8 +649,8 @@ void TformPrincipalYTB::mpopIdiomasClick() {
         return;
     const auto escolha = chooser.escolha();
     if (escolha) {
-        bool gravado =
-            arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"), escolha->arquivo);
+        bool gravado = arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"),
+                                                  escolha->arquivo);
         // A file's count of 0 or less is not copied: it would mean nothing to an older copy either.
         if (quantidadeValida(escolha->quantidade))
             gravado = arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),

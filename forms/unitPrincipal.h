@@ -2,6 +2,7 @@
 
 #include "catalogo.h"
 #include "servicoYouTube.h"
+#include "youtube/servico.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -119,8 +120,17 @@ public:
 
     // The YouTube service and key of the settings ([youtube]), read again at each call.
     AcessoYouTube acessoYouTube() const;
+    // The service of the settings ([youtube] servico, chave, instancia), read again at each call: a
+    // command asks once, at its start.
+    EscolhaServico escolhaServico() const;
+    std::unique_ptr<ServicoYouTube> servicoYouTube() const;
     // Whether a text is a video address for the service of the settings.
     bool ehEnderecoVideoAtual(const QString& texto) const;
+
+    // Our own start page in the player area (the maker's page did not load).
+    void mostrarPaginaInicial();
+    // A navigation of the player browser is about to happen: the start page's links are taken here.
+    bool webNavegaBeforeNavigate2(const QUrl& endereco);
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -131,6 +141,8 @@ protected:
 
 private:
     void FormCreate();
+    // The maker's start page, replaced by ours when it fails or does not load within the time-out.
+    void carregarPaginaFabricante();
     void montarControles();
     void montarMenu();
     void semearConfiguracao();
@@ -142,8 +154,8 @@ private:
     // Runs the steps of a play or search holding the busy state, with the hourglass; a failure shows
     // message 128. depois runs in any case before the state is given back. False when the command was
     // refused or the window went away meanwhile.
-    bool executarProtegido(const QString& comando, const std::function<void()>& passos,
-                           const std::function<void()>& depois = {});
+    bool executarProtegido(const QString& comando, const ServicoYouTube& servico,
+                           const std::function<void()>& passos, const std::function<void()>& depois = {});
     // While a command waits, nothing that starts another one can be reached.
     void acompanharOcupacao(bool ocupado);
 

@@ -39,7 +39,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 7;
+constexpr int versaoAtual = 8;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -409,6 +409,15 @@ void passoVersao7(const QSqlDatabase& bd) {
                       });
 }
 
+// Version 8: the videos last played from the library, newest the highest ordem, for the start page.
+void passoVersao8(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "CREATE TABLE tb_tocados (ordem INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " video_codigo TEXT NOT NULL UNIQUE, video_titulo TEXT NOT NULL,"
+                          " categoria_codigo INTEGER NOT NULL)",
+                      });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -418,7 +427,7 @@ void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
                                                    &passoSemMudanca, &passoSemMudanca, &passoVersao6,
-                                                   &passoVersao7};
+                                                   &passoVersao7,    &passoVersao8};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -1065,5 +1074,36 @@ bool objetoDeLayoutAntigo(const QString& nome) {
 }
 
 } // namespace interno
+
+bool registrarTocado(QSqlDatabase bd, const QString& idVideo, const QString& titulo, qint64 codigoCategoria) {
+    QSqlQuery q(bd);
+    // A video played again moves to the top: its old row goes and a new one comes in.
+    if (!q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO tb_tocados (video_codigo, video_titulo, categoria_codigo)"
+                           " VALUES (?, ?, ?)")))
+        return false;
+    q.addBindValue(idVideo);
+    q.addBindValue(titulo);
+    q.addBindValue(codigoCategoria);
+    if (!q.exec())
+        return false;
+    // Only the last few are ever shown.
+    QSqlQuery poda(bd);
+    return poda.exec(QStringLiteral("DELETE FROM tb_tocados WHERE ordem NOT IN"
+                                    " (SELECT ordem FROM tb_tocados ORDER BY ordem DESC LIMIT %1)")
+                         .arg(maximoTocados));
+}
+
+QList<VideoTocado> ultimosTocados(QSqlDatabase bd) {
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT video_codigo, video_titulo, categoria_codigo FROM tb_tocados"
+                               " ORDER BY ordem DESC LIMIT %1")
+                    .arg(maximoTocados)))
+        throw Erro(q.lastError().text());
+    QList<VideoTocado> lista;
+    while (q.next())
+        lista.append(VideoTocado{q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong()});
+    return lista;
+}
 
 } // namespace mirvane

@@ -159,6 +159,16 @@ void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString
 qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao);
 void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria);
 
+// A video played from the library, for the start page: the last maximoTocados, newest first.
+struct VideoTocado {
+    QString id;
+    QString titulo;
+    qint64 categoria = 0;
+};
+inline constexpr int maximoTocados = 10;
+bool registrarTocado(QSqlDatabase bd, const QString& idVideo, const QString& titulo, qint64 codigoCategoria);
+QList<VideoTocado> ultimosTocados(QSqlDatabase bd); // throws Erro
+
 // videoNaCategoria and inserirVideo for a long series of videos (an import, a channel copy): the same
 // statements, each run on its own with no transaction around them, but prepared once for the whole
 // series. While it lives, a lock held by another program is waited for a short while only

@@ -1,6 +1,7 @@
 #include "canalUploads.h"
 
-#include "canalV3.h"
+#include "youtube/v2.h"
+#include "youtube/v3.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "textoJson.h"
@@ -193,14 +194,29 @@ QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                  QuantidadeCanal quantidade, const AcessoYouTube& acesso) {
     if (acesso.v3())
-        return std::make_unique<ListagemCanalV3>(cliente, acesso.chave, canal, quantidade);
-    return std::make_unique<ListagemCanalFeed>(cliente, canal, quantidade);
+        return ServicoV3(acesso).listarCanal(cliente, canal, quantidade);
+    return ServicoV2().listarCanal(cliente, canal, quantidade);
+}
+
+std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                                 QuantidadeCanal quantidade, const EscolhaServico& escolha) {
+    return novoServicoYouTube(escolha)->listarCanal(cliente, canal, quantidade);
 }
 
 QNetworkReply* ListagemCanal::enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido) {
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
     resposta_ = cliente.get(pedido);
+    limitarTamanhoResposta(resposta_);
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
+    return resposta_;
+}
+
+QNetworkReply* ListagemCanal::enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido,
+                                        const QByteArray& corpo) {
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    resposta_ = cliente.post(pedido, corpo);
     limitarTamanhoResposta(resposta_);
     QTimer::singleShot(tempoLimiteTransferencia(), resposta_.data(), &QNetworkReply::abort);
     return resposta_;

@@ -2,6 +2,7 @@
 
 #include "servicoYouTube.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,8 @@ class QNetworkReply;
 class QNetworkRequest;
 
 namespace mirvane {
+
+struct EscolhaServico;
 
 // One upload of a channel, as the channel import window lists it.
 struct VideoCanal {
@@ -91,6 +94,8 @@ protected:
     // Sends a GET and keeps its reply as the one awaited. The whole answer gets the transfer
     // time-out counted from here, so a body that trickles in ends too.
     QNetworkReply* enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido);
+    // The same for a POST of corpo.
+    QNetworkReply* enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido, const QByteArray& corpo);
     // Gives up the reply awaited, if any: it is aborted and no signal of it reaches the listing.
     void largarResposta();
 
@@ -102,6 +107,9 @@ protected:
 // with the key.
 std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                  QuantidadeCanal quantidade, const AcessoYouTube& acesso);
+// The listing of the service the settings choose (any of the four).
+std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                                 QuantidadeCanal quantidade, const EscolhaServico& escolha);
 
 // The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line as each page
 // comes. It ends at the feed's total, at a page shorter than 25 and at 1,000 uploads; a channel that

@@ -6,7 +6,9 @@
 #include "metadados.h"
 #include "textoJson.h"
 #include "videoEndereco.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
+#include "youtube/v2.h"
+#include "youtube/v3.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -138,47 +140,23 @@ int mensagemResultadoChave(ResultadoChave resultado) {
     return 186;
 }
 
+// The functions of the two services of old, kept for their callers: each is the service's own now.
 bool ehEnderecoVideoServico(const AcessoYouTube& acesso, const QString& texto) {
-    return acesso.v3() ? reconhecerEnderecoVideo(texto).has_value() : ehEnderecoVideo(texto);
+    return acesso.v3() ? ServicoV3(acesso).ehEnderecoVideo(texto) : ServicoV2().ehEnderecoVideo(texto);
 }
-
-namespace {
-QString idV3(const QString& endereco) {
-    const auto video = reconhecerEnderecoVideo(endereco);
-    if (!video)
-        throw Erro(QStringLiteral("Not a video address: ") + endereco);
-    return video->id;
-}
-} // namespace
 
 std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const AcessoYouTube& acesso,
                                                  const QString& endereco, DadosVideo& destino) {
-    if (!acesso.v3()) {
-        carregarVideoAtual(cliente, endereco, destino);
-        return std::nullopt;
-    }
-    destino.redefinir();
-    const QString id = idV3(endereco);
-    if (!acesso.temChave()) {
-        carregarVideoOembed(cliente, id, destino);
-        return std::nullopt;
-    }
-    try {
-        carregarVideoV3(cliente, acesso.chave, id, destino);
-        return std::nullopt;
-    } catch (const ErroYouTube& e) {
-        carregarVideoOembed(cliente, id, destino);
-        return e.motivo();
-    }
+    if (!acesso.v3())
+        return ServicoV2().carregarVideo(cliente, endereco, destino);
+    return ServicoV3(acesso).carregarVideo(cliente, endereco, destino);
 }
 
 QStringList consultarDetalhes(QNetworkAccessManager& cliente, const AcessoYouTube& acesso,
                               const QString& endereco) {
     if (!acesso.v3())
-        return consultarDetalhesVideo(cliente, endereco);
-    const QString id = idV3(endereco);
-    return acesso.temChave() ? consultarDetalhesV3(cliente, acesso.chave, id)
-                             : consultarDetalhesOembed(cliente, id);
+        return ServicoV2().consultarDetalhes(cliente, endereco);
+    return ServicoV3(acesso).consultarDetalhes(cliente, endereco);
 }
 
 } // namespace mirvane

@@ -573,16 +573,17 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 7);
-        // The three tables, one counter for the search and the resume positions; nothing derived from
-        // the titles.
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
+        // The three tables, one counter for the search, the resume positions and the videos last
+        // played; nothing derived from the titles.
         QSqlQuery tabelas(bd_);
         QVERIFY(tabelas.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s));
         QStringList nomes;
         while (tabelas.next())
             nomes.append(tabelas.value(0).toString());
-        QCOMPARE(nomes, (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
-                                     u"tb_contador_titulos"_s, u"tb_retomar"_s, u"tb_videos"_s}));
+        QCOMPARE(nomes,
+                 (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
+                              u"tb_contador_titulos"_s, u"tb_retomar"_s, u"tb_tocados"_s, u"tb_videos"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
@@ -626,7 +627,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 7);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
         QSqlQuery objetos(bd_);
         QVERIFY(objetos.exec(u"SELECT type || ' ' || name FROM sqlite_master"
                              " WHERE name NOT LIKE 'sqlite%' ORDER BY type, name"_s));
@@ -637,9 +638,9 @@ private slots:
                  (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
                               u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
                               u"index ix_videos_titulos"_s, u"table tb_biblioteca"_s, u"table tb_categoria"_s,
-                              u"table tb_contador_titulos"_s, u"table tb_retomar"_s, u"table tb_videos"_s,
-                              u"trigger tr_titulos_alterado"_s, u"trigger tr_titulos_fora_de_ordem"_s,
-                              u"trigger tr_titulos_removido"_s}));
+                              u"table tb_contador_titulos"_s, u"table tb_retomar"_s, u"table tb_tocados"_s,
+                              u"table tb_videos"_s, u"trigger tr_titulos_alterado"_s,
+                              u"trigger tr_titulos_fora_de_ordem"_s, u"trigger tr_titulos_removido"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));

@@ -419,7 +419,7 @@ private slots:
         QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
         QCOMPARE(todasLinhas(bd), antes);
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%busca%'"_s), 0);
-        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 7);
+        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 8);
         conferirBusca(bd);
         bd = QSqlDatabase();
     }

@@ -34,3 +34,14 @@ private:
 };
 
 } // namespace mirvane
+
+namespace mirvane {
+
+// The invidious service chosen without an instance to ask: commands show message 347.
+class ErroSemInstancia : public Erro {
+public:
+    ErroSemInstancia() : Erro(QStringLiteral("No Invidious instance is set.")) {}
+    int mensagem() const noexcept { return 347; }
+};
+
+} // namespace mirvane

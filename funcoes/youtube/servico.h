@@ -15,6 +15,7 @@
 // ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
 #include "canalUploads.h"
+#include "metadados.h"
 #include "pesquisa.h"
 #include "servicoYouTube.h"
 
@@ -23,7 +24,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,25 +36,30 @@ class QNetworkAccessManager;
 namespace mirvane {
 
 class ArquivoIni;
+class Catalogo;
 struct DadosVideo;
 struct ModeloPesquisa;
 
-// What the results window's order list offers on a service: an order it lacks is mapped to the
-// nearest it has, and the window shows that item disabled with the hint.
+// What the results window's order list offers on a service: an order it lacks is served by the
+// nearest it has (posicao), and the window shows that item disabled with the hint.
 struct OrdemOferecida {
     bool exata = true;
-    QString dica; // why it is only near (catalogue text); empty when exata
+    int posicao = 0; // the position of the order actually asked for
+    QString dica;    // why it is only near (catalogue text); empty when exata
 };
 
-// What a key or an instance answered when tried (Options' try button).
-enum class ResultadoTeste {
-    funciona,
-    recusada,
-    semCota,
-    acessoNaoConfigurado,
-    vazia,
-    semResposta,
-    paginaMudou
+// How the player shows a video: an address to open, or a page of ours (html) loaded under base.
+struct PaginaPlayer {
+    QUrl endereco;
+    QString html;
+    QUrl base;
+};
+
+// What a key or an instance answered when tried (Options' try button): the catalogue message that
+// says it, and whether it works.
+struct ResultadoTeste {
+    int mensagem = 0;
+    bool funciona = false;
 };
 
 class ServicoYouTube {
@@ -63,48 +71,76 @@ public:
 
     // Whether the address box holds a video address this service plays (v2 the 2015 recogniser,
     // the others the forms people copy today).
-    virtual bool ehEnderecoVideo(const QString& texto) const = 0;
+    virtual bool ehEnderecoVideo(const QString& texto) const;
 
-    // The play lookup: fills destino (redefinir() first), throws keeping what was read.
-    virtual void carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
-                               DadosVideo& destino) = 0;
+    // The play lookup: fills destino (redefinir() first), throws keeping what was read. A key the
+    // service refused but played past (v3 through oEmbed) is given back for the caller to tell.
+    virtual std::optional<ErroYouTube::Motivo>
+    carregarVideo(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino) = 0;
+    // What the player opens for a video address already looked up; tempoSalvo as montarEnderecoEmbed.
+    virtual PaginaPlayer paginaPlayer(const QString& endereco,
+                                      const std::function<qint64(const QString&)>& tempoSalvo) const;
 
     // The details list of the details window: likes, dislikes, title, duration, id, views, date,
     // author, description, channel id; "X" where unknown.
     virtual QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) = 0;
 
-    // Search: words as typed, the positions of the window's date (any/today/week/month) and order
-    // (date/viewCount/relevance/rating) lists; at most 50 entries with the values the page shows.
-    virtual QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
-                                             int posicaoData, int posicaoOrdem, const QDateTime& agora) = 0;
-    // The results page. By default the entries above through the template; v2 overrides it to keep
-    // rendering the feed lines as it does today.
+    // Up to 50 videos by id, for the library's imports: v3 in one videos.list, the others one lookup a
+    // video. The videos found come in the order asked; an id the service does not give (removed,
+    // private, blocked) is left out. None when the service could not be asked at all (no network, a
+    // refused key, a changed page), so that the caller keeps what it has.
+    virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
+                                                           const QStringList& ids);
+
+    // The results page of a search: words as typed, the positions of the window's date
+    // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries.
+    // By default pesquisar's entries through the template; v2 renders the feed lines as it always did.
     virtual QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora);
-    // How the order at that position is served here.
-    virtual OrdemOferecida ordem(int /*posicaoOrdem*/) const { return {}; }
+                                   const QDateTime& agora, const TextosPesquisa& textos);
+    virtual QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
+                                             int posicaoData, int posicaoOrdem, const QDateTime& agora,
+                                             const TextosPesquisa& textos) = 0;
+    // How the order at that position is served here; the hint comes from the catalogue.
+    virtual OrdemOferecida ordem(int posicaoOrdem, const Catalogo& catalogo) const;
 
     // The listing of a channel's uploads (id "UC...", handle "@name" or 2015 user name), not started.
     virtual std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                        QuantidadeCanal quantidade) = 0;
 
+    // What the user is told of a key the service refused (tocaSemChave: the video played without it).
+    virtual QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                                   const Catalogo& catalogo) const;
+
     // Tries the key (v3) or the instance (invidious) without waiting; fim runs from the event loop
-    // unless contexto goes first. Services without either answer funciona at once.
+    // unless contexto goes first. Services without either answer at once that they need nothing.
     virtual void testar(QNetworkAccessManager& cliente, QObject* contexto,
-                        std::function<void(ResultadoTeste)> fim) = 0;
+                        std::function<void(ResultadoTeste)> fim);
 };
 
 // [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no
 // servico keeps meaning v3), chave and instancia.
 struct EscolhaServico {
-    QString servico;   // v2, v3, web, invidious
-    QString chave;     // v3
+    QString servico; // v2, v3, web, invidious
+    QString chave;   // v3
+    bool chaveDoAmbiente = false;
     QString instancia; // invidious: base address of the instance
 };
 EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente = true);
+// Writes servico, chave and instancia. The file then may hold a key, so it is made its owner's alone.
+bool gravarEscolhaServico(ArquivoIni& config, const EscolhaServico& escolha);
+// The values of servico, in the order Options lists them.
+QStringList nomesServicos();
+// The catalogue message that names a service to the user.
+int mensagemNomeServico(const QString& servico);
 
 // The service a command works with, made from the settings read at the command's start.
 std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha);
+
+// What a command tells of a failure of the service: a refused key, a video the service does not give
+// or will not play (128 and its reason), a changed page (270), no instance (347); outro for anything
+// else.
+QString textoErroServico(const std::exception& e, const ServicoYouTube& servico, const Catalogo& catalogo,
+                         const QString& outro);
 
 } // namespace mirvane

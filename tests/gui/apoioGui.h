@@ -90,6 +90,11 @@ inline void usarServicoV2(ArquivoIni& config) {
     config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v2"));
 }
 
+// Tests of the Data API v3 behaviour choose it: a fresh install is on the keyless web service.
+inline void usarServicoV3(ArquivoIni& config) {
+    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v3"));
+}
+
 // Saves a picture of a window for a person to look at.
 inline void guardarImagem(QWidget* janela, const QString& nome) {
     const QString pasta = QString::fromUtf8(qgetenv("MIRVANE_IMAGENS"));

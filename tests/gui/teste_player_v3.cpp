@@ -82,8 +82,9 @@ void TestePlayerV3::initTestCase() {
     definirEnderecos(e);
     definirTempoLimiteTransferencia(3000);
     gravador.instalar();
-    // A fresh install: today's service, no key.
+    // The Data API service, no key.
     janela = std::make_unique<TformPrincipalYTB>();
+    usarServicoV3(*janela->arquivoConfig);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     QVERIFY(janela->acessoYouTube().v3());

@@ -338,6 +338,15 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
             palavras = corpo.value(QStringLiteral("query")).toString();
             lerParametros(corpo.value(QStringLiteral("params")).toString().toLatin1(), ordem, dias);
         }
+        if (palavras == palavrasPaginaMudou())
+            return json(
+                200,
+                comContexto(QJsonObject{
+                    {QStringLiteral("contents"),
+                     QJsonObject{{QStringLiteral("searchResultsPageViewModel"),
+                                  QJsonObject{{QStringLiteral("sections"),
+                                               QJsonArray{QJsonObject{{QStringLiteral("kind"),
+                                                                       QStringLiteral("video")}}}}}}}}}));
         const QList<VideoAmostra> achados =
             pesquisarCatalogo(palavras, ordem, dias > 0 ? agora().addDays(-dias) : QDateTime());
         QJsonArray itens;
@@ -384,6 +393,11 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
         const QString id = corpo.value(QStringLiteral("videoId")).toString();
         const VideoAmostra* v = video(id);
         if (recurso == QLatin1String("player")) {
+            if (id == idPaginaMudou())
+                return json(
+                    200, comContexto(QJsonObject{{QStringLiteral("playerViewModel"),
+                                                  QJsonObject{{QStringLiteral("video"),
+                                                               QJsonObject{{QStringLiteral("id"), id}}}}}}));
             if (id == idEntrarWeb())
                 return json(200,
                             comContexto(QJsonObject{
@@ -588,6 +602,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderInvidious(const Requisicao& 
             desde = agora().addDays(-7);
         else if (data == QLatin1String("month"))
             desde = agora().addDays(-30);
+        if (q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded) == palavrasPaginaMudou())
+            return json(200, QJsonObject{{QStringLiteral("results"), QJsonArray{}}});
         const QList<VideoAmostra> achados = pesquisarCatalogo(
             q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
             ordens.value(q.queryItemValue(QStringLiteral("sort_by")), QStringLiteral("relevance")), desde);
@@ -607,6 +623,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderInvidious(const Requisicao& 
         const QString id = c.mid(7);
         if (id == idEntrarWeb())
             return erro(500, QStringLiteral("Sign in to confirm your age"));
+        if (id == idPaginaMudou())
+            return json(200, QJsonObject{{QStringLiteral("video"), QJsonObject{{QStringLiteral("id"), id}}}});
         const VideoAmostra* v = video(id);
         if (v == nullptr)
             return erro(404, QStringLiteral("This video is unavailable"));

@@ -13,6 +13,7 @@
 //                                     views"); continuationItemRenderer while more remain
 // POST /youtubei/v1/player            {videoId}: videoDetails and microformat; idEntrarWeb() LOGIN_REQUIRED;
 //                                     an unknown id status ERROR "This video is unavailable"
+//                                     idPaginaMudou() an answer of shapes no reader knows
 // POST /youtubei/v1/next              {videoId}: the like button (a count where the catalogue has one)
 // POST /youtubei/v1/browse            {browseId: VLUU...} or {continuation}: 20 uploads a page, newest first;
 //                                     the empty channel answers with a notice; canalSegundaFalha's later pages 500
@@ -30,6 +31,15 @@ namespace mirvane::teste {
 // Known only to the keyless services: a video that asks to sign in (age check).
 inline QString idEntrarWeb() {
     return QStringLiteral("mvEntrar001");
+}
+
+// The answers of a site that changed its shapes: the player answer of this id and the search answer of
+// these words hold nothing the readers know, on both keyless services.
+inline QString idPaginaMudou() {
+    return QStringLiteral("mvMudou0001");
+}
+inline QString palavrasPaginaMudou() {
+    return QStringLiteral("pagina mudou");
 }
 
 // The handle of a catalogue channel: "@" and its legacy user name.

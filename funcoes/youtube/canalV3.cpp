@@ -1,9 +1,9 @@
-#include "canalV3.h"
+#include "youtube/canalV3.h"
 
 #include "enderecos.h"
 #include "erro.h"
 #include "textoJson.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

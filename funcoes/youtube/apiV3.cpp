@@ -1,4 +1,4 @@
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
 
 #include "enderecos.h"
 #include "erro.h"

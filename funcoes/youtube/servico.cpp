@@ -1,0 +1,137 @@
+#include "youtube/servico.h"
+
+#include "arquivoIni.h"
+#include "catalogo.h"
+#include "enderecos.h"
+#include "player.h"
+#include "videoEndereco.h"
+#include "youtube/erros.h"
+#include "youtube/invidiousServico.h"
+#include "youtube/v2.h"
+#include "youtube/v3.h"
+#include "youtube/webServico.h"
+
+#include <QTimer>
+
+namespace mirvane {
+
+namespace {
+const QString secao = QStringLiteral("youtube");
+} // namespace
+
+bool ServicoYouTube::ehEnderecoVideo(const QString& texto) const {
+    return reconhecerEnderecoVideo(texto).has_value();
+}
+
+PaginaPlayer ServicoYouTube::paginaPlayer(const QString& endereco,
+                                          const std::function<qint64(const QString&)>& tempoSalvo) const {
+    // Today's embed refuses to play without a Referer: it is framed in a page of ours that the engine
+    // takes for one loaded from our own https address.
+    PaginaPlayer p;
+    p.html = montarPaginaPlayer(montarEnderecoEmbed(endereco, tempoSalvo));
+    p.base = QUrl(enderecos().paginaPlayer);
+    return p;
+}
+
+std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessManager& cliente,
+                                                               const QStringList& ids) {
+    QList<DadosVideo> videos;
+    for (const QString& id : ids.mid(0, 50)) {
+        DadosVideo v;
+        try {
+            carregarVideo(cliente, enderecoAssistir(id), v);
+            videos.append(v);
+        } catch (const ErroVideoIndisponivel&) {
+        } catch (const ErroVideoBloqueado&) {
+            // A video the service will not give is left out; the others still come.
+        } catch (const Erro&) {
+            return std::nullopt;
+        }
+    }
+    return videos;
+}
+
+QString ServicoYouTube::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
+                                       const QString& palavras, int posicaoData, int posicaoOrdem,
+                                       const QDateTime& agora, const TextosPesquisa& textos) {
+    return montarPaginaEntradas(modelo,
+                                pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos));
+}
+
+OrdemOferecida ServicoYouTube::ordem(int posicaoOrdem, const Catalogo&) const {
+    OrdemOferecida o;
+    o.posicao = posicaoOrdem;
+    return o;
+}
+
+QString ServicoYouTube::explicarRecusa(ErroYouTube::Motivo motivo, bool, const Catalogo& catalogo) const {
+    return catalogo.texto(ErroYouTube(motivo, QString()).mensagem());
+}
+
+void ServicoYouTube::testar(QNetworkAccessManager&, QObject* contexto,
+                            std::function<void(ResultadoTeste)> fim) {
+    QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoTeste{339, true}); });
+}
+
+EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente) {
+    EscolhaServico e;
+    const AcessoYouTube acesso = lerAcessoYouTube(config, comAmbiente);
+    e.chave = acesso.chave;
+    e.chaveDoAmbiente = acesso.chaveDoAmbiente;
+    e.instancia = config.lerTexto(secao, QStringLiteral("instancia")).trimmed();
+    while (e.instancia.endsWith(u'/'))
+        e.instancia.chop(1);
+    const QString servico = config.lerTexto(secao, QStringLiteral("servico")).trimmed().toLower();
+    if (nomesServicos().contains(servico))
+        e.servico = servico;
+    else
+        // Who entered a key before there was a choice meant the Data API.
+        e.servico = e.chave.isEmpty() ? QStringLiteral("web") : QStringLiteral("v3");
+    return e;
+}
+
+bool gravarEscolhaServico(ArquivoIni& config, const EscolhaServico& escolha) {
+    // Only its owner may read the file from the moment it holds the key.
+    config.definirSigiloso(true);
+    return config.gravarTexto(secao, QStringLiteral("servico"), escolha.servico) &&
+           config.gravarTexto(secao, QStringLiteral("chave"), escolha.chave.trimmed()) &&
+           config.gravarTexto(secao, QStringLiteral("instancia"), escolha.instancia.trimmed());
+}
+
+QStringList nomesServicos() {
+    // The order of Options' list: the two of old first, as they always stood.
+    return {QStringLiteral("v3"), QStringLiteral("v2"), QStringLiteral("web"), QStringLiteral("invidious")};
+}
+
+int mensagemNomeServico(const QString& servico) {
+    const QList<int> nomes{176, 177, 330, 331};
+    return nomes.value(int(nomesServicos().indexOf(servico)), 330);
+}
+
+std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha) {
+    if (escolha.servico == QLatin1String("v2"))
+        return std::make_unique<ServicoV2>();
+    if (escolha.servico == QLatin1String("v3"))
+        return std::make_unique<ServicoV3>(
+            AcessoYouTube{Servico::v3, escolha.chave, escolha.chaveDoAmbiente});
+    if (escolha.servico == QLatin1String("invidious"))
+        return std::make_unique<ServicoInvidious>(escolha.instancia);
+    return std::make_unique<ServicoWeb>();
+}
+
+QString textoErroServico(const std::exception& e, const ServicoYouTube& servico, const Catalogo& catalogo,
+                         const QString& outro) {
+    if (const auto* recusa = dynamic_cast<const ErroYouTube*>(&e))
+        return servico.explicarRecusa(recusa->motivo(), false, catalogo);
+    if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
+        return catalogo.texto(indisponivel->mensagem());
+    if (const auto* bloqueado = dynamic_cast<const ErroVideoBloqueado*>(&e))
+        return catalogo.texto(bloqueado->mensagem()) + QStringLiteral("\r\n\r\n") + bloqueado->texto();
+    if (const auto* mudou = dynamic_cast<const ErroPaginaMudou*>(&e))
+        return catalogo.texto(mudou->mensagem());
+    if (const auto* semInstancia = dynamic_cast<const ErroSemInstancia*>(&e))
+        return catalogo.texto(semInstancia->mensagem());
+    return outro;
+}
+
+} // namespace mirvane

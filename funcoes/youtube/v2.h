@@ -1,0 +1,28 @@
+#pragma once
+
+#include "youtube/servico.h"
+
+namespace mirvane {
+
+// The 2015 feeds (gdata, version 2 JSON), which the fake server still speaks: the play feed, the
+// search feed rendered line by line, the uploads feed. No key.
+class ServicoV2 : public ServicoYouTube {
+public:
+    QString nome() const override { return QStringLiteral("v2"); }
+    bool ehEnderecoVideo(const QString& texto) const override;
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+                                                     DadosVideo& destino) override;
+    PaginaPlayer paginaPlayer(const QString& endereco,
+                              const std::function<qint64(const QString&)>& tempoSalvo) const override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
+                           const QString& palavras, int posicaoData, int posicaoOrdem, const QDateTime& agora,
+                           const TextosPesquisa& textos) override;
+    QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
+                                     int posicaoOrdem, const QDateTime& agora,
+                                     const TextosPesquisa& textos) override;
+    std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                               QuantidadeCanal quantidade) override;
+};
+
+} // namespace mirvane

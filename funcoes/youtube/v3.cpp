@@ -1,0 +1,99 @@
+#include "youtube/v3.h"
+
+#include "videoEndereco.h"
+#include "youtube/apiV3.h"
+#include "youtube/canalV3.h"
+
+#include <QJsonArray>
+
+namespace mirvane {
+
+namespace {
+
+QString idV3(const QString& endereco) {
+    const auto video = reconhecerEnderecoVideo(endereco);
+    if (!video)
+        throw Erro(QStringLiteral("Not a video address: ") + endereco);
+    return video->id;
+}
+
+} // namespace
+
+std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManager& cliente,
+                                                            const QString& endereco, DadosVideo& destino) {
+    destino.redefinir();
+    const QString id = idV3(endereco);
+    if (!acesso_.temChave()) {
+        carregarVideoOembed(cliente, id, destino);
+        return std::nullopt;
+    }
+    try {
+        carregarVideoV3(cliente, acesso_.chave, id, destino);
+        return std::nullopt;
+    } catch (const ErroYouTube& e) {
+        carregarVideoOembed(cliente, id, destino);
+        return e.motivo();
+    }
+}
+
+QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
+    const QString id = idV3(endereco);
+    return acesso_.temChave() ? consultarDetalhesV3(cliente, acesso_.chave, id)
+                              : consultarDetalhesOembed(cliente, id);
+}
+
+std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager& cliente,
+                                                          const QStringList& ids) {
+    if (!acesso_.temChave())
+        return ServicoYouTube::consultarLote(cliente, ids);
+    const QStringList pedidos = ids.mid(0, 50);
+    QJsonObject resposta;
+    try {
+        // One request of one quota unit for the whole batch.
+        resposta = pedirApiV3(cliente, acesso_.chave, QStringLiteral("videos"),
+                              QStringLiteral("part=snippet,contentDetails,statistics&id=") +
+                                  QString::fromLatin1(QUrl::toPercentEncoding(pedidos.join(u','), ",")));
+    } catch (const Erro&) {
+        return std::nullopt;
+    }
+    QHash<QString, DadosVideo> lidos;
+    for (const QJsonValue& item : resposta.value(QLatin1String("items")).toArray()) {
+        DadosVideo v;
+        try {
+            lerVideoV3(item.toObject(), v);
+        } catch (const Erro&) {
+            continue;
+        }
+        lidos.insert(v.id, v);
+    }
+    QList<DadosVideo> videos;
+    for (const QString& id : pedidos)
+        if (lidos.contains(id))
+            videos.append(lidos.value(id));
+    return videos;
+}
+
+QList<EntradaPesquisa> ServicoV3::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
+                                            int posicaoData, int posicaoOrdem, const QDateTime& agora,
+                                            const TextosPesquisa& textos) {
+    return pesquisarV3(cliente, acesso_.chave, palavras, posicaoData, posicaoOrdem, agora, textos);
+}
+
+std::unique_ptr<ListagemCanal> ServicoV3::listarCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                                      QuantidadeCanal quantidade) {
+    return std::make_unique<ListagemCanalV3>(cliente, acesso_.chave, canal, quantidade);
+}
+
+QString ServicoV3::explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                                  const Catalogo& catalogo) const {
+    return explicarRecusaChave(motivo, acesso_, tocaSemChave, catalogo);
+}
+
+void ServicoV3::testar(QNetworkAccessManager& cliente, QObject* contexto,
+                       std::function<void(ResultadoTeste)> fim) {
+    testarChave(cliente, acesso_.chave, contexto, [fim = std::move(fim)](ResultadoChave r) {
+        fim(ResultadoTeste{mensagemResultadoChave(r), r == ResultadoChave::funciona});
+    });
+}
+
+} // namespace mirvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "youtube/servico.h"
+
+namespace mirvane {
+
+// The Data API v3 with the user's key; without one, plays and details through oEmbed (title and
+// channel only), and a key YouTube refuses does not stop a play.
+class ServicoV3 : public ServicoYouTube {
+public:
+    explicit ServicoV3(AcessoYouTube acesso) : acesso_(std::move(acesso)) {}
+    QString nome() const override { return QStringLiteral("v3"); }
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+                                                     DadosVideo& destino) override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
+                                                   const QStringList& ids) override;
+    QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
+                                     int posicaoOrdem, const QDateTime& agora,
+                                     const TextosPesquisa& textos) override;
+    std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                               QuantidadeCanal quantidade) override;
+    QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
+                           const Catalogo& catalogo) const override;
+    void testar(QNetworkAccessManager& cliente, QObject* contexto,
+                std::function<void(ResultadoTeste)> fim) override;
+
+private:
+    AcessoYouTube acesso_;
+};
+
+} // namespace mirvane

@@ -1,0 +1,129 @@
+#include "youtube/webServico.h"
+
+#include "metadados.h"
+#include "videoEndereco.h"
+#include "youtube/erros.h"
+#include "youtube/pedidoPost.h"
+#include "youtube/web.h"
+
+namespace mirvane {
+
+namespace {
+
+QString idVideo(const QString& endereco) {
+    const auto video = reconhecerEnderecoVideo(endereco);
+    if (!video)
+        throw Erro(QStringLiteral("Not a video address: ") + endereco);
+    return video->id;
+}
+
+PedidoWeb pedidoVideo(const QString& id) {
+    PedidoWeb p;
+    p.videoId = id;
+    return p;
+}
+
+// The next answer only adds the likes: a failure there costs them, not the play.
+QJsonObject respostaNext(QNetworkAccessManager& cliente, const QString& id) {
+    try {
+        return pedirWeb(cliente, QStringLiteral("next"), pedidoVideo(id));
+    } catch (const Erro&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::optional<ErroYouTube::Motivo> ServicoWeb::carregarVideo(QNetworkAccessManager& cliente,
+                                                             const QString& endereco, DadosVideo& destino) {
+    destino.redefinir();
+    const QString id = idVideo(endereco);
+    lerPlayerWeb(pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id)), id, destino);
+    if (const auto gostei = lerGosteiWeb(respostaNext(cliente, id)))
+        destino.gostei = formatarMilhares(QString::number(*gostei));
+    return std::nullopt;
+}
+
+QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
+    const QString id = idVideo(endereco);
+    const QJsonObject player = pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id));
+    return lerDetalhesWeb(player, respostaNext(cliente, id), id);
+}
+
+QList<EntradaPesquisa> ServicoWeb::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
+                                             int posicaoData, int posicaoOrdem, const QDateTime& agora,
+                                             const TextosPesquisa& textos) {
+    QList<EntradaPesquisa> entradas;
+    for (ItemPesquisa& i :
+         pesquisarWeb(cliente, palavras, posicaoData, posicaoOrdem, agora, maximoResultadosPesquisa)) {
+        localizarEntrada(i, textos);
+        entradas.append(i.entrada);
+    }
+    return entradas;
+}
+
+std::unique_ptr<ListagemCanal> ServicoWeb::listarCanal(QNetworkAccessManager& cliente, const QString& canal,
+                                                       QuantidadeCanal quantidade) {
+    return std::make_unique<ListagemCanalWeb>(cliente, canal, quantidade);
+}
+
+bool ehIdCanal(const QString& canal) {
+    return canal.startsWith(QLatin1String("UC")) && canal.size() >= 12 && !canal.startsWith(u'@');
+}
+
+QString enderecoCanalWeb(const QString& canal) {
+    // The address is only data for the site; it is never opened.
+    const QString site = QStringLiteral("https://www.youtube.com/");
+    if (canal.startsWith(u'@'))
+        return site + canal;
+    if (ehIdCanal(canal))
+        return site + QStringLiteral("channel/") + canal;
+    return site + QStringLiteral("user/") + canal;
+}
+
+void localizarEntrada(ItemPesquisa& item, const TextosPesquisa& textos) {
+    EntradaPesquisa& e = item.entrada;
+    static const QString marca = QStringLiteral(" visualizações");
+    if (e.visualizacoes.endsWith(marca))
+        e.visualizacoes = textoVisualizacoes(e.visualizacoes.chopped(marca.size()), textos);
+    if (item.aoVivo && e.tempo.isEmpty())
+        e.tempo = textos.aoVivo;
+}
+
+void ListagemCanalWeb::comecar() {
+    if (ehIdCanal(canal())) {
+        pedirUploads(canal());
+        return;
+    }
+    resolvendo_ = true;
+    PedidoWeb p;
+    p.url = enderecoCanalWeb(canal());
+    pedirPost(enderecoWeb(QStringLiteral("navigation/resolve_url")), corpoPedidoWeb(p));
+}
+
+void ListagemCanalWeb::pedirUploads(const QString& idCanal) {
+    PedidoWeb p;
+    p.browseId = browseIdUploadsWeb(idCanal);
+    if (p.browseId.isEmpty())
+        throw Erro(QStringLiteral("Not a channel id: ") + idCanal);
+    pedirPost(enderecoWeb(QStringLiteral("browse")), corpoPedidoWeb(p));
+}
+
+void ListagemCanalWeb::lerResposta(const QJsonDocument& resposta) {
+    if (!resposta.isObject())
+        throw ErroPaginaMudou(resolvendo_ ? QStringLiteral("resolve_url") : QStringLiteral("browse"));
+    if (resolvendo_) {
+        resolvendo_ = false;
+        pedirUploads(lerResolverWeb(resposta.object()));
+        return;
+    }
+    acrescentar(lerPaginaCanalWeb(resposta.object(), QDateTime::currentDateTimeUtc()));
+}
+
+void ListagemCanalWeb::pedirContinuacao(const QString& token) {
+    PedidoWeb p;
+    p.continuacao = token;
+    pedirPost(enderecoWeb(QStringLiteral("browse")), corpoPedidoWeb(p));
+}
+
+} // namespace mirvane

@@ -1,0 +1,323 @@
+// The keyless services from the windows, against the fake server: a play, its refusals, a search with
+// the order the instance lacks, a channel listing and our own start page when the maker's does not load.
+#include "apoioGui.h"
+#include "frmPesquisa.h"
+#include "navegador.h"
+#include "unitFuncoes.h"
+#include "unitPrincipal.h"
+#include "youtubeWebFake.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant rodarScript(QWebEngineView* visao, const QString& script) {
+    QVariant resultado;
+    QEventLoop espera;
+    visao->page()->runJavaScript(script, [&](const QVariant& v) {
+        resultado = v;
+        espera.quit();
+    });
+    espera.exec();
+    return resultado;
+}
+
+} // namespace
+
+class TesteServicosSemChave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void paginaInicialQuandoFabricanteNaoCarrega();
+    void play_data();
+    void play();
+    void recusas_data();
+    void recusas();
+    void pesquisa_data();
+    void pesquisa();
+    void listagemCanal_data();
+    void listagemCanal();
+    void paginaInicialTocaDaBiblioteca();
+
+private:
+    void escolher(const QString& servico);
+    void tocar(const QString& texto);
+
+    ServidorYouTube servidor;
+    Gravador gravador;
+    std::unique_ptr<TformPrincipalYTB> janela;
+};
+
+void TesteServicosSemChave::initTestCase() {
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    QVERIFY(servidor.iniciar());
+    Enderecos e = servidor.enderecos();
+    e.paginaPlayer = u"http://player.mirvane.test/pagina"_s;
+    definirEnderecos(e);
+    definirTempoLimiteTransferencia(2000);
+    // The maker's page never comes, as from most machines.
+    Falha travada;
+    travada.travar = true;
+    servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
+    gravador.instalar();
+    janela = std::make_unique<TformPrincipalYTB>();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+}
+
+void TesteServicosSemChave::cleanupTestCase() {
+    janela.reset();
+    dialogos::definirRespondedor({});
+}
+
+void TesteServicosSemChave::init() {
+    gravador.limpar();
+    servidor.limparRequisicoes();
+}
+
+void TesteServicosSemChave::escolher(const QString& servico) {
+    EscolhaServico e;
+    e.servico = servico;
+    e.instancia = instanciaInvidious(servidor.base());
+    QVERIFY(gravarEscolhaServico(*janela->arquivoConfig, e));
+}
+
+void TesteServicosSemChave::tocar(const QString& texto) {
+    janela->txtVideo->setText(texto);
+    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+}
+
+void TesteServicosSemChave::paginaInicialQuandoFabricanteNaoCarrega() {
+    // A fresh install is on web, with no key and no setting.
+    QCOMPARE(janela->escolhaServico().servico, u"web"_s);
+    // After the network time-out the player shows our page, which names the service and links Options.
+    QTRY_COMPARE_WITH_TIMEOUT(janela->webNavega->endereco(), enderecoPaginaInicial(), 10000);
+    const QString pagina = janela->webNavega->conteudo();
+    QVERIFY(pagina.contains(escaparHtml(janela->langIdioma.formatar(343, {janela->langIdioma.texto(330)}))));
+    QVERIFY(pagina.contains(escaparHtml(janela->langIdioma.texto(346))));
+    QVERIFY(gravador.pedidos.isEmpty());
+
+    // Its Options link opens the options window (taken in the navigation callback, run just after).
+    bool abriu = false;
+    quandoModalAbrir([&](QWidget* w) {
+        abriu = w->findChild<QComboBox*>(u"cmbServico"_s) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    QWebEngineView* visao = janela->webNavega->visao();
+    QTRY_VERIFY_WITH_TIMEOUT(rodarScript(visao, u"!!document.getElementById('opcoes')"_s).toBool(), 10000);
+    rodarScript(visao, u"document.getElementById('opcoes').click()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(abriu, 10000);
+    guardarImagem(janela.get(), u"pagina_inicial"_s);
+}
+
+void TesteServicosSemChave::play_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("consulta"); // the path the lookup goes to
+    QTest::newRow("web") << u"web"_s << u"/youtubei/v1/player"_s;
+    QTest::newRow("invidious") << u"invidious"_s << u"/invidious/api/v1/videos/mvNormal001"_s;
+}
+
+void TesteServicosSemChave::play() {
+    QFETCH(QString, servico);
+    QFETCH(QString, consulta);
+    escolher(servico);
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    tocar(u"https://youtu.be/"_s + v->id);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
+    QCOMPARE(VideoAtual.autor, v->autor);
+    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
+    QVERIFY(!VideoAtual.dataEnvio.isEmpty());
+    // Likes where the service gives them; dislikes no longer published.
+    QCOMPARE(VideoAtual.gostei, formatarMilhares(v->gostei));
+    QCOMPARE(VideoAtual.naoGostei, u"X"_s);
+    QCOMPARE(servidor.requisicoes().constFirst().caminho, consulta);
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s) && !r.caminho.startsWith(u"/api/"_s),
+                 qPrintable(r.caminho));
+    // The embed in our page, as for today's service.
+    QCOMPARE(janela->webNavega->endereco(), QUrl(enderecos().paginaPlayer));
+}
+
+void TesteServicosSemChave::recusas_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("esperado");
+    const Catalogo& t = formPrincipalYTB->langIdioma;
+    const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
+    QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << entrar;
+    QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << entrar;
+    QTest::newRow("web, pagina mudou") << u"web"_s << idPaginaMudou() << t.texto(270);
+    QTest::newRow("invidious, pagina mudou") << u"invidious"_s << idPaginaMudou() << t.texto(270);
+}
+
+void TesteServicosSemChave::recusas() {
+    QFETCH(QString, servico);
+    QFETCH(QString, id);
+    QFETCH(QString, esperado);
+    escolher(servico);
+    const QString antes = janela->windowTitle();
+    tocar(u"https://www.youtube.com/watch?v="_s + id);
+    QCOMPARE(gravador.textos(), QStringList{esperado});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
+    // A play that fails leaves the video playing as it was.
+    QCOMPARE(janela->windowTitle(), antes);
+    QVERIFY(janela->btnPlay->isEnabled());
+}
+
+void TesteServicosSemChave::pesquisa_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("web") << u"web"_s << u"/youtubei/v1/search"_s;
+    QTest::newRow("invidious") << u"invidious"_s << u"/invidious/api/v1/search"_s;
+}
+
+void TesteServicosSemChave::pesquisa() {
+    QFETCH(QString, servico);
+    QFETCH(QString, caminho);
+    escolher(servico);
+    TformPesquisa* resultados = janela->formPesquisa();
+    // Rating is the order the instance lacks: picked before, it goes as relevance.
+    resultados->cmbClassificacao->setCurrentIndex(3);
+    janela->txtVideo->setText(u"Rock"_s);
+    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    QVERIFY(resultados->isVisible());
+    int pedidos = 0;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == caminho)
+            ++pedidos;
+    QVERIFY(pedidos >= 1);
+    auto* modelo = qobject_cast<QStandardItemModel*>(resultados->cmbClassificacao->model());
+    QVERIFY(modelo);
+    const bool invidious = servico == u"invidious"_s;
+    QCOMPARE(modelo->item(3)->isEnabled(), !invidious);
+    QCOMPARE(modelo->item(3)->toolTip(), invidious ? janela->langIdioma.texto(340) : QString());
+    QCOMPARE(resultados->cmbClassificacao->currentIndex(), invidious ? 2 : 3);
+    for (const Requisicao& r : servidor.requisicoes())
+        if (invidious && r.caminho == caminho)
+            QCOMPARE(r.parametros().queryItemValue(u"sort_by"_s), u"relevance"_s);
+    // The page lists the catalogue's rock videos by title.
+    QWebEngineView* visao = resultados->webPesquisa();
+    const QString texto = rodarScript(visao, u"document.body.innerText"_s).toString();
+    QVERIFY2(texto.contains(u"Lição de Rock"_s), qPrintable(texto.left(300)));
+
+    // An answer in which nothing is known says the site changed, not "no results".
+    gravador.limpar();
+    janela->txtVideo->setText(palavrasPaginaMudou());
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(270)});
+    resultados->cmbClassificacao->setCurrentIndex(2);
+}
+
+void TesteServicosSemChave::listagemCanal_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("canal");
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<int>("esperados");
+    QTest::addColumn<int>("mensagem"); // of a failure; 0: it lists
+    for (const QString& s : {u"web"_s, u"invidious"_s}) {
+        QTest::addRow("%s, todos", qPrintable(s)) << s << canal60() << 0 << 60 << 0;
+        QTest::addRow("%s, ultimos 25", qPrintable(s)) << s << canal60() << 1 << 25 << 0;
+        QTest::addRow("%s, ultimos 50", qPrintable(s)) << s << canal60() << 2 << 50 << 0;
+        QTest::addRow("%s, handle", qPrintable(s)) << s << handleDoCanal(canal60()) << 0 << 60 << 0;
+        QTest::addRow("%s, vazio", qPrintable(s)) << s << canalVazio() << 0 << 0 << 0;
+    }
+    // Its later pages fail: the web pages hold 20, the instance's 30, all of its uploads.
+    QTest::newRow("web, segunda falha") << u"web"_s << canalSegundaFalha() << 0 << 0 << 117;
+    QTest::newRow("invidious, segunda falha") << u"invidious"_s << canalSegundaFalha() << 0 << 30 << 0;
+    QTest::newRow("invidious, canal nao existe")
+        << u"invidious"_s << u"UCnaoExiste000000000000"_s << 0 << 0 << 117;
+    {}
+}
+
+void TesteServicosSemChave::listagemCanal() {
+    QFETCH(QString, servico);
+    QFETCH(QString, canal);
+    QFETCH(int, quantidade);
+    QFETCH(int, esperados);
+    QFETCH(int, mensagem);
+    escolher(servico);
+    // The listing the channel window asks for, from the settings.
+    std::unique_ptr<ListagemCanal> listagem = novaListagemCanal(
+        *janela->gerenciadorHTTP, canal, QuantidadeCanal(quantidade), janela->escolhaServico());
+    QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
+    QSignalSpy falhou(listagem.get(), &ListagemCanal::falhou);
+    listagem->iniciar();
+    QTRY_VERIFY_WITH_TIMEOUT(concluida.size() + falhou.size() == 1, 30000);
+    if (mensagem != 0) {
+        QCOMPARE(falhou.size(), 1);
+        QCOMPARE(listagem->mensagemFalha(), mensagem);
+        return;
+    }
+    QCOMPARE(concluida.size(), 1);
+    const auto videos = concluida.constFirst().constFirst().value<QList<VideoCanal>>();
+    QCOMPARE(videos.size(), esperados);
+    if (canal == canal60() || canal == handleDoCanal(canal60())) {
+        // Newest first, each with its title and duration.
+        for (const VideoCanal& v : videos) {
+            QVERIFY(v.titulo.startsWith(u"Lição de Rock"_s));
+            QVERIFY(v.tempo.toLongLong() > 0);
+        }
+    }
+}
+
+void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
+    escolher(u"web"_s);
+    QSqlDatabase bd = janela->absBasePrincipal;
+    QVERIFY(inserirBiblioteca(bd, u"Aulas"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Aulas"_s);
+    QVERIFY(inserirCategoria(bd, u"Rock"_s, biblioteca));
+    const qint64 categoria = listarCategorias(bd, biblioteca).constFirst().codigo;
+    LinhaVideo linha;
+    linha.codigo = idNormal();
+    linha.titulo = u"Guardado na biblioteca"_s;
+    linha.categoria = categoria;
+    QVERIFY(inserirVideo(bd, linha));
+    // Played from the library: the category is the library's.
+    janela->codigo_categoria_universal = QString::number(categoria);
+    tocar(enderecoAssistir(idNormal()));
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    const QList<VideoTocado> tocados = ultimosTocados(bd);
+    QCOMPARE(tocados.size(), 1);
+    QCOMPARE(tocados.constFirst().titulo, u"Guardado na biblioteca"_s);
+    // A play that is not from the library is not kept.
+    janela->codigo_categoria_universal = u"0"_s;
+    tocar(enderecoAssistir(idAcentos()));
+    QCOMPARE(ultimosTocados(bd).size(), 1);
+
+    // The page lists it, and its link plays it in its category.
+    janela->mostrarPaginaInicial();
+    QWebEngineView* visao = janela->webNavega->visao();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rodarScript(visao, u"document.querySelectorAll('#tocados a').length"_s).toInt() == 1, 10000);
+    QCOMPARE(rodarScript(visao, u"document.querySelector('#tocados a').textContent"_s).toString(),
+             u"Guardado na biblioteca"_s);
+    servidor.limparRequisicoes();
+    rodarScript(visao, u"document.querySelector('#tocados a').click()"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(VideoAtual.id, idNormal(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.esperarRequisicao(u"/youtubei/v1/player"_s, 100), 10000);
+    QCOMPARE(janela->codigo_categoria_universal, QString::number(categoria));
+    QVERIFY(gravador.pedidos.isEmpty());
+}
+
+MIRVANE_TESTE_GUI(TesteServicosSemChave, "en_US.UTF-8")
+#include "teste_servicos_sem_chave.moc"
