@@ -986,10 +986,10 @@ void TesteBiblioteca::playPeloMenu() {
     QVERIFY(normalDurante);
     QCOMPARE(titulo, t().texto(9));
     QCOMPARE(cabecalho, t().texto(28));
-    QCOMPARE(menuVideo,
-             (QStringList{u"mpopVideoAdicionar"_s, u"mpopVideoInfo"_s, u"mpopVideoRemover"_s,
-                          u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopVideoMover"_s,
-                          u"mpopVideoExportar"_s, u"mpopVideoImportar"_s, u"N1"_s, u"mpopImportarCanal"_s}));
+    QCOMPARE(menuVideo, (QStringList{u"mpopVideoAdicionar"_s, u"mpopVideoInfo"_s, u"mpopVideoRemover"_s,
+                                     u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopVideoMover"_s,
+                                     u"mpopVideoExportar"_s, u"mpopVideoImportar"_s, u"N1"_s,
+                                     u"mpopImportarCanal"_s, u"mpopOutrosPlayers"_s}));
     QVERIFY2(desabilitadas.isEmpty(), qPrintable(desabilitadas.join(u',')));
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);

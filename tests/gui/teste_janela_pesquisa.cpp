@@ -167,7 +167,11 @@ void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
     buscar(u"rock & roll #1 100%"_s);
     janela->formPesquisa()->cmbDataEnvio->setCurrentIndex(0);
     janela->formPesquisa()->cmbClassificacao->setCurrentIndex(2);
-    const Requisicao feed = servidor.requisicoes().constFirst();
+    // Thumbnails of the page before may still be coming in: the search is the feed's request.
+    Requisicao feed;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (feed.caminho.isEmpty() && r.caminho.startsWith(u"/api/feeds/api/videos"_s))
+            feed = r;
     QCOMPARE(feed.consulta, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
                             "&start-index=1&orderby=published&time=today"_s);
 }
