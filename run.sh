@@ -19,7 +19,8 @@ if [ "${1:-}" = "--demo" ]; then
     -DMIRVANE_THUMBS_URL="${base}/thumbs" -DMIRVANE_MAKER_URL="${base}/maker" \
     -DMIRVANE_PRODUCT_URL="${base}/product" -DMIRVANE_API_V3_URL="${base}/youtube/v3" \
     -DMIRVANE_OEMBED_URL="${base}/youtube.com" -DMIRVANE_EMBED_URL="${base}/youtube.com" \
-    -DMIRVANE_WEB_API_URL="${base}/youtubei/v1"
+    -DMIRVANE_WEB_API_URL="${base}/youtubei/v1" \
+    -DMIRVANE_IFRAME_API_URL="${base}/youtube.com/iframe_api"
   cmake --build build/demo --target mirvane mirvane_youtube_fake
   build/demo/tests/youtube/mirvane_youtube_fake --port "${porta}" &
   servidor=$!

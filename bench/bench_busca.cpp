@@ -11,6 +11,7 @@
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "pastas.h"
+#include "player.h"
 #include "servidorYouTube.h"
 #include "youtubeWebFake.h"
 #include "unitFuncoes.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     ambiente = &a;
     a.servidor.iniciar();
     mirvane::definirEnderecos(a.servidor.enderecos());
+    mirvane::definirEnderecoApiPlayer(a.servidor.enderecoApiPlayer());
     mirvane::dialogos::definirRespondedor([&a](const mirvane::dialogos::Pedido& p) {
         a.erros.append(p.texto);
         return QString();

@@ -12,6 +12,7 @@
 #include "miniatura.h"
 #include "navegador.h"
 #include "pastas.h"
+#include "player.h"
 #include "servicoYouTube.h"
 #include "servidorYouTube.h"
 #include "textoJson.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     ambiente = &a;
     a.servidor.iniciar();
     mirvane::definirEnderecos(a.servidor.enderecos());
+    mirvane::definirEnderecoApiPlayer(a.servidor.enderecoApiPlayer());
     a.principal = std::make_unique<mirvane::TformPrincipalYTB>();
     a.principal->show();
     QSqlDatabase bd = a.principal->absBasePrincipal;

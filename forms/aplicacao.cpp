@@ -5,7 +5,24 @@
 
 namespace mirvane {
 
+namespace {
+
+// The engine would announce each page's media on the session bus as a player of its own, beside the
+// program's, and take the media keys: the desktop is to see one player, the program.
+void semSessaoMidiaDoMotor() {
+    QByteArray opcoes = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (opcoes.contains("MediaSessionService"))
+        return;
+    if (!opcoes.isEmpty())
+        opcoes += ' ';
+    opcoes += "--disable-features=MediaSessionService,HardwareMediaKeyHandling";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
+}
+
+} // namespace
+
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    semSessaoMidiaDoMotor();
     setApplicationName(QStringLiteral("Mirvane"));
     setOrganizationName(QStringLiteral("Holvantek"));
     setApplicationDisplayName(QString());

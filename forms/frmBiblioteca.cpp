@@ -13,6 +13,7 @@
 #include "imagens.h"
 #include "metadados.h"
 #include "ocupacao.h"
+#include "sessaoPlayer.h"
 #include "unitPrincipal.h"
 
 #include <QApplication>
@@ -683,6 +684,8 @@ void TformBiblioteca::btnPlayClick() {
     principal_->txtVideo->setText(enderecoAssistir(id));
     // The copy being played decides the saved start time, also for a video found by a search.
     principal_->codigo_categoria_universal = gridVideos->item(linha, colVideoCategoria)->text();
+    // Next and previous follow the order shown here.
+    principal_->sessaoPlayer()->definirOrdemBiblioteca(tipoOrdem);
     const QPointer<TformBiblioteca> eu(this);
     principal_->btnPlay->click();
     if (eu)

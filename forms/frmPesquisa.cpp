@@ -3,6 +3,7 @@
 #include "ancoras.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
+#include "sessaoPlayer.h"
 #include "unitPrincipal.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -182,6 +184,22 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
         throw Erro(QStringLiteral("The results browser was closed."));
 }
 
+namespace {
+
+// The ids of the watch addresses a results page links to, each once, in page order.
+QStringList idsDaPagina(const QString& pagina) {
+    static const QRegularExpression assistir(QStringLiteral("[?&]v=([A-Za-z0-9_-]{11})"));
+    QStringList ids;
+    for (auto it = assistir.globalMatch(pagina); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace
+
 void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo,
                                      ServicoYouTube& servico) {
     mostrarOrdens(servico);
@@ -196,6 +214,9 @@ void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arq
                                                   posicaoOrdem, QDateTime::currentDateTimeUtc(), textos);
     resize(modelo.largura, height());
     ajustarNavegador();
+    // The order the results show in is the one next and previous move through: the watch addresses
+    // of the page, in the order they stand in it.
+    principal_->sessaoPlayer()->definirResultados(idsDaPagina(pagina));
     const QString caminho = gravarPaginaPesquisa(pagina);
     carregarPagina(QUrl::fromLocalFile(caminho));
     AparecerFormulario();

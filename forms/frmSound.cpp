@@ -9,6 +9,7 @@
 #include "metadados.h"
 #include "ocupacao.h"
 #include "painelLed.h"
+#include "sessaoPlayer.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
 
@@ -18,6 +19,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 #include <memory>
@@ -82,6 +84,40 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     ledTitulo = new PainelLed(this);
     ledTitulo->setObjectName(QStringLiteral("ledTitulo"));
     ledTitulo->setGeometry(5, 114, 207, 18);
+
+    // Previous, play/pause and next over the foot of the picture.
+    SessaoPlayer* sessao = principal_->sessaoPlayer();
+    const auto botao = [this](const char* nome, int x, QStyle::StandardPixmap figura) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setGeometry(x, 86, 22, 22);
+        b->setIcon(style()->standardIcon(figura));
+        b->setIconSize(QSize(14, 14));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoRaise(true);
+        b->setStyleSheet(QStringLiteral("QToolButton { background-color: rgba(0, 0, 0, 150); border: 0; }"));
+        return b;
+    };
+    botaoAnterior = botao("botaoAnterior", 86, QStyle::SP_MediaSkipBackward);
+    botaoTocar = botao("botaoTocar", 112, QStyle::SP_MediaPlay);
+    botaoProximo = botao("botaoProximo", 138, QStyle::SP_MediaSkipForward);
+    connect(botaoAnterior, &QToolButton::clicked, sessao, &SessaoPlayer::anterior);
+    connect(botaoProximo, &QToolButton::clicked, sessao, &SessaoPlayer::proximo);
+    connect(botaoTocar, &QToolButton::clicked, sessao->controle(), &ControlePlayer::alternar);
+    connect(sessao, &SessaoPlayer::listaMudou, this, &TformSound::acompanharPlayer);
+    connect(sessao->controle(), &ControlePlayer::estadoMudou, this, &TformSound::acompanharPlayer);
+    acompanharPlayer();
+}
+
+void TformSound::acompanharPlayer() {
+    const SessaoPlayer* sessao = principal_->sessaoPlayer();
+    const ControlePlayer* controle = sessao->controle();
+    botaoAnterior->setEnabled(sessao->podeAnterior());
+    botaoProximo->setEnabled(sessao->podeProximo());
+    botaoTocar->setEnabled(controle->temVideo());
+    botaoTocar->setIcon(style()->standardIcon(controle->estado() == ControlePlayer::Estado::tocando
+                                                  ? QStyle::SP_MediaPause
+                                                  : QStyle::SP_MediaPlay));
 }
 
 TformSound::~TformSound() = default;
@@ -94,6 +130,9 @@ void TformSound::colocarMiniatura(const QImage& imagem) {
 void TformSound::entrar(const QString& titulo) {
     setWindowTitle(tituloPrograma);
     botaoMaximizar->setToolTip(principal_->langIdioma.texto(87));
+    botaoTocar->setToolTip(principal_->langIdioma.texto(397));
+    botaoAnterior->setToolTip(principal_->langIdioma.texto(398));
+    botaoProximo->setToolTip(principal_->langIdioma.texto(399));
     ledTitulo->definirTexto(titulo);
 
     // The main window goes out of sight; its player is left alone and plays on.

@@ -30,6 +30,9 @@ public:
     QMovie* filmeGif;
     QLabel* imagemVideo;
     QToolButton* botaoMaximizar;
+    QToolButton* botaoAnterior;
+    QToolButton* botaoTocar; // play or pause
+    QToolButton* botaoProximo;
     PainelLed* ledTitulo;
 
     // The thumbnail, its proportions kept.
@@ -43,6 +46,10 @@ public:
 signals:
     // Compact mode has ended; the window can be released.
     void encerrado();
+
+private slots:
+    // The buttons follow the player: what it can do, and whether it plays.
+    void acompanharPlayer();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

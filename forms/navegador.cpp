@@ -1,6 +1,8 @@
 #include "navegador.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QWebChannel>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +109,7 @@ void NavegadorWeb::montarVisao() {
                        "(document.head||document.documentElement).appendChild(s);})();"));
     pagina->scripts().insert(semSelecao);
     connect(visao_, &QWebEngineView::loadFinished, this, &Navegador::carregado);
+    montarCanal();
     if (isVisible())
         visao_->show();
 
@@ -122,6 +125,34 @@ void NavegadorWeb::montarVisao() {
         break;
     }
     pendente_ = Pendente::nada;
+}
+
+void NavegadorWeb::publicarObjeto(const QString& nome, QObject* objeto) {
+    publicados_.insert(nome, objeto);
+    if (visao_)
+        montarCanal();
+}
+
+void NavegadorWeb::montarCanal() {
+    if (publicados_.isEmpty())
+        return;
+    QWebEnginePage* pagina = visao_->page();
+    if (!pagina->webChannel()) {
+        auto* canal = new QWebChannel(pagina);
+        pagina->setWebChannel(canal);
+        // The channel's client script, from the module's own resources, in the page's own world.
+        QFile arquivo(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        QWebEngineScript cliente;
+        cliente.setName(QStringLiteral("qwebchannel"));
+        cliente.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        cliente.setWorldId(QWebEngineScript::MainWorld);
+        cliente.setSourceCode(arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll())
+                                                                : QString());
+        pagina->scripts().insert(cliente);
+    }
+    for (auto it = publicados_.cbegin(); it != publicados_.cend(); ++it)
+        if (it.value())
+            pagina->webChannel()->registerObject(it.key(), it.value());
 }
 
 bool NavegadorWeb::janelaExposta() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -29,6 +30,12 @@ public:
     QString conteudo() const { return conteudo_; }
     // The web view, when there is one.
     virtual QWebEngineView* visao() const { return nullptr; }
+    // Offers objeto to the pages shown from now on under nome, over a web channel (qwebchannel.js is
+    // put into each page). The stand-in has no pages and ignores it.
+    virtual void publicarObjeto(const QString& nome, QObject* objeto) {
+        Q_UNUSED(nome)
+        Q_UNUSED(objeto)
+    }
 
     // Asked before every navigation of the browser; false cancels it. Called from inside the engine:
     // whatever waits must run after it returns.
@@ -60,6 +67,7 @@ public:
     void parar() override;
     QUrl endereco() const override;
     QWebEngineView* visao() const override;
+    void publicarObjeto(const QString& nome, QObject* objeto) override;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -67,6 +75,7 @@ protected:
 
 private:
     void montarVisao();
+    void montarCanal();
     void montarDepois();
     bool janelaExposta() const;
 
@@ -75,6 +84,7 @@ private:
     QUrl pedido_; // the address last asked for, also while it is still loading
     Pendente pendente_ = Pendente::nada;
     QPointer<QWindow> janelaObservada_;
+    QHash<QString, QPointer<QObject>> publicados_;
 };
 
 // A dark area that remembers the address it was sent to.

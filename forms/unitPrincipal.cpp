@@ -14,6 +14,7 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "rotuloElidido.h"
+#include "sessaoPlayer.h"
 #include "unitFuncoes.h"
 
 #include <QApplication>
@@ -98,11 +99,13 @@ TformPrincipalYTB::TformPrincipalYTB() : QWidget(nullptr, Qt::Window | Qt::Frame
     setWindowIcon(iconePrograma());
     gerenciadorHTTP = new QNetworkAccessManager(this);
     montarControles();
+    sessaoPlayer_ = new SessaoPlayer(this);
     connect(&EstadoOcupado::instancia(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
     FormCreate();
 }
 
 TformPrincipalYTB::~TformPrincipalYTB() {
+    sessaoPlayer_->guardar();
     qApp->removeEventFilter(this);
     if (formPrincipalYTB == this)
         formPrincipalYTB = nullptr;
@@ -578,10 +581,15 @@ void TformPrincipalYTB::executarPlay() {
                 }
             };
             const PaginaPlayer pagina = servico->paginaPlayer(endereco, tempoSalvo);
-            if (pagina.html.isEmpty())
+            if (pagina.html.isEmpty()) {
+                // The 2015 player is the site's own page, which reports nothing.
+                sessaoPlayer_->desligar();
                 webNavega->navegar(pagina.endereco);
-            else
-                webNavega->mostrarPagina(pagina.html, pagina.base);
+            } else {
+                // Today's embed refuses to play without a Referer: the player is made in a page of
+                // ours that the engine takes for one loaded from our own https address.
+                sessaoPlayer_->tocar(webNavega, VideoAtual, endereco, categoria, tempoSalvo);
+            }
             definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
             atualizarInformacao();
             if (*daBiblioteca) {
@@ -682,6 +690,7 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
 }
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {
+    sessaoPlayer_->guardar();
     listaTrabalho.clear();
     evento->accept();
     if (formPesquisa_)

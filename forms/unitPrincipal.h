@@ -28,6 +28,7 @@ class ArquivoIni;
 class BarraTitulo;
 class ChaveLiga;
 class Navegador;
+class SessaoPlayer;
 class TformPesquisa;
 class TformSound;
 
@@ -79,6 +80,8 @@ public:
     QTimer* verificadorVersaoIE = nullptr;
 
     TformPesquisa* formPesquisa() const;
+    // Today's player: resume, the list played from, the desktop's controls.
+    SessaoPlayer* sessaoPlayer() const { return sessaoPlayer_; }
 
     // Loads the language file (name inside lang/) and applies it.
     void carregarIdioma(const QString& arquivo);
@@ -164,6 +167,7 @@ private:
 
     std::unique_ptr<TformPesquisa> formPesquisa_;
     std::unique_ptr<TformSound> formSound_;
+    SessaoPlayer* sessaoPlayer_ = nullptr;
     // A refused key is told once a run; the plays that follow go without it silently.
     bool avisouChaveRecusada_ = false;
 };

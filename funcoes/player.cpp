@@ -5,6 +5,9 @@
 #include "metadados.h"
 #include "videoEndereco.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
 namespace mirvane {
@@ -48,6 +51,84 @@ QString montarPaginaPlayer(const QString& enderecoEmbed) {
            enderecoEmbed.toHtmlEscaped() +
            QStringLiteral("\" allow=\"autoplay; encrypted-media; picture-in-picture; fullscreen\" "
                           "referrerpolicy=\"strict-origin-when-cross-origin\"></iframe></body></html>\n");
+}
+
+namespace {
+
+QString& apiPlayer() {
+    static QString endereco = QStringLiteral(MIRVANE_IFRAME_API_URL);
+    return endereco;
+}
+
+// A JSON value written into a script element: "</" cannot end the element early.
+QString valorScript(const QJsonValue& valor) {
+    QJsonArray a{valor};
+    QString t = QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    t = t.mid(1, t.size() - 2);
+    t.replace(QLatin1String("</"), QLatin1String("<\\/"));
+    return t;
+}
+
+} // namespace
+
+QString enderecoApiPlayer() {
+    return apiPlayer();
+}
+
+void definirEnderecoApiPlayer(const QString& endereco) {
+    apiPlayer() = endereco;
+}
+
+QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
+    QJsonObject mensagens;
+    for (auto it = pagina.mensagensErro.cbegin(); it != pagina.mensagensErro.cend(); ++it)
+        mensagens.insert(QString::number(it.key()), it.value());
+    QJsonObject variaveis{
+        {QStringLiteral("autoplay"), 1},    {QStringLiteral("rel"), 0},
+        {QStringLiteral("fs"), 0},          {QStringLiteral("enablejsapi"), 1},
+        {QStringLiteral("playsinline"), 1}, {QStringLiteral("origin"), origemDe(enderecos().paginaPlayer)}};
+    if (pagina.inicio > 0)
+        variaveis.insert(QStringLiteral("start"), pagina.inicio);
+    QString r = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+        "<meta name=\"referrer\" content=\"strict-origin-when-cross-origin\">"
+        "<style>html,body{margin:0;height:100%;overflow:hidden;background:#000}"
+        "#player,iframe{display:block;border:0;width:100%;height:100%}"
+        "#erro{display:none;box-sizing:border-box;height:100%;padding:24px;color:#ddd;"
+        "font:14px Tahoma,sans-serif;text-align:center;align-items:center;justify-content:center}"
+        "</style></head><body><div id=\"player\"></div><div id=\"erro\"></div><script>\n"
+        "var ID=[id],VARS=[vars],MSG=[msg],NOME=[nome];\n"
+        "var ponte=null,fila=[],player=null,relogio=null;\n"
+        "function enviar(n,a){if(ponte)ponte[n].apply(ponte,a);else fila.push([n,a]);}\n"
+        "function tempo(){return [player.getCurrentTime()||0,player.getDuration()||0];}\n"
+        "function tique(){enviar('posicao',tempo());}\n"
+        "function mostrarErro(c){var t=MSG[String(c)]||String(MSG['0']||'').replace('%d',c);"
+        "var f=document.querySelector('iframe');if(f)f.style.display='none';"
+        "document.getElementById('player').style.display='none';"
+        "var e=document.getElementById('erro');e.textContent=t;e.style.display='flex';}\n"
+        "function executar(n,v){if(!player||!player.playVideo)return;"
+        "if(n==='play')player.playVideo();else if(n==='pause')player.pauseVideo();"
+        "else if(n==='stop')player.stopVideo();"
+        "else if(n==='seek'){player.seekTo(v,true);enviar('posicao',[v,player.getDuration()||0]);}}\n"
+        "if(window.qt&&qt.webChannelTransport)new QWebChannel(qt.webChannelTransport,function(c){"
+        "ponte=c.objects[NOME];ponte.comando.connect(executar);"
+        "var f=fila;fila=[];f.forEach(function(m){ponte[m[0]].apply(ponte,m[1]);});});\n"
+        "function onYouTubeIframeAPIReady(){player=new YT.Player('player',{width:'100%',height:'100%',"
+        "videoId:ID,playerVars:VARS,events:{"
+        "onReady:function(){enviar('pronto',tempo());},"
+        "onStateChange:function(e){clearInterval(relogio);relogio=null;"
+        "if(e.data===1)relogio=setInterval(tique,1000);enviar('estado',[e.data].concat(tempo()));},"
+        "onError:function(e){clearInterval(relogio);relogio=null;mostrarErro(e.data);enviar('erro',[e.data]);"
+        "}"
+        "}});}\n"
+        "</script><script src=[api]></script></body></html>\n");
+    r.replace(QLatin1String("[id]"), valorScript(pagina.idVideo));
+    r.replace(QLatin1String("[vars]"), valorScript(variaveis));
+    r.replace(QLatin1String("[nome]"), valorScript(QString::fromLatin1(nomeObjetoPlayer)));
+    r.replace(QLatin1String("[api]"), u'"' + enderecoApiPlayer().toHtmlEscaped() + u'"');
+    // Last: the texts of the language file are the only ones that could hold a placeholder.
+    r.replace(QLatin1String("[msg]"), valorScript(mensagens));
+    return r;
 }
 
 QString montarInformacao(const DadosVideo& video, const Catalogo& catalogo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,28 @@ QString montarEnderecoEmbed(const QString& endereco,
 // The small page of ours that holds the embedded player in a frame filling it. Given to the web
 // engine with the address enderecos().paginaPlayer, so that the embed request carries a Referer.
 QString montarPaginaPlayer(const QString& enderecoEmbed);
+
+// The address of the player API script (the build's MIRVANE_IFRAME_API_URL unless changed).
+QString enderecoApiPlayer();
+void definirEnderecoApiPlayer(const QString& endereco);
+
+// Name under which the page finds the program's object on its web channel.
+inline constexpr const char* nomeObjetoPlayer = "mirvanePlayer";
+
+struct PaginaPlayerApi {
+    QString idVideo;
+    qint64 inicio = 0;
+    // Texts shown in place of the player for the error codes of the API; the key 0 is the text of any
+    // other code, its %d the code.
+    QHash<int, QString> mensagensErro;
+};
+
+// The page of ours that makes the player through the API script (enderecoApiPlayer()) and reports
+// to the program's object nomeObjetoPlayer over the web channel: pronto(pos, dur), estado(code, pos,
+// dur), posicao(pos, dur) every second while playing, erro(code). The object's signal
+// comando(name, value) drives it: "play", "pause", "stop", "seek" (value in seconds). Shown like
+// montarPaginaPlayer, under enderecos().paginaPlayer.
+QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina);
 
 // The one-line information strip (rich text) for a video, with the loaded messages.
 QString montarInformacao(const DadosVideo& video, const Catalogo& catalogo);

@@ -9,6 +9,7 @@
 #include "dialogos.h"
 #include "enderecos.h"
 #include "pastas.h"
+#include "player.h"
 #include "servidorYouTube.h"
 
 #include <QApplication>
@@ -95,6 +96,12 @@ inline void usarServicoV3(ArquivoIni& config) {
     config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v3"));
 }
 
+// No page of a test loads the player API script from the internet: a test that plays gives the fake
+// server's (ServidorYouTube::enderecoApiPlayer).
+inline void semApiPlayerDeFora() {
+    definirEnderecoApiPlayer(QStringLiteral("http://127.0.0.1:9/iframe_api"));
+}
+
 // Saves a picture of a window for a person to look at.
 inline void guardarImagem(QWidget* janela, const QString& nome) {
     const QString pasta = QString::fromUtf8(qgetenv("MIRVANE_IMAGENS"));
@@ -113,6 +120,7 @@ inline void guardarImagem(QWidget* janela, const QString& nome) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
         mirvane::Aplicacao aplicacao(argc, argv);                                                            \
         mirvane::teste::usarDadosDaFonte();                                                                  \
+        mirvane::teste::semApiPlayerDeFora();                                                                \
         mirvane::aplicarAparencia(aplicacao);                                                                \
         Classe teste;                                                                                        \
         return QTest::qExec(&teste, argc, argv);                                                             \

@@ -80,6 +80,7 @@ void TestePlayerV3::initTestCase() {
     Enderecos e = servidor.enderecos();
     e.paginaPlayer = u"http://player.mirvane.test/pagina"_s;
     definirEnderecos(e);
+    definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
     definirTempoLimiteTransferencia(3000);
     gravador.instalar();
     // The Data API service, no key.
@@ -145,12 +146,11 @@ void TestePlayerV3::refererNoMotorReal() {
     QCOMPARE(q.queryItemValue(u"fs"_s), u"0"_s);
     QCOMPARE(q.queryItemValue(u"enablejsapi"_s), u"1"_s);
     QCOMPARE(q.queryItemValue(u"origin"_s, QUrl::FullyDecoded), origemDe(enderecos().paginaPlayer));
-    // The frame of ours shows the player, and the page has no scroll bars.
+    // The player API put its frame in place of ours, and the page has no scroll bars.
     QWebEngineView* visao = janela->webNavega->visao();
     QVERIFY(visao);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        rodarScript(visao, u"document.getElementById('player').getAttribute('allow')"_s).toString(),
-        u"autoplay; encrypted-media; picture-in-picture; fullscreen"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rodarScript(visao, u"document.getElementById('player').tagName"_s).toString(),
+                              u"IFRAME"_s, 10000);
     guardarImagem(janela.get(), u"player_v3"_s);
 }
 

@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
           << "  -DMIRVANE_OEMBED_URL=" << e.oembed << "\n"
           << "  -DMIRVANE_EMBED_URL=" << e.embed << "\n"
           << "  -DMIRVANE_WEB_API_URL=" << e.apiWeb << "\n"
+          << "  -DMIRVANE_IFRAME_API_URL=" << servidor.enderecoApiPlayer() << "\n"
           << "It speaks YouTube's own JSON API (web, no key), an Invidious instance at "
           << mirvane::teste::instanciaInvidious(servidor.base()) << ",\n"
           << "  the 2015 feeds (v2) and today's Data API v3 and oEmbed. The v3 API takes any key but\n"

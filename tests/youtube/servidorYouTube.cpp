@@ -534,6 +534,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderSite(const Requisicao& r) co
         return responderOembed(r);
     if (r.caminho.startsWith(QLatin1String("/youtube.com/embed/")))
         return responderEmbed(r);
+    if (r.caminho == QLatin1String("/youtube.com/iframe_api"))
+        return responderApiPlayer(r);
     const QString prefixoPlayer = QStringLiteral("/youtube.com/v/");
     if (r.caminho.startsWith(prefixoPlayer)) {
         const VideoAmostra* v = video(r.caminho.mid(prefixoPlayer.size(), 11));

@@ -134,6 +134,9 @@ struct VideoAmostra {
 //                                     key (X-Goog-Api-Key header or key=), else 403; see chaveInvalida()
 //   /youtube.com/oembed?url=WATCH&format=json   title and channel; 404 unknown, 401 embedding forbidden
 //   /youtube.com/embed/ID             player stand-in of today
+//   /youtube.com/iframe_api           the player API script (playerApiFake.cpp): YT.Player on a clock;
+//                                     velocidade= video seconds per second, erro= the code every video
+//                                     fails with; an id outside the catalogue fails with 100
 //   /youtubei/v1/..., /invidious/api/v1/...   the keyless services (see youtubeWebFake.h)
 // Anything else is 404.
 // clang-format on
@@ -147,6 +150,8 @@ public:
     quint16 porta() const;
     QString base() const; // "http://127.0.0.1:PORT"
     Enderecos enderecos() const;
+    // The player API script of this server.
+    QString enderecoApiPlayer() const;
 
     QList<Requisicao> requisicoes() const;
     void limparRequisicoes();
@@ -211,6 +216,7 @@ private:
     Resposta responderV3(const Requisicao& requisicao) const;
     Resposta responderOembed(const Requisicao& requisicao) const;
     Resposta responderEmbed(const Requisicao& requisicao) const;
+    Resposta responderApiPlayer(const Requisicao& requisicao) const;
     // The keyless services (youtubeWebFake.cpp): youtubei/v1 and an Invidious instance.
     Resposta responderWeb(const Requisicao& requisicao) const;
     Resposta responderInvidious(const Requisicao& requisicao) const;

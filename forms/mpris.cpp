@@ -1,0 +1,209 @@
+#include "mpris.h"
+
+#include "controlePlayer.h"
+#include "sessaoPlayer.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTimer>
+#include <QWidget>
+
+namespace mirvane {
+
+namespace {
+const QString caminhoObjeto = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString interfacePlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+constexpr double microssegundos = 1e6;
+
+ControlePlayer* controleDe(const Mpris* m) {
+    return m->sessao()->controle();
+}
+} // namespace
+
+Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(sessao), janela_(janela) {
+    new AdaptadorMprisRaiz(this);
+    auto* player = new AdaptadorMprisPlayer(this);
+    QDBusConnection barramento = QDBusConnection::sessionBus();
+    if (!barramento.isConnected())
+        return; // no session bus: nothing to answer
+    QString nome = QStringLiteral("org.mpris.MediaPlayer2.mirvane");
+    if (!barramento.registerService(nome)) {
+        nome += QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
+        if (!barramento.registerService(nome))
+            return;
+    }
+    if (!barramento.registerObject(caminhoObjeto, this, QDBusConnection::ExportAdaptors)) {
+        barramento.unregisterService(nome);
+        return;
+    }
+    nome_ = nome;
+
+    ControlePlayer* controle = sessao_->controle();
+    connect(controle, &ControlePlayer::estadoMudou, this, [this] {
+        avisarMudancas({{QStringLiteral("PlaybackStatus"), estadoReproducao()}});
+    });
+    const auto metadadosMudaram = [this] {
+        const bool pode = controleDe(this)->temVideo();
+        avisarMudancas({{QStringLiteral("Metadata"), metadados()},
+                        {QStringLiteral("CanPlay"), pode},
+                        {QStringLiteral("CanPause"), pode},
+                        {QStringLiteral("CanSeek"), pode}});
+    };
+    connect(controle, &ControlePlayer::videoMudou, this, metadadosMudaram);
+    connect(controle, &ControlePlayer::duracaoMudou, this, metadadosMudaram);
+    connect(sessao_, &SessaoPlayer::listaMudou, this, [this] {
+        avisarMudancas({{QStringLiteral("CanGoNext"), sessao_->podeProximo()},
+                        {QStringLiteral("CanGoPrevious"), sessao_->podeAnterior()}});
+    });
+    connect(controle, &ControlePlayer::saltou, player,
+            [player](double posicao) { emit player->Seeked(qlonglong(posicao * microssegundos)); });
+}
+
+Mpris::~Mpris() {
+    if (nome_.isEmpty())
+        return;
+    QDBusConnection barramento = QDBusConnection::sessionBus();
+    barramento.unregisterObject(caminhoObjeto);
+    barramento.unregisterService(nome_);
+}
+
+QDBusObjectPath Mpris::idFaixa() const {
+    const ControlePlayer* c = controleDe(this);
+    if (!c->temVideo())
+        return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+    // An object path allows letters, digits and "_" only: the id goes in hexadecimal.
+    return QDBusObjectPath(QStringLiteral("/io/github/mirvane/Mirvane/video/") +
+                           QString::fromLatin1(c->video().id.toUtf8().toHex()));
+}
+
+QVariantMap Mpris::metadados() const {
+    const ControlePlayer* c = controleDe(this);
+    QVariantMap m{{QStringLiteral("mpris:trackid"), QVariant::fromValue(idFaixa())}};
+    if (!c->temVideo())
+        return m;
+    const ControlePlayer::Video& v = c->video();
+    m.insert(QStringLiteral("xesam:title"), v.titulo);
+    if (!v.canal.isEmpty())
+        m.insert(QStringLiteral("xesam:artist"), QStringList{v.canal});
+    if (c->duracao() > 0)
+        m.insert(QStringLiteral("mpris:length"), qlonglong(c->duracao() * microssegundos));
+    m.insert(QStringLiteral("mpris:artUrl"), v.miniatura);
+    m.insert(QStringLiteral("xesam:url"), v.endereco);
+    return m;
+}
+
+QString Mpris::estadoReproducao() const {
+    switch (controleDe(this)->estado()) {
+    case ControlePlayer::Estado::tocando:
+        return QStringLiteral("Playing");
+    case ControlePlayer::Estado::pausado:
+        return QStringLiteral("Paused");
+    case ControlePlayer::Estado::parado:
+        break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+void Mpris::avisarMudancas(const QVariantMap& mudancas) {
+    // Qt does not announce changed properties of an adaptor on its own.
+    QDBusMessage sinal =
+        QDBusMessage::createSignal(caminhoObjeto, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    sinal << interfacePlayer << mudancas << QStringList();
+    QDBusConnection::sessionBus().send(sinal);
+}
+
+AdaptadorMprisRaiz::AdaptadorMprisRaiz(Mpris* mpris) : QDBusAbstractAdaptor(mpris), mpris_(mpris) {}
+
+QString AdaptadorMprisRaiz::identity() const {
+    return QStringLiteral("Mirvane");
+}
+
+QString AdaptadorMprisRaiz::desktopEntry() const {
+    return QStringLiteral("io.github.mirvane.Mirvane");
+}
+
+void AdaptadorMprisRaiz::Raise() {
+    QWidget* janela = mpris_->janela();
+    // In compact mode the main window stays hidden: its small window is the one brought up.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("formSound") && w->isVisible())
+            janela = w;
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+}
+
+void AdaptadorMprisRaiz::Quit() {
+    QMetaObject::invokeMethod(mpris_->janela(), "close", Qt::QueuedConnection);
+}
+
+AdaptadorMprisPlayer::AdaptadorMprisPlayer(Mpris* mpris) : QDBusAbstractAdaptor(mpris), mpris_(mpris) {}
+
+qlonglong AdaptadorMprisPlayer::position() const {
+    return qlonglong(controleDe(mpris_)->posicao() * microssegundos);
+}
+
+bool AdaptadorMprisPlayer::canGoNext() const {
+    return mpris_->sessao()->podeProximo();
+}
+
+bool AdaptadorMprisPlayer::canGoPrevious() const {
+    return mpris_->sessao()->podeAnterior();
+}
+
+bool AdaptadorMprisPlayer::temVideo() const {
+    return controleDe(mpris_)->temVideo();
+}
+
+// Next and previous wait for the network: they run from the event loop, after the call is answered.
+void AdaptadorMprisPlayer::Next() {
+    QTimer::singleShot(0, mpris_->sessao(), &SessaoPlayer::proximo);
+}
+
+void AdaptadorMprisPlayer::Previous() {
+    QTimer::singleShot(0, mpris_->sessao(), &SessaoPlayer::anterior);
+}
+
+void AdaptadorMprisPlayer::Pause() {
+    controleDe(mpris_)->pausar();
+}
+
+void AdaptadorMprisPlayer::PlayPause() {
+    controleDe(mpris_)->alternar();
+}
+
+void AdaptadorMprisPlayer::Stop() {
+    controleDe(mpris_)->parar();
+}
+
+void AdaptadorMprisPlayer::Play() {
+    controleDe(mpris_)->tocar();
+}
+
+void AdaptadorMprisPlayer::Seek(qlonglong Offset) {
+    ControlePlayer* c = controleDe(mpris_);
+    if (!c->temVideo())
+        return;
+    const double destino = c->posicao() + double(Offset) / microssegundos;
+    // Past the end is as the next video would be; before the start is the start.
+    if (c->duracao() > 0 && destino >= c->duracao()) {
+        Next();
+        return;
+    }
+    c->buscar(destino);
+}
+
+void AdaptadorMprisPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
+    ControlePlayer* c = controleDe(mpris_);
+    // A position for another track, or out of the video, is ignored.
+    if (!c->temVideo() || TrackId != mpris_->idFaixa() || Position < 0 ||
+        (c->duracao() > 0 && double(Position) / microssegundos > c->duracao()))
+        return;
+    c->buscar(double(Position) / microssegundos);
+}
+
+void AdaptadorMprisPlayer::OpenUri(const QString&) {}
+
+} // namespace mirvane

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+class QWidget;
+
+namespace mirvane {
+
+class SessaoPlayer;
+
+// The program as a media player of the desktop (MPRIS 2.2 on the session bus): panels show what plays
+// and the media keys reach it. Registered as org.mpris.MediaPlayer2.mirvane, or with .instance<pid>
+// when another copy holds that name.
+class Mpris : public QObject {
+    Q_OBJECT
+public:
+    Mpris(SessaoPlayer* sessao, QWidget* janela);
+    ~Mpris() override;
+
+    // The name held on the bus; empty when there is no session bus.
+    QString nomeServico() const { return nome_; }
+    SessaoPlayer* sessao() const { return sessao_; }
+    QWidget* janela() const { return janela_; }
+
+    // The track id of the video playing (NoTrack when none).
+    QDBusObjectPath idFaixa() const;
+    QVariantMap metadados() const;
+    QString estadoReproducao() const;
+
+private:
+    void avisarMudancas(const QVariantMap& mudancas);
+
+    SessaoPlayer* sessao_;
+    QWidget* janela_;
+    QString nome_;
+};
+
+class AdaptadorMprisRaiz : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ canQuit)
+    Q_PROPERTY(bool CanRaise READ canRaise)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList)
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
+public:
+    explicit AdaptadorMprisRaiz(Mpris* mpris);
+    bool canQuit() const { return true; }
+    bool canRaise() const { return true; }
+    bool hasTrackList() const { return false; }
+    QString identity() const;
+    QString desktopEntry() const;
+    QStringList supportedUriSchemes() const { return {}; }
+    QStringList supportedMimeTypes() const { return {}; }
+
+public slots:
+    void Raise();
+    void Quit();
+
+private:
+    Mpris* mpris_;
+};
+
+class AdaptadorMprisPlayer : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ temVideo)
+    Q_PROPERTY(bool CanPause READ temVideo)
+    Q_PROPERTY(bool CanSeek READ temVideo)
+    Q_PROPERTY(bool CanControl READ canControl)
+public:
+    explicit AdaptadorMprisPlayer(Mpris* mpris);
+    QString playbackStatus() const { return mpris_->estadoReproducao(); }
+    double rate() const { return 1.0; }
+    void setRate(double) {} // the player keeps its own speed
+    QVariantMap metadata() const { return mpris_->metadados(); }
+    double volume() const { return 1.0; }
+    void setVolume(double) {} // the player's own volume control stays the one that counts
+    qlonglong position() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool temVideo() const;
+    bool canControl() const { return true; }
+
+public slots:
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong Offset);
+    void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position);
+    void OpenUri(const QString& Uri);
+
+signals:
+    void Seeked(qlonglong Position);
+
+private:
+    Mpris* mpris_;
+};
+
+} // namespace mirvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace mirvane {
+
+// What to do with a video's resume position when playback stops at posicao of duracao seconds.
+enum class DecisaoRetomada {
+    ignorar, // too little watched to be worth remembering: whatever was kept stays
+    guardar, // remember posicao
+    limpar,  // as good as finished: the next play starts from the beginning
+};
+
+// Kept once more than 5 s or a quarter were watched; cleared when less than 60 s were left and three
+// quarters were watched. A duration of 0 or less (not known yet, a broadcast) only keeps.
+DecisaoRetomada decidirRetomada(double posicao, double duracao);
+
+// "m:ss" below an hour, "h:mm:ss" from an hour on.
+QString textoTempo(qint64 segundos);
+
+// Removes the video's resume position; false when the file refuses.
+bool apagarRetomar(QSqlDatabase bd, const QString& idVideo);
+
+// The video next to idVideo (passo +1 or -1) in the category listed in one of the clausulaOrdem()
+// orders; nothing at the ends or when the video is not in the category.
+std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                                          const QString& tipoOrdem, int passo);
+
+} // namespace mirvane
