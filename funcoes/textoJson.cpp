@@ -66,16 +66,8 @@ bool respostaGrandeDemais(const QNetworkReply* resposta) {
     return resposta->property(propriedadeGrande).toBool();
 }
 
-RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
-                              const QList<QPair<QByteArray, QByteArray>>& cabecalhos) {
-    QNetworkRequest pedido{QUrl(endereco)};
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
-    for (const auto& [nome, valor] : cabecalhos)
-        pedido.setRawHeader(nome, valor);
-    pedido.setTransferTimeout(tempoLimiteTransferencia());
-    if (!cabecalhos.isEmpty())
-        limitarRedirecionamentos(pedido);
-    QPointer<QNetworkReply> resposta = cliente.get(pedido);
+RespostaHttp aguardarResposta(QNetworkReply* enviada, const QString& endereco) {
+    QPointer<QNetworkReply> resposta = enviada;
     limitarTamanhoResposta(resposta.data());
     bool esgotado = false;
     if (!resposta->isFinished()) {
@@ -104,6 +96,18 @@ RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& end
         throw Erro(resposta->errorString());
     return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
                         resposta->readAll()};
+}
+
+RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
+                              const QList<QPair<QByteArray, QByteArray>>& cabecalhos) {
+    QNetworkRequest pedido{QUrl(endereco)};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    for (const auto& [nome, valor] : cabecalhos)
+        pedido.setRawHeader(nome, valor);
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    if (!cabecalhos.isEmpty())
+        limitarRedirecionamentos(pedido);
+    return aguardarResposta(cliente.get(pedido), endereco);
 }
 
 QString obterTextoUrl(QNetworkAccessManager& cliente, const QString& endereco) {

@@ -34,6 +34,12 @@ void limitarRedirecionamentos(QNetworkRequest& pedido);
 void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite = tamanhoMaximoResposta);
 bool respostaGrandeDemais(const QNetworkReply* resposta);
 
+// Waits for a reply just sent (a nested wait through Espera, the whole answer within the transfer
+// time-out counted from the request, at most tamanhoMaximoResposta long) and takes it over: gives the
+// answer whatever its status; throws Erro on a transport failure, on the time-out and on a body past
+// the limit.
+RespostaHttp aguardarResposta(QNetworkReply* resposta, const QString& endereco);
+
 // GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta
 // long at most; with any header the redirects stay on the address's host (limitarRedirecionamentos). Gives
 // the answer whatever its status; throws Erro on a transport failure and on no activity for the transfer

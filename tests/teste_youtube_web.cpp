@@ -536,6 +536,27 @@ private Q_SLOTS:
         definirEnderecos(antes);
     }
 
+    // The POST of the service stops an endless answer while it arrives, as the GETs do.
+    void respostaGrandeDemais() {
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const Enderecos antes = enderecos();
+        definirEnderecos(servidor.enderecos());
+        QNetworkAccessManager cliente;
+        Falha enorme;
+        enorme.corpoSemFim = 512LL * 1024 * 1024;
+        servidor.definirFalha(u"/youtubei/v1/player"_s, enorme);
+        PedidoWeb p;
+        p.videoId = idNormal();
+        QString texto;
+        QCOMPARE(erroDe([&] { pedirWeb(cliente, u"player"_s, p); }, &texto), 3);
+        QVERIFY2(texto.contains(u"larger than"_s), qPrintable(texto));
+        QTest::qWait(50);
+        QVERIFY2(servidor.bytesCorpoEnviados() < 4 * tamanhoMaximoResposta,
+                 qPrintable(QString::number(servidor.bytesCorpoEnviados())));
+        definirEnderecos(antes);
+    }
+
     void servidorInvidious() {
         ServidorYouTube servidor;
         QVERIFY(servidor.iniciar());

@@ -1,16 +1,11 @@
 #include "youtube/pedidoPost.h"
 
 #include "erro.h"
-#include "espera.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSet>
-
-#include <memory>
 
 namespace mirvane {
 
@@ -18,28 +13,7 @@ RespostaHttp postarJsonUrl(QNetworkAccessManager& cliente, const QString& endere
     QNetworkRequest pedido{QUrl(endereco)};
     pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
-    QPointer<QNetworkReply> resposta = cliente.post(pedido, corpo);
-    bool esgotado = false;
-    if (!resposta->isFinished()) {
-        // As for GETs: a body that trickles in must end too, so the whole wait is limited.
-        Espera espera;
-        espera.ate(resposta.data(), &QNetworkReply::finished).limite(tempoLimiteTransferencia());
-        esgotado = espera.esperar() == FimEspera::esgotado;
-    }
-    if (!resposta)
-        throw Erro(QStringLiteral("The request was cancelled."));
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(
-        resposta.data(), [](QNetworkReply* r) { r->deleteLater(); });
-    if (!resposta->isFinished()) {
-        resposta->abort();
-        throw Erro(esgotado ? QStringLiteral("No complete answer within the time-out: ") + endereco
-                            : QStringLiteral("The request was cancelled."));
-    }
-    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 400 && resposta->error() != QNetworkReply::NoError)
-        throw Erro(resposta->errorString());
-    return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                        resposta->readAll()};
+    return aguardarResposta(cliente.post(pedido, corpo), endereco);
 }
 
 QJsonObject pedirWeb(QNetworkAccessManager& cliente, const QString& recurso, const PedidoWeb& pedido) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // POST requests with a JSON body, as the keyless web service sends them, waiting the way GETs do
-// (see obterRespostaUrl): a nested wait through Espera, the whole answer within the transfer time-out
-// counted from the request.
+// (aguardarResposta): a nested wait through Espera, the whole answer within the transfer time-out
+// counted from the request and no longer than tamanhoMaximoResposta.
 
 #include "textoJson.h"
 #include "youtube/registros.h"
@@ -18,7 +18,8 @@ class QNetworkAccessManager;
 namespace mirvane {
 
 // POST of corpo (application/json) to an address. Gives the answer whatever its status; throws Erro
-// on a transport failure and when the whole answer has not come within the transfer time-out.
+// on a transport failure, when the whole answer has not come within the transfer time-out and when it
+// is longer than tamanhoMaximoResposta.
 RespostaHttp postarJsonUrl(QNetworkAccessManager& cliente, const QString& endereco, const QByteArray& corpo);
 
 // One request of the web service: POST <apiWeb>/<recurso>?prettyPrint=false with the body of pedido.
