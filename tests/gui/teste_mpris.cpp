@@ -2,6 +2,7 @@
 // reads the properties and metadata, drives the page through PlayPause, Seek and SetPosition, and
 // receives PropertiesChanged and Seeked. Run under dbus-run-session.
 #include "apoioGui.h"
+#include "apoioMotor.h"
 #include "controlePlayer.h"
 #include "mpris.h"
 #include "navegador.h"
@@ -28,18 +29,6 @@ namespace {
 const QString caminho = u"/org/mpris/MediaPlayer2"_s;
 const QString raiz = u"org.mpris.MediaPlayer2"_s;
 const QString player = u"org.mpris.MediaPlayer2.Player"_s;
-
-QVariant rodarScript(QWebEngineView* visao, const QString& script) {
-    QVariant resultado;
-    QEventLoop espera;
-    visao->page()->runJavaScript(script, [&](const QVariant& v) {
-        resultado = v;
-        espera.quit();
-    });
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    espera.exec();
-    return resultado;
-}
 
 // A map inside a reply arrives as a D-Bus argument.
 QVariantMap mapa(const QVariant& v) {

@@ -1,6 +1,7 @@
 // The main window talking to today's YouTube through the real web engine: the embed framed in a page
 // of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
 #include "apoioGui.h"
+#include "apoioMotor.h"
 #include "barraTitulo.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
@@ -27,22 +28,6 @@
 using namespace mirvane;
 using namespace mirvane::teste;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QVariant rodarScript(QWebEngineView* visao, const QString& script) {
-    QVariant resultado;
-    QEventLoop espera;
-    visao->page()->runJavaScript(script, [&](const QVariant& v) {
-        resultado = v;
-        espera.quit();
-    });
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    espera.exec();
-    return resultado;
-}
-
-} // namespace
 
 class TestePlayerV3 : public QObject {
     Q_OBJECT

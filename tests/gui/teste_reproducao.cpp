@@ -2,6 +2,7 @@
 // (fake player API of the local server), the program keeps where each video was left and resumes it,
 // goes on to the next video of the list, and shows the player's errors in the user's words.
 #include "apoioGui.h"
+#include "apoioMotor.h"
 #include "bancoDados.h"
 #include "controlePlayer.h"
 #include "importacaoBiblioteca.h"
@@ -22,22 +23,6 @@
 using namespace mirvane;
 using namespace mirvane::teste;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QVariant rodarScript(QWebEngineView* visao, const QString& script) {
-    QVariant resultado;
-    QEventLoop espera;
-    visao->page()->runJavaScript(script, [&](const QVariant& v) {
-        resultado = v;
-        espera.quit();
-    });
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    espera.exec();
-    return resultado;
-}
-
-} // namespace
 
 class TesteReproducao : public QObject {
     Q_OBJECT
