@@ -166,6 +166,19 @@ void TformBiblioteca::mpopImportarOutrosClick() {
     importarOutroArquivo(arquivo);
 }
 
+void TformBiblioteca::mpopImportarPastaClick() {
+    if (cmbListagemBiblioteca->currentIndex() < 0 || codigoBiblioteca == 0)
+        return aviso(377);
+    auto vez = ocupar(u"import other players"_s);
+    if (!vez)
+        return;
+    const QString pasta = dialogos::pastaAbrir(this, idioma().texto(382), pastaExportacao());
+    if (pasta.isEmpty())
+        return;
+    // The same reader as a file's: it tells a folder apart and reads the Takeout lists in it.
+    importarOutroArquivo(pasta);
+}
+
 bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
     ResultadoImportacao r;
     QString recusa;
@@ -230,7 +243,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         try {
             resumo = armazenarImportacao(
                 bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                novaBuscaDetalhes(*principal_->gerenciadorHTTP, principal_->acessoYouTube()),
+                novaBuscaDetalhes(*principal_->gerenciadorHTTP, principal_->servicoYouTube()),
                 std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);
