@@ -328,8 +328,8 @@ void TformBiblioteca::montarMenus() {
     connect(mpopVideoExportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoExportarClick);
     connect(mpopVideoImportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoImportarClick);
     connect(mpopImportarCanal, &QAction::triggered, this, &TformBiblioteca::mpopImportarCanalClick);
-    connect(mpopImportarOutros, &QAction::triggered, this, &TformBiblioteca::mpopImportarOutrosClick);
-    connect(mpopImportarPasta, &QAction::triggered, this, &TformBiblioteca::mpopImportarPastaClick);
+    connect(mpopImportarOutros, &QAction::triggered, this, [this] { mpopImportarOutrosClick(false); });
+    connect(mpopImportarPasta, &QAction::triggered, this, [this] { mpopImportarOutrosClick(true); });
     connect(mpopExportarCategoria, &QAction::triggered, this,
             [this] { mpopExportarOutrosClick(AlcanceExportacao::categoria); });
     connect(mpopExportarBiblioteca, &QAction::triggered, this,

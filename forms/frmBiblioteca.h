@@ -146,8 +146,7 @@ public:
     void mpopVideoExportarClick();
     void mpopVideoImportarClick();
     void mpopImportarCanalClick();
-    void mpopImportarOutrosClick();
-    void mpopImportarPastaClick();
+    void mpopImportarOutrosClick(bool daPasta);
     void mpopExportarOutrosClick(AlcanceExportacao alcance);
 
     // Imports a file of another player (frmBibliotecaFormatos.cpp), its format found from its content,
