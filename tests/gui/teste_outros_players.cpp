@@ -178,8 +178,11 @@ void TesteOutrosPlayers::importarTakeout_data() {
                                   << true;
     QTest::newRow("v3 com chave, pasta")
         << u"v3"_s << u"chave-boa"_s << true << u"/youtube/v3/videos"_s << 1 << true;
-    // Without a key, one oEmbed request a video (no duration).
+    // Without a key, one oEmbed request a video (no duration); a key refused at the first batch goes on
+    // the same way, as play does.
     QTest::newRow("v3 sem chave") << u"v3"_s << QString() << false << u"/youtube.com/oembed"_s << 4 << false;
+    QTest::newRow("v3 chave recusada")
+        << u"v3"_s << chaveInvalida() << false << u"/youtube.com/oembed"_s << 4 << false;
     QTest::newRow("v2") << u"v2"_s << QString() << false << u"/api/feeds/api/videos/"_s << 4 << true;
 }
 
