@@ -1,7 +1,7 @@
 // Importing a FreeTube playlists.db of 100,000 videos (generated: 20 playlists of 5,000 videos with
 // titles, channels, durations and dates): reading the file, and reading it and storing every video into
 // a fresh library file. Peak memory: run it under /usr/bin/time -v.
-#include "bancoDados.h"
+#include "bibliotecaBancada.h"
 #include "erro.h"
 #include "exportacao.h"
 #include "importacao.h"
@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -68,24 +67,18 @@ void BM_LerFreeTube(benchmark::State& state) {
 
 void BM_ImportarFreeTube(benchmark::State& state) {
     const QByteArray& bytes = arquivoFreeTube();
-    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString conexao = u"bench%1"_s.arg(++n);
         {
-            QSqlDatabase bd = abrirBancoDados(dir.filePath(u"bd_library.abs"_s), conexao);
-            inserirBiblioteca(bd, u"Bench"_s);
-            const qint64 biblioteca = buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
-                                                   u"biblioteca_codigo"_s, u"Bench"_s);
+            const bancada::BibliotecaBancada biblioteca;
             state.ResumeTiming();
             const ResultadoImportacao r = lerImportacao(bytes, u"freetube-playlists.db"_s);
-            const ResumoArmazenamento s = armazenarImportacao(bd, r, biblioteca, QString(), u"History"_s);
+            const ResumoArmazenamento s =
+                armazenarImportacao(biblioteca.bd(), r, biblioteca.codigo(), QString(), u"History"_s);
             state.PauseTiming();
             if (s.copiados != playlists * porPlaylist)
                 state.SkipWithError("not every video was stored");
         }
-        fecharBancoDados(conexao);
         state.ResumeTiming();
     }
     state.counters["videos"] = playlists * porPlaylist;

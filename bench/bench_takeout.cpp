@@ -1,19 +1,20 @@
 // Importing a Google Takeout playlist of 5,000 ids (today's layout, ids only) into a fresh library file,
-// the titles, channels and durations looked up against the local fake server in batches of 50: today's
-// service with a key (one videos.list a batch) and the 2015 service (one feed request a video). One id
-// in a hundred is unknown to the service and keeps its id as title. Peak memory: run it under
-// /usr/bin/time -v.
-#include "bancoDados.h"
+// the titles, channels and durations looked up against the local fake server in batches of 50 through
+// the service's consultarLote: today's service with a key (one videos.list a batch), the 2015 service
+// (one feed request a video) and the keyless web service of a fresh install (one player request a
+// video). One id in a hundred is unknown to the service and keeps its id as title. Peak memory: run it
+// under /usr/bin/time -v.
+#include "bibliotecaBancada.h"
 #include "consultaLote.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "importacao.h"
 #include "importacaoBiblioteca.h"
 #include "servidorYouTube.h"
+#include "youtube/servico.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -43,34 +44,30 @@ const QByteArray& playlist() {
     return bytes;
 }
 
+// The services by their position in Options' list: v3 (with a key), v2, web.
 void BM_ImportarTakeout(benchmark::State& state) {
-    AcessoYouTube acesso;
-    acesso.servico = state.range(0) == 0 ? Servico::v3 : Servico::v2;
-    if (acesso.v3())
-        acesso.chave = u"chave-de-bancada"_s;
+    EscolhaServico escolha;
+    escolha.servico = nomesServicos().value(static_cast<int>(state.range(0)));
+    if (escolha.servico == u"v3"_s)
+        escolha.chave = u"chave-de-bancada"_s;
+    state.SetLabel(escolha.servico.toStdString());
     QNetworkAccessManager cliente;
-    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString conexao = u"bench%1"_s.arg(++n);
         {
-            QSqlDatabase bd = abrirBancoDados(dir.filePath(u"bd_library.abs"_s), conexao);
-            inserirBiblioteca(bd, u"Bench"_s);
-            const qint64 biblioteca = buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
-                                                   u"biblioteca_codigo"_s, u"Bench"_s);
+            const bancada::BibliotecaBancada biblioteca;
             servidor->limparRequisicoes();
             state.ResumeTiming();
             const ResultadoImportacao r = lerImportacao(playlist(), u"Bench-videos.csv"_s);
-            const ResumoArmazenamento s = armazenarImportacao(bd, r, biblioteca, QString(), u"History"_s,
-                                                              novaBuscaDetalhes(cliente, acesso));
+            const ResumoArmazenamento s =
+                armazenarImportacao(biblioteca.bd(), r, biblioteca.codigo(), QString(), u"History"_s,
+                                    novaBuscaDetalhes(cliente, novoServicoYouTube(escolha)));
             state.PauseTiming();
             if (s.copiados != videos || s.semTitulo != desconhecidos ||
                 s.consultados != videos - desconhecidos)
                 state.SkipWithError("the lookups did not give every title they should");
             state.counters["requests"] = static_cast<double>(servidor->requisicoes().size());
         }
-        fecharBancoDados(conexao);
         state.ResumeTiming();
     }
     state.counters["videos"] = videos;
@@ -78,7 +75,11 @@ void BM_ImportarTakeout(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ImportarTakeout)->ArgName("v2")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportarTakeout)
+    ->ArgName("servico")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -84,4 +84,17 @@ QString arquivoSalvar(QWidget* pai, const QString& filtro, const QString& pasta,
     return dialogo.selectedFiles().constFirst();
 }
 
+QString pastaAbrir(QWidget* pai, const QString& legenda, const QString& pasta) {
+    if (respondedor())
+        return respondedor()(
+            Pedido{Pedido::Tipo::abrirPasta, tituloAplicacao(), legenda, Icone::aviso, pasta});
+    QFileDialog dialogo(pai, legenda, pasta);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 } // namespace mirvane::dialogos

@@ -307,6 +307,8 @@ void TformBiblioteca::montarMenus() {
     mpopOutrosPlayers->setObjectName(QStringLiteral("mpopOutrosPlayers"));
     mpopOutrosPlayers->menuAction()->setObjectName(QStringLiteral("mpopOutrosPlayers"));
     mpopImportarOutros = entrada(mpopOutrosPlayers, "mpopImportarOutros", "Importar de outros players…");
+    mpopImportarPasta =
+        entrada(mpopOutrosPlayers, "mpopImportarPasta", "Importar de uma pasta (Takeout descompactado)…");
     mpopOutrosPlayers->addSeparator();
     mpopExportarCategoria = entrada(mpopOutrosPlayers, "mpopExportarCategoria", "Exportar esta categoria…");
     mpopExportarBiblioteca =
@@ -326,7 +328,8 @@ void TformBiblioteca::montarMenus() {
     connect(mpopVideoExportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoExportarClick);
     connect(mpopVideoImportar, &QAction::triggered, this, &TformBiblioteca::mpopVideoImportarClick);
     connect(mpopImportarCanal, &QAction::triggered, this, &TformBiblioteca::mpopImportarCanalClick);
-    connect(mpopImportarOutros, &QAction::triggered, this, &TformBiblioteca::mpopImportarOutrosClick);
+    connect(mpopImportarOutros, &QAction::triggered, this, [this] { mpopImportarOutrosClick(false); });
+    connect(mpopImportarPasta, &QAction::triggered, this, [this] { mpopImportarOutrosClick(true); });
     connect(mpopExportarCategoria, &QAction::triggered, this,
             [this] { mpopExportarOutrosClick(AlcanceExportacao::categoria); });
     connect(mpopExportarBiblioteca, &QAction::triggered, this,
@@ -366,8 +369,8 @@ void TformBiblioteca::prepararAbertura() {
         {mpopVideoMover, 45},          {mpopVideoExportar, 46},
         {mpopVideoImportar, 47},       {mpopImportarCanal, 126},
         {mpopOutrosPlayers->menuAction(), 360}, {mpopImportarOutros, 361},
-        {mpopExportarCategoria, 362},  {mpopExportarBiblioteca, 363},
-        {mpopExportarTudo, 364}};
+        {mpopImportarPasta, 381},      {mpopExportarCategoria, 362},
+        {mpopExportarBiblioteca, 363}, {mpopExportarTudo, 364}};
     // clang-format on
     for (const auto& [acao, mensagem] : entradas)
         acao->setText(t.texto(mensagem));

@@ -91,6 +91,7 @@ public:
     QAction* mpopImportarCanal;
     QMenu* mpopOutrosPlayers; // other players' lists: import, and export in their formats
     QAction* mpopImportarOutros;
+    QAction* mpopImportarPasta; // an unpacked Takeout export, which a file dialog cannot pick
     QAction* mpopExportarCategoria;
     QAction* mpopExportarBiblioteca;
     QAction* mpopExportarTudo;
@@ -145,10 +146,11 @@ public:
     void mpopVideoExportarClick();
     void mpopVideoImportarClick();
     void mpopImportarCanalClick();
-    void mpopImportarOutrosClick();
+    void mpopImportarOutrosClick(bool daPasta);
     void mpopExportarOutrosClick(AlcanceExportacao alcance);
 
-    // Imports a file of another player (frmBibliotecaFormatos.cpp), its format found from its content:
+    // Imports a file of another player (frmBibliotecaFormatos.cpp), its format found from its content,
+    // or a folder (an unpacked Takeout export):
     // lists of videos go into a category the user picks or names (or each into one named after it),
     // titles the file lacks looked up through the service in use while the wait window counts, and a
     // summary follows; a subscription list opens the channel import window on its channels. False when

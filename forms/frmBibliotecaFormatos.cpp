@@ -153,17 +153,21 @@ QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoA
 
 // --- Import ----------------------------------------------------------------------------------------------
 
-void TformBiblioteca::mpopImportarOutrosClick() {
+void TformBiblioteca::mpopImportarOutrosClick(bool daPasta) {
     if (cmbListagemBiblioteca->currentIndex() < 0 || codigoBiblioteca == 0)
         return aviso(377);
     auto vez = ocupar(u"import other players"_s);
     if (!vez)
         return;
-    const QString arquivo =
-        dialogos::arquivoAbrir(this, idioma().texto(365) + u";;"_s + idioma().texto(366), pastaExportacao());
-    if (arquivo.isEmpty())
+    // A file dialog cannot pick a folder (an unpacked Takeout export): it has an entry of its own, and the
+    // same reader takes it.
+    const QString caminho =
+        daPasta ? dialogos::pastaAbrir(this, idioma().texto(382), pastaExportacao())
+                : dialogos::arquivoAbrir(this, idioma().texto(365) + u";;"_s + idioma().texto(366),
+                                         pastaExportacao());
+    if (caminho.isEmpty())
         return;
-    importarOutroArquivo(arquivo);
+    importarOutroArquivo(caminho);
 }
 
 bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
@@ -230,7 +234,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         try {
             resumo = armazenarImportacao(
                 bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                novaBuscaDetalhes(*principal_->gerenciadorHTTP, principal_->acessoYouTube()),
+                novaBuscaDetalhes(*principal_->gerenciadorHTTP, principal_->servicoYouTube()),
                 std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);

@@ -139,6 +139,46 @@ std::optional<EntradaImportada> entradaDoEndereco(const QString& texto) {
     return entrada;
 }
 
+EntradaImportada entradaDoId(const QString& id) {
+    EntradaImportada e;
+    e.id = id;
+    return e;
+}
+
+// A video named by a watch address (any form the address box takes) or by its bare id.
+std::optional<EntradaImportada> entradaDoTexto(const QString& texto) {
+    if (std::optional<EntradaImportada> e = entradaDoEndereco(texto))
+        return e;
+    if (ehIdVideo(texto))
+        return entradaDoId(texto);
+    return std::nullopt;
+}
+
+// A watch history as it is read, newest first: a video seen again keeps the place of its latest view,
+// and what names no video to play is counted as skipped.
+struct Historico {
+    explicit Historico(int* contagem) : ignorados(contagem) {}
+
+    ListaImportada lista;
+    QSet<QString> vistos;
+    int* ignorados;
+
+    // The entry as stored, for the reader to complete; nullptr when skipped or seen already.
+    EntradaImportada* anotar(std::optional<EntradaImportada> entrada) {
+        if (!entrada) {
+            if (ignorados)
+                ++*ignorados;
+            return nullptr;
+        }
+        if (vistos.contains(entrada->id))
+            return nullptr;
+        vistos.insert(entrada->id);
+        entrada->retomar = -1;
+        lista.entradas.append(std::move(*entrada));
+        return &lista.entradas.last();
+    }
+};
+
 bool linhaVazia(const QStringList& linha) {
     return std::all_of(linha.cbegin(), linha.cend(), [](const QString& c) { return c.trimmed().isEmpty(); });
 }
@@ -228,6 +268,33 @@ std::optional<QJsonDocument> documentoJson(const QByteArray& conteudo) {
     return doc;
 }
 
+// The object a JSON export is; anything else is refused as that format.
+QJsonObject raizJson(const QByteArray& conteudo, FormatoImportacao formato) {
+    const auto doc = documentoJson(conteudo);
+    if (!doc || !doc->isObject())
+        recusar(formato);
+    return doc->object();
+}
+
+// The playlists of a JSON export: objects with their name under chaveNome and their videos (ids or
+// addresses) in "videos"; what names no video is counted as skipped.
+QList<ListaImportada> playlistsJson(const QJsonArray& playlists, const QString& chaveNome, int& ignorados) {
+    QList<ListaImportada> listas;
+    for (const QJsonValue& v : playlists) {
+        const QJsonObject p = v.toObject();
+        ListaImportada lista;
+        lista.nome = p.value(chaveNome).toString();
+        for (const QJsonValue& video : p.value(u"videos"_s).toArray()) {
+            if (std::optional<EntradaImportada> e = entradaDoTexto(video.toString()))
+                lista.entradas.append(*e);
+            else
+                ++ignorados;
+        }
+        listas.append(lista);
+    }
+    return listas;
+}
+
 // Takeout's own playlists.csv: playlist titles, found by the column name (letter case ignored);
 // without such a column, the seventh column, where the one verbatim sample has it.
 QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
@@ -304,9 +371,7 @@ ListaImportada playlistTakeout(const QList<QStringList>& linhas, const QString& 
             continue;
         if (primeira < 0)
             primeira = i;
-        EntradaImportada e;
-        e.id = id;
-        lista.entradas.append(e);
+        lista.entradas.append(entradaDoId(id));
     }
     const bool blocoAntigo = primeira > 1 && linhas[0].size() >= 3;
     if (blocoAntigo) {
@@ -378,10 +443,9 @@ QString decodificarHtml(QString texto) {
 }
 
 ListaImportada historicoHtml(const QString& html, int* ignorados) {
-    ListaImportada lista;
+    Historico historico(ignorados);
     static const QRegularExpression link(u"<a href=\"([^\"]*)\">(.*?)</a>"_s,
                                          QRegularExpression::DotMatchesEverythingOption);
-    QSet<QString> vistos;
     const QStringList celulas = html.split(u"outer-cell"_s);
     for (qsizetype i = 1; i < celulas.size(); ++i) {
         const QString& celula = celulas[i];
@@ -403,20 +467,11 @@ ListaImportada historicoHtml(const QString& html, int* ignorados) {
                 entrada->canalId = idCanalDoEndereco(endereco);
             }
         }
-        if (!entrada) {
-            if (ignorados)
-                ++*ignorados;
-            continue;
-        }
-        if (vistos.contains(entrada->id))
-            continue;
-        vistos.insert(entrada->id);
-        entrada->retomar = -1;
-        lista.entradas.append(*entrada);
+        historico.anotar(std::move(entrada));
     }
     if (celulas.size() < 2)
         recusar(FormatoImportacao::takeoutHistorico);
-    return lista;
+    return historico.lista;
 }
 
 void juntar(ResultadoImportacao& r, ListaImportada lista) {
@@ -585,8 +640,7 @@ ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados) {
     }
     if (!doc->isArray())
         recusar(FormatoImportacao::takeoutHistorico);
-    ListaImportada lista;
-    QSet<QString> vistos;
+    Historico historico(ignorados);
     QStringList titulos;
     bool reconhecido = doc->array().isEmpty();
     for (const QJsonValue& v : doc->array()) {
@@ -594,28 +648,20 @@ ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados) {
         if (o.contains(u"header"_s) || o.contains(u"titleUrl"_s) || o.contains(u"activityControls"_s))
             reconhecido = true;
         // Ads carry details; removed videos have no address; posts and other sites are not videos.
-        std::optional<EntradaImportada> e;
-        if (!o.contains(u"details"_s))
-            e = entradaDoEndereco(o.value(u"titleUrl"_s).toString());
-        if (!e) {
-            if (ignorados)
-                ++*ignorados;
+        EntradaImportada* e = historico.anotar(
+            o.contains(u"details"_s) ? std::nullopt : entradaDoEndereco(o.value(u"titleUrl"_s).toString()));
+        if (!e)
             continue;
-        }
-        if (vistos.contains(e->id))
-            continue; // newest first: the latest view keeps its place
-        vistos.insert(e->id);
-        e->retomar = -1;
         e->titulo = o.value(u"title"_s).toString();
         const QJsonObject canal = o.value(u"subtitles"_s).toArray().at(0).toObject();
         e->canal = canal.value(u"name"_s).toString();
         e->canalId = idCanalDoEndereco(canal.value(u"url"_s).toString());
         titulos.append(e->titulo);
-        lista.entradas.append(*e);
     }
     if (!reconhecido)
         recusar(FormatoImportacao::takeoutHistorico);
     const QString prefixo = prefixoComum(titulos);
+    ListaImportada lista = std::move(historico.lista);
     for (EntradaImportada& e : lista.entradas) {
         if (!prefixo.isEmpty() && e.titulo.startsWith(prefixo))
             e.titulo.remove(0, prefixo.size());
@@ -690,11 +736,12 @@ ListaImportada lerHistoricoFreeTube(const QByteArray& conteudo) {
 }
 
 QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo) {
-    const auto doc = documentoJson(conteudo);
-    if (!doc || !doc->isObject() || !doc->object().value(u"subscriptions"_s).isArray())
+    const QJsonValue inscricoes =
+        raizJson(conteudo, FormatoImportacao::newPipeInscricoes).value(u"subscriptions"_s);
+    if (!inscricoes.isArray())
         recusar(FormatoImportacao::newPipeInscricoes);
     QList<CanalImportado> canais;
-    for (const QJsonValue& v : doc->object().value(u"subscriptions"_s).toArray()) {
+    for (const QJsonValue& v : inscricoes.toArray()) {
         if (!v.isObject())
             recusar(FormatoImportacao::newPipeInscricoes);
         const QJsonObject o = v.toObject();
@@ -710,10 +757,7 @@ QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo) {
 }
 
 ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
-    const auto doc = documentoJson(conteudo);
-    if (!doc || !doc->isObject())
-        recusar(FormatoImportacao::invidious);
-    const QJsonObject raiz = doc->object();
+    const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::invidious);
     const QJsonValue inscricoes = raiz.value(u"subscriptions"_s);
     const QJsonValue playlists = raiz.value(u"playlists"_s);
     if (!(inscricoes.isArray() || playlists.isArray()) ||
@@ -726,47 +770,18 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
         if (ehIdCanal(id))
             r.canais.append({id, QString(), QString()});
     }
-    for (const QJsonValue& v : playlists.toArray()) {
-        const QJsonObject p = v.toObject();
-        ListaImportada lista;
-        lista.nome = p.value(u"title"_s).toString();
-        for (const QJsonValue& id : p.value(u"videos"_s).toArray()) {
-            EntradaImportada e;
-            e.id = id.toString();
-            if (ehIdVideo(e.id))
-                lista.entradas.append(e);
-            else
-                ++r.ignorados;
-        }
-        r.listas.append(lista);
-    }
+    r.listas = playlistsJson(playlists.toArray(), u"title"_s, r.ignorados);
     return r;
 }
 
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados) {
-    const auto doc = documentoJson(conteudo);
-    if (!doc || !doc->isObject() || doc->object().value(u"format"_s).toString() != u"Piped"_s ||
-        !doc->object().value(u"playlists"_s).isArray())
+    const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::piped);
+    if (raiz.value(u"format"_s).toString() != u"Piped"_s || !raiz.value(u"playlists"_s).isArray())
         recusar(FormatoImportacao::piped);
-    QList<ListaImportada> listas;
-    for (const QJsonValue& v : doc->object().value(u"playlists"_s).toArray()) {
-        const QJsonObject p = v.toObject();
-        ListaImportada lista;
-        lista.nome = p.value(u"name"_s).toString();
-        for (const QJsonValue& endereco : p.value(u"videos"_s).toArray()) {
-            const QString texto = endereco.toString();
-            std::optional<EntradaImportada> e = entradaDoEndereco(texto);
-            if (!e && ehIdVideo(texto)) {
-                e = EntradaImportada{};
-                e->id = texto;
-            }
-            if (e)
-                lista.entradas.append(*e);
-            else if (ignorados)
-                ++*ignorados;
-        }
-        listas.append(lista);
-    }
+    int saltados = 0;
+    QList<ListaImportada> listas = playlistsJson(raiz.value(u"playlists"_s).toArray(), u"name"_s, saltados);
+    if (ignorados)
+        *ignorados += saltados;
     return listas;
 }
 
@@ -784,9 +799,7 @@ ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArqui
         if (ids >= 0) {
             for (const QString& id : linha.mid(ids + 23).section(u'&', 0, 0).split(u','))
                 if (ehIdVideo(id)) {
-                    EntradaImportada e;
-                    e.id = id;
-                    lista.entradas.append(e);
+                    lista.entradas.append(entradaDoId(id));
                     algum = true;
                 }
             continue;

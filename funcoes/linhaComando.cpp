@@ -8,6 +8,7 @@
 #include "gravacaoSegura.h"
 #include "importacaoBiblioteca.h"
 #include "pastas.h"
+#include "youtube/servico.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -204,7 +205,8 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     BuscaDetalhes busca;
     if (a.consultar) {
         cliente = std::make_unique<QNetworkAccessManager>();
-        busca = novaBuscaDetalhes(*cliente, lerAcessoYouTube(ArquivoIni(pastaDados() + u"config.ini"_s)));
+        busca = novaBuscaDetalhes(
+            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))));
     }
     const ResumoArmazenamento resumo = armazenarImportacao(
         bd, r, codigo, a.categoria.trimmed(), semNome, busca,

@@ -1,7 +1,6 @@
-// The readers of the answers of today's service: videos.list (one video, and a batch of an import's
-// lookups), search.list, playlistItems.list, their error format and the durations they give.
+// The readers of the answers of today's service: videos.list (one video or a batch of an import's
+// lookups, item by item), search.list, playlistItems.list, their error format and the durations they give.
 #include "comum.h"
-#include "consultaLote.h"
 #include "erro.h"
 #include "metadados.h"
 #include "pesquisa.h"
@@ -41,10 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         QList<EntradaPesquisa> entradas = lerPesquisaV3(resposta, TextosPesquisa{});
         completarPesquisaV3(entradas, resposta, TextosPesquisa{});
     });
-    // A video of a batch always has its id and its title.
-    for (const DetalhesVideo& d : lerVideosV3(resposta))
-        if (d.id.isEmpty() || d.titulo.isEmpty())
-            __builtin_trap();
     tentar([&] {
         QList<VideoCanal> videos = lerPaginaCanalV3(resposta);
         completarDuracoesV3(videos, resposta);

@@ -33,19 +33,40 @@ PaginaPlayer ServicoYouTube::paginaPlayer(const QString& endereco,
     return p;
 }
 
+void ServicoYouTube::carregarVideoLote(QNetworkAccessManager& cliente, const QString& id,
+                                       DadosVideo& destino) {
+    carregarVideo(cliente, enderecoAssistir(id), destino);
+}
+
 std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessManager& cliente,
                                                                const QStringList& ids) {
+    // The 2015 feed answers an unknown video with a plain error like any other failure: one is a video,
+    // a run of them is the service (no network, a stall), whose every time-out is not waited out.
+    constexpr int falhasSeguidas = 10;
     QList<DadosVideo> videos;
+    int falhas = 0;
     for (const QString& id : ids.mid(0, 50)) {
         DadosVideo v;
         try {
-            carregarVideo(cliente, enderecoAssistir(id), v);
+            carregarVideoLote(cliente, id, v);
+            falhas = 0;
+            if (v.id.isEmpty())
+                v.id = id;
             videos.append(v);
         } catch (const ErroVideoIndisponivel&) {
+            falhas = 0;
         } catch (const ErroVideoBloqueado&) {
             // A video the service will not give is left out; the others still come.
-        } catch (const Erro&) {
+            falhas = 0;
+        } catch (const ErroYouTube&) {
             return std::nullopt;
+        } catch (const ErroPaginaMudou&) {
+            return std::nullopt;
+        } catch (const ErroSemInstancia&) {
+            return std::nullopt;
+        } catch (const Erro&) {
+            if (++falhas >= falhasSeguidas)
+                return std::nullopt;
         }
     }
     return videos;

@@ -85,10 +85,12 @@ public:
     // author, description, channel id; "X" where unknown.
     virtual QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) = 0;
 
-    // Up to 50 videos by id, for the library's imports: v3 in one videos.list, the others one lookup a
-    // video. The videos found come in the order asked; an id the service does not give (removed,
+    // Up to 50 videos by id, for the library's imports: v3 in one videos.list (a key it refuses: on
+    // through oEmbed, as play does), the others one lookup a video (carregarVideoLote). The videos
+    // found come in the order asked, each with its id; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
-    // refused key, a changed page), so that the caller keeps what it has.
+    // refused key, a changed page, ten lookups running that failed), so that the caller keeps what it
+    // has.
     virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
                                                            const QStringList& ids);
 
@@ -116,6 +118,11 @@ public:
     // unless contexto goes first. Services without either answer at once that they need nothing.
     virtual void testar(QNetworkAccessManager& cliente, QObject* contexto,
                         std::function<void(ResultadoTeste)> fim);
+
+protected:
+    // One video of the default consultarLote: the play lookup, unless the service has a lighter one
+    // that still gives the title, the channel and the duration (an import stores no likes).
+    virtual void carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino);
 };
 
 // [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no

@@ -53,6 +53,10 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
         resposta = pedirApiV3(cliente, acesso_.chave, QStringLiteral("videos"),
                               QStringLiteral("part=snippet,contentDetails,statistics&id=") +
                                   QString::fromLatin1(QUrl::toPercentEncoding(pedidos.join(u','), ",")));
+    } catch (const ErroYouTube&) {
+        // A refused key: this batch and the rest go through oEmbed, as play does.
+        acesso_.chave.clear();
+        return ServicoYouTube::consultarLote(cliente, ids);
     } catch (const Erro&) {
         return std::nullopt;
     }

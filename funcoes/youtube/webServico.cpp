@@ -44,6 +44,11 @@ std::optional<ErroYouTube::Motivo> ServicoWeb::carregarVideo(QNetworkAccessManag
     return std::nullopt;
 }
 
+void ServicoWeb::carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino) {
+    destino.redefinir();
+    lerPlayerWeb(pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id)), id, destino);
+}
+
 QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
     const QString id = idVideo(endereco);
     const QJsonObject player = pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id));

@@ -18,6 +18,10 @@ public:
                                      const TextosPesquisa& textos) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
+
+protected:
+    // player alone: next only adds the likes.
+    void carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino) override;
 };
 
 // The uploads of a channel through browse ("VL" + the uploads list) and its continuations; a handle or a

@@ -49,6 +49,18 @@ QString idDesconhecido() {
     return u"zzDesconhe1"_s;
 }
 
+// Today's layout of a Takeout playlist: ids only, three the service knows and one it does not.
+QStringList idsFavoritos() {
+    return {idNormal(), idAcentos(), idDesconhecido(), idLongo()};
+}
+
+QByteArray csvTakeout(const QStringList& ids) {
+    QByteArray csv = "Video ID,Playlist Video Creation Timestamp\n";
+    for (const QString& id : ids)
+        csv += id.toLatin1() + ",2023-12-07T15:57:57+00:00\n";
+    return csv + "\n\n\n\n\n\n";
+}
+
 // Answers the category dialog of an import with that text (a category's name, or a new one).
 void responderCategoria(const QString& texto) {
     quandoModalAbrir([texto](QWidget* w) {
@@ -144,95 +156,135 @@ qint64 TesteOutrosPlayers::codigoCategoria(const QString& nome) const {
     return 0;
 }
 
-// Today's layout of a Takeout playlist: ids only, three the service knows and one it does not.
 QString TesteOutrosPlayers::playlistTakeout() const {
     const QString arquivo = pasta + u"Favoritos-videos.csv"_s;
-    QByteArray csv = "Video ID,Playlist Video Creation Timestamp\n";
-    for (const QString& id : {idNormal(), idAcentos(), idDesconhecido(), idLongo()})
-        csv += id.toLatin1() + ",2023-12-07T15:57:57+00:00\n";
-    csv += "\n\n\n\n\n\n";
-    exigir(gravar(arquivo, csv), "playlist");
+    exigir(gravar(arquivo, csvTakeout(idsFavoritos())), "playlist");
     return arquivo;
 }
 
 void TesteOutrosPlayers::importarTakeout_data() {
     QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("chave");
+    QTest::addColumn<bool>("daPasta");    // an unpacked Takeout export of two playlists, not a file
     QTest::addColumn<QString>("caminho"); // of the lookup requests
     QTest::addColumn<int>("pedidos");
     QTest::addColumn<bool>("comDuracao");
+    // A fresh install: the keyless web service, one player request a video (the likes are not stored).
+    QTest::newRow("web") << QString() << QString() << false << u"/youtubei/v1/"_s << 4 << true;
+    // Six ids in two lists, each asked once.
+    QTest::newRow("web, pasta") << QString() << QString() << true << u"/youtubei/v1/"_s << 6 << true;
     // One videos.list for the whole batch.
-    QTest::newRow("v3 com chave") << u"v3"_s << u"chave-boa"_s << u"/youtube/v3/videos"_s << 1 << true;
-    // Without a key, one oEmbed request a video (no duration).
-    QTest::newRow("v3 sem chave") << u"v3"_s << QString() << u"/youtube.com/oembed"_s << 4 << false;
-    QTest::newRow("v2") << u"v2"_s << QString() << u"/api/feeds/api/videos/"_s << 4 << true;
+    QTest::newRow("v3 com chave") << u"v3"_s << u"chave-boa"_s << false << u"/youtube/v3/videos"_s << 1
+                                  << true;
+    QTest::newRow("v3 com chave, pasta")
+        << u"v3"_s << u"chave-boa"_s << true << u"/youtube/v3/videos"_s << 1 << true;
+    // Without a key, one oEmbed request a video (no duration); a key refused at the first batch goes on
+    // the same way, as play does.
+    QTest::newRow("v3 sem chave") << u"v3"_s << QString() << false << u"/youtube.com/oembed"_s << 4 << false;
+    QTest::newRow("v3 chave recusada")
+        << u"v3"_s << chaveInvalida() << false << u"/youtube.com/oembed"_s << 4 << false;
+    QTest::newRow("v2") << u"v2"_s << QString() << false << u"/api/feeds/api/videos/"_s << 4 << true;
 }
 
 void TesteOutrosPlayers::importarTakeout() {
     QFETCH(QString, servico);
     QFETCH(QString, chave);
+    QFETCH(bool, daPasta);
     QFETCH(QString, caminho);
     QFETCH(int, pedidos);
     QFETCH(bool, comDuracao);
     principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, servico);
     principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
     abrirCom({u"Antiga"_s});
-    const QString arquivo = playlistTakeout();
 
-    // Cancelled at the file dialog: nothing asked, nothing stored.
-    gravador.respostas = {QString()};
-    janela->mpopImportarOutros->trigger();
-    QCOMPARE(gravador.pedidos.size(), 1);
-    QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirArquivo);
-    QVERIFY(gravador.pedidos[0].texto.contains(u"*.zip"_s));
-
-    // Into a new category typed in the dialog.
-    gravador.limpar();
-    gravador.respostas = {arquivo};
-    responderCategoria(u"Minha playlist"_s);
-    janela->mpopImportarOutros->trigger();
-    const qint64 categoria = codigoCategoria(u"Minha playlist"_s);
-    QVERIFY(categoria != 0);
-    const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), categoria);
-    QCOMPARE(linhas.size(), 4);
-    for (int i = 0; i < 4; ++i) {
-        const LinhaVideo& v = linhas[i];
-        const VideoAmostra* amostra = ServidorYouTube::video(v.codigo);
-        if (!amostra) {
-            // Not found by the service: stored with its id as title.
-            QCOMPARE(v.codigo, idDesconhecido());
-            QCOMPARE(v.titulo, idDesconhecido());
-            continue;
-        }
-        QCOMPARE(v.titulo, amostra->titulo);
-        QCOMPARE(v.canal, amostra->autor);
-        QCOMPARE(v.tempo, comDuracao ? amostra->segundos : 0);
+    // What is imported, and the categories it should end in (each list into one named after it, for
+    // the folder), in the order the lists are stored.
+    QString origem;
+    QString categoriaEscolhida;
+    QList<std::pair<QString, QStringList>> esperadas;
+    QAction* entrada = janela->mpopImportarOutros;
+    if (daPasta) {
+        origem = pasta + u"Takeout "_s + QString::fromLatin1(QTest::currentDataTag());
+        const QString playlists = origem + u"/YouTube and YouTube Music/playlists/"_s;
+        exigir(QDir().mkpath(playlists), "folder");
+        const QStringList estrada{idMil(), idSemana()};
+        exigir(gravar(playlists + u"Favoritos-videos.csv"_s, csvTakeout(idsFavoritos())), "playlist");
+        exigir(gravar(playlists + u"Estrada-videos.csv"_s, csvTakeout(estrada)), "playlist");
+        categoriaEscolhida = t().texto(376);
+        esperadas = {{u"Estrada"_s, estrada}, {u"Favoritos"_s, idsFavoritos()}};
+        entrada = janela->mpopImportarPasta;
+    } else {
+        origem = playlistTakeout();
+        categoriaEscolhida = u"Minha playlist"_s;
+        esperadas = {{u"Minha playlist"_s, idsFavoritos()}};
     }
-    QCOMPARE(linhas[3].codigo, idLongo());
+    int videos = 0;
+    for (const auto& [nome, ids] : std::as_const(esperadas))
+        videos += static_cast<int>(ids.size());
+
+    // Cancelled at the file or folder dialog: nothing asked, nothing stored.
+    gravador.respostas = {QString()};
+    entrada->trigger();
+    QCOMPARE(gravador.pedidos.size(), 1);
+    if (daPasta) {
+        QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirPasta);
+        QCOMPARE(gravador.pedidos[0].texto, t().texto(382));
+    } else {
+        QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirArquivo);
+        QVERIFY(gravador.pedidos[0].texto.contains(u"*.zip"_s));
+    }
+    QCOMPARE(listarCategorias(bd(), biblioteca).size(), 1);
+
+    // Into a new category typed in the dialog (a file), or one category per list (the folder).
+    gravador.limpar();
+    gravador.respostas = {origem};
+    responderCategoria(categoriaEscolhida);
+    entrada->trigger();
+    for (const auto& [nome, ids] : std::as_const(esperadas)) {
+        const qint64 categoria = codigoCategoria(nome);
+        QVERIFY2(categoria != 0, qPrintable(nome));
+        const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), categoria);
+        QStringList guardados;
+        for (const LinhaVideo& v : linhas) {
+            guardados.append(v.codigo);
+            const VideoAmostra* amostra = ServidorYouTube::video(v.codigo);
+            if (!amostra) {
+                // Not found by the service: stored with its id as title.
+                QCOMPARE(v.codigo, idDesconhecido());
+                QCOMPARE(v.titulo, idDesconhecido());
+                continue;
+            }
+            QCOMPARE(v.titulo, amostra->titulo);
+            QCOMPARE(v.canal, amostra->autor);
+            QCOMPARE(v.tempo, comDuracao ? amostra->segundos : 0);
+        }
+        QCOMPARE(guardados, ids);
+    }
     int feitos = 0;
     for (const Requisicao& q : servidor.requisicoes())
         if (q.caminho.startsWith(caminho))
             ++feitos;
     QCOMPARE(feitos, pedidos);
 
-    const auto resumo = [this](int copiados, int existentes, int consultados, int semTitulo) {
+    const auto resumo = [this, &esperadas](int copiados, int existentes, int consultados, int semTitulo) {
         const QString q = u"\r\n"_s;
-        return t().formatar(374, {q, q, u"1"_s, q, QString::number(copiados), q, QString::number(existentes),
-                                  q, QString::number(consultados), q, QString::number(semTitulo), q, u"0"_s,
-                                  q, u"0"_s});
+        return t().formatar(374, {q, q, QString::number(esperadas.size()), q, QString::number(copiados), q,
+                                  QString::number(existentes), q, QString::number(consultados), q,
+                                  QString::number(semTitulo), q, u"0"_s, q, u"0"_s});
     };
-    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(4, 0, 3, 1)});
-    // The category imported into is the one shown.
-    QCOMPARE(janela->codigoCategoria, QString::number(categoria));
-    QCOMPARE(janela->gridVideos->rowCount(), 4);
+    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(videos, 0, videos - 1, 1)});
+    // The (first) category imported into is the one shown.
+    const qint64 primeira = codigoCategoria(esperadas[0].first);
+    QCOMPARE(janela->codigoCategoria, QString::number(primeira));
+    QCOMPARE(janela->gridVideos->rowCount(), esperadas[0].second.size());
 
-    // The same file again, choosing the category from the list: everything is there already.
+    // The same again, the same choice: everything is there already.
     gravador.limpar();
-    gravador.respostas = {arquivo};
-    responderCategoria(u"Minha playlist"_s);
-    janela->mpopImportarOutros->trigger();
-    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(0, 4, 0, 0)});
-    QCOMPARE(contarVideos(bd(), categoria), 4);
+    gravador.respostas = {origem};
+    responderCategoria(categoriaEscolhida);
+    entrada->trigger();
+    QCOMPARE(gravador.textos().mid(1), QStringList{resumo(0, videos, 0, 0)});
+    QCOMPARE(contarVideos(bd(), primeira), esperadas[0].second.size());
     QVERIFY(janela->isEnabled() && principal->isEnabled());
 }
 
