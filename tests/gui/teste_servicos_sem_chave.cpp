@@ -239,6 +239,8 @@ void TesteServicosSemChave::listagemCanal_data() {
         QTest::addRow("%s, ultimos 50", qPrintable(s)) << s << canal60() << 2 << 50 << 0;
         QTest::addRow("%s, handle", qPrintable(s)) << s << handleDoCanal(canal60()) << 0 << 60 << 0;
         QTest::addRow("%s, vazio", qPrintable(s)) << s << canalVazio() << 0 << 0 << 0;
+        QTest::addRow("%s, sem fim: 1.000", qPrintable(s))
+            << s << canalSemFim() << 0 << limiteUploadsCanal << 0;
     }
     // Its later pages fail: the web pages hold 20, the instance's 30, all of its uploads.
     QTest::newRow("web, segunda falha") << u"web"_s << canalSegundaFalha() << 0 << 0 << 117;
@@ -276,6 +278,19 @@ void TesteServicosSemChave::listagemCanal() {
             QVERIFY(v.titulo.startsWith(u"Lição de Rock"_s));
             QVERIFY(v.tempo.toLongLong() > 0);
         }
+    }
+    if (canal == canalSemFim()) {
+        // Every page has a token: the listing stops itself at its cap, asking no page past it.
+        for (qsizetype i = 0; i < videos.size(); ++i)
+            QCOMPARE(videos[i].id, u"sf%1"_s.arg(i + 1, 9, 10, QLatin1Char('0')));
+        const bool web = servico == u"web"_s;
+        const int porPagina = web ? videosPorPaginaWeb : videosPorPaginaCanalInvidious;
+        const QString caminho =
+            web ? u"/youtubei/v1/browse"_s : u"/invidious/api/v1/channels/"_s + canalSemFim() + u"/videos"_s;
+        int paginas = 0;
+        for (const Requisicao& r : servidor.requisicoes())
+            paginas += r.caminho == caminho;
+        QCOMPARE(paginas, (limiteUploadsCanal + porPagina - 1) / porPagina);
     }
 }
 
