@@ -455,6 +455,87 @@ private Q_SLOTS:
                  3);
     }
 
+    // The library's batch lookup on each service that can be asked without the 2015 feeds.
+    void consultarLote_data() {
+        QTest::addColumn<QString>("servico");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<bool>("servidorFora");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("esperados"); // in this order; {"-"}: none, the service not asked
+        QStringList sessenta;
+        for (const VideoAmostra& v : ServidorYouTube::videosDoCanal(canal60()))
+            sessenta.append(v.id);
+        const QString chave = u"chave-de-teste"_s;
+        const QStringList nenhum{u"-"_s};
+        for (const QString& s : {u"web"_s, u"invidious"_s, u"v3"_s}) {
+            const QByteArray nome = s.toLatin1();
+            const char* n = nome.constData();
+            QTest::addRow("%s: in the order asked", n)
+                << s << chave << false << QStringList{idLongo(), idNormal(), idAcentos()}
+                << QStringList{idLongo(), idNormal(), idAcentos()};
+            QTest::addRow("%s: an unknown id left out", n)
+                << s << chave << false << QStringList{idNormal(), u"mvNaoExiste"_s, idLongo()}
+                << QStringList{idNormal(), idLongo()};
+            QTest::addRow("%s: a video that asks to sign in left out", n)
+                << s << chave << false << QStringList{idEntrarWeb(), idNormal()} << QStringList{idNormal()};
+            QTest::addRow("%s: 50 at most", n) << s << chave << false << sessenta << sessenta.mid(0, 50);
+            QTest::addRow("%s: server down", n) << s << chave << true << QStringList{idNormal()} << nenhum;
+        }
+        QTest::newRow("web: a changed page")
+            << u"web"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        QTest::newRow("invidious: a changed page")
+            << u"invidious"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        QTest::newRow("v3: a refused key")
+            << u"v3"_s << chaveInvalida() << false << QStringList{idNormal()} << nenhum;
+    }
+    void consultarLote() {
+        QFETCH(QString, servico);
+        QFETCH(QString, chave);
+        QFETCH(bool, servidorFora);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, esperados);
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        Enderecos alvo = servidor.enderecos();
+        QString instancia = instanciaInvidious(servidor.base());
+        if (servidorFora) {
+            // The addresses of a server that has gone: every connection is refused.
+            ServidorYouTube fechado;
+            QVERIFY(fechado.iniciar());
+            alvo = fechado.enderecos();
+            instancia = instanciaInvidious(fechado.base());
+        }
+        const Enderecos antes = enderecos();
+        definirEnderecos(alvo);
+        QNetworkAccessManager cliente;
+        EscolhaServico escolha;
+        escolha.servico = servico;
+        escolha.chave = chave;
+        escolha.instancia = instancia;
+        const auto lote = novoServicoYouTube(escolha)->consultarLote(cliente, ids);
+        definirEnderecos(antes);
+        if (esperados == QStringList{u"-"_s}) {
+            QVERIFY(!lote.has_value());
+            return;
+        }
+        QVERIFY(lote.has_value());
+        QStringList vistos;
+        for (const DadosVideo& v : *lote) {
+            vistos.append(v.id);
+            const VideoAmostra* amostra = ServidorYouTube::video(v.id);
+            QVERIFY(amostra);
+            QCOMPARE(v.titulo, amostra->titulo);
+            QCOMPARE(v.duracao, QString::number(amostra->segundos));
+        }
+        QCOMPARE(vistos, esperados);
+        // The Data API takes the whole batch in one request; the others ask once a video, none past 50.
+        int pedidos = 0;
+        for (const Requisicao& r : servidor.requisicoes())
+            pedidos += r.caminho == u"/youtube/v3/videos"_s || r.caminho == u"/youtubei/v1/player"_s ||
+                       r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
+        QCOMPARE(pedidos, servico == u"v3"_s ? 1 : int(qMin(ids.size(), qsizetype(50))));
+    }
+
     // The readers on the fake server's own answers, through the POST of the service.
     void servidorWeb() {
         ServidorYouTube servidor;
