@@ -1,6 +1,7 @@
 // The keyless services: the search parameters of the site's own JSON API, its request bodies, the
 // readers of its answers and of an Invidious instance's, from fixtures in the shapes of recorded
 // answers and from the fake server.
+#include "arquivoIni.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "metadados.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <type_traits>
@@ -453,6 +455,71 @@ private Q_SLOTS:
                          QJsonDocument(QJsonObject{{u"error"_s, u"This channel does not exist."_s}}));
                  }),
                  3);
+    }
+
+    // Which service the settings choose: today's writers always write instancia, the old default and
+    // the old Options never did.
+    void escolhaServico_data() {
+        QTest::addColumn<QStringList>("linhas"); // of [youtube]
+        QTest::addColumn<QString>("ambiente");   // MIRVANE_YOUTUBE_KEY
+        QTest::addColumn<QString>("servico");    // what the commands get
+        QTest::addColumn<QString>("guardado");   // what Options shows (the stored key only)
+        const QString chave = u"AIzaMinha"_s;
+        QTest::newRow("fresh install")
+            << QStringList{u"servico="_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("no section at all") << QStringList{} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("old default: v3, empty key")
+            << QStringList{u"servico=v3"_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("old default, a key in the environment")
+            << QStringList{u"servico=v3"_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
+        QTest::newRow("old Options: v3 and a key")
+            << QStringList{u"servico=v3"_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("v3 without a key chosen today")
+            << QStringList{u"servico=v3"_s, u"chave="_s, u"instancia="_s} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("a key and no service")
+            << QStringList{u"servico="_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("only the environment's key, no service")
+            << QStringList{u"servico="_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
+        QTest::newRow("v2 stays v2") << QStringList{u"servico=v2"_s, u"chave="_s} << QString() << u"v2"_s
+                                     << u"v2"_s;
+        QTest::newRow("web chosen with a key kept")
+            << QStringList{u"servico=web"_s, u"chave="_s + chave, u"instancia="_s} << chave << u"web"_s
+            << u"web"_s;
+    }
+    void escolhaServico() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, ambiente);
+        QFETCH(QString, servico);
+        QFETCH(QString, guardado);
+        if (ambiente.isEmpty())
+            qunsetenv("MIRVANE_YOUTUBE_KEY");
+        else
+            qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
+        const ArquivoIni config(QString(), QStringList{u"[youtube]"_s} + linhas);
+        const QString lido = lerEscolhaServico(config).servico;
+        const QString mostrado = lerEscolhaServico(config, false).servico;
+        qunsetenv("MIRVANE_YOUTUBE_KEY");
+        QCOMPARE(lido, servico);
+        QCOMPARE(mostrado, guardado);
+    }
+    void escolhaGravadaFica() {
+        // What Options stores reads back as chosen, a v3 without a key included; the writer of the
+        // older setting marks its choice as today's too.
+        qunsetenv("MIRVANE_YOUTUBE_KEY");
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QString caminho = pasta.filePath(u"config.ini"_s);
+        const QStringList antigo{u"[youtube]"_s, u"servico=v3"_s, u"chave="_s};
+        for (const QString& s : nomesServicos()) {
+            ArquivoIni config(caminho, antigo);
+            EscolhaServico e;
+            e.servico = s;
+            QVERIFY(gravarEscolhaServico(config, e));
+            QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, s);
+        }
+        ArquivoIni config(caminho, antigo);
+        QVERIFY(gravarAcessoYouTube(config, Servico::v3, QString()));
+        QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, u"v3"_s);
     }
 
     // The library's batch lookup on each service that can be asked without the 2015 feeds.
