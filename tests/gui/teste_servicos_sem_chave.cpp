@@ -168,6 +168,9 @@ void TesteServicosSemChave::recusas_data() {
     const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
     QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << entrar;
     QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << entrar;
+    const QString naoExiste = t.texto(128) + u"\r\n\r\nThis video is unavailable"_s;
+    QTest::newRow("web, nao existe") << u"web"_s << u"mvNaoExiste"_s << naoExiste;
+    QTest::newRow("invidious, nao existe") << u"invidious"_s << u"mvNaoExiste"_s << naoExiste;
     QTest::newRow("web, pagina mudou") << u"web"_s << idPaginaMudou() << t.texto(270);
     QTest::newRow("invidious, pagina mudou") << u"invidious"_s << idPaginaMudou() << t.texto(270);
 }
