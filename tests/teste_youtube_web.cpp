@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -543,6 +544,9 @@ private Q_SLOTS:
             QTest::addRow("%s: an unknown id left out", n)
                 << s << chave << false << QStringList{idNormal(), u"mvNaoExiste"_s, idLongo()}
                 << QStringList{idNormal(), idLongo()};
+            QTest::addRow("%s: what is no id left out", n)
+                << s << chave << false << QStringList{u"curto"_s, idNormal(), u"mvNormal001&v=mvLongo0001"_s}
+                << QStringList{idNormal()};
             QTest::addRow("%s: a video that asks to sign in left out", n)
                 << s << chave << false << QStringList{idEntrarWeb(), idNormal()} << QStringList{idNormal()};
             QTest::addRow("%s: 50 at most", n) << s << chave << false << sessenta << sessenta.mid(0, 50);
@@ -595,12 +599,15 @@ private Q_SLOTS:
             QCOMPARE(v.duracao, QString::number(amostra->segundos));
         }
         QCOMPARE(vistos, esperados);
-        // The Data API takes the whole batch in one request; the others ask once a video, none past 50.
+        // The Data API takes the whole batch in one request; the others ask once a video, none past 50
+        // and none for what is no id.
         int pedidos = 0;
         for (const Requisicao& r : servidor.requisicoes())
             pedidos += r.caminho == u"/youtube/v3/videos"_s || r.caminho == u"/youtubei/v1/player"_s ||
                        r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
-        QCOMPARE(pedidos, servico == u"v3"_s ? 1 : int(qMin(ids.size(), qsizetype(50))));
+        static const QRegularExpression formaId(u"^[A-Za-z0-9_-]{11}$"_s);
+        const int comForma = int(ids.mid(0, 50).filter(formaId).size());
+        QCOMPARE(pedidos, servico == u"v3"_s ? 1 : comForma);
     }
 
     // The readers on the fake server's own answers, through the POST of the service.

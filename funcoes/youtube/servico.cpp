@@ -37,6 +37,11 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
                                                                const QStringList& ids) {
     QList<DadosVideo> videos;
     for (const QString& id : ids.mid(0, 50)) {
+        // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
+        // stand for another id ("ID&v=OTHER").
+        const auto endereco = reconhecerEnderecoVideo(enderecoAssistir(id));
+        if (!endereco || endereco->id != id)
+            continue;
         DadosVideo v;
         try {
             carregarVideo(cliente, enderecoAssistir(id), v);
