@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     using Tipo = AcaoPaginaInicial::Tipo;
 
     // Only an address of the page's own host asks for anything, and a play only ever gets an id.
-    const AcaoPaginaInicial acao = lerAcaoPaginaInicial(QUrl(QString::fromUtf8(endereco)));
+    const QUrl navegacao(QString::fromUtf8(endereco));
+    const AcaoPaginaInicial acao = lerAcaoPaginaInicial(navegacao);
+    if (acao.tipo != Tipo::nenhuma && navegacao.host() != enderecoPaginaInicial().host())
+        __builtin_trap();
     if (acao.tipo == Tipo::tocar && !formaDeId(acao.idVideo))
         __builtin_trap();
 
@@ -47,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         tocados.append(VideoTocado{QString::fromUtf8(id), QString::fromUtf8(titulo), qint64(i) * 7919 - 3});
     }
     static const Catalogo catalogo;
-    const QString html = montarPaginaInicial(catalogo, QString::fromUtf8(endereco), tocados);
+    const QString html = montarPaginaInicial(catalogo, QStringLiteral("web"), tocados);
     const qsizetype mostrados = qMin(tocados.size(), qsizetype(maximoTocados));
 
     // No text of outside opens a tag or ends an attribute: the page has the marks of the same page made
