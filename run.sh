@@ -35,13 +35,16 @@ Mirvane demo: the fake server at ${base} speaks every YouTube service. A fresh i
     servico=web | invidious | v3 | v2
     instancia=${base}/invidious        (for invidious; the try button in Options tests it)
     chave=any-key                      (for v3; a key with no servico also means v3)
+    A servico=v3 with no key anywhere and no instancia line (the settings of older versions) is read as web.
   Play: https://youtu.be/mvNormal001?t=30, youtube.com/shorts/mvRtl000001, mvAoVivo001 (live, no length).
     mvEntrar001 asks to sign in (message 128 with the site's reason); mvMudou0001 and the search words
-    "pagina mudou" answer in shapes nobody knows ("YouTube changed its page").
+    "pagina mudou" answer in shapes nobody knows ("YouTube changed its page"). The library's video
+    details say the same for those two on web and invidious (add them to a category first).
   Search: words such as "rock" (continuation pages, shelves, ads and lockups mixed in); on invidious the
     order "rating" is greyed out in the results window and relevance stands in.
-  Channels (import from the library): UCsessentaAulas (60 videos), UCpaginasSemFim (endless: all stops
-    at 1,000), UCsegundaFalha (later pages fail), UCcanalVazio (no uploads), a handle such as @sessentaaulas.
+  Channels (import from the library): UCsessentaAulas (60 videos), UCpaginasSemFim (endless on v2, web
+    and invidious: all stops at 1,000), UCsegundaFalha (later pages fail), UCcanalVazio (no uploads),
+    a handle such as @sessentaaulas.
   The start page: the maker's page of the demo loads; without the server (or offline) our own page
     shows the service and the last ten videos played from the library.
   v3 keys the fake server refuses: chave-invalida, chave-sem-cota, chave-sem-acesso

@@ -38,8 +38,11 @@ AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente) {
 bool gravarAcessoYouTube(ArquivoIni& config, Servico servico, const QString& chave) {
     // Only its owner may read the file from the moment it holds the key.
     config.definirSigiloso(true);
+    // instancia, kept as it is, marks the choice as one made today (see lerEscolhaServico).
     return config.gravarTexto(secao, QStringLiteral("servico"), nomeServico(servico)) &&
-           config.gravarTexto(secao, QStringLiteral("chave"), chave.trimmed());
+           config.gravarTexto(secao, QStringLiteral("chave"), chave.trimmed()) &&
+           config.gravarTexto(secao, QStringLiteral("instancia"),
+                              config.lerTexto(secao, QStringLiteral("instancia")));
 }
 
 QString nomeServico(Servico servico) {

@@ -32,7 +32,8 @@ struct AcessoYouTube {
 // MIRVANE_YOUTUBE_KEY, when not empty, replaces the key for this run (unless comAmbiente is false:
 // the key as stored).
 AcessoYouTube lerAcessoYouTube(const ArquivoIni& config, bool comAmbiente = true);
-// Writes both values. The file then holds a key, so it is made readable by its owner alone.
+// Writes both values (and instancia as it is: a choice made today). The file then holds a key, so it
+// is made readable by its owner alone.
 bool gravarAcessoYouTube(ArquivoIni& config, Servico servico, const QString& chave);
 QString nomeServico(Servico servico);
 

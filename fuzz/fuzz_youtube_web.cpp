@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     dataRelativaWeb(texto, agora);
     visualizacoesExatasWeb(texto);
     segundosTextoWeb(texto);
+    visualizacoesPesquisaWeb(texto);
     const QJsonDocument doc = QJsonDocument::fromJson(corpo);
     const QJsonObject resposta = doc.object();
     const auto tentar = [](const auto& passo) {
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         if (lerDetalhesWeb(resposta, resposta, QStringLiteral("mvNormal001")).size() != 10)
             __builtin_trap();
     });
+    // The likes of a next answer, read on their own: lerDetalhesWeb reaches them only past a player.
+    if (const auto gostei = lerGosteiWeb(resposta); gostei && *gostei < 0)
+        __builtin_trap();
     tentar([&] { lerPaginaCanalWeb(resposta, agora); });
     tentar([&] { lerResolverWeb(resposta); });
     tentar([&] {
@@ -46,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     tentar([&] {
         DadosVideo v;
         lerVideoInvidious(resposta, QStringLiteral("mvNormal001"), v);
+    });
+    tentar([&] {
+        if (lerDetalhesInvidious(resposta, QStringLiteral("mvNormal001")).size() != 10)
+            __builtin_trap();
     });
     tentar([&] { lerCanalInvidious(doc); });
     tentar([&] { lerResolverInvidious(resposta); });

@@ -1,6 +1,7 @@
 // The keyless services: the search parameters of the site's own JSON API, its request bodies, the
 // readers of its answers and of an Invidious instance's, from fixtures in the shapes of recorded
 // answers and from the fake server.
+#include "arquivoIni.h"
 #include "enderecos.h"
 #include "erro.h"
 #include "metadados.h"
@@ -17,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <type_traits>
@@ -453,6 +456,158 @@ private Q_SLOTS:
                          QJsonDocument(QJsonObject{{u"error"_s, u"This channel does not exist."_s}}));
                  }),
                  3);
+    }
+
+    // Which service the settings choose: today's writers always write instancia, the old default and
+    // the old Options never did.
+    void escolhaServico_data() {
+        QTest::addColumn<QStringList>("linhas"); // of [youtube]
+        QTest::addColumn<QString>("ambiente");   // MIRVANE_YOUTUBE_KEY
+        QTest::addColumn<QString>("servico");    // what the commands get
+        QTest::addColumn<QString>("guardado");   // what Options shows (the stored key only)
+        const QString chave = u"AIzaMinha"_s;
+        QTest::newRow("fresh install")
+            << QStringList{u"servico="_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("no section at all") << QStringList{} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("old default: v3, empty key")
+            << QStringList{u"servico=v3"_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
+        QTest::newRow("old default, a key in the environment")
+            << QStringList{u"servico=v3"_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
+        QTest::newRow("old Options: v3 and a key")
+            << QStringList{u"servico=v3"_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("v3 without a key chosen today")
+            << QStringList{u"servico=v3"_s, u"chave="_s, u"instancia="_s} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("a key and no service")
+            << QStringList{u"servico="_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
+        QTest::newRow("only the environment's key, no service")
+            << QStringList{u"servico="_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
+        QTest::newRow("v2 stays v2") << QStringList{u"servico=v2"_s, u"chave="_s} << QString() << u"v2"_s
+                                     << u"v2"_s;
+        QTest::newRow("web chosen with a key kept")
+            << QStringList{u"servico=web"_s, u"chave="_s + chave, u"instancia="_s} << chave << u"web"_s
+            << u"web"_s;
+    }
+    void escolhaServico() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, ambiente);
+        QFETCH(QString, servico);
+        QFETCH(QString, guardado);
+        if (ambiente.isEmpty())
+            qunsetenv("MIRVANE_YOUTUBE_KEY");
+        else
+            qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
+        const ArquivoIni config(QString(), QStringList{u"[youtube]"_s} + linhas);
+        const QString lido = lerEscolhaServico(config).servico;
+        const QString mostrado = lerEscolhaServico(config, false).servico;
+        qunsetenv("MIRVANE_YOUTUBE_KEY");
+        QCOMPARE(lido, servico);
+        QCOMPARE(mostrado, guardado);
+    }
+    void escolhaGravadaFica() {
+        // What Options stores reads back as chosen, a v3 without a key included; the writer of the
+        // older setting marks its choice as today's too.
+        qunsetenv("MIRVANE_YOUTUBE_KEY");
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QString caminho = pasta.filePath(u"config.ini"_s);
+        const QStringList antigo{u"[youtube]"_s, u"servico=v3"_s, u"chave="_s};
+        for (const QString& s : nomesServicos()) {
+            ArquivoIni config(caminho, antigo);
+            EscolhaServico e;
+            e.servico = s;
+            QVERIFY(gravarEscolhaServico(config, e));
+            QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, s);
+        }
+        ArquivoIni config(caminho, antigo);
+        QVERIFY(gravarAcessoYouTube(config, Servico::v3, QString()));
+        QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, u"v3"_s);
+    }
+
+    // The library's batch lookup on each service that can be asked without the 2015 feeds.
+    void consultarLote_data() {
+        QTest::addColumn<QString>("servico");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<bool>("servidorFora");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("esperados"); // in this order; {"-"}: none, the service not asked
+        QStringList sessenta;
+        for (const VideoAmostra& v : ServidorYouTube::videosDoCanal(canal60()))
+            sessenta.append(v.id);
+        const QString chave = u"chave-de-teste"_s;
+        const QStringList nenhum{u"-"_s};
+        for (const QString& s : {u"web"_s, u"invidious"_s, u"v3"_s}) {
+            const QByteArray nome = s.toLatin1();
+            const char* n = nome.constData();
+            QTest::addRow("%s: in the order asked", n)
+                << s << chave << false << QStringList{idLongo(), idNormal(), idAcentos()}
+                << QStringList{idLongo(), idNormal(), idAcentos()};
+            QTest::addRow("%s: an unknown id left out", n)
+                << s << chave << false << QStringList{idNormal(), u"mvNaoExiste"_s, idLongo()}
+                << QStringList{idNormal(), idLongo()};
+            QTest::addRow("%s: what is no id left out", n)
+                << s << chave << false << QStringList{u"curto"_s, idNormal(), u"mvNormal001&v=mvLongo0001"_s}
+                << QStringList{idNormal()};
+            QTest::addRow("%s: a video that asks to sign in left out", n)
+                << s << chave << false << QStringList{idEntrarWeb(), idNormal()} << QStringList{idNormal()};
+            QTest::addRow("%s: 50 at most", n) << s << chave << false << sessenta << sessenta.mid(0, 50);
+            QTest::addRow("%s: server down", n) << s << chave << true << QStringList{idNormal()} << nenhum;
+        }
+        QTest::newRow("web: a changed page")
+            << u"web"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        QTest::newRow("invidious: a changed page")
+            << u"invidious"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        QTest::newRow("v3: a refused key")
+            << u"v3"_s << chaveInvalida() << false << QStringList{idNormal()} << nenhum;
+    }
+    void consultarLote() {
+        QFETCH(QString, servico);
+        QFETCH(QString, chave);
+        QFETCH(bool, servidorFora);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, esperados);
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        Enderecos alvo = servidor.enderecos();
+        QString instancia = instanciaInvidious(servidor.base());
+        if (servidorFora) {
+            // The addresses of a server that has gone: every connection is refused.
+            ServidorYouTube fechado;
+            QVERIFY(fechado.iniciar());
+            alvo = fechado.enderecos();
+            instancia = instanciaInvidious(fechado.base());
+        }
+        const Enderecos antes = enderecos();
+        definirEnderecos(alvo);
+        QNetworkAccessManager cliente;
+        EscolhaServico escolha;
+        escolha.servico = servico;
+        escolha.chave = chave;
+        escolha.instancia = instancia;
+        const auto lote = novoServicoYouTube(escolha)->consultarLote(cliente, ids);
+        definirEnderecos(antes);
+        if (esperados == QStringList{u"-"_s}) {
+            QVERIFY(!lote.has_value());
+            return;
+        }
+        QVERIFY(lote.has_value());
+        QStringList vistos;
+        for (const DadosVideo& v : *lote) {
+            vistos.append(v.id);
+            const VideoAmostra* amostra = ServidorYouTube::video(v.id);
+            QVERIFY(amostra);
+            QCOMPARE(v.titulo, amostra->titulo);
+            QCOMPARE(v.duracao, QString::number(amostra->segundos));
+        }
+        QCOMPARE(vistos, esperados);
+        // The Data API takes the whole batch in one request; the others ask once a video, none past 50
+        // and none for what is no id.
+        int pedidos = 0;
+        for (const Requisicao& r : servidor.requisicoes())
+            pedidos += r.caminho == u"/youtube/v3/videos"_s || r.caminho == u"/youtubei/v1/player"_s ||
+                       r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
+        static const QRegularExpression formaId(u"^[A-Za-z0-9_-]{11}$"_s);
+        const int comForma = int(ids.mid(0, 50).filter(formaId).size());
+        QCOMPARE(pedidos, servico == u"v3"_s ? 1 : comForma);
     }
 
     // The readers on the fake server's own answers, through the POST of the service.

@@ -46,6 +46,11 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
     QList<DadosVideo> videos;
     int falhas = 0;
     for (const QString& id : ids.mid(0, 50)) {
+        // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
+        // stand for another id ("ID&v=OTHER").
+        const auto endereco = reconhecerEnderecoVideo(enderecoAssistir(id));
+        if (!endereco || endereco->id != id)
+            continue;
         DadosVideo v;
         try {
             carregarVideoLote(cliente, id, v);
@@ -103,11 +108,22 @@ EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente) {
     while (e.instancia.endsWith(u'/'))
         e.instancia.chop(1);
     const QString servico = config.lerTexto(secao, QStringLiteral("servico")).trimmed().toLower();
+    // The key of the environment counts even where only the stored values are shown (Options): it is
+    // the one the commands use.
+    const bool algumaChave = !config.lerTexto(secao, QStringLiteral("chave")).trimmed().isEmpty() ||
+                             !qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed().isEmpty();
     if (nomesServicos().contains(servico))
         e.servico = servico;
     else
         // Who entered a key before there was a choice meant the Data API.
-        e.servico = e.chave.isEmpty() ? QStringLiteral("web") : QStringLiteral("v3");
+        e.servico = algumaChave ? QStringLiteral("v3") : QStringLiteral("web");
+    // Before the keyless services the shipped settings said servico=v3 with an empty key, and Options
+    // offered only v3 and v2: without a key anywhere, such a file chose nothing that still works, and is
+    // read as a fresh install. Every writer of today also writes instancia, so a v3 without a key
+    // chosen since stays v3.
+    if (e.servico == QLatin1String("v3") && !algumaChave &&
+        !config.contemChave(secao, QStringLiteral("instancia")))
+        e.servico = QStringLiteral("web");
     return e;
 }
 

@@ -126,7 +126,8 @@ protected:
 };
 
 // [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no
-// servico keeps meaning v3), chave and instancia.
+// servico keeps meaning v3; v3 with no key anywhere in a file without instancia, as the settings of
+// old were shipped, is web too), chave and instancia.
 struct EscolhaServico {
     QString servico; // v2, v3, web, invidious
     QString chave;   // v3

@@ -91,9 +91,12 @@ inline void usarServicoV2(ArquivoIni& config) {
     config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v2"));
 }
 
-// Tests of the Data API v3 behaviour choose it: a fresh install is on the keyless web service.
+// Tests of the Data API v3 behaviour choose it: a fresh install is on the keyless web service. As
+// Options writes it, with instancia: a v3 without it and without a key is an old default, read as web.
 inline void usarServicoV3(ArquivoIni& config) {
     config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v3"));
+    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("instancia"),
+                       config.lerTexto(QStringLiteral("youtube"), QStringLiteral("instancia")));
 }
 
 // No page of a test loads the player API script from the internet: a test that plays gives the fake

@@ -13,6 +13,8 @@
 #include "servicoYouTube.h"
 #include "textoJson.h"
 #include "unitPrincipal.h"
+#include "youtube/servico.h"
+#include "youtubeWebFake.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,7 +37,8 @@ namespace {
 // The videos of the fixture category, in the order they are added.
 const QStringList videosDaCategoria{idNormal(),       idSemAvaliacao(),     idSemVisualizacoes(),
                                     idLongo(),        idBilhoes(),          idSemMiniatura(),
-                                    idMiniaturaPng(), idMiniaturaTravada(), idMiniaturaCortada()};
+                                    idMiniaturaPng(), idMiniaturaTravada(), idMiniaturaCortada(),
+                                    idEntrarWeb(),    idPaginaMudou()};
 
 QString tituloGuardado(const QString& id) {
     return u"Guardado "_s + id;
@@ -79,6 +82,8 @@ private slots:
     void consultaFalha();
     void servicoDeHoje_data();
     void servicoDeHoje();
+    void semChave_data();
+    void semChave();
     void recusas();
     void ocupado();
 
@@ -492,6 +497,85 @@ void TesteDetalhes::servicoDeHoje() {
     QCOMPARE(d->txtTitulo->text(), tituloGuardado(idNormal()));
     QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
     QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteDetalhes::semChave_data() {
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("visualizacoes");
+    QTest::addColumn<QString>("gostei");
+    QTest::addColumn<QString>("tempo");
+    QTest::addColumn<QString>("erro"); // the box instead of the window; empty: the window opens
+    const Catalogo& t = formPrincipalYTB->langIdioma;
+    const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
+    for (const QString& s : {u"web"_s, u"invidious"_s}) {
+        QTest::addRow("%s, completo", qPrintable(s))
+            << s << idNormal() << u"1.234.567"_s << u"4.321"_s << u"03:35"_s << QString();
+        QTest::addRow("%s, sem avaliacao", qPrintable(s))
+            << s << idSemAvaliacao() << u"5.230"_s << u"X"_s << u"30:00"_s << QString();
+        QTest::addRow("%s, pede para entrar", qPrintable(s))
+            << s << idEntrarWeb() << QString() << QString() << QString() << entrar;
+        QTest::addRow("%s, pagina mudou", qPrintable(s))
+            << s << idPaginaMudou() << QString() << QString() << QString() << t.texto(270);
+    }
+}
+
+void TesteDetalhes::semChave() {
+    // A fresh install's services: the figures from the site's own API (likes from its next answer) or
+    // from the instance; what they do not give is "X".
+    QFETCH(QString, servico);
+    QFETCH(QString, id);
+    QFETCH(QString, visualizacoes);
+    QFETCH(QString, gostei);
+    QFETCH(QString, tempo);
+    QFETCH(QString, erro);
+    EscolhaServico escolha;
+    escolha.servico = servico;
+    escolha.instancia = instanciaInvidious(servidor.base());
+    QVERIFY(gravarEscolhaServico(*principal->arquivoConfig, escolha));
+    const bool web = servico == u"web"_s;
+    QStringList consultas = web ? QStringList{u"/youtubei/v1/player"_s, u"/youtubei/v1/next"_s}
+                                : QStringList{u"/invidious/api/v1/videos/"_s + id};
+
+    pedirDetalhes(id);
+    if (!erro.isEmpty()) {
+        // The service's reason or the changed page, over the library window; no window, no picture.
+        QCOMPARE(gravador.textos(), QStringList{erro});
+        QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::qWait(200);
+        QVERIFY(janelasAbertas().isEmpty());
+        for (const Requisicao& r : servidor.requisicoes())
+            QVERIFY2(!r.caminho.startsWith(u"/thumbs/"_s), qPrintable(r.caminho));
+        return;
+    }
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    const VideoAmostra* v = ServidorYouTube::video(id);
+    const auto linha = [](const QString& palavra, const QString& valor) -> QString {
+        return u"<b>"_s + palavra + u":</b> "_s + valor;
+    };
+    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), visualizacoes));
+    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), gostei));
+    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), u"X"_s));
+    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), tempo));
+    QCOMPARE(d->labelPublicado->text(), linha(t().texto(56), dataEnvioLocal(v->publicado)));
+    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
+    QVERIFY(!d->imgVideo->pixmap().isNull());
+    QStringList caminhos;
+    for (const Requisicao& r : servidor.requisicoes())
+        caminhos.append(r.caminho);
+    QCOMPARE(caminhos, consultas << caminhoMiniatura(id));
+    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    QVERIFY(gravador.pedidos.isEmpty());
+
+    // The whole list the window is filled from: the live title, description and channel id too.
+    const QStringList detalhes =
+        principal->servicoYouTube()->consultarDetalhes(*principal->gerenciadorHTTP, enderecoAssistir(id));
+    QCOMPARE(detalhes,
+             (QStringList{gostei, u"X"_s, v->titulo, QString::number(v->segundos), id, visualizacoes,
+                          dataEnvioLocal(v->publicado), v->autor, v->descricao, v->canalId}));
 }
 
 void TesteDetalhes::recusas() {

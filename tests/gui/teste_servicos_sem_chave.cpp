@@ -3,6 +3,8 @@
 #include "apoioGui.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
+#include "ocupacao.h"
+#include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 #include "youtubeWebFake.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -52,6 +55,8 @@ private slots:
     void pesquisa();
     void listagemCanal_data();
     void listagemCanal();
+    void testarInstancia_data();
+    void testarInstancia();
     void paginaInicialTocaDaBiblioteca();
 
 private:
@@ -163,6 +168,9 @@ void TesteServicosSemChave::recusas_data() {
     const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
     QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << entrar;
     QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << entrar;
+    const QString naoExiste = t.texto(128) + u"\r\n\r\nThis video is unavailable"_s;
+    QTest::newRow("web, nao existe") << u"web"_s << u"mvNaoExiste"_s << naoExiste;
+    QTest::newRow("invidious, nao existe") << u"invidious"_s << u"mvNaoExiste"_s << naoExiste;
     QTest::newRow("web, pagina mudou") << u"web"_s << idPaginaMudou() << t.texto(270);
     QTest::newRow("invidious, pagina mudou") << u"invidious"_s << idPaginaMudou() << t.texto(270);
 }
@@ -239,6 +247,8 @@ void TesteServicosSemChave::listagemCanal_data() {
         QTest::addRow("%s, ultimos 50", qPrintable(s)) << s << canal60() << 2 << 50 << 0;
         QTest::addRow("%s, handle", qPrintable(s)) << s << handleDoCanal(canal60()) << 0 << 60 << 0;
         QTest::addRow("%s, vazio", qPrintable(s)) << s << canalVazio() << 0 << 0 << 0;
+        QTest::addRow("%s, sem fim: 1.000", qPrintable(s))
+            << s << canalSemFim() << 0 << limiteUploadsCanal << 0;
     }
     // Its later pages fail: the web pages hold 20, the instance's 30, all of its uploads.
     QTest::newRow("web, segunda falha") << u"web"_s << canalSegundaFalha() << 0 << 0 << 117;
@@ -277,6 +287,81 @@ void TesteServicosSemChave::listagemCanal() {
             QVERIFY(v.tempo.toLongLong() > 0);
         }
     }
+    if (canal == canalSemFim()) {
+        // Every page has a token: the listing stops itself at its cap, asking no page past it.
+        for (qsizetype i = 0; i < videos.size(); ++i)
+            QCOMPARE(videos[i].id, u"sf%1"_s.arg(i + 1, 9, 10, QLatin1Char('0')));
+        const bool web = servico == u"web"_s;
+        const int porPagina = web ? videosPorPaginaWeb : videosPorPaginaCanalInvidious;
+        const QString caminho =
+            web ? u"/youtubei/v1/browse"_s : u"/invidious/api/v1/channels/"_s + canalSemFim() + u"/videos"_s;
+        int paginas = 0;
+        for (const Requisicao& r : servidor.requisicoes())
+            paginas += r.caminho == caminho;
+        QCOMPARE(paginas, (limiteUploadsCanal + porPagina - 1) / porPagina);
+    }
+}
+
+void TesteServicosSemChave::testarInstancia_data() {
+    QTest::addColumn<QString>("instancia"); // as typed; "$base" the fake server's, "$morta" a closed port
+    QTest::addColumn<int>("mensagem");
+    QTest::newRow("funciona, com barra e espacos") << u" $base/invidious/ "_s << 335;
+    QTest::newRow("vazia: nada a pedir") << u"   "_s << 336;
+    QTest::newRow("ninguem responde") << u"$morta/invidious"_s << 337;
+    QTest::newRow("responde, mas nao e instancia") << u"$base/maker"_s << 338;
+}
+
+void TesteServicosSemChave::testarInstancia() {
+    // Options' button tries the instance in the box (one search page) without storing it; OK stores it.
+    QFETCH(QString, instancia);
+    QFETCH(int, mensagem);
+    QString morta;
+    {
+        ServidorYouTube fechado;
+        QVERIFY(fechado.iniciar());
+        morta = fechado.base();
+    }
+    instancia.replace(u"$base"_s, servidor.base()).replace(u"$morta"_s, morta);
+    escolher(u"web"_s);
+    const Catalogo& t = janela->langIdioma;
+    bool aberto = false, esperando = false, botaoNoWeb = true;
+    QString visto;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* secao = w->findChild<SecaoYouTube*>();
+        aberto = secao != nullptr;
+        if (secao) {
+            // On web there is nothing to try.
+            botaoNoWeb = secao->btnTestarChave->isVisible();
+            secao->cmbServico->setCurrentIndex(int(nomesServicos().indexOf(u"invidious"_s)));
+            secao->txtInstancia->setText(instancia);
+            QCOMPARE(secao->btnTestarChave->text(), t.texto(333));
+            secao->btnTestarChave->click();
+            esperando = !secao->btnTestarChave->isEnabled() && programaOcupado() &&
+                        secao->labelResultadoChave->text() == t.texto(334);
+            (void)QTest::qWaitFor([&] { return secao->btnTestarChave->isEnabled(); }, 5000);
+            visto = secao->labelResultadoChave->text();
+        }
+        if (mensagem == 335)
+            static_cast<QDialog*>(w)->accept();
+        else
+            static_cast<QDialog*>(w)->reject();
+    });
+    janela->mpopOpcao->trigger();
+    QVERIFY(aberto);
+    QVERIFY(!botaoNoWeb);
+    QVERIFY(esperando);
+    QCOMPARE(visto, t.texto(mensagem));
+    QVERIFY(!programaOcupado());
+    QVERIFY(gravador.pedidos.isEmpty());
+    int pedidos = 0;
+    for (const Requisicao& r : servidor.requisicoes())
+        pedidos += r.caminho.endsWith(u"/api/v1/search"_s);
+    QCOMPARE(pedidos, mensagem == 335 || mensagem == 338 ? 1 : 0);
+    // Only OK stores, the address as the service asks it.
+    const EscolhaServico guardada = janela->escolhaServico();
+    QCOMPARE(guardada.servico, mensagem == 335 ? u"invidious"_s : u"web"_s);
+    if (mensagem == 335)
+        QCOMPARE(guardada.instancia, instanciaInvidious(servidor.base()));
 }
 
 void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {

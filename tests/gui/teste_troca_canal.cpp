@@ -878,7 +878,7 @@ void TesteTrocaCanal::listarHoje() {
     QFETCH(int, escolha);
     QFETCH(int, linhas);
     QFETCH(int, mensagem);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
+    usarServicoV3(*principal->arquivoConfig);
     principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);

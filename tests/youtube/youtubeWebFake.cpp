@@ -276,6 +276,15 @@ QString canalDoEndereco(const QString& endereco) {
     return {};
 }
 
+// The uploads of the endless channel from position inicio (0 the newest) on: a full page for every
+// start, so that only the listing's own cap ends it.
+QList<VideoAmostra> uploadsSemFim(qsizetype inicio, qsizetype quantos) {
+    QList<VideoAmostra> lista;
+    while (lista.size() < quantos)
+        lista += ServidorYouTube::paginaSemFim(int(inicio + lista.size()) + 1);
+    return lista.mid(0, quantos);
+}
+
 QJsonObject itemInvidious(const VideoAmostra& v) {
     QJsonObject o{
         {QStringLiteral("type"), QStringLiteral("video")},
@@ -481,8 +490,9 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
             if (id.startsWith(QLatin1String("VLUU")))
                 canal = QStringLiteral("UC") + id.mid(4);
         }
+        const bool semFim = canal == canalSemFim();
         const QList<VideoAmostra> todos = videosDoCanal(canal);
-        if (!canais().contains(canal) || todos.isEmpty())
+        if (!semFim && (!canais().contains(canal) || todos.isEmpty()))
             return json(
                 200,
                 comContexto(QJsonObject{
@@ -495,14 +505,16 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
         if (inicio > 0 && canal == canalSegundaFalha())
             return json(500, erroGoogle(500, QStringLiteral("Internal error encountered."),
                                         QStringLiteral("INTERNAL")));
+        const QList<VideoAmostra> pagina =
+            semFim ? uploadsSemFim(inicio, videosPorPaginaWeb) : todos.mid(inicio, videosPorPaginaWeb);
         QJsonArray itens;
-        for (qsizetype i = inicio; i < todos.size() && i < inicio + videosPorPaginaWeb; ++i) {
-            const VideoAmostra& v = todos[i];
+        for (qsizetype i = 0; i < pagina.size(); ++i) {
+            const VideoAmostra& v = pagina[i];
             itens.append(QJsonObject{
                 {QStringLiteral("playlistVideoRenderer"),
                  QJsonObject{{QStringLiteral("videoId"), v.id},
                              {QStringLiteral("title"), corridas({v.titulo})},
-                             {QStringLiteral("index"), simples(QString::number(i + 1))},
+                             {QStringLiteral("index"), simples(QString::number(inicio + i + 1))},
                              {QStringLiteral("shortBylineText"), dono(v)},
                              {QStringLiteral("lengthText"), simples(duracao(v.segundos))},
                              {QStringLiteral("lengthSeconds"), QString::number(v.segundos)},
@@ -510,7 +522,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
                              {QStringLiteral("videoInfo"),
                               corridas({textoVisualizacoes(v), QStringLiteral(" • "), textoRelativo(v)})}}}});
         }
-        if (inicio + videosPorPaginaWeb < todos.size())
+        if (semFim || inicio + videosPorPaginaWeb < todos.size())
             itens.append(continuacao(
                 QString::fromLatin1(
                     (canal + u'\n' + QString::number(inicio + videosPorPaginaWeb)).toUtf8().toBase64()),
@@ -552,7 +564,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
                 {QStringLiteral("metadata"),
                  QJsonObject{{QStringLiteral("playlistMetadataRenderer"),
                               QJsonObject{{QStringLiteral("title"), QString(QStringLiteral("Uploads from ") +
-                                                                            todos.first().autor)}}}}}}));
+                                                                            pagina.first().autor)}}}}}}));
     }
 
     if (recurso == QLatin1String("navigation/resolve_url")) {
@@ -636,17 +648,19 @@ ServidorYouTube::Resposta ServidorYouTube::responderInvidious(const Requisicao& 
     }
     if (c.startsWith(QLatin1String("channels/")) && c.endsWith(QLatin1String("/videos"))) {
         const QString canal = c.section(u'/', 1, 1);
-        if (!canais().contains(canal))
+        const bool semFim = canal == canalSemFim();
+        if (!semFim && !canais().contains(canal))
             return erro(404, QStringLiteral("This channel does not exist."));
         const int inicio = q.queryItemValue(QStringLiteral("continuation")).toInt();
         if (inicio > 0 && canal == canalSegundaFalha())
             return erro(500, QStringLiteral("Could not extract the channel's videos."));
         const QList<VideoAmostra> todos = videosDoCanal(canal);
         QJsonArray lista;
-        for (qsizetype i = inicio; i < todos.size() && i < inicio + videosPorPaginaCanalInvidious; ++i)
-            lista.append(itemInvidious(todos[i]));
+        for (const VideoAmostra& v : semFim ? uploadsSemFim(inicio, videosPorPaginaCanalInvidious)
+                                            : todos.mid(inicio, videosPorPaginaCanalInvidious))
+            lista.append(itemInvidious(v));
         QJsonObject o{{QStringLiteral("videos"), lista}};
-        if (inicio + videosPorPaginaCanalInvidious < todos.size())
+        if (semFim || inicio + videosPorPaginaCanalInvidious < todos.size())
             o.insert(QStringLiteral("continuation"), QString::number(inicio + videosPorPaginaCanalInvidious));
         return json(200, o);
     }

@@ -16,11 +16,12 @@
 //                                     idPaginaMudou() an answer of shapes no reader knows
 // POST /youtubei/v1/next              {videoId}: the like button (a count where the catalogue has one)
 // POST /youtubei/v1/browse            {browseId: VLUU...} or {continuation}: 20 uploads a page, newest first;
-//                                     the empty channel answers with a notice; canalSegundaFalha's later pages 500
+//                                     the empty channel answers with a notice; canalSegundaFalha's later pages 500;
+//                                     canalSemFim() a full page with a token for every start
 // POST /youtubei/v1/navigation/resolve_url  {url}: /@handle (handleDoCanal), /user/NAME, /channel/UC...; 404 else
 // GET  /invidious/api/v1/search?q=&type=video&sort_by=&date=&page=   20 a page (a channel item on page 1)
 // GET  /invidious/api/v1/videos/ID    500 {"error"} for idEntrarWeb(), 404 for an unknown id
-// GET  /invidious/api/v1/channels/UC.../videos[?continuation=]        30 a page
+// GET  /invidious/api/v1/channels/UC.../videos[?continuation=]        30 a page; canalSemFim() never ends
 // GET  /invidious/api/v1/resolveurl?url=
 // clang-format on
 
