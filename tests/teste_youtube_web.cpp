@@ -556,8 +556,10 @@ private Q_SLOTS:
             << u"web"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
         QTest::newRow("invidious: a changed page")
             << u"invidious"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        // A refused key goes on through oEmbed, as play does: titles and channels, no durations.
         QTest::newRow("v3: a refused key")
-            << u"v3"_s << chaveInvalida() << false << QStringList{idNormal()} << nenhum;
+            << u"v3"_s << chaveInvalida() << false << QStringList{idNormal(), idLongo()}
+            << QStringList{idNormal(), idLongo()};
     }
     void consultarLote() {
         QFETCH(QString, servico);
@@ -596,7 +598,10 @@ private Q_SLOTS:
             const VideoAmostra* amostra = ServidorYouTube::video(v.id);
             QVERIFY(amostra);
             QCOMPARE(v.titulo, amostra->titulo);
-            QCOMPARE(v.duracao, QString::number(amostra->segundos));
+            if (chave == chaveInvalida())
+                QVERIFY(v.parcial);
+            else
+                QCOMPARE(v.duracao, QString::number(amostra->segundos));
         }
         QCOMPARE(vistos, esperados);
         // The Data API takes the whole batch in one request; the others ask once a video, none past 50

@@ -41,10 +41,12 @@ void ServicoYouTube::carregarVideoLote(QNetworkAccessManager& cliente, const QSt
 std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessManager& cliente,
                                                                const QStringList& ids) {
     // The 2015 feed answers an unknown video with a plain error like any other failure: one is a video,
-    // a run of them is the service (no network, a stall), whose every time-out is not waited out.
+    // a run of them is the service (no network, a stall), whose every time-out is not waited out, and
+    // so is a batch in which nothing answered but such errors.
     constexpr int falhasSeguidas = 10;
     QList<DadosVideo> videos;
     int falhas = 0;
+    bool respondeu = false;
     for (const QString& id : ids.mid(0, 50)) {
         // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
         // stand for another id ("ID&v=OTHER").
@@ -55,14 +57,17 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
         try {
             carregarVideoLote(cliente, id, v);
             falhas = 0;
+            respondeu = true;
             if (v.id.isEmpty())
                 v.id = id;
             videos.append(v);
         } catch (const ErroVideoIndisponivel&) {
             falhas = 0;
+            respondeu = true;
         } catch (const ErroVideoBloqueado&) {
             // A video the service will not give is left out; the others still come.
             falhas = 0;
+            respondeu = true;
         } catch (const ErroYouTube&) {
             return std::nullopt;
         } catch (const ErroPaginaMudou&) {
@@ -74,6 +79,8 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
                 return std::nullopt;
         }
     }
+    if (!respondeu && falhas > 0)
+        return std::nullopt;
     return videos;
 }
 

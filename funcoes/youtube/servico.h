@@ -89,8 +89,8 @@ public:
     // through oEmbed, as play does), the others one lookup a video (carregarVideoLote). The videos
     // found come in the order asked, each with its id; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
-    // refused key, a changed page, ten lookups running that failed), so that the caller keeps what it
-    // has.
+    // changed page, no instance, ten lookups running that failed, or failures alone in the batch), so
+    // that the caller keeps what it has.
     virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
                                                            const QStringList& ids);
 
