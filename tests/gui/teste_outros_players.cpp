@@ -193,7 +193,11 @@ void TesteOutrosPlayers::importarTakeout() {
     QFETCH(QString, caminho);
     QFETCH(int, pedidos);
     QFETCH(bool, comDuracao);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, servico);
+    // v3 as a user chooses it today (a keyless v3 of the old settings reads as web).
+    if (servico == u"v3"_s)
+        usarServicoV3(*principal->arquivoConfig);
+    else
+        principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, servico);
     principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
     abrirCom({u"Antiga"_s});
 
