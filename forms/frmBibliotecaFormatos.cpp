@@ -144,11 +144,16 @@ QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoA
     const QString contagem =
         idioma.formatar(374, {quebra, quebra, QString::number(r.listas), quebra, QString::number(r.copiados),
                               quebra, QString::number(r.existentes), quebra, QString::number(r.consultados),
-                              quebra, QString::number(r.semTitulo), quebra, QString::number(r.falhas), quebra,
-                              QString::number(ignorados)});
-    if (r.parada == BloqueioEscrita::nenhum)
-        return contagem;
-    return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;
+                              quebra, QString::number(r.semTitulo - r.naoConsultados), quebra,
+                              QString::number(r.falhas), quebra, QString::number(ignorados)});
+    // Videos the service was never asked about are not ones it did not find: said apart, first.
+    QStringList partes;
+    if (r.parada != BloqueioEscrita::nenhum)
+        partes.append(textoParada(idioma, r.parada, r.paradaEm));
+    if (r.naoConsultados > 0)
+        partes.append(idioma.formatar(380, {QString::number(r.naoConsultados)}));
+    partes.append(contagem);
+    return partes.join(quebra + quebra);
 }
 
 // --- Import ----------------------------------------------------------------------------------------------

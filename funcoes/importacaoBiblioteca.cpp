@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -21,9 +22,10 @@ QString dataCurta(const QString& iso) {
 }
 
 // The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
-// were.
+// were, and their ids go into naoConsultados.
 QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca,
-                                            const std::function<void(int, int)>& andamento) {
+                                            const std::function<void(int, int)>& andamento,
+                                            QSet<QString>& naoConsultados) {
     QHash<QString, DetalhesVideo> achados;
     if (!busca)
         return achados;
@@ -39,11 +41,14 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
     if (andamento && total > 0)
         andamento(0, total);
     for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
+        const QStringList lote = pendentes.mid(i, loteBuscaDetalhes);
         try {
-            for (const DetalhesVideo& d : busca(pendentes.mid(i, loteBuscaDetalhes)))
+            for (const DetalhesVideo& d : busca(lote))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
         } catch (const Erro&) {
+            for (const QString& id : lote)
+                naoConsultados.insert(id);
         }
         if (andamento)
             andamento(static_cast<int>(std::min<qsizetype>(i + loteBuscaDetalhes, total)), total);
@@ -76,7 +81,9 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     int total = 0;
     for (const ListaImportada& l : resultado.listas)
         total += static_cast<int>(l.entradas.size());
-    const QHash<QString, DetalhesVideo> achados = buscarTitulos(resultado, busca, andamentoBusca);
+    QSet<QString> naoConsultados;
+    const QHash<QString, DetalhesVideo> achados =
+        buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
     SerieVideos serie(bd);
     QSqlQuery retomar(bd);
     if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
@@ -157,6 +164,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                 ++resumo.copiados;
                 if (semTitulo)
                     ++resumo.semTitulo;
+                if (semTitulo && naoConsultados.contains(e.id))
+                    ++resumo.naoConsultados;
                 if (consultado)
                     ++resumo.consultados;
             } else

@@ -25,13 +25,14 @@ using BuscaDetalhes = std::function<QList<DetalhesVideo>(const QStringList& ids)
 inline constexpr int loteBuscaDetalhes = 50;
 
 struct ResumoArmazenamento {
-    int listas = 0;      // categories written to
-    int copiados = 0;    // videos stored
-    int existentes = 0;  // already in their category
-    int falhas = 0;      // refused by the file
-    int semTitulo = 0;   // stored with their id as title (the file had no title, the lookup found none)
-    int consultados = 0; // stored with the title the lookup found
-    int retomadas = 0;   // resume positions kept
+    int listas = 0;         // categories written to
+    int copiados = 0;       // videos stored
+    int existentes = 0;     // already in their category
+    int falhas = 0;         // refused by the file
+    int semTitulo = 0;      // stored with their id as title (the file had no title, the lookup found none)
+    int consultados = 0;    // stored with the title the lookup found
+    int naoConsultados = 0; // of semTitulo, those the service could not be asked about (a batch failed)
+    int retomadas = 0;      // resume positions kept
     // The file refused a write as a whole at the entry paradaEm (1-based over every list; nothing of it
     // stored): the storing ended there.
     BloqueioEscrita parada = BloqueioEscrita::nenhum;

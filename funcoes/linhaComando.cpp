@@ -216,6 +216,8 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
                                         QString::number(resumo.copiados), QString::number(resumo.existentes),
                                         QString::number(resumo.falhas), QString::number(resumo.semTitulo),
                                         QString::number(r.ignorados)}));
+    if (resumo.naoConsultados > 0)
+        s.linha(s.catalogo().formatar(380, {QString::number(resumo.naoConsultados)}));
     if (resumo.parada != BloqueioEscrita::nenhum) {
         const int motivo = resumo.parada == BloqueioEscrita::ocupado          ? 240
                            : resumo.parada == BloqueioEscrita::somenteLeitura ? 241

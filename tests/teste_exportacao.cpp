@@ -231,6 +231,8 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
     QCOMPARE(s.existentes, 1);
     // Found: the ids ending in an even digit of the first and third batches (26 + 9).
     QCOMPARE(s.semTitulo, 120 - 1 - 25 - 10);
+    // Of them, the 50 of the batch that failed were never looked up.
+    QCOMPARE(s.naoConsultados, 50);
     const qint64 categoria = categoriaImportacao(bd_, biblioteca_, u"Many"_s);
     const auto v = lerVideo(bd_, u"video000002"_s, categoria);
     QVERIFY(v);

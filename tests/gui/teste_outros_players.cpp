@@ -84,6 +84,7 @@ private slots:
     void importarTakeout_data();
     void importarTakeout();
     void importarParado();
+    void servicoSemResposta();
     void inscricoesAbremCanal();
     void exportar();
 
@@ -290,6 +291,28 @@ void TesteOutrosPlayers::importarTakeout() {
     QCOMPARE(gravador.textos().mid(1), QStringList{resumo(0, videos, 0, 0)});
     QCOMPARE(contarVideos(bd(), primeira), esperadas[0].second.size());
     QVERIFY(janela->isEnabled() && principal->isEnabled());
+}
+
+// The service answers no lookup: the videos keep their ids as titles, and the summary says they were
+// not looked up rather than counting them as videos the service did not find.
+void TesteOutrosPlayers::servicoSemResposta() {
+    abrirCom({u"Destino"_s});
+    Falha fora;
+    fora.status = 503;
+    servidor.definirFalha(u"/youtubei/v1/player"_s, fora);
+    gravador.respostas = {playlistTakeout()};
+    responderCategoria(u"Destino"_s);
+    janela->mpopImportarOutros->trigger();
+    servidor.limparFalhas();
+    const qint64 categoria = codigoCategoria(u"Destino"_s);
+    QStringList titulos;
+    for (const LinhaVideo& v : listarVideosCategoria(bd(), categoria))
+        titulos.append(v.titulo);
+    QCOMPARE(titulos, idsFavoritos());
+    const QString q = u"\r\n"_s;
+    const QString contagem =
+        t().formatar(374, {q, q, u"1"_s, q, u"4"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s});
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(380, {u"4"_s}) + q + q + contagem});
 }
 
 // The library file refuses every write (read-only): the import stops at the first entry and says so
