@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     }
     if (soLinhaComando(argc, argv))
         return linhaComando(argc, argv);
+    mirvane::escolherDesenho();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mirvane::Aplicacao aplicacao(argc, argv);
     // Qt took the options it knows out of argv; anything else that looks like an option is a mistake

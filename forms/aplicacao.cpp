@@ -3,6 +3,9 @@
 #include "dialogos.h"
 #include "erro.h"
 
+#include <QDir>
+#include <QQuickWindow>
+
 namespace mirvane {
 
 namespace {
@@ -19,10 +22,46 @@ void semSessaoMidiaDoMotor() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
 }
 
+// A render node is what a GPU driver offers; without one, OpenGL is Mesa's llvmpipe, which the processor
+// runs.
+bool temGpu() {
+    return !QDir(QStringLiteral("/dev/dri"))
+                .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+void acrescentarOpcaoMotor(const QByteArray& opcao) {
+    QByteArray opcoes = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (opcoes.split(' ').contains(opcao))
+        return;
+    if (!opcoes.isEmpty())
+        opcoes += ' ';
+    opcoes += opcao;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
+}
+
 } // namespace
+
+void escolherDesenho() {
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND") ||
+        qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION") || temGpu())
+        return;
+    // The engine makes an OpenGL context as the application starts, whatever draws afterwards. On
+    // llvmpipe that costs the process about 100 MB at rest (libLLVM, llvmpipe's buffers, the engine's
+    // GL paths) and the window appears later, while llvmpipe composes a playing video with more
+    // processor time than Chromium's software compositor. So no OpenGL at all: the X11 platform gets no
+    // GL integration, Qt Quick (the engine's views) draws in software and Chromium composes in software.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    acrescentarOpcaoMotor(QByteArrayLiteral("--disable-gpu"));
+}
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     semSessaoMidiaDoMotor();
+    // Chromium keeps a zygote without sandbox for helpers that run unsandboxed, such as a GPU process;
+    // this engine draws in the program's own process and starts its other helpers directly, so that
+    // zygote only costs its memory (some 8 MB). The sandboxed one, which starts the pages, stays.
+    acrescentarOpcaoMotor(QByteArrayLiteral("--no-unsandboxed-zygote"));
     setApplicationName(QStringLiteral("Mirvane"));
     setOrganizationName(QStringLiteral("Holvantek"));
     setApplicationDisplayName(QString());

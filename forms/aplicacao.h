@@ -13,6 +13,11 @@ public:
     bool notify(QObject* destino, QEvent* evento) override;
 };
 
+// Chooses how windows and the web engine draw; called before the application object exists. Without
+// a GPU device everything draws in software and no OpenGL library is loaded, unless the environment
+// already names a choice of its own (QT_QUICK_BACKEND, QSG_RHI_BACKEND, QT_XCB_GL_INTEGRATION).
+void escolherDesenho();
+
 // Shows the text of an error that reached the top, in a box that belongs to sobre when given (else
 // to the active window).
 void mostrarErroGeral(const QString& texto, QWidget* sobre = nullptr);

@@ -5,7 +5,7 @@ set -euo pipefail
 pacotes=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
-  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev qt6-declarative-dev
   dbus
   qt6-svg-dev
   libsqlite3-dev libzip-dev libbenchmark-dev

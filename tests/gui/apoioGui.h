@@ -120,6 +120,7 @@ inline void guardarImagem(QWidget* janela, const QString& nome) {
 #define MIRVANE_TESTE_GUI(Classe, idioma)                                                                    \
     int main(int argc, char** argv) {                                                                        \
         mirvane::teste::prepararAmbiente(idioma);                                                            \
+        mirvane::escolherDesenho();                                                                          \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
         mirvane::Aplicacao aplicacao(argc, argv);                                                            \
         mirvane::teste::usarDadosDaFonte();                                                                  \
