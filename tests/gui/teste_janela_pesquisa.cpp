@@ -1,6 +1,7 @@
 // Searching from the main window against the fake YouTube server, in the real web engine: the feed
 // request, the page in the results window, a click on a result playing it, the docking.
 #include "apoioGui.h"
+#include "apoioMotor.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "ocupacao.h"
@@ -23,16 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Runs a script in the results page and waits for its value.
-QVariant rodarScript(QWebEngineView* visao, const QString& script) {
-    QVariant resultado;
-    QEventLoop espera;
-    visao->page()->runJavaScript(script, [&](const QVariant& v) {
-        resultado = v;
-        espera.quit();
-    });
-    espera.exec();
-    return resultado;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The keyless services from the windows, against the fake server: a play, its refusals, a search with
 // the order the instance lacks, a channel listing and our own start page when the maker's does not load.
 #include "apoioGui.h"
+#include "apoioMotor.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "ocupacao.h"
@@ -23,21 +24,6 @@
 using namespace mirvane;
 using namespace mirvane::teste;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QVariant rodarScript(QWebEngineView* visao, const QString& script) {
-    QVariant resultado;
-    QEventLoop espera;
-    visao->page()->runJavaScript(script, [&](const QVariant& v) {
-        resultado = v;
-        espera.quit();
-    });
-    espera.exec();
-    return resultado;
-}
-
-} // namespace
 
 class TesteServicosSemChave : public QObject {
     Q_OBJECT
