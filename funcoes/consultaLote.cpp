@@ -29,10 +29,11 @@ DetalhesVideo detalhesDoServico(const DadosVideo& dados) {
 
 BuscaDetalhes novaBuscaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<ServicoYouTube> servico) {
     auto falhas = std::make_shared<int>(0);
-    return [&cliente, servico = std::move(servico), falhas](const QStringList& ids) -> QList<DetalhesVideo> {
+    return [&cliente, servico = std::move(servico), falhas](
+               const QStringList& ids, const std::function<void(int)>& consultados) -> QList<DetalhesVideo> {
         if (*falhas >= lotesFalhosSeguidos)
             throw Erro(QStringLiteral("The service did not answer; the lookups were given up."));
-        const std::optional<QList<DadosVideo>> achados = servico->consultarLote(cliente, ids);
+        const std::optional<QList<DadosVideo>> achados = servico->consultarLote(cliente, ids, consultados);
         if (!achados) {
             ++*falhas;
             throw Erro(QStringLiteral("The service could not be asked."));

@@ -43,7 +43,12 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
     for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
         const QStringList lote = pendentes.mid(i, loteBuscaDetalhes);
         try {
-            for (const DetalhesVideo& d : busca(lote))
+            // Services that ask one video at a time count each, so a long list never seems to stand.
+            const auto consultados = [&](int n) {
+                if (andamento)
+                    andamento(static_cast<int>(i) + std::min(n, static_cast<int>(lote.size())), total);
+            };
+            for (const DetalhesVideo& d : busca(lote, consultados))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
         } catch (const Erro&) {

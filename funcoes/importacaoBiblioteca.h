@@ -19,9 +19,11 @@ struct DetalhesVideo {
     qint64 duracao = -1;
     QString data; // ISO YYYY-MM-DD
 };
-// Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out).
-// May throw Erro: the videos of that batch then keep their ids as titles.
-using BuscaDetalhes = std::function<QList<DetalhesVideo>(const QStringList& ids)>;
+// Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
+// tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch
+// then keep their ids as titles.
+using BuscaDetalhes =
+    std::function<QList<DetalhesVideo>(const QStringList& ids, const std::function<void(int)>& consultados)>;
 inline constexpr int loteBuscaDetalhes = 50;
 
 struct ResumoArmazenamento {

@@ -214,8 +214,11 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
     lista.entradas.append(lista.entradas[3]); // asked once
     r.listas.append(lista);
     QList<qsizetype> lotes;
-    const BuscaDetalhes busca = [&lotes](const QStringList& ids) {
+    const BuscaDetalhes busca = [&lotes](const QStringList& ids,
+                                         const std::function<void(int)>& consultados) {
         lotes.append(ids.size());
+        consultados(10); // a service asking one at a time tells of each
+        consultados(int(ids.size()));
         if (lotes.size() == 2)
             throw Erro(u"quota"_s); // this batch keeps its ids as titles
         QList<DetalhesVideo> achados;
@@ -225,8 +228,15 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
                     {id, u"T "_s + id, u"C"_s, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s, 61, u"2020-02-03"_s});
         return achados;
     };
-    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca);
+    QList<int> contados;
+    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca, {},
+                                                      [&contados](int feitos, int total) {
+                                                          QCOMPARE(total, 119);
+                                                          contados.append(feitos);
+                                                      });
     QCOMPARE(lotes, (QList<qsizetype>{50, 50, 19}));
+    // Counted within each batch as its lookups go, not only between batches.
+    QCOMPARE(contados, (QList<int>{0, 10, 50, 50, 60, 100, 100, 110, 119, 119}));
     QCOMPARE(s.copiados, 120);
     QCOMPARE(s.existentes, 1);
     // Found: the ids ending in an even digit of the first and third batches (26 + 9).

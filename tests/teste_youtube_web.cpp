@@ -585,13 +585,22 @@ private Q_SLOTS:
         escolha.servico = servico;
         escolha.chave = chave;
         escolha.instancia = instancia;
-        const auto lote = novoServicoYouTube(escolha)->consultarLote(cliente, ids);
+        QList<int> contados;
+        const auto lote = novoServicoYouTube(escolha)->consultarLote(
+            cliente, ids, [&contados](int n) { contados.append(n); });
         definirEnderecos(antes);
         if (esperados == QStringList{u"-"_s}) {
             QVERIFY(!lote.has_value());
             return;
         }
         QVERIFY(lote.has_value());
+        // The count of what was asked: once for the Data API's batch, after each video elsewhere.
+        const int pedidosLote = int(qMin<qsizetype>(50, ids.size()));
+        QList<int> porVideo;
+        for (int i = 1; i <= pedidosLote; ++i)
+            porVideo.append(i);
+        QCOMPARE(contados,
+                 servico == u"v3"_s && chave != chaveInvalida() ? QList<int>{pedidosLote} : porVideo);
         QStringList vistos;
         for (const DadosVideo& v : *lote) {
             vistos.append(v.id);

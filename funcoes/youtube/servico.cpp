@@ -39,7 +39,35 @@ void ServicoYouTube::carregarVideoLote(QNetworkAccessManager& cliente, const QSt
 }
 
 std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessManager& cliente,
-                                                               const QStringList& ids) {
+                                                               const QStringList& ids,
+                                                               const std::function<void(int)>& consultados) {
+    enum class Resposta { semId, achado, naoDa, falhou, semServico };
+    const auto consultar = [&](const QString& id, DadosVideo& v) {
+        // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
+        // stand for another id ("ID&v=OTHER").
+        const auto endereco = reconhecerEnderecoVideo(enderecoAssistir(id));
+        if (!endereco || endereco->id != id)
+            return Resposta::semId;
+        try {
+            carregarVideoLote(cliente, id, v);
+            if (v.id.isEmpty())
+                v.id = id;
+            return Resposta::achado;
+        } catch (const ErroVideoIndisponivel&) {
+            return Resposta::naoDa;
+        } catch (const ErroVideoBloqueado&) {
+            // A video the service will not give is left out; the others still come.
+            return Resposta::naoDa;
+        } catch (const ErroYouTube&) {
+            return Resposta::semServico;
+        } catch (const ErroPaginaMudou&) {
+            return Resposta::semServico;
+        } catch (const ErroSemInstancia&) {
+            return Resposta::semServico;
+        } catch (const Erro&) {
+            return Resposta::falhou;
+        }
+    };
     // The 2015 feed answers an unknown video with a plain error like any other failure: one is a video,
     // a run of them is the service (no network, a stall), whose every time-out is not waited out, and
     // so is a batch in which nothing answered but such errors.
@@ -47,36 +75,28 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
     QList<DadosVideo> videos;
     int falhas = 0;
     bool respondeu = false;
+    int feitos = 0;
     for (const QString& id : ids.mid(0, 50)) {
-        // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
-        // stand for another id ("ID&v=OTHER").
-        const auto endereco = reconhecerEnderecoVideo(enderecoAssistir(id));
-        if (!endereco || endereco->id != id)
-            continue;
         DadosVideo v;
-        try {
-            carregarVideoLote(cliente, id, v);
-            falhas = 0;
-            respondeu = true;
-            if (v.id.isEmpty())
-                v.id = id;
+        const Resposta r = consultar(id, v);
+        if (consultados)
+            consultados(++feitos);
+        switch (r) {
+        case Resposta::semId:
+            break;
+        case Resposta::achado:
             videos.append(v);
-        } catch (const ErroVideoIndisponivel&) {
+            [[fallthrough]];
+        case Resposta::naoDa:
             falhas = 0;
             respondeu = true;
-        } catch (const ErroVideoBloqueado&) {
-            // A video the service will not give is left out; the others still come.
-            falhas = 0;
-            respondeu = true;
-        } catch (const ErroYouTube&) {
-            return std::nullopt;
-        } catch (const ErroPaginaMudou&) {
-            return std::nullopt;
-        } catch (const ErroSemInstancia&) {
-            return std::nullopt;
-        } catch (const Erro&) {
+            break;
+        case Resposta::falhou:
             if (++falhas >= falhasSeguidas)
                 return std::nullopt;
+            break;
+        case Resposta::semServico:
+            return std::nullopt;
         }
     }
     if (!respondeu && falhas > 0)

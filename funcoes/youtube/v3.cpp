@@ -43,9 +43,10 @@ QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const Q
 }
 
 std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager& cliente,
-                                                          const QStringList& ids) {
+                                                          const QStringList& ids,
+                                                          const std::function<void(int)>& consultados) {
     if (!acesso_.temChave())
-        return ServicoYouTube::consultarLote(cliente, ids);
+        return ServicoYouTube::consultarLote(cliente, ids, consultados);
     const QStringList pedidos = ids.mid(0, 50);
     QJsonObject resposta;
     try {
@@ -56,7 +57,7 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
     } catch (const ErroYouTube&) {
         // A refused key: this batch and the rest go through oEmbed, as play does.
         acesso_.chave.clear();
-        return ServicoYouTube::consultarLote(cliente, ids);
+        return ServicoYouTube::consultarLote(cliente, ids, consultados);
     } catch (const Erro&) {
         return std::nullopt;
     }
@@ -70,6 +71,8 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
         }
         lidos.insert(v.id, v);
     }
+    if (consultados)
+        consultados(static_cast<int>(pedidos.size()));
     QList<DadosVideo> videos;
     for (const QString& id : pedidos)
         if (lidos.contains(id))

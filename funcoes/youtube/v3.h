@@ -13,8 +13,8 @@ public:
     std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
                                                      DadosVideo& destino) override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
-    std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
-                                                   const QStringList& ids) override;
+    std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente, const QStringList& ids,
+                                                   const std::function<void(int)>& consultados = {}) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
                                      int posicaoOrdem, const QDateTime& agora,
                                      const TextosPesquisa& textos) override;
