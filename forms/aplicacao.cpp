@@ -4,11 +4,29 @@
 #include "erro.h"
 
 #include <QDir>
+#include <QHash>
 #include <QQuickWindow>
+
+#include <optional>
 
 namespace mirvane {
 
 namespace {
+
+// What the environment held before the program set a variable of its own (none: it was not set).
+QHash<QByteArray, std::optional<QByteArray>>& ambienteOriginal() {
+    static QHash<QByteArray, std::optional<QByteArray>> originais;
+    return originais;
+}
+
+// The engine and the platform read these from the environment; what they held before is kept, so that
+// the programs we start (the browser behind a link) get the user's own.
+void definirVariavel(const char* nome, const QByteArray& valor) {
+    if (!ambienteOriginal().contains(nome))
+        ambienteOriginal().insert(nome, qEnvironmentVariableIsSet(nome) ? std::optional(qgetenv(nome))
+                                                                        : std::nullopt);
+    qputenv(nome, valor);
+}
 
 // The engine would announce each page's media on the session bus as a player of its own, beside the
 // program's, and take the media keys: the desktop is to see one player, the program.
@@ -19,7 +37,7 @@ void semSessaoMidiaDoMotor() {
     if (!opcoes.isEmpty())
         opcoes += ' ';
     opcoes += "--disable-features=MediaSessionService,HardwareMediaKeyHandling";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
+    definirVariavel("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
 }
 
 // A render node is what a GPU driver offers; without one, OpenGL is Mesa's llvmpipe, which the processor
@@ -37,7 +55,7 @@ void acrescentarOpcaoMotor(const QByteArray& opcao) {
     if (!opcoes.isEmpty())
         opcoes += ' ';
     opcoes += opcao;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
+    definirVariavel("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
 }
 
 } // namespace
@@ -51,9 +69,21 @@ void escolherDesenho() {
     // GL paths) and the window appears later, while llvmpipe composes a playing video with more
     // processor time than Chromium's software compositor. So no OpenGL at all: the X11 platform gets no
     // GL integration, Qt Quick (the engine's views) draws in software and Chromium composes in software.
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    definirVariavel("QT_XCB_GL_INTEGRATION", "none");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     acrescentarOpcaoMotor(QByteArrayLiteral("--disable-gpu"));
+}
+
+QProcessEnvironment ambienteDoUsuario() {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (auto it = ambienteOriginal().cbegin(); it != ambienteOriginal().cend(); ++it) {
+        const QString nome = QString::fromLatin1(it.key());
+        if (it.value())
+            ambiente.insert(nome, QString::fromLocal8Bit(*it.value()));
+        else
+            ambiente.remove(nome);
+    }
+    return ambiente;
 }
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {

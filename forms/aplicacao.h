@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QProcessEnvironment>
 
 namespace mirvane {
 
@@ -17,6 +18,10 @@ public:
 // a GPU device everything draws in software and no OpenGL library is loaded, unless the environment
 // already names a choice of its own (QT_QUICK_BACKEND, QSG_RHI_BACKEND, QT_XCB_GL_INTEGRATION).
 void escolherDesenho();
+
+// The environment as the user started the program, without what it set for the web engine and the
+// platform: for the programs it starts.
+QProcessEnvironment ambienteDoUsuario();
 
 // Shows the text of an error that reached the top, in a box that belongs to sobre when given (else
 // to the active window).

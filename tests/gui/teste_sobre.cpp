@@ -33,6 +33,7 @@ private slots:
     void enderecoAjuda();
     void atualizacao_data();
     void atualizacao();
+    void navegadorDoSistema();
 
 private:
     // Rewrites [version] of the settings: an empty text leaves that key out.
@@ -257,6 +258,37 @@ void TesteSobre::atualizacao() {
         QVERIFY(servidor.esperarRequisicao(documento, 100));
     QVERIFY(!programaOcupado());
     QVERIFY(janela->mpopVerificarAtualizacoes->isEnabled());
+}
+
+// The system's browser is started through xdg-open with the user's environment, not with what the
+// program set for its own web engine and platform.
+void TesteSobre::navegadorDoSistema() {
+    QVERIFY(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("MediaSessionService"));
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString saida = pasta.filePath(u"visto.txt"_s);
+    QFile script(pasta.filePath(u"xdg-open"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ printf '%s\\n' \"$1\"; printf 'gl=%s\\n' \"${QT_XCB_GL_INTEGRATION-unset}\"; "
+                 "printf 'flags=%s\\n' \"$QTWEBENGINE_CHROMIUM_FLAGS\"; } > \"$(dirname \"$0\")/visto.tmp\"\n"
+                 "mv \"$(dirname \"$0\")/visto.tmp\" \"$(dirname \"$0\")/visto.txt\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(pasta.path()) + ':' + caminho);
+    definirAbridorEnderecos({});
+    abrirEndereco(QUrl(u"https://example.invalid/ajuda?x=a b"_s));
+    qputenv("PATH", caminho);
+    definirAbridorEnderecos([this](const QUrl& u) { abertos.append(u); });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saida), 10000);
+    QFile visto(saida);
+    QVERIFY(visto.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(visto.readAll()).split(u'\n');
+    QCOMPARE(linhas.value(0), u"https://example.invalid/ajuda?x=a%20b"_s);
+    QCOMPARE(linhas.value(1), u"gl=unset"_s);
+    QVERIFY2(linhas.value(2).startsWith(u"flags=--no-sandbox"_s), qPrintable(linhas.value(2)));
+    QVERIFY2(!linhas.value(2).contains(u"MediaSessionService"_s) && !linhas.value(2).contains(u"zygote"_s),
+             qPrintable(linhas.value(2)));
 }
 
 MIRVANE_TESTE_GUI(TesteSobre, "en_US.UTF-8")
