@@ -1,0 +1,168 @@
+// `mirvane import FILE --lookup`, run in this process so that the services' addresses are the local
+// fake server's: the titles looked up through the service the settings choose, and the summary's lines.
+#include "bancoDados.h"
+#include "catalogo.h"
+#include "enderecos.h"
+#include "linhaComando.h"
+#include "pastas.h"
+#include "youtube/servidorYouTube.h"
+#include "youtube/youtubeWebFake.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace mirvane;
+using namespace mirvane::teste;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A video id no service knows.
+QString idDesconhecido() {
+    return u"zzDesconhe1"_s;
+}
+
+struct Execucao {
+    int status = -1;
+    QStringList saida;
+};
+
+// The command's standard output, line by line; what it writes to the error stream is left out.
+Execucao rodar(const QStringList& argumentos) {
+    FILE* saida = std::tmpfile();
+    FILE* erros = std::tmpfile();
+    Execucao e;
+    e.status = executarComandoBiblioteca(argumentos, saida, erros);
+    std::fflush(saida);
+    std::rewind(saida);
+    QByteArray texto;
+    char pedaco[4096];
+    for (size_t n; (n = std::fread(pedaco, 1, sizeof pedaco, saida)) > 0;)
+        texto.append(pedaco, qsizetype(n));
+    std::fclose(saida);
+    std::fclose(erros);
+    e.saida = QString::fromLocal8Bit(texto).split(u'\n', Qt::SkipEmptyParts);
+    return e;
+}
+
+} // namespace
+
+class TesteImportarConsultando : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void titulosDoServicoEscolhido_data();
+    void titulosDoServicoEscolhido();
+    void servicoSemResposta();
+
+private:
+    QString playlist() const { return dir_->filePath(u"Favoritos-videos.csv"_s); }
+    QStringList titulosGuardados(const QString& biblioteca);
+    ServidorYouTube servidor_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    Catalogo ingles_;
+};
+
+void TesteImportarConsultando::initTestCase() {
+    QVERIFY(servidor_.iniciar());
+    definirEnderecos(servidor_.enderecos());
+    definirPastaAplicativo(qEnvironmentVariable("MIRVANE_DADOS_FONTE"));
+    ingles_.carregar(pastaAplicativo() + u"lang/en.ini"_s);
+    QVERIFY(!ingles_.texto(320).isEmpty());
+}
+
+void TesteImportarConsultando::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    qputenv("XDG_DATA_HOME", dir_->filePath(u"data"_s).toLocal8Bit());
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    // Today's layout of a Takeout playlist: ids only.
+    QFile f(playlist());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray csv = "Video ID,Playlist Video Creation Timestamp\n";
+    for (const QString& id : {idNormal(), idDesconhecido(), idLongo()})
+        csv += id.toLatin1() + ",2023-12-07T15:57:57+00:00\n";
+    QVERIFY(f.write(csv) == csv.size());
+    servidor_.limparRequisicoes();
+}
+
+QStringList TesteImportarConsultando::titulosGuardados(const QString& biblioteca) {
+    QSqlDatabase bd = abrirBancoDados(arquivoBiblioteca());
+    QSqlQuery q(bd);
+    q.prepare(u"SELECT biblioteca_codigo FROM tb_biblioteca WHERE biblioteca_nome = ?"_s);
+    q.addBindValue(biblioteca);
+    if (!q.exec() || !q.next())
+        return {};
+    QStringList titulos;
+    for (const LinhaCategoria& c : listarCategorias(bd, q.value(0).toLongLong()))
+        for (const LinhaVideo& v : listarVideosCategoria(bd, c.codigo))
+            titulos.append(v.titulo + u'|' + QString::number(v.tempo));
+    return titulos;
+}
+
+void TesteImportarConsultando::titulosDoServicoEscolhido_data() {
+    QTest::addColumn<QByteArray>("config"); // config.ini's [youtube] lines; none: a fresh install
+    QTest::addColumn<QString>("caminho");   // of the lookup requests
+    QTest::newRow("web, fresh install") << QByteArray() << u"/youtubei/v1/player"_s;
+    QTest::newRow("invidious") << QByteArray("servico=invidious\ninstancia=%1\n")
+                               << u"/invidious/api/v1/videos/"_s;
+}
+
+void TesteImportarConsultando::titulosDoServicoEscolhido() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, caminho);
+    if (!config.isEmpty()) {
+        QVERIFY(QDir().mkpath(pastaDados()));
+        QFile f(pastaDados() + u"config.ini"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[youtube]\n" +
+                QString::fromLatin1(config).arg(instanciaInvidious(servidor_.base())).toLatin1());
+    }
+    const Execucao e = rodar({u"import"_s, playlist(), u"--library"_s, u"Music"_s, u"--lookup"_s});
+    QCOMPARE(e.status, 0);
+    // One list, three videos stored, none there before, no failure, one left with its id as title.
+    QCOMPARE(e.saida, QStringList{ingles_.formatar(
+                          320, {u"Favoritos-videos.csv"_s, u"1"_s, u"3"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s})});
+    const VideoAmostra* normal = ServidorYouTube::video(idNormal());
+    const VideoAmostra* longo = ServidorYouTube::video(idLongo());
+    QCOMPARE(
+        titulosGuardados(u"Music"_s),
+        (QStringList{normal->titulo + u'|' + QString::number(normal->segundos), idDesconhecido() + u"|0"_s,
+                     longo->titulo + u'|' + QString::number(longo->segundos)}));
+    int pedidos = 0;
+    for (const Requisicao& q : servidor_.requisicoes())
+        pedidos += q.caminho.startsWith(caminho) ? 1 : 0;
+    QCOMPARE(pedidos, 3);
+
+    // Without --lookup nothing is asked and the ids stay as titles.
+    servidor_.limparRequisicoes();
+    QCOMPARE(rodar({u"import"_s, playlist(), u"--library"_s, u"Other"_s}).status, 0);
+    QCOMPARE(titulosGuardados(u"Other"_s),
+             (QStringList{idNormal() + u"|0"_s, idDesconhecido() + u"|0"_s, idLongo() + u"|0"_s}));
+    QVERIFY(servidor_.requisicoes().isEmpty());
+}
+
+// The service answers no lookup: the ids stay as titles (counted among those without a title) and a line
+// of its own says the service was never asked about them.
+void TesteImportarConsultando::servicoSemResposta() {
+    Falha fora;
+    fora.status = 503;
+    servidor_.definirFalha(u"/youtubei/v1/player"_s, fora);
+    const Execucao e = rodar({u"import"_s, playlist(), u"--library"_s, u"Music"_s, u"--lookup"_s});
+    servidor_.limparFalhas();
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, (QStringList{ingles_.formatar(320, {u"Favoritos-videos.csv"_s, u"1"_s, u"3"_s, u"0"_s,
+                                                          u"0"_s, u"3"_s, u"0"_s}),
+                                   ingles_.formatar(380, {u"3"_s})}));
+    QCOMPARE(titulosGuardados(u"Music"_s),
+             (QStringList{idNormal() + u"|0"_s, idDesconhecido() + u"|0"_s, idLongo() + u"|0"_s}));
+}
+
+QTEST_GUILESS_MAIN(TesteImportarConsultando)
+#include "teste_importar_consultando.moc"
