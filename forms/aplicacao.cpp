@@ -28,18 +28,6 @@ void definirVariavel(const char* nome, const QByteArray& valor) {
     qputenv(nome, valor);
 }
 
-// The engine would announce each page's media on the session bus as a player of its own, beside the
-// program's, and take the media keys: the desktop is to see one player, the program.
-void semSessaoMidiaDoMotor() {
-    QByteArray opcoes = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (opcoes.contains("MediaSessionService"))
-        return;
-    if (!opcoes.isEmpty())
-        opcoes += ' ';
-    opcoes += "--disable-features=MediaSessionService,HardwareMediaKeyHandling";
-    definirVariavel("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
-}
-
 // A render node is what a GPU driver offers; without one, OpenGL is Mesa's llvmpipe, which the processor
 // runs.
 bool temGpu() {
@@ -56,6 +44,16 @@ void acrescentarOpcaoMotor(const QByteArray& opcao) {
         opcoes += ' ';
     opcoes += opcao;
     definirVariavel("QTWEBENGINE_CHROMIUM_FLAGS", opcoes);
+}
+
+// The engine would announce each page's media on the session bus as a player of its own, beside the
+// program's, and take the media keys: the desktop is to see one player, the program. Flags of the user's
+// that name the service already are left to decide.
+void semSessaoMidiaDoMotor() {
+    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("MediaSessionService"))
+        return;
+    acrescentarOpcaoMotor(
+        QByteArrayLiteral("--disable-features=MediaSessionService,HardwareMediaKeyHandling"));
 }
 
 } // namespace

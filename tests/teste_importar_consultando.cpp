@@ -21,11 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A video id no service knows.
-QString idDesconhecido() {
-    return u"zzDesconhe1"_s;
-}
-
 struct Execucao {
     int status = -1;
     QStringList saida;

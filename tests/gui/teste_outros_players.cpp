@@ -44,11 +44,6 @@ QByteArray lerArquivo(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A video id no service knows.
-QString idDesconhecido() {
-    return u"zzDesconhe1"_s;
-}
-
 // Today's layout of a Takeout playlist: ids only, three the service knows and one it does not.
 QStringList idsFavoritos() {
     return {idNormal(), idAcentos(), idDesconhecido(), idLongo()};

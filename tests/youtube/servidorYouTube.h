@@ -40,6 +40,7 @@ inline QString idRtl() { return QStringLiteral("mvRtl000001"); }              //
 inline QString idSemEmbed() { return QStringLiteral("mvSemEmbed1"); }         // its owner forbids embedding: oEmbed answers 401
 inline QString idMiniaturaTravada() { return QStringLiteral("mvMiniTrav1"); } // thumbnail request never answered
 inline QString idMiniaturaCortada() { return QStringLiteral("mvMiniCort1"); } // thumbnail body cut in half
+inline QString idDesconhecido() { return QStringLiteral("zzDesconhe1"); }     // well formed, in no catalogue
 
 // Channels: the yt$uploaderId of their videos and the name in the uploads path.
 inline QString canalNightOwl() { return QStringLiteral("UCnightOwlSessions"); } // 8: Normal, SemAvaliacao, SemVisualizacoes, Bilhoes, Mil, Hoje, Semana, Mes
