@@ -154,6 +154,18 @@ std::optional<EntradaImportada> entradaDoTexto(const QString& texto) {
     return std::nullopt;
 }
 
+// A title that is the video's address itself names nothing: the lookup fills it.
+bool tituloEhEndereco(const QString& titulo) {
+    const QString t = titulo.trimmed();
+    return (t.startsWith(u"http://"_s) || t.startsWith(u"https://"_s) || t.startsWith(u"www."_s)) &&
+           !t.contains(u' ');
+}
+
+// A history that names no video is some other list of the export (searches, comments, posts).
+[[noreturn]] void semVideosAssistidos() {
+    throw ErroImportacao(400, u"the file holds no watched videos (a search history, for example)"_s);
+}
+
 // A watch history as it is read, newest first: a video seen again keeps the place of its latest view,
 // and what names no video to play is counted as skipped.
 struct Historico {
@@ -582,8 +594,11 @@ ListaImportada historicoHtml(const QString& html, int* ignorados) {
             const QString endereco = decodificarHtml(m.captured(1));
             if (!entrada) {
                 entrada = entradaDoEndereco(endereco);
-                if (entrada)
+                if (entrada) {
                     entrada->titulo = decodificarHtml(m.captured(2));
+                    if (tituloEhEndereco(entrada->titulo))
+                        entrada->titulo.clear();
+                }
             } else if (entrada->canal.isEmpty() && endereco.contains(u"/channel/"_s)) {
                 entrada->canal = decodificarHtml(m.captured(2));
                 entrada->canalId = idCanalDoEndereco(endereco);
@@ -593,6 +608,8 @@ ListaImportada historicoHtml(const QString& html, int* ignorados) {
     }
     if (celulas.size() < 2)
         recusar(FormatoImportacao::takeoutHistorico);
+    if (historico.lista.entradas.isEmpty())
+        semVideosAssistidos();
     return historico.lista;
 }
 
@@ -787,13 +804,14 @@ ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados) {
     }
     if (!reconhecido)
         recusar(FormatoImportacao::takeoutHistorico);
+    if (historico.lista.entradas.isEmpty())
+        semVideosAssistidos();
     const QString prefixo = prefixoComum(titulos);
     ListaImportada lista = std::move(historico.lista);
     for (EntradaImportada& e : lista.entradas) {
         if (!prefixo.isEmpty() && e.titulo.startsWith(prefixo))
             e.titulo.remove(0, prefixo.size());
-        // A title that is the address itself names nothing.
-        if (e.titulo.startsWith(u"http"_s))
+        if (tituloEhEndereco(e.titulo))
             e.titulo.clear();
     }
     return lista;

@@ -77,10 +77,11 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format takeout-history\nlist \n"
            "  rtTWtzWav8I|An Addictive Alternative To DAWs|Benn Jordan|UCshObcm-nLhbu8MY50EZ5Ng|-1||-1\n"
            "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|-1||-1\nskipped 3"_s;
-    QTest::newRow("watch history HTML")
+    QTest::newRow("watch history HTML: the address as title is no title")
         << u"watch-history.html"_s
         << u"format takeout-history\nlist \n"
-           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\nskipped 1"_s;
+           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\n"
+           "  OPf0YbXqDm0||||-1||-1\nskipped 1"_s;
     QTest::newRow("freetube playlists.db: last line per _id, deleted, index lines")
         << u"playlists.db"_s
         << u"format freetube\nlist Favorites\nlist Watch Later\n"
@@ -152,6 +153,17 @@ void TesteImportacao::recusaDizOQueEsperava_data() {
         << 302;
     QTest::newRow("watch history given an object")
         << f(FormatoImportacao::takeoutHistorico) << invidious << 303;
+    // Takeout's other activity lists have the history's shape and no watched video.
+    QTest::newRow("watch history given a search history")
+        << f(FormatoImportacao::desconhecido) << apoio::ler(apoio::pastaFormatos() + u"search-history.json"_s)
+        << 400;
+    QTest::newRow("watch history given a search history page")
+        << f(FormatoImportacao::takeoutHistorico)
+        << QByteArray(
+               "<html><body><div class=\"outer-cell mdl-cell\"><div class=\"content-cell\">Searched "
+               "for&nbsp;<a href=\"https://www.youtube.com/results?search_query=cats\">cats</a><br>Apr 11, "
+               "2022, 9:15:24 PM BST</div></div></body></html>")
+        << 400;
     QTest::newRow("freetube playlists given a history") << f(FormatoImportacao::freeTube) << historico << 304;
     QTest::newRow("freetube playlists given a broken line")
         << f(FormatoImportacao::freeTube) << QByteArray("{\"playlistName\":\"a\",\"videos\":[]}\n{\"play")
