@@ -905,7 +905,8 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::invidious);
     const QJsonValue inscricoes = raiz.value(u"subscriptions"_s);
     const QJsonValue playlists = raiz.value(u"playlists"_s);
-    if (!(inscricoes.isArray() || playlists.isArray()) ||
+    const QJsonValue assistidos = raiz.value(u"watch_history"_s);
+    if (!(inscricoes.isArray() || playlists.isArray() || assistidos.isArray()) ||
         (inscricoes.isArray() && !inscricoes.toArray().isEmpty() && !inscricoes.toArray().at(0).isString()))
         recusar(FormatoImportacao::invidious);
     ResultadoImportacao r;
@@ -916,15 +917,46 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
             r.canais.append({id, QString(), QString()});
     }
     r.listas = playlistsJson(playlists.toArray(), u"title"_s, r.ignorados);
+    // The watch history holds ids, oldest first.
+    Historico historico(&r.ignorados);
+    const QJsonArray ids = assistidos.toArray();
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        historico.anotar(entradaDoTexto(ids.at(i).toString()));
+    if (!historico.lista.entradas.isEmpty())
+        r.listas.append(std::move(historico.lista));
     return r;
 }
 
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::piped);
-    if (raiz.value(u"format"_s).toString() != u"Piped"_s || !raiz.value(u"playlists"_s).isArray())
+    if (raiz.value(u"format"_s).toString() != u"Piped"_s ||
+        !(raiz.value(u"playlists"_s).isArray() || raiz.value(u"watchHistory"_s).isArray()))
         recusar(FormatoImportacao::piped);
     int saltados = 0;
     QList<ListaImportada> listas = playlistsJson(raiz.value(u"playlists"_s).toArray(), u"name"_s, saltados);
+    // The watch history export, in the browser's storage order: newest first by watchedAt (ms), where
+    // each was left in currentTime (seconds).
+    QList<QJsonObject> vistos;
+    for (const QJsonValue& v : raiz.value(u"watchHistory"_s).toArray())
+        vistos.append(v.toObject());
+    std::stable_sort(vistos.begin(), vistos.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(u"watchedAt"_s).toDouble() > b.value(u"watchedAt"_s).toDouble();
+    });
+    Historico historico(&saltados);
+    for (const QJsonObject& o : vistos) {
+        EntradaImportada* e = historico.anotar(entradaDoTexto(o.value(u"videoId"_s).toString()));
+        if (!e)
+            continue;
+        e->titulo = o.value(u"title"_s).toString();
+        if (tituloEhEndereco(e->titulo))
+            e->titulo.clear();
+        e->canal = o.value(u"uploaderName"_s).toString();
+        e->canalId = idCanalDoEndereco(o.value(u"uploaderUrl"_s).toString());
+        e->duracao = segundosValor(o.value(u"duration"_s));
+        e->retomar = segundosValor(o.value(u"currentTime"_s));
+    }
+    if (!historico.lista.entradas.isEmpty())
+        listas.append(std::move(historico.lista));
     if (ignorados)
         *ignorados += saltados;
     return listas;
