@@ -149,14 +149,12 @@ QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QD
             textoJson(saida, v.codigo);
             saida += ",\"title\":";
             textoJson(saida, v.titulo.isEmpty() ? v.codigo : v.titulo);
-            if (!v.canal.isEmpty()) {
-                saida += ",\"author\":";
-                textoJson(saida, v.canal);
-            }
-            if (!v.canalId.isEmpty()) {
-                saida += ",\"authorId\":";
-                textoJson(saida, v.canalId);
-            }
+            // Every field FreeTube writes, empty when the library does not know it: readers of its
+            // files that require them (LibreTube's) drop the whole file for one video without.
+            saida += ",\"author\":";
+            textoJson(saida, v.canal);
+            saida += ",\"authorId\":";
+            textoJson(saida, v.canalId);
             saida += ",\"lengthSeconds\":" + QByteArray::number(std::max<qint64>(0, v.tempo));
             if (const QDate d = dataDoVideo(v); d.isValid())
                 saida += ",\"published\":" +

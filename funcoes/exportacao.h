@@ -34,7 +34,8 @@ QByteArray montarPlaylistTakeout(const QList<LinhaVideo>& videos, const QDateTim
 
 // FreeTube's playlists.db: one JSON object a line as FreeTube writes them (JSON.stringify's key order
 // and escapes), each playlist and video with a UUID derived from its category and video, so that the
-// same export gives the same bytes.
+// same export gives the same bytes. Every field FreeTube writes is there, author and authorId empty
+// when the channel is unknown; published is left out when the date is, as FreeTube leaves it out.
 QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QDateTime& quando);
 
 // One watch address a line.
