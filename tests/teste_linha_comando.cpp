@@ -71,15 +71,17 @@ void TesteLinhaComando::importarListarExportar() {
              u"playlists.db: 2 categories, 2 videos stored, 0 already there, 0 failed, 0 without a title "
              "(stored with their ID), 0 entries skipped.\n"_s);
     QCOMPARE(e.erros, QString()); // no progress line off a terminal
-    // Into one category of another library (made), with the format named; the ids stay as titles.
+    // Into one category of another library (made), with the format named; the ids stay as titles. The
+    // playlists and the watch history together hold three videos.
     e = rodar({u"import"_s, fixtures + u"invidious.json"_s, u"--library=Other"_s, u"--category"_s, u"Road"_s,
                u"--format"_s, u"invidious"_s});
     QCOMPARE(e.status, 0);
-    QVERIFY2(e.saida.contains(u"2 videos stored"_s) && e.saida.contains(u"2 without a title"_s),
+    QVERIFY2(e.saida.contains(u"3 videos stored, 2 already there"_s) &&
+                 e.saida.contains(u"3 without a title"_s),
              qPrintable(e.saida));
     e = rodar({u"list"_s});
     QCOMPARE(e.status, 0);
-    QCOMPARE(e.saida, u"Music\n\tFavorites\t0\n\tWatch Later\t2\nOther\n\tRoad\t2\n"_s);
+    QCOMPARE(e.saida, u"Music\n\tFavorites\t0\n\tWatch Later\t2\nOther\n\tRoad\t3\n"_s);
 
     const QString csv = dir_->filePath(u"Watch later-videos.csv"_s);
     e = rodar({u"export"_s, u"--library"_s, u"music"_s, u"--category"_s, u"watch later"_s, u"--format"_s,
