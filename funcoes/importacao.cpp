@@ -456,23 +456,24 @@ public:
 
     const QStringList& titulos() const { return titulos_; }
 
-    // The first title not yet given whose key is the name's (or, porPrefixo, starts with it: a name cut
-    // to the file system's limit); -1 when there is none. The title found is given.
+    // The first title of playlists.csv not yet given whose key is the name's (or, porPrefixo, starts
+    // with it: a name cut to the file system's limit); -1 when there is none. The title found is given.
     qsizetype tomar(const QString& nome, bool porPrefixo) {
         const QString chave = chaveNome(nome);
         if (chave.isEmpty())
             return -1;
         auto it = std::lower_bound(ordenadas_.cbegin(), ordenadas_.cend(), chave,
                                    [](const auto& a, const QString& c) { return a.first < c; });
+        qsizetype achado = -1;
         for (; it != ordenadas_.cend(); ++it) {
             if (porPrefixo ? !it->first.startsWith(chave) : it->first != chave)
                 break;
-            if (!usado_[it->second]) {
-                usado_[it->second] = true;
-                return it->second;
-            }
+            if (!usado_[it->second] && (achado < 0 || it->second < achado))
+                achado = it->second;
         }
-        return -1;
+        if (achado >= 0)
+            usado_[achado] = true;
+        return achado;
     }
 
 private:
@@ -1104,6 +1105,13 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
             if (a->titulo < 0)
                 a->titulo = indice.tomar(nomeBase(a->caminho), false);
         }
+        // Cut names: the first of each name before the ones met twice (which were cut a little shorter
+        // to make room for their number), the longer names first.
+        std::stable_sort(porNome.begin(), porNome.end(),
+                         [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+                             return std::pair(a->numero, -a->semNumero.size()) <
+                                    std::pair(b->numero, -b->semNumero.size());
+                         });
         for (ArquivoPlaylist* a : porNome)
             if (a->titulo < 0)
                 a->titulo = indice.tomar(a->semNumero, true);

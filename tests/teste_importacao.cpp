@@ -233,14 +233,14 @@ void TesteImportacao::nomesDasPlaylists_data() {
         << QStringList{u"Jazz-Clips.csv"_s, u"Rock and roll-Clips.csv"_s} << QStringList{}
         << QStringList{u"Jazz: 0"_s, u"Rock and roll: 1"_s};
     // What our own folder exports write: names cut to the file system's limit, " (2)" for a name met
-    // twice (which sorts before the first), characters a file name cannot hold as "_".
+    // twice (cut a little shorter to make room for it, and sorting before the first), characters a file
+    // name cannot hold as "_". The numbers follow playlists.csv's order.
     const QString longo = QString(120, u'長');
-    const QString cortado = longo.left(70);
     QTest::newRow("our exports: cut names, names met twice")
-        << QStringList{cortado + u"-videos.csv"_s, cortado + u" (2)-videos.csv"_s, u"Rock_Pop-videos.csv"_s,
-                       u"Rock_Pop (2)-videos.csv"_s}
-        << QStringList{longo + u'1', longo + u'2', u"Rock/Pop"_s, u"Rock:Pop"_s}
-        << QStringList{longo + u"1: 0"_s, longo + u"2: 1"_s, u"Rock/Pop: 2"_s, u"Rock:Pop: 3"_s};
+        << QStringList{longo.left(75) + u"-videos.csv"_s, longo.left(73) + u" (2)-videos.csv"_s,
+                       u"Rock_Pop-videos.csv"_s, u"Rock_Pop (2)-videos.csv"_s}
+        << QStringList{longo + u'2', longo + u'1', u"Rock:Pop"_s, u"Rock/Pop"_s}
+        << QStringList{longo + u"2: 0"_s, longo + u"1: 1"_s, u"Rock:Pop: 2"_s, u"Rock/Pop: 3"_s};
 }
 
 void TesteImportacao::nomesDasPlaylists() {

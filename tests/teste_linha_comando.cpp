@@ -93,11 +93,20 @@ void TesteLinhaComando::importarListarExportar() {
     QVERIFY(bytes.contains("\nYbJOTdZBX1g,"));
     QVERIFY(bytes.endsWith("+00:00\n\n\n\n\n\n\n"));
 
-    // A whole library as Takeout files: one per category, in the folder named.
+    // A whole library as Takeout files: one per category, in the folder named, with their names in
+    // playlists.csv.
     const QString pasta = dir_->filePath(u"takeout"_s);
     QCOMPARE(rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"takeout"_s, pasta}).status, 0);
     QCOMPARE(QDir(pasta).entryList(QDir::Files),
-             (QStringList{u"Favorites-videos.csv"_s, u"Watch Later-videos.csv"_s}));
+             (QStringList{u"Favorites-videos.csv"_s, u"playlists.csv"_s, u"Watch Later-videos.csv"_s}));
+    // A file that cannot be written is said, and the others are written.
+    QVERIFY(QFile::remove(pasta + u"/Watch Later-videos.csv"_s));
+    QVERIFY(QDir().mkpath(pasta + u"/Watch Later-videos.csv/x"_s));
+    e = rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"takeout"_s, pasta});
+    QCOMPARE(e.status, 1);
+    QCOMPARE(e.saida, u"0 videos exported to "_s + pasta + u'\n');
+    QVERIFY2(e.erros.startsWith(u"mirvane: "_s + pasta + u"/Watch Later-videos.csv could not be written: "_s),
+             qPrintable(e.erros));
 
     // FreeTube's file of the library read back into a third library holds the same.
     const QString db = dir_->filePath(u"freetube.db"_s);

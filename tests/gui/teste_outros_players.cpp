@@ -462,13 +462,17 @@ void TesteOutrosPlayers::exportar() {
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, enderecos})});
 
     // As Takeout playlists: one file a category in a folder named after the file; the empty category
-    // makes none, and "/" cannot be in a file name.
+    // makes none, and "/" cannot be in a file name: playlists.csv keeps the real names.
     gravador.limpar();
     gravador.respostas = {pasta + u"takeout.csv"_s};
     janela->mpopExportarBiblioteca->trigger();
     const QDir pastaTakeout(pasta + u"takeout"_s);
     QCOMPARE(pastaTakeout.entryList(QDir::Files, QDir::Name),
-             (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s}));
+             (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s, u"playlists.csv"_s}));
+    QStringList nomesLidos;
+    for (const ListaImportada& l : abrirImportacao(pastaTakeout.path()).listas)
+        nomesLidos.append(l.nome);
+    QCOMPARE(nomesLidos, (QStringList{u"Jazz"_s, u"Rock/Pop"_s}));
     const QByteArray rockCsv = lerArquivo(pastaTakeout.filePath(u"Rock_Pop-videos.csv"_s));
     const QList<QByteArray> linhasCsv = rockCsv.split('\n');
     QVERIFY(linhasCsv.size() > 2);
@@ -477,6 +481,23 @@ void TesteOutrosPlayers::exportar() {
     QVERIFY(quando.isValid());
     QCOMPARE(rockCsv, montarPlaylistTakeout(listarVideosCategoria(bd(), rock), quando));
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, pastaTakeout.path()})});
+
+    // Again, with a folder where one file goes: the others are written, and the one that was not is
+    // named with its reason.
+    QVERIFY(QFile::remove(pastaTakeout.filePath(u"Jazz-videos.csv"_s)));
+    QVERIFY(pastaTakeout.mkpath(u"Jazz-videos.csv/x"_s));
+    gravador.limpar();
+    gravador.respostas = {pasta + u"takeout.csv"_s};
+    janela->mpopExportarBiblioteca->trigger();
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos().size(), 2);
+    const QString aviso = gravador.textos().at(1);
+    QVERIFY2(aviso.startsWith(t().formatar(321, {u"2"_s, pastaTakeout.path()}) + q + q +
+                              t().formatar(402, {u"1"_s, u"3"_s}) + q +
+                              t().formatar(401, {u"Jazz-videos.csv"_s, QString()})) &&
+                 !aviso.contains(u"Rock_Pop"_s),
+             qPrintable(aviso));
+    QVERIFY(QDir(pastaTakeout.path()).removeRecursively());
 
     // One category as a FreeTube file: read back, the list and its videos.
     janela->gridCategorias->selectRow(1); // by name: Jazz, Rock/Pop, Vazia
