@@ -492,13 +492,48 @@ struct ArquivoPlaylist {
     qsizetype titulo = -1; // in playlists.csv
 };
 
-void separarNumero(ArquivoPlaylist& a) {
+// The parts of the file's name the titles are found by.
+void separarNome(ArquivoPlaylist& a) {
+    const QString base = nomeBase(a.caminho);
+    const qsizetype pos = separadorSufixo(base);
+    a.raiz = pos > 0 ? base.left(pos) : base;
     static const QRegularExpression numero(u" \\(([0-9]{1,6})\\)$"_s);
     a.semNumero = a.raiz;
     if (const auto m = numero.match(a.raiz); m.hasMatch() && m.capturedStart() > 0) {
         a.semNumero = a.raiz.left(m.capturedStart());
         a.numero = m.captured(1).toInt();
     }
+}
+
+// Names from playlists.csv: a file takes the title its name was made from, the names met twice in the
+// order of their numbers, the names cut short only once every whole one has its title. Files the older
+// layout names keep their names.
+void nomearPeloIndice(QList<ArquivoPlaylist>& playlists, const QStringList& titulos) {
+    if (titulos.isEmpty())
+        return;
+    IndicePlaylists indice(titulos);
+    QList<ArquivoPlaylist*> porNome;
+    for (ArquivoPlaylist& a : playlists)
+        if (a.lista.nome.isEmpty())
+            porNome.append(&a);
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::pair(chaveNome(a->semNumero), a->numero) < std::pair(chaveNome(b->semNumero), b->numero);
+    });
+    for (ArquivoPlaylist* a : porNome) {
+        a->titulo = indice.tomar(a->raiz, false);
+        if (a->titulo < 0 && a->numero > 1)
+            a->titulo = indice.tomar(a->semNumero, false);
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(nomeBase(a->caminho), false);
+    }
+    // Cut names: the first of each name before the ones met twice (which were cut a little shorter to
+    // make room for their number), the longer names first.
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::pair(a->numero, -a->semNumero.size()) < std::pair(b->numero, -b->semNumero.size());
+    });
+    for (ArquivoPlaylist* a : porNome)
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(a->semNumero, true);
 }
 
 ListaImportada playlistTakeout(const QList<QStringList>& linhas) {
@@ -1070,12 +1105,11 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     QString sufixo;
     int comSufixo = 0;
     for (ArquivoPlaylist& a : playlists) {
-        const QString base = nomeBase(a.caminho);
-        const qsizetype pos = separadorSufixo(base);
-        a.raiz = pos > 0 ? base.left(pos) : base;
-        separarNumero(a);
+        separarNome(a);
         if (!a.lista.nome.isEmpty())
             continue;
+        const QString base = nomeBase(a.caminho);
+        const qsizetype pos = separadorSufixo(base);
         const QString palavra = pos > 0 ? base.mid(pos + 1) : QString();
         if (comSufixo++ == 0)
             sufixo = palavra;
@@ -1085,37 +1119,9 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     if (comSufixo < 2)
         sufixo.clear();
 
-    // Names from playlists.csv: a file takes the title its name was made from, the names met twice in
-    // the order of their numbers, the names cut short only once every whole one has its title.
     std::sort(playlists.begin(), playlists.end(),
               [](const ArquivoPlaylist& a, const ArquivoPlaylist& b) { return a.caminho < b.caminho; });
-    IndicePlaylists indice(titulos);
-    QList<ArquivoPlaylist*> porNome;
-    for (ArquivoPlaylist& a : playlists)
-        if (a.lista.nome.isEmpty())
-            porNome.append(&a);
-    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
-        return std::pair(chaveNome(a->semNumero), a->numero) < std::pair(chaveNome(b->semNumero), b->numero);
-    });
-    if (!titulos.isEmpty()) {
-        for (ArquivoPlaylist* a : porNome) {
-            a->titulo = indice.tomar(a->raiz, false);
-            if (a->titulo < 0 && a->numero > 1)
-                a->titulo = indice.tomar(a->semNumero, false);
-            if (a->titulo < 0)
-                a->titulo = indice.tomar(nomeBase(a->caminho), false);
-        }
-        // Cut names: the first of each name before the ones met twice (which were cut a little shorter
-        // to make room for their number), the longer names first.
-        std::stable_sort(porNome.begin(), porNome.end(),
-                         [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
-                             return std::pair(a->numero, -a->semNumero.size()) <
-                                    std::pair(b->numero, -b->semNumero.size());
-                         });
-        for (ArquivoPlaylist* a : porNome)
-            if (a->titulo < 0)
-                a->titulo = indice.tomar(a->semNumero, true);
-    }
+    nomearPeloIndice(playlists, titulos);
     // In playlists.csv's order, its empty playlists too (Takeout writes no file for them); then the
     // files it does not name, by their paths.
     QList<qsizetype> porTitulo(titulos.size(), -1);
@@ -1295,6 +1301,44 @@ QByteArray lerArquivoLimitado(const QString& caminho) {
     return bytes;
 }
 
+// One playlist file picked from an unpacked export, beside Takeout's playlists.csv, takes its name from
+// it as it does when the whole folder is read.
+void nomearPeloVizinho(ResultadoImportacao& r, const QFileInfo& info, const QByteArray& bytes) {
+    const QString indice = u"playlists.csv"_s;
+    if (r.formato != FormatoImportacao::takeoutPlaylists || r.listas.size() != 1 ||
+        info.suffix().compare(u"csv"_s, Qt::CaseInsensitive) != 0 ||
+        info.fileName().compare(indice, Qt::CaseInsensitive) == 0)
+        return;
+    const QFileInfo vizinho(info.dir().filePath(indice));
+    if (!vizinho.isFile() || vizinho.size() > maximoMembroZip || blocoAntigo(lerCsv(bytes)))
+        return;
+    QList<QStringList> linhas;
+    try {
+        linhas = lerCsv(lerArquivoLimitado(vizinho.filePath()));
+    } catch (const ErroImportacao&) {
+        return;
+    }
+    if (tipoCsv(linhas) != TipoCsv::indicePlaylists)
+        return;
+    // The other files' names count: a name met twice is told apart by its number among them.
+    QList<ArquivoPlaylist> arquivos;
+    qsizetype proprio = -1;
+    for (const QString& nome : info.dir().entryList({u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDir::Name)) {
+        if (nome.compare(indice, Qt::CaseInsensitive) == 0)
+            continue;
+        if (nome == info.fileName())
+            proprio = arquivos.size();
+        arquivos.append(ArquivoPlaylist{nome, {}, {}, {}});
+        separarNome(arquivos.last());
+    }
+    if (proprio < 0)
+        return;
+    const QStringList titulos = titulosPlaylistsCsv(linhas);
+    nomearPeloIndice(arquivos, titulos);
+    if (arquivos[proprio].titulo >= 0)
+        r.listas[0].nome = titulos[arquivos[proprio].titulo];
+}
+
 } // namespace
 
 ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao formato) {
@@ -1320,7 +1364,10 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         }
         return lerTakeoutArquivos(arquivos);
     }
-    return lerImportacao(lerArquivoLimitado(caminho), info.fileName(), formato);
+    const QByteArray bytes = lerArquivoLimitado(caminho);
+    ResultadoImportacao r = lerImportacao(bytes, info.fileName(), formato);
+    nomearPeloVizinho(r, info, bytes);
+    return r;
 }
 
 } // namespace mirvane

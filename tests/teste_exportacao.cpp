@@ -221,6 +221,8 @@ void TesteExportacao::pastaGuardaOsNomes() {
     for (qsizetype i = 0; i < nomes.size(); ++i)
         esperado.append(nomes[i] + u"=lista"_s + QString::number(i).rightJustified(6, u'0'));
     QCOMPARE(lidasDaPasta(pasta), esperado);
+    // One file picked from the folder is named from playlists.csv too.
+    QCOMPARE(lidasDaPasta(QDir(pasta).filePath(u"Rock_Pop (2)-videos.csv"_s)), QStringList{esperado[1]});
 }
 
 // A file that cannot be written (a folder stands in its place) is said, and the others are written;
