@@ -1051,8 +1051,8 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) 
         const qint64 d = t.duracao.trimmed().toLongLong(&ok);
         e.duracao = ok && d >= 0 ? d : -1;
         // The exchange file holds the short date of the installation that wrote it.
-        const QDate data = QLocale().toDate(t.data, formatoDataCurta());
-        e.data = data.isValid() ? data.toString(Qt::ISODate) : t.data;
+        const QDate data = lerDataTroca(t.data);
+        e.data = data.isValid() ? data.toString(Qt::ISODate) : QString();
         e.descricao = t.descricao;
         e.tempoSalvo = t.tempoSalvo;
         lista.entradas.append(e);
