@@ -22,6 +22,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->setSpacing(0);
 
     auto* icone = new QLabel(this);
+    icone->setObjectName(QStringLiteral("iconeTitulo"));
     icone->setPixmap(iconePrograma().pixmap(16, 16));
     linha->addWidget(icone);
     linha->addSpacing(6);

@@ -16,15 +16,18 @@ TformIdiomas::TformIdiomas(QWidget* pai)
     setObjectName(QStringLiteral("formIdiomas"));
     setFixedSize(356, 136);
     labelIdioma = new QLabel(this);
+    labelIdioma->setObjectName(QStringLiteral("labelIdioma"));
     labelIdioma->setGeometry(24, 21, 305, 16);
     cmbIdiomas = new QComboBox(this);
     cmbIdiomas->setObjectName(QStringLiteral("cmbIdiomas"));
     cmbIdiomas->setProperty("fundoClaro", true);
     cmbIdiomas->setGeometry(24, 40, 305, 22);
     btnOK = new QPushButton(icone16(8), QString(), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(58, 81, 116, 33);
     btnOK->setCursor(Qt::PointingHandCursor);
     btnCancelar = new QPushButton(icone16(9), QString(), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setGeometry(180, 81, 116, 33);
     btnCancelar->setCursor(Qt::PointingHandCursor);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -61,6 +61,7 @@ TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
     Ancoras::ancorar(painelFiltro, ancoraEsquerda | ancoraDireita | ancoraBase);
 
     labelDataEnvio = new QLabel(QStringLiteral("Data Envio:"), painelFiltro);
+    labelDataEnvio->setObjectName(QStringLiteral("labelDataEnvio"));
     labelDataEnvio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelDataEnvio->setGeometry(4, 8, 90, 21);
     cmbDataEnvio = new QComboBox(painelFiltro);
@@ -73,6 +74,7 @@ TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
     Ancoras::ancorar(cmbDataEnvio, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
     labelClassificacao = new QLabel(QStringLiteral("Classificação:"), painelFiltro);
+    labelClassificacao->setObjectName(QStringLiteral("labelClassificacao"));
     labelClassificacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelClassificacao->setGeometry(4, 35, 90, 21);
     cmbClassificacao = new QComboBox(painelFiltro);

@@ -42,10 +42,12 @@ TformSalvarTempo::TformSalvarTempo(QWidget* pai)
     sombra->setColor(Qt::black);
     labelTempoSalvo->setGraphicsEffect(sombra);
     btnOK = new QPushButton(icone16(8), QString(), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(76, 99, 116, 33);
     btnOK->setCursor(Qt::PointingHandCursor);
     btnOK->setDefault(true);
     btnCancelar = new QPushButton(icone16(9), QString(), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setGeometry(198, 99, 116, 33);
     btnCancelar->setCursor(Qt::PointingHandCursor);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

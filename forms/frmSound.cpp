@@ -61,6 +61,7 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     animacaoGif->setObjectName(QStringLiteral("animacaoGif"));
     animacaoGif->setGeometry(5, 32, 24, 16);
     filmeGif = new QMovie(QStringLiteral(":/imagens/som.gif"), QByteArray(), animacaoGif);
+    filmeGif->setObjectName(QStringLiteral("filmeGif"));
     filmeGif->setCacheMode(QMovie::CacheAll);
     animacaoGif->setMovie(filmeGif);
     filmeGif->jumpToFrame(0);

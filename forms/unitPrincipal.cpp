@@ -218,6 +218,7 @@ void TformPrincipalYTB::montarControles() {
     connect(btnPlay, &QPushButton::clicked, this, &TformPrincipalYTB::btnPlayClick);
 
     verificadorVersaoIE = new QTimer(this);
+    verificadorVersaoIE->setObjectName(QStringLiteral("verificadorVersaoIE"));
     verificadorVersaoIE->setInterval(500);
     verificadorVersaoIE->setSingleShot(true);
     connect(verificadorVersaoIE, &QTimer::timeout, this, &TformPrincipalYTB::verificadorVersaoIETimer);
