@@ -352,6 +352,7 @@ void TformPrincipalYTB::criarNavegador() {
     if (webNavega) {
         webNavega->parar();
         webNavega->hide();
+        webNavega->setObjectName(QString()); // the name is the new browser's while this one waits to go
         webNavega->deleteLater();
     }
     webNavega = Navegador::criar(area);

@@ -2,7 +2,9 @@
 
 // Shared ground of the window tests: a private home for every run (data, documents and temporary
 // folders), the program's data folder from the sources, the fake YouTube server standing in for
-// the network, and a recorder in place of message boxes and file dialogs.
+// the network, a recorder in place of message boxes and file dialogs, and the finds by name that
+// reach the windows' controls (apoioJanelas.h).
+#include "apoioJanelas.h"
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "arquivoIni.h"
@@ -13,6 +15,7 @@
 #include "servidorYouTube.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,12 +48,20 @@ struct Gravador {
     void limpar() { pedidos.clear(); }
 };
 
-// Answers the next modal window that opens: acao gets it, and should close it.
+// Answers the next modal window that opens: acao gets it, and should close it. When a find in acao
+// fails (the test has failed), the window is closed here so that the test does not hang on it.
 inline void quandoModalAbrir(std::function<void(QWidget*)> acao) {
     auto tentar = std::make_shared<std::function<void()>>();
     *tentar = [acao, tentar]() {
         if (QWidget* w = QApplication::activeModalWidget()) {
-            acao(w);
+            try {
+                acao(w);
+            } catch (const FalhaAchado&) {
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
+            }
             return;
         }
         QTimer::singleShot(20, *tentar);
@@ -116,7 +127,8 @@ inline void guardarImagem(QWidget* janela, const QString& nome) {
 
 } // namespace mirvane::teste
 
-// main() of a window test: environment first, then the application object with the program's look.
+// main() of a window test: environment first, then the application object with the program's look. A
+// failed find that left a test function ends the run, failed.
 #define MIRVANE_TESTE_GUI(Classe, idioma)                                                                    \
     int main(int argc, char** argv) {                                                                        \
         mirvane::teste::prepararAmbiente(idioma);                                                            \
@@ -127,5 +139,9 @@ inline void guardarImagem(QWidget* janela, const QString& nome) {
         mirvane::teste::semApiPlayerDeFora();                                                                \
         mirvane::aplicarAparencia(aplicacao);                                                                \
         Classe teste;                                                                                        \
-        return QTest::qExec(&teste, argc, argv);                                                             \
+        try {                                                                                                \
+            return QTest::qExec(&teste, argc, argv);                                                         \
+        } catch (const mirvane::teste::FalhaAchado&) {                                                       \
+            return 1;                                                                                        \
+        }                                                                                                    \
     }

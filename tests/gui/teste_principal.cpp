@@ -5,7 +5,7 @@
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QTextDocument>
 #include <QAbstractButton>
@@ -96,7 +96,7 @@ void TestePrincipal::initTestCase() {
     // Nothing of the data folder exists before the first start.
     QVERIFY(!QFile::exists(pastaDados()));
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*janela->arquivoConfig);
+    usarServicoV2(configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
@@ -123,24 +123,24 @@ void TestePrincipal::primeiroInicio() {
     QVERIFY(config.lerInteiro(u"version"_s, u"update"_s, 0) > 0);
 
     const Catalogo pt = catalogoDe(u"pt.ini"_s);
-    QCOMPARE(janela->idIdioma, u"PT"_s);
+    QCOMPARE(idIdiomaDe(*janela), u"PT"_s);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QCOMPARE(janela->btnPlay->text(), pt.texto(4));
-    QCOMPARE(janela->mpopBiblioteca->text(), pt.texto(9));
-    QCOMPARE(janela->mpopSair->text(), pt.texto(41));
-    QCOMPARE(janela->btnAreaTransf->toolTip(), pt.texto(2));
-    QVERIFY(janela->htmlInformacaoVideo->text().contains(pt.texto(5)));
-    QCOMPARE(janela->formPesquisa()->windowTitle(), pt.texto(8));
-    QVERIFY(janela->limpaCampo);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
+    QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));
+    QCOMPARE(controle<QAction>("mpopSair")->text(), pt.texto(41));
+    QCOMPARE(controle<QToolButton>("btnAreaTransf")->toolTip(), pt.texto(2));
+    QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(pt.texto(5)));
+    QCOMPARE(resultadosDe(*janela)->windowTitle(), pt.texto(8));
+    QVERIFY(limpaCampoDe(*janela));
     // The command menu in its order; the help entry is hidden.
     QStringList nomes;
-    for (QAction* a : janela->popmenuOpcoes->actions())
+    for (QAction* a : controle<QMenu>("popmenuOpcoes")->actions())
         nomes.append(a->objectName());
     QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopBiblioteca"_s, u"mpopCompacto"_s,
                                  u"mpopIdiomas"_s, u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s,
                                  u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
-    QVERIFY(!janela->mpopAjuda->isVisible());
+    QVERIFY(!controle<QAction>("mpopAjuda")->isVisible());
     // The player opened the maker's start page.
     QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s, 15000));
     // The engine check ran after the first show and let the program go on.
@@ -150,43 +150,46 @@ void TestePrincipal::primeiroInicio() {
 }
 
 void TestePrincipal::modoSegueDigitacao() {
-    janela->txtVideo->clear();
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->clear();
     const QString endereco = u"http://www.youtube.com/watch?v=abcdefghij"_s;
-    QTest::keyClicks(janela->txtVideo, endereco);
+    QTest::keyClicks(txtVideo, endereco);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QTest::keyClick(janela->txtVideo, Qt::Key_K);
+    QTest::keyClick(txtVideo, Qt::Key_K);
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    QCOMPARE(janela->btnPlay->text(), janela->langIdioma.texto(1));
-    QTest::keyClick(janela->txtVideo, Qt::Key_X);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*janela).texto(1));
+    QTest::keyClick(txtVideo, Qt::Key_X);
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    QTest::keyClick(janela->txtVideo, Qt::Key_Backspace);
-    QTest::keyClick(janela->txtVideo, Qt::Key_Backspace);
+    QTest::keyClick(txtVideo, Qt::Key_Backspace);
+    QTest::keyClick(txtVideo, Qt::Key_Backspace);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QCOMPARE(janela->btnPlay->text(), janela->langIdioma.texto(4));
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*janela).texto(4));
 }
 
 void TestePrincipal::limparAoClicar() {
-    janela->txtVideo->setText(enderecoAssistir(idNormal()));
-    janela->limpaCampo = false;
-    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
-    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(idNormal()));
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setText(enderecoAssistir(idNormal()));
+    limpaCampoDe(*janela) = false;
+    QTest::mouseClick(txtVideo, Qt::LeftButton);
+    QCOMPARE(txtVideo->text(), enderecoAssistir(idNormal()));
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    janela->limpaCampo = true;
-    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
-    QCOMPARE(janela->txtVideo->text(), QString());
+    limpaCampoDe(*janela) = true;
+    QTest::mouseClick(txtVideo, Qt::LeftButton);
+    QCOMPARE(txtVideo->text(), QString());
     QCOMPARE(modoEntrada, u"SEARCH"_s);
 }
 
 void TestePrincipal::colar() {
-    janela->txtVideo->setText(u"cats"_s);
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setText(u"cats"_s);
     QGuiApplication::clipboard()->setText(u"just words"_s);
-    QTest::mouseClick(janela->btnAreaTransf, Qt::LeftButton);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(60)});
+    clicar("btnAreaTransf");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(60)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
-    QCOMPARE(janela->txtVideo->text(), u"cats"_s);
+    QCOMPARE(txtVideo->text(), u"cats"_s);
     QGuiApplication::clipboard()->setText(enderecoAssistir(idNormal()));
-    QTest::mouseClick(janela->btnAreaTransf, Qt::LeftButton);
-    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(idNormal()));
+    clicar("btnAreaTransf");
+    QCOMPARE(txtVideo->text(), enderecoAssistir(idNormal()));
     QCOMPARE(modoEntrada, u"PLAY"_s);
     QCOMPARE(gravador.pedidos.size(), 1);
 }
@@ -194,8 +197,8 @@ void TestePrincipal::colar() {
 void TestePrincipal::play() {
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     QVERIFY(v);
-    janela->txtVideo->setText(enderecoAssistir(v->id));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
+    clicar("btnPlay");
 
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(VideoAtual.id, v->id);
@@ -204,8 +207,8 @@ void TestePrincipal::play() {
     QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
     QCOMPARE(VideoAtual.idCanal, v->canalId);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
-    QCOMPARE(janela->url_universal, enderecoAssistir(v->id));
-    QVERIFY(janela->btnPlay->isEnabled());
+    QCOMPARE(enderecoTocadoDe(*janela), enderecoAssistir(v->id));
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // The feed request: the version-2 single-video feed, with the feed client's user agent.
@@ -216,7 +219,7 @@ void TestePrincipal::play() {
              QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
 
     // The strip shows the figures in the user's format (Portuguese groups with a full stop).
-    const QString faixa = janela->htmlInformacaoVideo->text();
+    const QString faixa = controle<QLabel>("htmlInformacaoVideo")->text();
     QVERIFY2(faixa.contains(VideoAtual.visualizacoes) && VideoAtual.visualizacoes.contains(u'.'),
              qPrintable(faixa));
     QVERIFY(faixa.contains(v->autor.toHtmlEscaped()));
@@ -224,7 +227,8 @@ void TestePrincipal::play() {
 
     // The player was sent to the embedded player with autoplay, and the engine fetched it.
     const QString consulta = u"enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0&autoplay=1"_s;
-    QCOMPARE(janela->webNavega->endereco().toString(), enderecos().site + u"/v/"_s + v->id + u'?' + consulta);
+    QCOMPARE(controle<Navegador>("webNavega")->endereco().toString(),
+             enderecos().site + u"/v/"_s + v->id + u'?' + consulta);
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + v->id, 15000));
     for (const auto& r : servidor.requisicoes())
         if (r.caminho == u"/youtube.com/v/"_s + v->id)
@@ -263,30 +267,30 @@ void TestePrincipal::playFalha() {
     f.gotejarMs = gotejar;
     f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), f);
-    janela->txtVideo->setText(enderecoAssistir(idSemAvaliacao()));
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idSemAvaliacao()));
     const QString tituloAntes = janela->windowTitle();
-    const QString faixaAntes = janela->htmlInformacaoVideo->text();
+    const QString faixaAntes = controle<QLabel>("htmlInformacaoVideo")->text();
     const QString idAntes = VideoAtual.id;
     QElapsedTimer relogio;
     relogio.start();
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     // The time-out is 1.5 s here; a wait that restarts its limit would go on for many minutes.
     QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
 
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     // The last good state stays: caption, strip and current video.
     QCOMPARE(janela->windowTitle(), tituloAntes);
-    QCOMPARE(janela->htmlInformacaoVideo->text(), faixaAntes);
+    QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixaAntes);
     QCOMPARE(VideoAtual.id, idAntes);
     QVERIFY(!servidor.requisicoes().isEmpty());
     // The window stays usable: the next play works.
     servidor.limparFalhas();
     gravador.limpar();
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(VideoAtual.id, idSemAvaliacao());
     QCOMPARE(VideoAtual.gostei, u"X"_s); // this video has no rating at all
@@ -297,22 +301,22 @@ void TestePrincipal::playFalhaNoMeio() {
     // A feed whose upload date does not exist, after a good play: nothing of the broken answer is
     // taken, the video played before stays the current one.
     const VideoAmostra* anterior = ServidorYouTube::video(idLongo());
-    janela->txtVideo->setText(enderecoAssistir(anterior->id));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(anterior->id));
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     Falha f;
     f.corpo = servidor.corpoFeedVideo(v->id).replace(v->publicado.left(10).toUtf8(), "2014-02-30");
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
-    janela->txtVideo->setText(enderecoAssistir(v->id));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
+    clicar("btnPlay");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
     QCOMPARE(VideoAtual.titulo, anterior->titulo);
     QCOMPARE(VideoAtual.id, anterior->id);
     QCOMPARE(VideoAtual.autor, anterior->autor);
-    QCOMPARE(janela->url_universal, enderecoAssistir(anterior->id));
+    QCOMPARE(enderecoTocadoDe(*janela), enderecoAssistir(anterior->id));
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + anterior->titulo);
-    QVERIFY(janela->webNavega->endereco().toString().contains(u"/v/"_s + anterior->id));
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + anterior->id));
 }
 
 void TestePrincipal::faixaComNumerosLongos() {
@@ -322,10 +326,10 @@ void TestePrincipal::faixaComNumerosLongos() {
     Falha f;
     f.corpo = servidor.corpoFeedVideo(v->id).replace(v->autor.toUtf8(), QByteArray(90, 'N'));
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
-    janela->txtVideo->setText(enderecoAssistir(v->id));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
-    QLabel* faixa = janela->htmlInformacaoVideo;
+    QLabel* faixa = controle<QLabel>("htmlInformacaoVideo");
     QTextDocument medida;
     medida.setDefaultFont(faixa->font());
     medida.setDocumentMargin(0);
@@ -342,8 +346,8 @@ void TestePrincipal::charsetEnganoso() {
     Falha f;
     f.charset = "iso-8859-1";
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
-    janela->txtVideo->setText(enderecoAssistir(v->id));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(VideoAtual.titulo, v->titulo);
     QCOMPARE(VideoAtual.descricao, v->descricao);
@@ -353,38 +357,40 @@ void TestePrincipal::enterDuranteEsperaNaoFazNada() {
     Falha f;
     f.atrasoMs = 600;
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), f);
-    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setText(enderecoAssistir(idNormal()));
     bool desabilitado = false;
     QTimer::singleShot(200, janela.get(), [&] {
-        desabilitado = !janela->btnPlay->isEnabled() && QGuiApplication::overrideCursor();
-        QTest::keyClick(janela->txtVideo, Qt::Key_Return);
+        desabilitado = !controle<QPushButton>("btnPlay")->isEnabled() && QGuiApplication::overrideCursor();
+        QTest::keyClick(txtVideo, Qt::Key_Return);
     });
-    QTest::keyClick(janela->txtVideo, Qt::Key_Return); // the first Enter starts the flow
+    QTest::keyClick(txtVideo, Qt::Key_Return); // the first Enter starts the flow
     QVERIFY(desabilitado);
     int pedidos = 0;
     for (const auto& r : servidor.requisicoes())
         pedidos += r.caminho.startsWith(u"/api/feeds/api/videos/"_s);
     QCOMPARE(pedidos, 1);
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
 }
 
 void TestePrincipal::f3ComCaixaFocada() {
-    QSignalSpy acionado(janela->mpopCompacto, &QAction::triggered);
+    QSignalSpy acionado(controle<QAction>("mpopCompacto"), &QAction::triggered);
     // With no video looked up the command only says so, and the window stays.
     VideoAtual.redefinir();
     janela->activateWindow();
-    janela->txtVideo->setFocus();
-    QTest::keyClick(janela->txtVideo, Qt::Key_F3);
-    QTest::keyClick(janela->txtVideo, Qt::Key_F3, Qt::ControlModifier);
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setFocus();
+    QTest::keyClick(txtVideo, Qt::Key_F3);
+    QTest::keyClick(txtVideo, Qt::Key_F3, Qt::ControlModifier);
     QCOMPARE(acionado.size(), 2);
-    QCOMPARE(gravador.textos(), QStringList(2, janela->langIdioma.texto(71)));
+    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*janela).texto(71)));
     QVERIFY(janela->isVisible());
 }
 
 void TestePrincipal::cliqueDireitoNoPlayer() {
-    QVERIFY(janela->webNavega && janela->webNavega->visao());
-    QWidget* alvo = janela->webNavega->visao()->focusProxy() ? janela->webNavega->visao()->focusProxy()
-                                                             : janela->webNavega->visao();
+    auto* webNavega = controle<Navegador>("webNavega");
+    QVERIFY(webNavega && webNavega->visao());
+    QWidget* alvo = webNavega->visao()->focusProxy() ? webNavega->visao()->focusProxy() : webNavega->visao();
     ContadorCliques contador;
     alvo->installEventFilter(&contador);
     QTest::mousePress(alvo, Qt::RightButton, {}, QPoint(20, 20));
@@ -395,19 +401,21 @@ void TestePrincipal::cliqueDireitoNoPlayer() {
     QCOMPARE(contador.esquerdos, 1);
     // Elsewhere a right click is left alone.
     ContadorCliques naCaixa;
-    janela->txtVideo->installEventFilter(&naCaixa);
-    janela->limpaCampo = false;
-    QTest::mousePress(janela->txtVideo, Qt::RightButton);
-    QTest::mouseRelease(janela->txtVideo, Qt::RightButton);
-    janela->limpaCampo = true;
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->installEventFilter(&naCaixa);
+    limpaCampoDe(*janela) = false;
+    QTest::mousePress(txtVideo, Qt::RightButton);
+    QTest::mouseRelease(txtVideo, Qt::RightButton);
+    limpaCampoDe(*janela) = true;
     QCOMPARE(naCaixa.direitos, 1);
 }
 
 void TestePrincipal::trocaDeIdioma() {
     const Catalogo en = catalogoDe(u"en.ini"_s);
     const Catalogo pt = catalogoDe(u"pt.ini"_s);
-    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(0);
-    janela->txtVideo->setText(enderecoAssistir(idNormal()));
+    auto* cmbClassificacao = controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao");
+    cmbClassificacao->setCurrentIndex(0);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idNormal()));
     quandoModalAbrir([](QWidget* w) {
         auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
         QVERIFY(lista);
@@ -415,41 +423,41 @@ void TestePrincipal::trocaDeIdioma() {
         guardarImagem(w, u"idiomas"_s);
         static_cast<QDialog*>(w)->accept();
     });
-    janela->mpopIdiomas->trigger();
+    acionar("mpopIdiomas");
 
     const ArquivoIni config(pastaDados() + u"config.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"en.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), quantidadeDe(u"en.ini"_s));
-    QCOMPARE(janela->idIdioma, u"EN"_s);
-    QCOMPARE(janela->mpopBiblioteca->text(), en.texto(9));
-    QCOMPARE(janela->mpopIdiomas->text(), en.texto(11));
-    QCOMPARE(janela->btnAreaTransf->toolTip(), en.texto(2));
-    QCOMPARE(janela->opcaoSobrepor->toolTip(), en.texto(3));
+    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
+    QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), en.texto(9));
+    QCOMPARE(controle<QAction>("mpopIdiomas")->text(), en.texto(11));
+    QCOMPARE(controle<QToolButton>("btnAreaTransf")->toolTip(), en.texto(2));
+    QCOMPARE(controle<ChaveLiga>("opcaoSobrepor")->toolTip(), en.texto(3));
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    QCOMPARE(janela->btnPlay->text(), en.texto(1));
-    QVERIFY(janela->htmlInformacaoVideo->text().contains(en.texto(5)));
-    QCOMPARE(janela->formPesquisa()->labelClassificacao->text(), en.texto(13));
-    QCOMPARE(janela->formPesquisa()->cmbClassificacao->itemText(2), en.texto(20));
-    QCOMPARE(janela->formPesquisa()->cmbClassificacao->currentIndex(), 0);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), en.texto(1));
+    QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(en.texto(5)));
+    QCOMPARE(controle<QLabel>(resultadosDe(*janela), "labelClassificacao")->text(), en.texto(13));
+    QCOMPARE(cmbClassificacao->itemText(2), en.texto(20));
+    QCOMPARE(cmbClassificacao->currentIndex(), 0);
 
     // Cancel changes nothing; back to Portuguese with words in the box gives the search caption.
     quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    janela->mpopIdiomas->trigger();
-    QCOMPARE(janela->idIdioma, u"EN"_s);
-    janela->txtVideo->setText(u"cats and dogs"_s);
+    acionar("mpopIdiomas");
+    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
+    controle<QLineEdit>("txtVideo")->setText(u"cats and dogs"_s);
     quandoModalAbrir([](QWidget* w) {
         auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
         lista->setCurrentIndex(lista->findText(u"Português"_s));
         static_cast<QDialog*>(w)->accept();
     });
-    janela->mpopIdiomas->trigger();
-    QCOMPARE(janela->idIdioma, u"PT"_s);
-    QCOMPARE(janela->btnPlay->text(), pt.texto(4));
-    QCOMPARE(janela->mpopBiblioteca->text(), pt.texto(9));
+    acionar("mpopIdiomas");
+    QCOMPARE(idIdiomaDe(*janela), u"PT"_s);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
+    QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));
 }
 
 void TestePrincipal::sobreporEDialogos() {
-    janela->opcaoSobrepor->setChecked(true);
+    controle<ChaveLiga>("opcaoSobrepor")->setChecked(true);
     QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
     bool normalDurante = false;
     QPoint centroDialogo;
@@ -460,7 +468,7 @@ void TestePrincipal::sobreporEDialogos() {
                         QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
         static_cast<QDialog*>(w)->reject();
     });
-    janela->mpopIdiomas->trigger();
+    acionar("mpopIdiomas");
     QVERIFY(normalDurante);
     // Dialogs open centred over the main window.
     const QPoint centro = janela->frameGeometry().topLeft() +
@@ -470,16 +478,16 @@ void TestePrincipal::sobreporEDialogos() {
         qPrintable(
             u"%1,%2 %3,%4"_s.arg(centroDialogo.x()).arg(centroDialogo.y()).arg(centro.x()).arg(centro.y())));
     QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
-    janela->opcaoSobrepor->setChecked(false);
+    controle<ChaveLiga>("opcaoSobrepor")->setChecked(false);
     QVERIFY(!(janela->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestePrincipal::janelaDeResultadosAcompanha() {
-    TformPesquisa* resultados = janela->formPesquisa();
+    TformPesquisa* resultados = resultadosDe(*janela);
     janela->move(320, 40);
     janela->resize(500, 470);
     QCOMPARE(resultados->frameGeometry().height(), janela->frameGeometry().height());
-    janela->mpopMostrarFormPesquisa->trigger();
+    acionar("mpopMostrarFormPesquisa");
     QVERIFY(resultados->isVisible());
     const auto encostada = [&] {
         return resultados->frameGeometry().left() ==
@@ -505,7 +513,7 @@ void TestePrincipal::erroNaoTratadoVaiParaACaixa() {
     QTRY_COMPARE(gravador.textos(), QStringList{u"Disk full"_s});
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The program goes on.
-    janela->txtVideo->setText(u"cats"_s);
+    controle<QLineEdit>("txtVideo")->setText(u"cats"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
 }
 
