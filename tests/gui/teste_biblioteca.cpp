@@ -12,7 +12,7 @@
 #include "metadados.h"
 #include "navegador.h"
 #include "textoJson.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -153,10 +153,10 @@ std::shared_ptr<DialogoNome> responderNome(const QString& nome, bool confirmar =
         }
         visto->aberto = true;
         visto->titulo = d->windowTitle();
-        visto->rotulo = d->labelNomeBiblioteca->text();
-        d->txtNomeBiblioteca->setText(nome);
+        visto->rotulo = controle<QLabel>(d, "labelNomeBiblioteca")->text();
+        controle<QLineEdit>(d, "txtNomeBiblioteca")->setText(nome);
         guardarImagem(d, u"biblioteca_nome"_s);
-        QTest::mouseClick(confirmar ? d->btnOK : d->btnCancelar, Qt::LeftButton);
+        clicar(d, confirmar ? "btnOK" : "btnCancelar");
     });
     return visto;
 }
@@ -206,8 +206,8 @@ private slots:
     void janelaAguarde();
 
 private:
-    QSqlDatabase bd() const { return principal->absBasePrincipal; }
-    const Catalogo& t() const { return principal->langIdioma; }
+    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
+    const Catalogo& t() const { return idiomaDe(*principal); }
     TformBiblioteca* abrir();
     void escolherBiblioteca(const QString& nome);
     void escolherCategoria(const QString& nome);
@@ -225,10 +225,10 @@ void TesteBiblioteca::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*principal->arquivoConfig);
+    usarServicoV2(configuracaoDe(*principal));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
-    QCOMPARE(principal->idIdioma, u"PT"_s);
+    QCOMPARE(idIdiomaDe(*principal), u"PT"_s);
 }
 
 void TesteBiblioteca::cleanupTestCase() {
@@ -265,29 +265,30 @@ TformBiblioteca* TesteBiblioteca::abrir() {
 }
 
 void TesteBiblioteca::escolherBiblioteca(const QString& nome) {
-    const int i = janela->cmbListagemBiblioteca->findText(nome);
+    const int i = controle<QComboBox>(janela, "cmbListagemBiblioteca")->findText(nome);
     QVERIFY2(i >= 0, qPrintable(nome));
-    escolher(janela->cmbListagemBiblioteca, i);
+    escolher(controle<QComboBox>(janela, "cmbListagemBiblioteca"), i);
 }
 
 void TesteBiblioteca::escolherCategoria(const QString& nome) {
-    const int r =
-        static_cast<int>(coluna(janela->gridCategorias, TformBiblioteca::colCategoriaTitulo).indexOf(nome));
+    const int r = static_cast<int>(
+        coluna(controle<QTableWidget>(janela, "gridCategorias"), TformBiblioteca::colCategoriaTitulo)
+            .indexOf(nome));
     QVERIFY2(r >= 0, qPrintable(nome));
-    clicarLinha(janela->gridCategorias, r);
+    clicarLinha(controle<QTableWidget>(janela, "gridCategorias"), r);
     QCOMPARE(janela->linhaCategoria(), r);
 }
 
 void TesteBiblioteca::semBiblioteca() {
     abrir();
-    QCOMPARE(janela->cmbListagemBiblioteca->count(), 0);
-    QCOMPARE(janela->cmbListagemBiblioteca->currentIndex(), -1);
-    QCOMPARE(janela->gridCategorias->rowCount(), 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 0);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 0);
-    QCOMPARE(janela->labelNomeFilmes->text(), QString());
-    QCOMPARE(janela->labelTotalCategorias->text(), t().texto(29));
-    QCOMPARE(janela->labelTotalVideos->text(), t().texto(32));
+    QCOMPARE(controle<QComboBox>(janela, "cmbListagemBiblioteca")->count(), 0);
+    QCOMPARE(controle<QComboBox>(janela, "cmbListagemBiblioteca")->currentIndex(), -1);
+    QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 0);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), 0);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTotalPaginas")->count(), 0);
+    QCOMPARE(controle<RotuloElidido>(janela, "labelNomeFilmes")->text(), QString());
+    QCOMPARE(controle<QLabel>(janela, "labelTotalCategorias")->text(), t().texto(29));
+    QCOMPARE(controle<QLabel>(janela, "labelTotalVideos")->text(), t().texto(32));
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -304,26 +305,31 @@ void TesteBiblioteca::paginasEOrdens() {
 
     abrir();
     // Opening: the first library by name, the order on upload date descending, nothing listed.
-    QCOMPARE(janela->cmbListagemBiblioteca->currentText(), u"Arquivo"_s);
-    QCOMPARE(janela->cmbTipoOrdem->currentIndex(), 3);
+    QCOMPARE(controle<QComboBox>(janela, "cmbListagemBiblioteca")->currentText(), u"Arquivo"_s);
+    auto* cmbTipoOrdem = controle<QComboBox>(janela, "cmbTipoOrdem");
+    QCOMPARE(cmbTipoOrdem->currentIndex(), 3);
     QCOMPARE(janela->tipoOrdem, clausulaOrdem(3));
     QCOMPARE(janela->windowTitle(), t().texto(9));
 
     escolherBiblioteca(u"Filmes"_s);
     QCOMPARE(janela->codigoBiblioteca, filmes);
-    QCOMPARE(coluna(janela->gridCategorias, TformBiblioteca::colCategoriaTitulo),
+    QCOMPARE(coluna(controle<QTableWidget>(janela, "gridCategorias"), TformBiblioteca::colCategoriaTitulo),
              (QStringList{u"Comédia"_s, u"Terror"_s}));
     QCOMPARE(janela->linhaCategoria(), -1);
-    QCOMPARE(janela->labelNomeFilmes->text(), QString());
-    QCOMPARE(janela->labelTotalCategorias->text(), t().formatar(31, {u"2"_s}));
+    auto* labelNomeFilmes = controle<RotuloElidido>(janela, "labelNomeFilmes");
+    QCOMPARE(labelNomeFilmes->text(), QString());
+    QCOMPARE(controle<QLabel>(janela, "labelTotalCategorias")->text(), t().formatar(31, {u"2"_s}));
 
     escolherCategoria(u"Terror"_s);
     QCOMPARE(janela->codigoCategoria, QString::number(terror));
-    QCOMPARE(itens(janela->cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 50);
-    QCOMPARE(janela->labelNomeFilmes->text(), u"Filmes→Terror"_s);
-    QCOMPARE(janela->labelTotalVideos->text(), t().formatar(34, {u"50"_s}));
+    auto* cmbTotalPaginas = controle<QComboBox>(janela, "cmbTotalPaginas");
+    QCOMPARE(itens(cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(cmbTotalPaginas->currentIndex(), 0);
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    QCOMPARE(gridVideos->rowCount(), 50);
+    QCOMPARE(labelNomeFilmes->text(), u"Filmes→Terror"_s);
+    auto* labelTotalVideos = controle<QLabel>(janela, "labelTotalVideos");
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"50"_s}));
 
     // Each order, on page 2 as on page 3: the page stays and its rows follow the order.
     const auto ordenados = [&](int ordem) {
@@ -340,38 +346,37 @@ void TesteBiblioteca::paginasEOrdens() {
             titulos.append(x.titulo);
         return titulos;
     };
-    escolher(janela->cmbTotalPaginas, 2);
-    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo), ordenados(3).mid(100));
-    QCOMPARE(janela->labelTotalVideos->text(), t().formatar(34, {u"20"_s}));
-    escolher(janela->cmbTotalPaginas, 1);
+    escolher(cmbTotalPaginas, 2);
+    QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), ordenados(3).mid(100));
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"20"_s}));
+    escolher(cmbTotalPaginas, 1);
     for (int ordem : {0, 1, 2, 3}) {
-        escolher(janela->cmbTipoOrdem, ordem);
+        escolher(cmbTipoOrdem, ordem);
         QCOMPARE(janela->tipoOrdem, clausulaOrdem(ordem));
-        QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
-        QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo), ordenados(ordem).mid(50, 50));
+        QCOMPARE(cmbTotalPaginas->currentIndex(), 1);
+        QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), ordenados(ordem).mid(50, 50));
     }
     // Cells: the stored date, the channel, the duration as a time; the hidden codes.
-    escolher(janela->cmbTipoOrdem, 1);
-    escolher(janela->cmbTotalPaginas, 0);
+    escolher(cmbTipoOrdem, 1);
+    escolher(cmbTotalPaginas, 0);
     const LinhaVideo& ultimo = videos.constLast();
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoTitulo)->text(), ultimo.titulo);
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoTempo)->text(), u"01:02:05"_s);
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoData)->text(), ultimo.data);
-    QCOMPARE(janela->gridVideos->item(1, TformBiblioteca::colVideoTempo)->text(), u"03:00"_s);
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoCanal)->text(), u"Canal"_s);
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoID)->text(), u"v001"_s);
-    QCOMPARE(janela->gridVideos->item(0, TformBiblioteca::colVideoCategoria)->text(),
-             QString::number(terror));
-    QVERIFY(janela->gridVideos->isColumnHidden(TformBiblioteca::colVideoID));
-    QVERIFY(!janela->gridVideos->isColumnHidden(TformBiblioteca::colVideoTitulo));
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoTitulo)->text(), ultimo.titulo);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoTempo)->text(), u"01:02:05"_s);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoData)->text(), ultimo.data);
+    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTempo)->text(), u"03:00"_s);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoCanal)->text(), u"Canal"_s);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoID)->text(), u"v001"_s);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoCategoria)->text(), QString::number(terror));
+    QVERIFY(gridVideos->isColumnHidden(TformBiblioteca::colVideoID));
+    QVERIFY(!gridVideos->isColumnHidden(TformBiblioteca::colVideoTitulo));
     guardarImagem(janela.get(), u"biblioteca_pagina"_s);
 
     // An empty category: no pages, no rows.
     escolherCategoria(u"Comédia"_s);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 0);
-    QCOMPARE(janela->labelTotalVideos->text(), t().texto(32));
-    QCOMPARE(janela->labelNomeFilmes->text(), u"Filmes→Comédia"_s);
+    QCOMPARE(cmbTotalPaginas->count(), 0);
+    QCOMPARE(gridVideos->rowCount(), 0);
+    QCOMPARE(labelTotalVideos->text(), t().texto(32));
+    QCOMPARE(labelNomeFilmes->text(), u"Filmes→Comédia"_s);
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -386,14 +391,15 @@ void TesteBiblioteca::transmissoesENomes() {
     abrir();
     escolherBiblioteca(nomeLongo);
     escolherCategoria(u"Ao vivo"_s);
-    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTempo),
+    QCOMPARE(coluna(controle<QTableWidget>(janela, "gridVideos"), TformBiblioteca::colVideoTempo),
              (QStringList{t().texto(258), t().texto(259)}));
-    QCOMPARE(janela->labelNomeFilmes->textFormat(), Qt::PlainText);
-    QCOMPARE(janela->labelNomeFilmes->textoCompleto(), nomeLongo + u'\x2192' + u"Ao vivo"_s);
-    QVERIFY(janela->labelNomeFilmes->text().startsWith(u"<b>Minha</b>"_s));
-    QVERIFY(janela->labelNomeFilmes->fontMetrics().horizontalAdvance(janela->labelNomeFilmes->text()) <=
-            janela->labelNomeFilmes->width());
-    QCOMPARE(janela->labelNomeFilmes->toolTip(), dicaTexto(janela->labelNomeFilmes->textoCompleto()));
+    auto* labelNomeFilmes = controle<RotuloElidido>(janela, "labelNomeFilmes");
+    QCOMPARE(labelNomeFilmes->textFormat(), Qt::PlainText);
+    QCOMPARE(labelNomeFilmes->textoCompleto(), nomeLongo + u'\x2192' + u"Ao vivo"_s);
+    QVERIFY(labelNomeFilmes->text().startsWith(u"<b>Minha</b>"_s));
+    QVERIFY(labelNomeFilmes->fontMetrics().horizontalAdvance(labelNomeFilmes->text()) <=
+            labelNomeFilmes->width());
+    QCOMPARE(labelNomeFilmes->toolTip(), dicaTexto(labelNomeFilmes->textoCompleto()));
 }
 
 void TesteBiblioteca::busca() {
@@ -413,7 +419,7 @@ void TesteBiblioteca::busca() {
     VigiaAguarde vigia;
     qApp->installEventFilter(&vigia);
     const auto dialogo = responderNome(u"abc"_s);
-    QTest::mouseClick(janela->btnBuscar, Qt::LeftButton);
+    clicar(janela, "btnBuscar");
     qApp->removeEventFilter(&vigia);
 
     QVERIFY(dialogo->aberto);
@@ -421,40 +427,44 @@ void TesteBiblioteca::busca() {
     QCOMPARE(dialogo->rotulo, t().texto(59));
     QCOMPARE(vigia.titulos, QStringList{t().texto(97)});
     QCOMPARE(janela->buscando, u"abc"_s);
-    QStringList achados = coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo);
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    QStringList achados = coluna(gridVideos, TformBiblioteca::colVideoTitulo);
     achados.sort();
     QCOMPARE(achados, (QStringList{u"O fim: Abc"_s, u"abc do medo"_s, u"xABCy ao vivo"_s}));
-    QCOMPARE(itens(janela->cmbTotalPaginas), QStringList{u"1"_s});
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 0);
-    QCOMPARE(janela->labelNomeFilmes->text(), t().texto(61) + u" abc"_s);
-    QCOMPARE(janela->labelTotalVideos->text(), t().formatar(34, {u"3"_s}));
-    QVERIFY(!janela->btnBiblioteca->isEnabled());
-    QVERIFY(!janela->btnCategoria->isEnabled());
-    QVERIFY(!janela->btnVideo->isEnabled());
-    QVERIFY(janela->btnBuscar->isEnabled());
-    QVERIFY(janela->btnPlay->isEnabled());
+    auto* cmbTotalPaginas = controle<QComboBox>(janela, "cmbTotalPaginas");
+    QCOMPARE(itens(cmbTotalPaginas), QStringList{u"1"_s});
+    QCOMPARE(cmbTotalPaginas->currentIndex(), 0);
+    auto* labelNomeFilmes = controle<RotuloElidido>(janela, "labelNomeFilmes");
+    QCOMPARE(labelNomeFilmes->text(), t().texto(61) + u" abc"_s);
+    QCOMPARE(controle<QLabel>(janela, "labelTotalVideos")->text(), t().formatar(34, {u"3"_s}));
+    QVERIFY(!controle<QToolButton>(janela, "btnBiblioteca")->isEnabled());
+    QVERIFY(!controle<QToolButton>(janela, "btnCategoria")->isEnabled());
+    QVERIFY(!controle<QToolButton>(janela, "btnVideo")->isEnabled());
+    QVERIFY(controle<QToolButton>(janela, "btnBuscar")->isEnabled());
+    QVERIFY(controle<QToolButton>(janela, "btnPlay")->isEnabled());
     QVERIFY(janela->isEnabled() && principal->isEnabled());
     guardarImagem(janela.get(), u"biblioteca_busca"_s);
 
     // Search pages are not ordered: a new order and the page list keep showing the hits.
-    escolher(janela->cmbTipoOrdem, 0);
-    escolher(janela->cmbTotalPaginas, 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 3);
-    QCOMPARE(janela->labelNomeFilmes->text(), t().texto(61) + u" abc"_s);
+    escolher(controle<QComboBox>(janela, "cmbTipoOrdem"), 0);
+    escolher(cmbTotalPaginas, 0);
+    QCOMPARE(gridVideos->rowCount(), 3);
+    QCOMPARE(labelNomeFilmes->text(), t().texto(61) + u" abc"_s);
 
     // A click on the category still highlighted leaves search mode.
-    clicarLinha(janela->gridCategorias, 0);
+    clicarLinha(controle<QTableWidget>(janela, "gridCategorias"), 0);
     QCOMPARE(janela->buscando, QString());
-    QVERIFY(janela->btnBiblioteca->isEnabled() && janela->btnCategoria->isEnabled() &&
-            janela->btnVideo->isEnabled());
-    QCOMPARE(janela->gridVideos->rowCount(), 3);
-    QCOMPARE(janela->labelNomeFilmes->text(), u"Filmes→Terror"_s);
+    QVERIFY(controle<QToolButton>(janela, "btnBiblioteca")->isEnabled() &&
+            controle<QToolButton>(janela, "btnCategoria")->isEnabled() &&
+            controle<QToolButton>(janela, "btnVideo")->isEnabled());
+    QCOMPARE(gridVideos->rowCount(), 3);
+    QCOMPARE(labelNomeFilmes->text(), u"Filmes→Terror"_s);
 
     // A video added since the last search is found by the next one.
     exigir(inserirVideo(bd(), video(u"novo0000001"_s, u"Novo ABC"_s, terror)), "v");
     responderNome(u"abc"_s);
-    QTest::mouseClick(janela->btnBuscar, Qt::LeftButton);
-    QCOMPARE(janela->gridVideos->rowCount(), 4);
+    clicar(janela, "btnBuscar");
+    QCOMPARE(gridVideos->rowCount(), 4);
     // The search reads through a connection of the window's own, closed with the window.
     const auto conexoesBusca = [] {
         QStringList nomes = QSqlDatabase::connectionNames();
@@ -465,13 +475,13 @@ void TesteBiblioteca::busca() {
 
     // Playing a hit from another library uses that copy's own category.
     responderNome(u"ABCY AO"_s);
-    QTest::mouseClick(janela->btnBuscar, Qt::LeftButton);
-    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"xABCy ao vivo"_s});
-    clicarLinha(janela->gridVideos, 0);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QCOMPARE(principal->codigo_categoria_universal, QString::number(rock));
-    QVERIFY(janela->codigoCategoria != principal->codigo_categoria_universal);
-    QCOMPARE(principal->txtVideo->text(), enderecoAssistir(idNormal()));
+    clicar(janela, "btnBuscar");
+    QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"xABCy ao vivo"_s});
+    clicarLinha(gridVideos, 0);
+    clicar(janela, "btnPlay");
+    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
+    QVERIFY(janela->codigoCategoria != categoriaTocadaDe(*principal));
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));
     QCOMPARE(VideoAtual.id, idNormal());
     QVERIFY(!janela->isVisible());
     QVERIFY(gravador.pedidos.isEmpty());
@@ -544,12 +554,12 @@ void TesteBiblioteca::recusas() {
     if (estado == semVideo || estado == comVideo || estado == umaCategoria)
         escolherCategoria(u"Rock"_s);
     if (estado == comVideo || estado == umaCategoria)
-        clicarLinha(janela->gridVideos, 0);
+        clicarLinha(controle<QTableWidget>(janela, "gridVideos"), 0);
     const QStringList antes = retrato(bd());
 
     const auto dialogo = nome.isNull() ? nullptr : responderNome(nome);
     if (comando == u"btnPlay"_s) {
-        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+        clicar(janela, "btnPlay");
     } else {
         auto* acao = janela->findChild<QAction*>(comando);
         QVERIFY(acao && acao->isEnabled());
@@ -572,31 +582,32 @@ void TesteBiblioteca::bibliotecas() {
     abrir();
 
     auto dialogo = responderNome(u"Filmes"_s);
-    janela->mpopBibliotecaAdicionar->trigger();
+    acionar(janela, "mpopBibliotecaAdicionar");
     QCOMPARE(dialogo->titulo, t().texto(35));
     QCOMPARE(dialogo->rotulo, t().texto(49));
     QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
-    QCOMPARE(itens(janela->cmbListagemBiblioteca), (QStringList{u"Filmes"_s, u"Música"_s}));
-    QCOMPARE(janela->cmbListagemBiblioteca->currentText(), u"Filmes"_s);
+    auto* cmbListagemBiblioteca = controle<QComboBox>(janela, "cmbListagemBiblioteca");
+    QCOMPARE(itens(cmbListagemBiblioteca), (QStringList{u"Filmes"_s, u"Música"_s}));
+    QCOMPARE(cmbListagemBiblioteca->currentText(), u"Filmes"_s);
     QCOMPARE(janela->codigoBiblioteca, buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s,
                                                     u"biblioteca_codigo"_s, u"Filmes"_s));
-    QCOMPARE(janela->gridCategorias->rowCount(), 0);
-    QCOMPARE(janela->labelTotalCategorias->text(), t().texto(29));
+    QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 0);
+    QCOMPARE(controle<QLabel>(janela, "labelTotalCategorias")->text(), t().texto(29));
 
     // Only the letter case changes: accepted.
     gravador.limpar();
     dialogo = responderNome(u"FILMES"_s);
-    janela->mpopBibliotecaRenomear->trigger();
+    acionar(janela, "mpopBibliotecaRenomear");
     QCOMPARE(dialogo->titulo, t().texto(37));
     QCOMPARE(dialogo->rotulo, t().texto(51));
     QCOMPARE(gravador.textos(), QStringList{t().texto(63)});
     QCOMPARE(listarBibliotecas(bd()), (QStringList{u"FILMES"_s, u"Música"_s}));
-    QCOMPARE(janela->cmbListagemBiblioteca->currentText(), u"FILMES"_s);
+    QCOMPARE(cmbListagemBiblioteca->currentText(), u"FILMES"_s);
 
     // Cancelled: nothing happens.
     gravador.limpar();
     dialogo = responderNome(u"Outro"_s, false);
-    janela->mpopBibliotecaRenomear->trigger();
+    acionar(janela, "mpopBibliotecaRenomear");
     QVERIFY(dialogo->aberto);
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(listarBibliotecas(bd()), (QStringList{u"FILMES"_s, u"Música"_s}));
@@ -605,27 +616,27 @@ void TesteBiblioteca::bibliotecas() {
     escolherBiblioteca(u"Música"_s);
     gravador.limpar();
     gravador.respostas = {u"no"_s};
-    janela->mpopBibliotecaRemover->trigger();
+    acionar(janela, "mpopBibliotecaRemover");
     QCOMPARE(gravador.textos(), QStringList{t().formatar(80, {u"Música"_s})});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::pergunta);
     QCOMPARE(listarBibliotecas(bd()).size(), 2);
 
     gravador.limpar();
     gravador.respostas = {u"yes"_s};
-    janela->mpopBibliotecaRemover->trigger();
+    acionar(janela, "mpopBibliotecaRemover");
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(listarBibliotecas(bd()), QStringList{u"FILMES"_s});
     QCOMPARE(contarVideos(bd(), rock), 0);
-    QCOMPARE(itens(janela->cmbListagemBiblioteca), QStringList{u"FILMES"_s});
-    QCOMPARE(janela->cmbListagemBiblioteca->currentIndex(), 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 0);
+    QCOMPARE(itens(cmbListagemBiblioteca), QStringList{u"FILMES"_s});
+    QCOMPARE(cmbListagemBiblioteca->currentIndex(), 0);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), 0);
 
     gravador.respostas = {u"yes"_s};
-    janela->mpopBibliotecaRemover->trigger();
-    QCOMPARE(janela->cmbListagemBiblioteca->count(), 0);
-    QCOMPARE(janela->cmbListagemBiblioteca->currentIndex(), -1);
-    QCOMPARE(janela->gridCategorias->rowCount(), 0);
-    QCOMPARE(janela->labelTotalCategorias->text(), t().texto(29));
+    acionar(janela, "mpopBibliotecaRemover");
+    QCOMPARE(cmbListagemBiblioteca->count(), 0);
+    QCOMPARE(cmbListagemBiblioteca->currentIndex(), -1);
+    QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 0);
+    QCOMPARE(controle<QLabel>(janela, "labelTotalCategorias")->text(), t().texto(29));
     QVERIFY(listarBibliotecas(bd()).isEmpty());
 }
 
@@ -638,38 +649,39 @@ void TesteBiblioteca::categorias() {
 
     // The name exists in another library only: accepted, selected and listed.
     auto dialogo = responderNome(u"Rock"_s);
-    janela->mpopCategoriaAdicionar->trigger();
+    acionar(janela, "mpopCategoriaAdicionar");
     QCOMPARE(dialogo->titulo, t().texto(38));
     QCOMPARE(dialogo->rotulo, t().texto(50));
     QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
     const auto existentes = listarCategorias(bd(), musica);
     QCOMPARE(existentes.size(), 2);
-    QCOMPARE(coluna(janela->gridCategorias, TformBiblioteca::colCategoriaTitulo),
+    auto* gridCategorias = controle<QTableWidget>(janela, "gridCategorias");
+    QCOMPARE(coluna(gridCategorias, TformBiblioteca::colCategoriaTitulo),
              (QStringList{u"Jazz"_s, u"Rock"_s}));
     QCOMPARE(janela->linhaCategoria(), 1);
     QCOMPARE(janela->codigoCategoria, QString::number(existentes[1].codigo));
-    QCOMPARE(janela->labelNomeFilmes->text(), u"Música→Rock"_s);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 0);
-    QCOMPARE(janela->focusWidget(), janela->gridCategorias);
+    QCOMPARE(controle<RotuloElidido>(janela, "labelNomeFilmes")->text(), u"Música→Rock"_s);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTotalPaginas")->count(), 0);
+    QCOMPARE(janela->focusWidget(), gridCategorias);
 
     // Letter case only: accepted; the same category stays selected.
     gravador.limpar();
     dialogo = responderNome(u"ROCK"_s);
-    janela->mpopCategoriaRenomear->trigger();
+    acionar(janela, "mpopCategoriaRenomear");
     QCOMPARE(dialogo->titulo, t().texto(40));
     QCOMPARE(dialogo->rotulo, t().texto(51));
     QCOMPARE(gravador.textos(), QStringList{t().texto(63)});
     QCOMPARE(listarCategorias(bd(), musica)[1].nome, u"ROCK"_s);
     QCOMPARE(janela->linhaCategoria(), 1);
     QCOMPARE(janela->codigoCategoria, QString::number(existentes[1].codigo));
-    QCOMPARE(janela->labelNomeFilmes->text(), u"Música→ROCK"_s);
+    QCOMPARE(controle<RotuloElidido>(janela, "labelNomeFilmes")->text(), u"Música→ROCK"_s);
 
     // A new name that sorts first moves the row; the selection follows it.
     gravador.limpar();
     responderNome(u"Blues"_s);
-    janela->mpopCategoriaRenomear->trigger();
+    acionar(janela, "mpopCategoriaRenomear");
     QCOMPARE(gravador.textos(), QStringList{t().texto(63)});
-    QCOMPARE(coluna(janela->gridCategorias, TformBiblioteca::colCategoriaTitulo),
+    QCOMPARE(coluna(gridCategorias, TformBiblioteca::colCategoriaTitulo),
              (QStringList{u"Blues"_s, u"Jazz"_s}));
     QCOMPARE(janela->linhaCategoria(), 0);
     QCOMPARE(janela->codigoCategoria, QString::number(existentes[1].codigo));
@@ -695,19 +707,21 @@ void TesteBiblioteca::removerCategoria() {
         exigir(inserirVideo(bd(), video(u"video"_s + nome, u"Vídeo "_s + nome, codigos.constLast())), "v");
     }
     abrir();
-    clicarLinha(janela->gridCategorias, removida);
+    auto* gridCategorias = controle<QTableWidget>(janela, "gridCategorias");
+    clicarLinha(gridCategorias, removida);
     gravador.respostas = {u"yes"_s};
-    janela->mpopCategoriaRemover->trigger();
+    acionar(janela, "mpopCategoriaRemover");
 
     const QString nome = QStringList{u"A"_s, u"B"_s, u"C"_s}.at(removida);
     QCOMPARE(gravador.textos(), QStringList{t().formatar(85, {nome})});
     QCOMPARE(contarVideos(bd(), codigos[removida]), 0);
-    QCOMPARE(janela->gridCategorias->rowCount(), 2);
+    QCOMPARE(gridCategorias->rowCount(), 2);
     QCOMPARE(janela->linhaCategoria(), selecionada);
-    QCOMPARE(janela->gridCategorias->item(selecionada, TformBiblioteca::colCategoriaTitulo)->text(), titulo);
+    QCOMPARE(gridCategorias->item(selecionada, TformBiblioteca::colCategoriaTitulo)->text(), titulo);
     // The category left selected is listed.
-    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"Vídeo "_s + titulo});
-    QCOMPARE(janela->labelTotalCategorias->text(), t().formatar(31, {u"2"_s}));
+    QCOMPARE(coluna(controle<QTableWidget>(janela, "gridVideos"), TformBiblioteca::colVideoTitulo),
+             QStringList{u"Vídeo "_s + titulo});
+    QCOMPARE(controle<QLabel>(janela, "labelTotalCategorias")->text(), t().formatar(31, {u"2"_s}));
 }
 
 void TesteBiblioteca::adicionarVideo() {
@@ -722,24 +736,25 @@ void TesteBiblioteca::adicionarVideo() {
     VideoAtual.autor = u"Ana"_s;
     VideoAtual.descricao = u"linha 1\nlinha 2"_s;
     VideoAtual.idCanal = u"UCana"_s;
-    principal->codigo_categoria_universal = u"0"_s;
+    categoriaTocadaDe(*principal) = u"0"_s;
 
     abrir();
     escolherBiblioteca(u"Música"_s);
     escolherCategoria(u"Rock"_s);
-    escolher(janela->cmbTipoOrdem, 0);
-    janela->mpopVideoAdicionar->trigger();
+    escolher(controle<QComboBox>(janela, "cmbTipoOrdem"), 0);
+    acionar(janela, "mpopVideoAdicionar");
 
     QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
-    QCOMPARE(itens(janela->cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s}));
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
-    QCOMPARE(janela->gridVideos->rowCount(), 2);
+    QCOMPARE(itens(controle<QComboBox>(janela, "cmbTotalPaginas")), (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(controle<QComboBox>(janela, "cmbTotalPaginas")->currentIndex(), 1);
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    QCOMPARE(gridVideos->rowCount(), 2);
     QCOMPARE(janela->linhaVideo(), 1);
-    QCOMPARE(janela->gridVideos->item(1, TformBiblioteca::colVideoID)->text(), u"novoVideo01"_s);
-    QCOMPARE(janela->gridVideos->item(1, TformBiblioteca::colVideoTitulo)->text(), VideoAtual.titulo);
-    QCOMPARE(janela->gridVideos->item(1, TformBiblioteca::colVideoTempo)->text(), u"04:05"_s);
-    QCOMPARE(janela->focusWidget(), janela->gridVideos);
-    QCOMPARE(principal->codigo_categoria_universal, QString::number(rock));
+    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoID)->text(), u"novoVideo01"_s);
+    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTitulo)->text(), VideoAtual.titulo);
+    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTempo)->text(), u"04:05"_s);
+    QCOMPARE(janela->focusWidget(), gridVideos);
+    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
     const auto guardado = lerVideo(bd(), u"novoVideo01"_s, rock);
     QVERIFY(guardado);
     QCOMPARE(guardado->titulo, VideoAtual.titulo);
@@ -753,13 +768,13 @@ void TesteBiblioteca::adicionarVideo() {
     // A second category gets a copy of its own.
     gravador.limpar();
     escolherCategoria(u"Jazz"_s);
-    janela->mpopVideoAdicionar->trigger();
+    acionar(janela, "mpopVideoAdicionar");
     QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
-    QCOMPARE(janela->gridVideos->rowCount(), 1);
+    QCOMPARE(gridVideos->rowCount(), 1);
     QCOMPARE(janela->linhaVideo(), 0);
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, jazz));
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, rock));
-    QCOMPARE(principal->codigo_categoria_universal, QString::number(jazz));
+    QCOMPARE(categoriaTocadaDe(*principal), QString::number(jazz));
 }
 
 // The video added is selected where the order shown puts it: 120 videos on days 0..119 of 2010 and
@@ -788,16 +803,18 @@ void TesteBiblioteca::adicionarVideoNaOrdem() {
     abrir();
     escolherBiblioteca(u"Música"_s);
     escolherCategoria(u"Rock"_s);
-    escolher(janela->cmbTipoOrdem, ordem);
+    escolher(controle<QComboBox>(janela, "cmbTipoOrdem"), ordem);
     // Another page shown before: the one of the video must be chosen.
-    escolher(janela->cmbTotalPaginas, pagina == 1 ? 1 : 0);
-    janela->mpopVideoAdicionar->trigger();
+    auto* cmbTotalPaginas = controle<QComboBox>(janela, "cmbTotalPaginas");
+    escolher(cmbTotalPaginas, pagina == 1 ? 1 : 0);
+    acionar(janela, "mpopVideoAdicionar");
     QCOMPARE(gravador.textos(), QStringList{t().texto(76)});
-    QCOMPARE(itens(janela->cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), pagina - 1);
+    QCOMPARE(itens(cmbTotalPaginas), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(cmbTotalPaginas->currentIndex(), pagina - 1);
     QCOMPARE(janela->linhaVideo(), linha);
-    QCOMPARE(janela->gridVideos->item(linha, TformBiblioteca::colVideoID)->text(), u"novoVideo01"_s);
-    QCOMPARE(janela->gridVideos->currentRow(), linha);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->item(linha, TformBiblioteca::colVideoID)->text(),
+             u"novoVideo01"_s);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->currentRow(), linha);
 }
 
 void TesteBiblioteca::removerVideo() {
@@ -809,44 +826,46 @@ void TesteBiblioteca::removerVideo() {
     abrir();
     escolherBiblioteca(u"Música"_s);
     escolherCategoria(u"Rock"_s);
-    escolher(janela->cmbTipoOrdem, 0);
+    escolher(controle<QComboBox>(janela, "cmbTipoOrdem"), 0);
 
     // The only video of the last page: that page goes, page 1 is shown with row 0 selected.
-    escolher(janela->cmbTotalPaginas, 1);
-    QCOMPARE(coluna(janela->gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"Vídeo 051"_s});
-    clicarLinha(janela->gridVideos, 0);
+    auto* cmbTotalPaginas = controle<QComboBox>(janela, "cmbTotalPaginas");
+    escolher(cmbTotalPaginas, 1);
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"Vídeo 051"_s});
+    clicarLinha(gridVideos, 0);
     gravador.respostas = {u"no"_s};
-    janela->mpopVideoRemover->trigger();
+    acionar(janela, "mpopVideoRemover");
     QCOMPARE(gravador.textos(), QStringList{t().formatar(86, {u"Vídeo 051"_s})});
     QCOMPARE(contarVideos(bd(), rock), 51);
     gravador.limpar();
     gravador.respostas = {u"yes"_s};
-    janela->mpopVideoRemover->trigger();
+    acionar(janela, "mpopVideoRemover");
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(contarVideos(bd(), rock), 50);
-    QCOMPARE(itens(janela->cmbTotalPaginas), QStringList{u"1"_s});
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 0);
-    QCOMPARE(janela->gridVideos->rowCount(), 50);
+    QCOMPARE(itens(cmbTotalPaginas), QStringList{u"1"_s});
+    QCOMPARE(cmbTotalPaginas->currentIndex(), 0);
+    QCOMPARE(gridVideos->rowCount(), 50);
     QCOMPARE(janela->linhaVideo(), 0);
-    QCOMPARE(janela->labelTotalVideos->text(), t().formatar(34, {u"50"_s}));
+    QCOMPARE(controle<QLabel>(janela, "labelTotalVideos")->text(), t().formatar(34, {u"50"_s}));
 
     // A row in the middle: the row that takes its place is selected.
-    clicarLinha(janela->gridVideos, 10);
+    clicarLinha(gridVideos, 10);
     gravador.respostas = {u"yes"_s};
-    janela->mpopVideoRemover->trigger();
-    QCOMPARE(janela->gridVideos->rowCount(), 49);
+    acionar(janela, "mpopVideoRemover");
+    QCOMPARE(gridVideos->rowCount(), 49);
     QCOMPARE(janela->linhaVideo(), 10);
-    QCOMPARE(janela->gridVideos->item(10, TformBiblioteca::colVideoTitulo)->text(), u"Vídeo 012"_s);
+    QCOMPARE(gridVideos->item(10, TformBiblioteca::colVideoTitulo)->text(), u"Vídeo 012"_s);
     QVERIFY(!videoNaCategoria(bd(), u"v011"_s, rock));
 
     // The last video of a category: empty lists.
     escolherCategoria(u"Jazz"_s);
-    clicarLinha(janela->gridVideos, 0);
+    clicarLinha(gridVideos, 0);
     gravador.respostas = {u"yes"_s};
-    janela->mpopVideoRemover->trigger();
-    QCOMPARE(janela->gridVideos->rowCount(), 0);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 0);
-    QCOMPARE(janela->labelTotalVideos->text(), t().texto(32));
+    acionar(janela, "mpopVideoRemover");
+    QCOMPARE(gridVideos->rowCount(), 0);
+    QCOMPARE(cmbTotalPaginas->count(), 0);
+    QCOMPARE(controle<QLabel>(janela, "labelTotalVideos")->text(), t().texto(32));
     QCOMPARE(contarVideos(bd(), jazz), 0);
 }
 
@@ -863,11 +882,12 @@ void TesteBiblioteca::moverVideo() {
     abrir();
     escolherBiblioteca(u"Música"_s);
     escolherCategoria(u"Rock"_s);
-    escolher(janela->cmbTipoOrdem, 0);
+    escolher(controle<QComboBox>(janela, "cmbTipoOrdem"), 0);
 
     // Move the only row of page 2: page 1 is shown, its first row selected.
-    escolher(janela->cmbTotalPaginas, 1);
-    clicarLinha(janela->gridVideos, 0);
+    escolher(controle<QComboBox>(janela, "cmbTotalPaginas"), 1);
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    clicarLinha(gridVideos, 0);
     QStringList destinos;
     QList<qint64> codigos;
     QString titulo, rotulo;
@@ -878,15 +898,15 @@ void TesteBiblioteca::moverVideo() {
             return;
         }
         titulo = d->windowTitle();
-        rotulo = d->labelMover->text();
-        destinos = itens(d->cmbListagemCategorias);
+        rotulo = controle<QLabel>(d, "labelMover")->text();
+        destinos = itens(controle<QComboBox>(d, "cmbListagemCategorias"));
         codigos = d->codigosCategorias;
-        QCOMPARE(d->cmbListagemCategorias->currentIndex(), 0);
-        d->cmbListagemCategorias->setCurrentIndex(1);
+        QCOMPARE(controle<QComboBox>(d, "cmbListagemCategorias")->currentIndex(), 0);
+        controle<QComboBox>(d, "cmbListagemCategorias")->setCurrentIndex(1);
         guardarImagem(d, u"biblioteca_mover"_s);
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        clicar(d, "btnOK");
     });
-    janela->mpopVideoMover->trigger();
+    acionar(janela, "mpopVideoMover");
     QCOMPARE(titulo, t().texto(45));
     QCOMPARE(rotulo, t().texto(58));
     QCOMPARE(destinos, (QStringList{u"Jazz -> Música"_s, u"Trilhas -> Filmes"_s}));
@@ -894,18 +914,18 @@ void TesteBiblioteca::moverVideo() {
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(videoNaCategoria(bd(), u"v051"_s, trilhas));
     QVERIFY(!videoNaCategoria(bd(), u"v051"_s, rock));
-    QCOMPARE(itens(janela->cmbTotalPaginas), QStringList{u"1"_s});
-    QCOMPARE(janela->gridVideos->rowCount(), 50);
+    QCOMPARE(itens(controle<QComboBox>(janela, "cmbTotalPaginas")), QStringList{u"1"_s});
+    QCOMPARE(gridVideos->rowCount(), 50);
     QCOMPARE(janela->linhaVideo(), 0);
 
     // The copy keeps the edited title, the description and the saved start time.
     quandoModalAbrir([](QWidget* w) {
         auto* d = qobject_cast<TformMoverCategoria*>(w);
         if (d)
-            d->cmbListagemCategorias->setCurrentIndex(1);
+            controle<QComboBox>(d, "cmbListagemCategorias")->setCurrentIndex(1);
         static_cast<QDialog*>(w)->accept();
     });
-    janela->mpopVideoMover->trigger();
+    acionar(janela, "mpopVideoMover");
     const auto movido = lerVideo(bd(), u"v001"_s, trilhas);
     QVERIFY(movido);
     QVERIFY(!lerVideo(bd(), u"v001"_s, rock));
@@ -915,20 +935,20 @@ void TesteBiblioteca::moverVideo() {
     QCOMPARE(movido->tempo, videos[0].tempo);
     QCOMPARE(movido->data, videos[0].data);
     QCOMPARE(movido->canalId, videos[0].canalId);
-    QCOMPARE(janela->gridVideos->rowCount(), 49);
+    QCOMPARE(gridVideos->rowCount(), 49);
     QCOMPARE(janela->linhaVideo(), 0);
 
     // Into a category that holds the video already: refused, both rows stay.
     const QStringList antes = retrato(bd());
     quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->accept(); }); // Jazz, the first
-    janela->mpopVideoMover->trigger();
+    acionar(janela, "mpopVideoMover");
     QCOMPARE(gravador.textos(), QStringList{t().texto(73)});
     QCOMPARE(retrato(bd()), antes);
 
     // Cancelled: nothing.
     gravador.limpar();
     quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    janela->mpopVideoMover->trigger();
+    acionar(janela, "mpopVideoMover");
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(retrato(bd()), antes);
 }
@@ -938,9 +958,9 @@ void TesteBiblioteca::playPeloMenu() {
     const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
     exigir(inserirVideo(bd(), video(idLongo(), u"Longo"_s, rock)), "v");
     exigir(inserirVideo(bd(), video(idNormal(), u"Normal"_s, rock, {2014, 1, 1})), "v");
-    principal->codigo_categoria_universal = u"0"_s;
-    principal->txtVideo->clear();
-    principal->opcaoSobrepor->setChecked(true);
+    categoriaTocadaDe(*principal) = u"0"_s;
+    controle<QLineEdit>("txtVideo")->clear();
+    controle<ChaveLiga>("opcaoSobrepor")->setChecked(true);
 
     bool normalDurante = false, fechou = false;
     QString titulo, cabecalho;
@@ -954,33 +974,38 @@ void TesteBiblioteca::playPeloMenu() {
         }
         normalDurante = !(principal->windowFlags() & Qt::WindowStaysOnTopHint);
         titulo = b->windowTitle();
-        cabecalho = b->gridVideos->horizontalHeaderItem(TformBiblioteca::colVideoTempo)->text();
-        for (QAction* a : b->popmenuVideo->actions())
+        cabecalho = controle<QTableWidget>(b, "gridVideos")
+                        ->horizontalHeaderItem(TformBiblioteca::colVideoTempo)
+                        ->text();
+        auto* popmenuVideo = controle<QMenu>(b, "popmenuVideo");
+        for (QAction* a : popmenuVideo->actions())
             menuVideo.append(a->objectName());
-        for (QAction* a : b->mpopVideoFuncoes->actions()) {
+        for (QAction* a : controle<QMenu>(b, "mpopVideoFuncoes")->actions()) {
             menuVideo.append(a->objectName());
             if (!a->isSeparator() && !a->isEnabled())
                 desabilitadas.append(a->objectName());
         }
-        if (!b->mpopVideoInfo->isEnabled())
-            desabilitadas.append(b->mpopVideoInfo->objectName());
-        QTest::mouseClick(b->btnVideo, Qt::LeftButton);
-        lugarMenu = b->popmenuVideo->isVisible() ? b->popmenuVideo->pos() : QPoint(-1, -1);
-        esperado = b->btnVideo->mapToGlobal(QPoint(0, b->btnVideo->height()));
-        b->popmenuVideo->hide();
-        const int r = b->cmbListagemBiblioteca->findText(u"Música"_s);
-        b->cmbListagemBiblioteca->setCurrentIndex(r);
-        emit b->cmbListagemBiblioteca->activated(r);
-        clicarLinha(b->gridCategorias, 0);
+        if (!controle<QAction>(b, "mpopVideoInfo")->isEnabled())
+            desabilitadas.append(controle<QAction>(b, "mpopVideoInfo")->objectName());
+        clicar(b, "btnVideo");
+        lugarMenu = popmenuVideo->isVisible() ? popmenuVideo->pos() : QPoint(-1, -1);
+        esperado = controle<QToolButton>(b, "btnVideo")
+                       ->mapToGlobal(QPoint(0, controle<QToolButton>(b, "btnVideo")->height()));
+        popmenuVideo->hide();
+        auto* cmbListagemBiblioteca = controle<QComboBox>(b, "cmbListagemBiblioteca");
+        const int r = cmbListagemBiblioteca->findText(u"Música"_s);
+        cmbListagemBiblioteca->setCurrentIndex(r);
+        emit cmbListagemBiblioteca->activated(r);
+        clicarLinha(controle<QTableWidget>(b, "gridCategorias"), 0);
         // Date descending: Normal (2014-01-01) comes after Longo (2014-05-01).
-        clicarLinha(b->gridVideos, 1, true);
+        clicarLinha(controle<QTableWidget>(b, "gridVideos"), 1, true);
         fechou = !b->isVisible();
         if (!fechou)
             b->reject();
     });
-    principal->mpopBiblioteca->trigger();
+    acionar("mpopBiblioteca");
     const bool sobrepostaDepois = principal->windowFlags() & Qt::WindowStaysOnTopHint;
-    principal->opcaoSobrepor->setChecked(false);
+    controle<ChaveLiga>("opcaoSobrepor")->setChecked(false);
     QVERIFY(sobrepostaDepois);
 
     QVERIFY(normalDurante);
@@ -993,10 +1018,10 @@ void TesteBiblioteca::playPeloMenu() {
     QVERIFY2(desabilitadas.isEmpty(), qPrintable(desabilitadas.join(u',')));
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);
-    QCOMPARE(principal->txtVideo->text(), enderecoAssistir(idNormal()));
-    QCOMPARE(principal->codigo_categoria_universal, QString::number(rock));
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));
+    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
     QCOMPARE(VideoAtual.id, idNormal());
-    QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idNormal()));
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idNormal()));
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -1023,12 +1048,13 @@ void TesteBiblioteca::marcaCanal() {
     dialogo.show();
     dialogo.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialogo));
-    dialogo.txtNomeBiblioteca->setText(inicial);
-    dialogo.txtNomeBiblioteca->setCursorPosition(cursor);
-    QTest::keyClicks(dialogo.txtNomeBiblioteca, digitado);
-    QCOMPARE(dialogo.txtNomeBiblioteca->text(), esperado);
+    auto* txtNomeBiblioteca = controle<QLineEdit>(&dialogo, "txtNomeBiblioteca");
+    txtNomeBiblioteca->setText(inicial);
+    txtNomeBiblioteca->setCursorPosition(cursor);
+    QTest::keyClicks(txtNomeBiblioteca, digitado);
+    QCOMPARE(txtNomeBiblioteca->text(), esperado);
     // Enter confirms the name.
-    QTest::keyClick(dialogo.txtNomeBiblioteca, Qt::Key_Return);
+    QTest::keyClick(txtNomeBiblioteca, Qt::Key_Return);
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QVERIFY(!dialogo.isVisible());
 }
@@ -1055,9 +1081,9 @@ void TesteBiblioteca::janelaAguarde() {
     QPointer<TformAguarde> espera = formAguarde();
     QVERIFY(espera && espera->isVisible());
     QCOMPARE(espera->windowTitle(), t().texto(97));
-    QCOMPARE(espera->labelInfo->text(), u"Primeira"_s);
+    QCOMPARE(controle<QLabel>(espera, "labelInfo")->text(), u"Primeira"_s);
     QCOMPARE(espera->size(), QSize(277, 96));
-    QCOMPARE(espera->animacaoEspera->size(), QSize(220, 20));
+    QCOMPARE(controle<IndicadorEspera>(espera, "animacaoEspera")->size(), QSize(220, 20));
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(espera->frameGeometry().center().x() - tela.center().x()) <= 1);
     QVERIFY(qAbs(espera->frameGeometry().center().y() - tela.center().y()) <= 1);
@@ -1069,18 +1095,19 @@ void TesteBiblioteca::janelaAguarde() {
     mostrarAguarde(u"Segunda"_s, true);
     QCOMPARE(formAguarde(), espera.data());
     mensagemAguarde(u"Terceira"_s);
-    QCOMPARE(espera->labelInfo->text(), u"Terceira"_s);
+    QCOMPARE(controle<QLabel>(espera, "labelInfo")->text(), u"Terceira"_s);
     guardarImagem(espera, u"aguarde"_s);
 
     // Blocking work runs on a worker thread while the bar keeps moving here.
-    int antes = espera->animacaoEspera->passos();
+    int antes = controle<IndicadorEspera>(espera, "animacaoEspera")->passos();
     const QThread* onde = aguardarResultado([] {
         QThread::msleep(400);
         return QThread::currentThread();
     });
     QVERIFY(onde != QThread::currentThread());
-    QVERIFY2(espera->animacaoEspera->passos() - antes >= 4,
-             qPrintable(QString::number(espera->animacaoEspera->passos() - antes)));
+    QVERIFY2(
+        controle<IndicadorEspera>(espera, "animacaoEspera")->passos() - antes >= 4,
+        qPrintable(QString::number(controle<IndicadorEspera>(espera, "animacaoEspera")->passos() - antes)));
     QVERIFY_THROWS_EXCEPTION(Erro, aguardarTrabalho([] { throw Erro(u"falhou"_s); }));
 
     // The user cannot close it.
