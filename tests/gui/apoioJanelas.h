@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -133,6 +134,20 @@ void acionar(const std::unique_ptr<J>& janela, QAnyStringView nome,
 // An action of the main window or of its menus.
 inline void acionar(QAnyStringView nome, const std::source_location& onde = std::source_location::current()) {
     acionar(janelaPrincipal(onde), nome, onde);
+}
+
+// Chooses item indice of the drop-down list named nome, as the user does: selected, then activated.
+inline void escolherItem(const QObject* janela, QAnyStringView nome, int indice,
+                         const std::source_location& onde = std::source_location::current()) {
+    auto* lista = controle<QComboBox>(janela, nome, onde);
+    lista->setCurrentIndex(indice);
+    emit lista->activated(indice);
+}
+
+template <typename J>
+void escolherItem(const std::unique_ptr<J>& janela, QAnyStringView nome, int indice,
+                  const std::source_location& onde = std::source_location::current()) {
+    escolherItem(janela.get(), nome, indice, onde);
 }
 
 // Clicks the button named nome with the mouse: a disabled one does nothing.

@@ -16,8 +16,9 @@ class TformSound;
 
 namespace mirvane::teste {
 
-inline ArquivoIni& configuracaoDe(const TformPrincipalYTB& principal) {
-    return *principal.arquivoConfig;
+// The settings; none when they could not be read at start. A test may put others in their place.
+inline std::unique_ptr<ArquivoIni>& configuracaoDe(TformPrincipalYTB& principal) {
+    return principal.arquivoConfig;
 }
 
 // The catalogue of the language in use, and that language's id ("EN", "PT").

@@ -7,7 +7,7 @@
 #include "frmBiblioteca.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -109,8 +109,8 @@ void TesteArquivoBiblioteca::criarBiblioteca() {
 
 void TesteArquivoBiblioteca::iniciar() {
     principal = std::make_unique<TformPrincipalYTB>();
-    if (principal->arquivoConfig)
-        usarServicoV2(*principal->arquivoConfig);
+    if (configuracaoDe(*principal))
+        usarServicoV2(*configuracaoDe(*principal));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
@@ -147,8 +147,8 @@ void TesteArquivoBiblioteca::arquivoInutilizavel() {
 
     iniciar();
     // Said once, in the user's language, with the place of the file.
-    const QString texto = principal->langIdioma.formatar(mensagem, {QDir::toNativeSeparators(arquivo)});
-    QVERIFY(!principal->langIdioma.texto(mensagem).isEmpty());
+    const QString texto = idiomaDe(*principal).formatar(mensagem, {QDir::toNativeSeparators(arquivo)});
+    QVERIFY(!idiomaDe(*principal).texto(mensagem).isEmpty());
     QCOMPARE(gravador.textos(), QStringList{texto});
 
     // The library window and the saved start time need the file: refused with the same words, no window.
@@ -158,19 +158,19 @@ void TesteArquivoBiblioteca::arquivoInutilizavel() {
         abriu = true;
         static_cast<QDialog*>(w)->reject();
     });
-    principal->mpopBibliotecaClick();
+    acionar("mpopBiblioteca");
     QVERIFY(!abriu);
-    principal->mpopSalvarTempoClick();
+    acionar("mpopSalvarTempo");
     QCOMPARE(gravador.textos(), (QStringList{texto, texto}));
 
     // Playing does not need the library.
     gravador.limpar();
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     QVERIFY(v);
-    principal->txtVideo->setText(enderecoAssistir(v->id));
-    QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
+    clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
-    QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + v->id));
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + v->id));
     QCOMPARE(VideoAtual.id, v->id);
 
     principal.reset();
@@ -190,26 +190,27 @@ void TesteArquivoBiblioteca::somenteLeitura() {
     auto janela = std::make_unique<TformBiblioteca>(principal.get());
     janela->prepararAbertura();
     janela->show();
-    QCOMPARE(janela->cmbListagemBiblioteca->count(), 1);
-    QCOMPARE(janela->cmbListagemBiblioteca->currentText(), u"Música"_s);
+    auto* cmbListagemBiblioteca = controle<QComboBox>(janela, "cmbListagemBiblioteca");
+    QCOMPARE(cmbListagemBiblioteca->count(), 1);
+    QCOMPARE(cmbListagemBiblioteca->currentText(), u"Música"_s);
 
     gravador.respostas = {u"yes"_s};
-    janela->mpopBibliotecaRemoverClick();
-    QCOMPARE(gravador.textos().last(), principal->langIdioma.texto(77));
-    QCOMPARE(janela->cmbListagemBiblioteca->count(), 1);
-    QCOMPARE(janela->cmbListagemBiblioteca->currentText(), u"Música"_s);
-    QCOMPARE(janela->gridCategorias->rowCount(), 1);
+    acionar(janela, "mpopBibliotecaRemover");
+    QCOMPARE(gravador.textos().last(), idiomaDe(*principal).texto(77));
+    QCOMPARE(cmbListagemBiblioteca->count(), 1);
+    QCOMPARE(cmbListagemBiblioteca->currentText(), u"Música"_s);
+    QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 1);
 
     gravador.limpar();
     quandoModalAbrir([](QWidget* w) {
         auto* d = qobject_cast<TformAddEditaBiblioteca*>(w);
         if (d)
-            d->txtNomeBiblioteca->setText(u"Filmes"_s);
+            controle<QLineEdit>(d, "txtNomeBiblioteca")->setText(u"Filmes"_s);
         static_cast<QDialog*>(w)->accept();
     });
-    janela->mpopBibliotecaAdicionarClick();
-    QCOMPARE(gravador.textos(), QStringList{principal->langIdioma.texto(77)});
-    QCOMPARE(janela->cmbListagemBiblioteca->count(), 1);
+    acionar(janela, "mpopBibliotecaAdicionar");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*principal).texto(77)});
+    QCOMPARE(cmbListagemBiblioteca->count(), 1);
 
     janela.reset();
     principal.reset();

@@ -225,7 +225,7 @@ void TesteBiblioteca::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(configuracaoDe(*principal));
+    usarServicoV2(*configuracaoDe(*principal));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     QCOMPARE(idIdiomaDe(*principal), u"PT"_s);
@@ -1126,13 +1126,13 @@ void TesteBiblioteca::janelaAguarde() {
     // Without the flag the work runs right here, and nothing else runs meanwhile.
     mostrarAguarde(u"Quarta"_s, false);
     QVERIFY(!principal->isEnabled());
-    antes = formAguarde()->animacaoEspera->passos();
+    antes = controle<IndicadorEspera>(formAguarde(), "animacaoEspera")->passos();
     onde = aguardarResultado([] {
         QThread::msleep(200);
         return QThread::currentThread();
     });
     QCOMPARE(onde, QThread::currentThread());
-    QCOMPARE(formAguarde()->animacaoEspera->passos(), antes);
+    QCOMPARE(controle<IndicadorEspera>(formAguarde(), "animacaoEspera")->passos(), antes);
     fecharAguarde();
     QVERIFY(principal->isEnabled());
 }

@@ -11,7 +11,7 @@
 #include "ocupacao.h"
 #include "painelLed.h"
 #include "textoJson.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -126,37 +126,37 @@ void TesteCompacto::init() {
 }
 
 void TesteCompacto::cleanup() {
-    if (TformSound* s = principal->formSound())
-        s->botaoMaximizarClick();
+    if (TformSound* s = compactoDe(*principal))
+        controle<QToolButton>(s, "botaoMaximizar")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!principal->formSound());
+    QVERIFY(!compactoDe(*principal));
     QVERIFY(principal->isVisible());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(QThreadPool::globalInstance()->waitForDone(3000));
 }
 
 void TesteCompacto::tocar(const QString& id) {
-    principal->txtVideo->setText(enderecoAssistir(id));
-    QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
+    clicar("btnPlay");
     QCOMPARE(VideoAtual.id, id);
 }
 
 TformSound* TesteCompacto::entrarNoCompacto() {
     principal->activateWindow();
-    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
-    (void)QTest::qWaitFor([&] { return principal->formSound() && principal->formSound()->isVisible(); },
+    QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
+    (void)QTest::qWaitFor([&] { return compactoDe(*principal) && compactoDe(*principal)->isVisible(); },
                           10000);
-    return principal->formSound();
+    return compactoDe(*principal);
 }
 
 void TesteCompacto::semVideoTocado() {
     VideoAtual.redefinir();
     const QRect antes = principal->geometry();
-    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
-    principal->mpopCompacto->trigger();
-    QCOMPARE(gravador.textos(), QStringList(2, principal->langIdioma.texto(71)));
+    QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
+    acionar("mpopCompacto");
+    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*principal).texto(71)));
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
-    QVERIFY(!principal->formSound());
+    QVERIFY(!compactoDe(*principal));
     QVERIFY(principal->isVisible());
     QCOMPARE(principal->geometry(), antes);
     QVERIFY(servidor.requisicoes().isEmpty());
@@ -173,8 +173,9 @@ void TesteCompacto::idaEVolta() {
     QFETCH(bool, comResultados);
     QFETCH(bool, sobreposta);
     tocar(idAcentos());
-    TformPesquisa* resultados = principal->formPesquisa();
-    principal->opcaoSobrepor->setChecked(sobreposta);
+    TformPesquisa* resultados = resultadosDe(*principal);
+    auto* opcaoSobrepor = controle<ChaveLiga>("opcaoSobrepor");
+    opcaoSobrepor->setChecked(sobreposta);
     principal->move(300, 200);
     if (comResultados)
         resultados->AparecerFormulario();
@@ -214,22 +215,22 @@ void TesteCompacto::idaEVolta() {
     QVERIFY(qAbs(s->frameGeometry().center().y() - tela.center().y()) <= 1);
 
     // Picture with its proportions, animation, hint, and the title scrolling a step every 50 ms.
-    const QPixmap miniatura = s->imagemVideo->pixmap();
+    const QPixmap miniatura = controle<QLabel>(s, "imagemVideo")->pixmap();
     QCOMPARE(miniatura.size(), QSize(178, 100));
     const QImage reduzida = QPixmap::fromImage(esperada)
                                 .scaled(178, 108, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                                 .toImage();
     QCOMPARE(miniatura.toImage().convertToFormat(QImage::Format_RGB32),
              reduzida.convertToFormat(QImage::Format_RGB32));
-    QVERIFY(s->filmeGif->isValid());
-    QCOMPARE(s->filmeGif->state(), QMovie::Running);
-    QCOMPARE(s->botaoMaximizar->toolTip(), principal->langIdioma.texto(87));
-    QCOMPARE(s->ledTitulo->texto(), VideoAtual.titulo);
-    QCOMPARE(s->ledTitulo->intervalo(), 50);
-    const int passos = s->ledTitulo->passos();
+    QVERIFY(controle<QMovie>(s, "filmeGif")->isValid());
+    QCOMPARE(controle<QMovie>(s, "filmeGif")->state(), QMovie::Running);
+    QCOMPARE(controle<QToolButton>(s, "botaoMaximizar")->toolTip(), idiomaDe(*principal).texto(87));
+    auto* ledTitulo = controle<PainelLed>(s, "ledTitulo");
+    QCOMPARE(ledTitulo->texto(), VideoAtual.titulo);
+    QCOMPARE(ledTitulo->intervalo(), 50);
+    const int passos = ledTitulo->passos();
     QTest::qWait(400);
-    QVERIFY2(s->ledTitulo->passos() - passos >= 3,
-             qPrintable(QString::number(s->ledTitulo->passos() - passos)));
+    QVERIFY2(ledTitulo->passos() - passos >= 3, qPrintable(QString::number(ledTitulo->passos() - passos)));
     if (comResultados) {
         guardarImagem(s, u"compacto"_s);
         // And once the title has come well into the display.
@@ -246,7 +247,7 @@ void TesteCompacto::idaEVolta() {
     QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(45, 30));
     QCOMPARE(s->pos(), lugar + QPoint(30, 20));
 
-    QTest::mouseClick(s->botaoMaximizar, Qt::LeftButton);
+    clicar(s, "botaoMaximizar");
     QVERIFY(principal->isVisible());
     QCOMPARE(principal->geometry(), geometria);
     QCOMPARE(resultados->isVisible(), comResultados);
@@ -256,13 +257,13 @@ void TesteCompacto::idaEVolta() {
     QVERIFY(outra.isVisible());
     QCOMPARE(outra.geometry(), geometriaOutra);
     QCOMPARE(principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint), sobreposta);
-    QCOMPARE(principal->opcaoSobrepor->isChecked(), sobreposta);
+    QCOMPARE(opcaoSobrepor->isChecked(), sobreposta);
     QVERIFY(!s->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!s);
     QVERIFY(gravador.pedidos.isEmpty());
     resultados->hide();
-    principal->opcaoSobrepor->setChecked(false);
+    opcaoSobrepor->setChecked(false);
 }
 
 void TesteCompacto::miniaturaFalha_data() {
@@ -282,26 +283,25 @@ void TesteCompacto::miniaturaFalha() {
     // The error comes once the compact window is up.
     bool compactoVisivel = false;
     dialogos::definirRespondedor([&](const dialogos::Pedido& p) {
-        compactoVisivel = principal->formSound() && principal->formSound()->isVisible();
+        compactoVisivel = compactoDe(*principal) && compactoDe(*principal)->isVisible();
         gravador.pedidos.append(p);
         return QString();
     });
     TformSound* s = entrarNoCompacto();
     gravador.instalar();
     QVERIFY(s);
-    QVERIFY(s->imagemVideo->pixmap().isNull());
+    QVERIFY(controle<QLabel>(s, "imagemVideo")->pixmap().isNull());
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     // What failed in the user's language, then how.
     const QString texto = gravador.pedidos.constFirst().texto;
-    QVERIFY2(texto.startsWith(principal->langIdioma.texto(200).section(u"%s"_s, 0, 0)) &&
-                 texto.contains(erro),
+    QVERIFY2(texto.startsWith(idiomaDe(*principal).texto(200).section(u"%s"_s, 0, 0)) && texto.contains(erro),
              qPrintable(texto));
     // The box belongs to the compact window, so that the window on top does not hide it.
     QCOMPARE(gravador.pedidos.constFirst().pai, s);
     QVERIFY(compactoVisivel);
     QVERIFY(!principal->isVisible());
-    QCOMPARE(s->ledTitulo->texto(), VideoAtual.titulo);
+    QCOMPARE(controle<PainelLed>(s, "ledTitulo")->texto(), VideoAtual.titulo);
     if (id == idSemMiniatura())
         guardarImagem(s, u"compacto_sem_miniatura"_s);
 }
@@ -309,18 +309,18 @@ void TesteCompacto::miniaturaFalha() {
 void TesteCompacto::ocupadoAteAparecer() {
     tocar(idMiniaturaTravada());
     principal->activateWindow();
-    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+    QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
     // While the picture is awaited the main window stays and takes input, but starts no other
     // waiting command, a second compact mode included.
     QVERIFY(programaOcupado());
     QVERIFY(principal->isVisible());
     QVERIFY(QGuiApplication::overrideCursor());
-    QVERIFY(!principal->mpopCompacto->isEnabled());
-    QVERIFY(!principal->btnPlay->isEnabled());
-    const TformSound* pendente = principal->formSound();
+    QVERIFY(!controle<QAction>("mpopCompacto")->isEnabled());
+    QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
+    const TformSound* pendente = compactoDe(*principal);
     QVERIFY(pendente && !pendente->isVisible());
-    QTest::keyClick(principal->txtVideo, Qt::Key_F3);
-    QCOMPARE(principal->formSound(), pendente);
+    QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
+    QCOMPARE(compactoDe(*principal), pendente);
     // The picture never comes: after the time-out the window shows without it, and the state is free.
     QTRY_VERIFY_WITH_TIMEOUT(pendente->isVisible(), 5000);
     QVERIFY(!programaOcupado());
@@ -338,9 +338,9 @@ void TesteCompacto::tocaEnquantoEscondida() {
     servidor.definirConteudo(u"/media/pagina.html"_s, "text/html; charset=UTF-8",
                              "<!DOCTYPE html><html><body style=\"background:#000\">"
                              "<audio id=\"a\" src=\"/media/tom.wav\" autoplay></audio></body></html>");
-    QWebEngineView* visao = principal->webNavega->visao();
+    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
     QVERIFY(visao);
-    principal->webNavega->navegar(QUrl(servidor.base() + u"/media/pagina.html"_s));
+    controle<Navegador>("webNavega")->navegar(QUrl(servidor.base() + u"/media/pagina.html"_s));
     const QString posicao = u"document.getElementById('a') ? document.getElementById('a').currentTime : -1"_s;
     const bool tocando = QTest::qWaitFor([&] { return avaliar(visao, posicao).toDouble() > 0.5; }, 20000);
     QVERIFY2(tocando,
@@ -358,13 +358,13 @@ void TesteCompacto::tocaEnquantoEscondida() {
     const double escondida = avaliar(visao, posicao).toDouble();
     QVERIFY2(escondida > aoEntrar + 1.0, qPrintable(u"%1 -> %2"_s.arg(aoEntrar).arg(escondida)));
 
-    QTest::mouseClick(s->botaoMaximizar, Qt::LeftButton);
+    clicar(s, "botaoMaximizar");
     QVERIFY(principal->isVisible());
     QTest::qWait(300);
     const double deVolta = avaliar(visao, posicao).toDouble();
     QVERIFY2(deVolta > escondida, qPrintable(u"%1 -> %2"_s.arg(escondida).arg(deVolta)));
     QCOMPARE(avaliar(visao, u"document.getElementById('a').paused"_s).toBool(), false);
-    QCOMPARE(principal->webNavega->visao(), visao); // the same player, not a new one
+    QCOMPARE(controle<Navegador>("webNavega")->visao(), visao); // the same player, not a new one
 }
 
 MIRVANE_TESTE_GUI(TesteCompacto, "en_US.UTF-8")

@@ -12,7 +12,7 @@
 #include "ocupacao.h"
 #include "servicoYouTube.h"
 #include "textoJson.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 #include "youtube/servico.h"
 #include "youtubeWebFake.h"
 
@@ -88,8 +88,8 @@ private slots:
     void ocupado();
 
 private:
-    QSqlDatabase bd() const { return principal->absBasePrincipal; }
-    const Catalogo& t() const { return principal->langIdioma; }
+    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
+    const Catalogo& t() const { return idiomaDe(*principal); }
     int linhaDe(const QString& id) const;
     // Selects the video and starts the command; the window shows once the picture has come.
     void pedirDetalhes(const QString& id);
@@ -122,7 +122,7 @@ void TesteDetalhes::cleanupTestCase() {
 
 void TesteDetalhes::init() {
     // The figures of the 2015 feeds, unless a test chooses today's service.
-    usarServicoV2(*principal->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*principal));
     for (const QString& nome : listarBibliotecas(bd()))
         removerBiblioteca(
             bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
@@ -148,10 +148,10 @@ void TesteDetalhes::init() {
     janela->prepararAbertura();
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    janela->cmbListagemBiblioteca->setCurrentIndex(0);
-    emit janela->cmbListagemBiblioteca->activated(0);
-    janela->gridCategorias->selectRow(0);
-    QCOMPARE(janela->gridVideos->rowCount(), int(videosDaCategoria.size()));
+    controle<QComboBox>(janela, "cmbListagemBiblioteca")->setCurrentIndex(0);
+    emit controle<QComboBox>(janela, "cmbListagemBiblioteca")->activated(0);
+    controle<QTableWidget>(janela, "gridCategorias")->selectRow(0);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), int(videosDaCategoria.size()));
 }
 
 void TesteDetalhes::cleanup() {
@@ -165,15 +165,15 @@ void TesteDetalhes::cleanup() {
 }
 
 int TesteDetalhes::linhaDe(const QString& id) const {
-    for (int r = 0; r < janela->gridVideos->rowCount(); ++r)
-        if (janela->gridVideos->item(r, TformBiblioteca::colVideoID)->text() == id)
+    for (int r = 0; r < controle<QTableWidget>(janela, "gridVideos")->rowCount(); ++r)
+        if (controle<QTableWidget>(janela, "gridVideos")->item(r, TformBiblioteca::colVideoID)->text() == id)
             return r;
     return -1;
 }
 
 void TesteDetalhes::pedirDetalhes(const QString& id) {
-    janela->gridVideos->selectRow(linhaDe(id));
-    janela->mpopVideoInfo->trigger();
+    controle<QTableWidget>(janela, "gridVideos")->selectRow(linhaDe(id));
+    acionar(janela, "mpopVideoInfo");
 }
 
 TformInfoVideo* TesteDetalhes::esperarJanela() {
@@ -227,35 +227,38 @@ void TesteDetalhes::figuras() {
         return u"<b>"_s + palavra + u":</b> "_s + valor;
     };
     QCOMPARE(d->windowTitle(), t().texto(48));
-    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), visualizacoes));
-    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), gostei));
-    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), naoGostei));
-    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), tempo));
-    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
-    QCOMPARE(d->labelPublicado->text(), linha(t().texto(56), dataEnvioLocal(v->publicado)));
-    QCOMPARE(d->labelTituloInfo->text(), t().texto(25));
-    QCOMPARE(d->labelDescricao->text(), t().texto(57));
-    QCOMPARE(d->btnOK->text(), t().texto(54));
-    QCOMPARE(d->btnCancelar->text(), t().texto(55));
+    QCOMPARE(controle<QLabel>(d, "labelVisualizacao")->text(), linha(t().texto(5), visualizacoes));
+    QCOMPARE(controle<QLabel>(d, "labelGostei")->text(), linha(t().texto(52), gostei));
+    QCOMPARE(controle<QLabel>(d, "labelNaoGostei")->text(), linha(t().texto(53), naoGostei));
+    QCOMPARE(controle<QLabel>(d, "labelTempo")->text(), linha(t().texto(28), tempo));
+    QCOMPARE(controle<QLabel>(d, "labelCanal")->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QCOMPARE(controle<QLabel>(d, "labelPublicado")->text(),
+             linha(t().texto(56), dataEnvioLocal(v->publicado)));
+    QCOMPARE(controle<QLabel>(d, "labelTituloInfo")->text(), t().texto(25));
+    QCOMPARE(controle<QLabel>(d, "labelDescricao")->text(), t().texto(57));
+    QCOMPARE(controle<QPushButton>(d, "btnOK")->text(), t().texto(54));
+    QCOMPARE(controle<QPushButton>(d, "btnCancelar")->text(), t().texto(55));
     // The library's own title and description, not the live ones.
-    QCOMPARE(d->labelTitulo->text(), tituloGuardado(id));
-    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
-    for (QLabel* r : {d->labelTitulo, d->labelCanal, d->labelPublicado, d->labelTempo})
+    QCOMPARE(controle<QLabel>(d, "labelTitulo")->text(), tituloGuardado(id));
+    QCOMPARE(controle<QLineEdit>(d, "txtTitulo")->text(), tituloGuardado(id));
+    for (QLabel* r : {controle<QLabel>(d, "labelTitulo"), controle<QLabel>(d, "labelCanal"),
+                      controle<QLabel>(d, "labelPublicado"), controle<QLabel>(d, "labelTempo")})
         QVERIFY2(r->toolTip().isEmpty(), qPrintable(r->objectName()));
-    QCOMPARE(d->txtDescricao->toPlainText(), u"Descrição guardada de "_s + id);
-    QCOMPARE(comoRgb(d->imgVideo->pixmap().toImage()), comoRgb(esperada));
+    QCOMPARE(controle<QPlainTextEdit>(d, "txtDescricao")->toPlainText(), u"Descrição guardada de "_s + id);
+    QCOMPARE(comoRgb(controle<QLabel>(d, "imgVideo")->pixmap().toImage()), comoRgb(esperada));
     QStringList caminhos;
     for (const Requisicao& r : servidor.requisicoes())
         caminhos.append(r.caminho);
     QCOMPARE(caminhos, (QStringList{u"/api/feeds/api/videos/"_s + id, caminhoMiniatura(id)}));
     // Every count shows whole.
-    for (QLabel* r : {d->labelVisualizacao, d->labelGostei, d->labelNaoGostei}) {
+    for (QLabel* r : {controle<QLabel>(d, "labelVisualizacao"), controle<QLabel>(d, "labelGostei"),
+                      controle<QLabel>(d, "labelNaoGostei")}) {
         QVERIFY2(r->width() >= r->sizeHint().width(), qPrintable(r->text()));
         QVERIFY(r->geometry().right() < d->width() - 8 && r->x() >= 16);
     }
     if (id == idNormal() || id == idBilhoes())
         guardarImagem(d, u"detalhes_"_s + id);
-    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    clicar(d, "btnCancelar");
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -279,17 +282,20 @@ void TesteDetalhes::textosLongos() {
                              .height() <= r->height()
                    : documento.idealWidth() <= r->width();
     };
-    QVERIFY2(cabe(janelaDireta.labelTitulo), qPrintable(janelaDireta.labelTitulo->text()));
-    QVERIFY(janelaDireta.labelTitulo->text().startsWith(u"Um título comprido"_s));
-    QVERIFY(janelaDireta.labelTitulo->text().endsWith(u'…'));
-    QCOMPARE(janelaDireta.labelTitulo->toolTip(), dicaTexto(titulo));
-    QCOMPARE(janelaDireta.txtTitulo->text(), titulo);
-    QVERIFY2(cabe(janelaDireta.labelCanal), qPrintable(janelaDireta.labelCanal->text()));
-    QVERIFY(janelaDireta.labelCanal->text().startsWith(u"<b>"_s + t().texto(27) + u":</b> Orquestra"_s));
-    QVERIFY(janelaDireta.labelCanal->text().endsWith(u'…'));
-    QCOMPARE(janelaDireta.labelCanal->toolTip(), dicaTexto(canal));
-    QCOMPARE(janelaDireta.labelTempo->text(), u"<b>"_s + t().texto(28) + u":</b> 01:00:00"_s);
-    QVERIFY(janelaDireta.labelTempo->toolTip().isEmpty());
+    auto* labelTitulo = controle<QLabel>(&janelaDireta, "labelTitulo");
+    QVERIFY2(cabe(labelTitulo), qPrintable(labelTitulo->text()));
+    QVERIFY(labelTitulo->text().startsWith(u"Um título comprido"_s));
+    QVERIFY(labelTitulo->text().endsWith(u'…'));
+    QCOMPARE(labelTitulo->toolTip(), dicaTexto(titulo));
+    QCOMPARE(controle<QLineEdit>(&janelaDireta, "txtTitulo")->text(), titulo);
+    auto* labelCanal = controle<QLabel>(&janelaDireta, "labelCanal");
+    QVERIFY2(cabe(labelCanal), qPrintable(labelCanal->text()));
+    QVERIFY(labelCanal->text().startsWith(u"<b>"_s + t().texto(27) + u":</b> Orquestra"_s));
+    QVERIFY(labelCanal->text().endsWith(u'…'));
+    QCOMPARE(labelCanal->toolTip(), dicaTexto(canal));
+    QCOMPARE(controle<QLabel>(&janelaDireta, "labelTempo")->text(),
+             u"<b>"_s + t().texto(28) + u":</b> 01:00:00"_s);
+    QVERIFY(controle<QLabel>(&janelaDireta, "labelTempo")->toolTip().isEmpty());
     guardarImagem(&janelaDireta, u"detalhes_textos_longos"_s);
 }
 
@@ -323,15 +329,16 @@ void TesteDetalhes::gravar() {
     TformInfoVideo* d = esperarJanela();
     QVERIFY(d);
     if (!titulo.isNull())
-        d->txtTitulo->setText(titulo);
+        controle<QLineEdit>(d, "txtTitulo")->setText(titulo);
     if (!descricao.isNull())
-        d->txtDescricao->setPlainText(descricao);
+        controle<QPlainTextEdit>(d, "txtDescricao")->setPlainText(descricao);
     // The selection moves meanwhile; the remembered row comes back either way.
-    janela->gridVideos->clearSelection();
+    auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
+    gridVideos->clearSelection();
     if (acao == u"ok"_s)
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        clicar(d, "btnOK");
     else if (acao == u"cancelar"_s)
-        QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+        clicar(d, "btnCancelar");
     else
         d->close();
     QTRY_VERIFY(janelasAbertas().isEmpty());
@@ -339,9 +346,9 @@ void TesteDetalhes::gravar() {
     const QString tituloEsperado = grava && !titulo.isNull() ? titulo : tituloGuardado(id);
     const QString descricaoEsperada = grava && !descricao.isNull() ? descricao : guardada;
     QCOMPARE(lerTituloDescricao(bd(), id, categoria), std::make_pair(tituloEsperado, descricaoEsperada));
-    QCOMPARE(janela->gridVideos->item(linha, TformBiblioteca::colVideoTitulo)->text(), tituloEsperado);
+    QCOMPARE(gridVideos->item(linha, TformBiblioteca::colVideoTitulo)->text(), tituloEsperado);
     QCOMPARE(janela->linhaVideo(), linha);
-    QCOMPARE(janela->focusWidget(), janela->gridVideos);
+    QCOMPARE(janela->focusWidget(), gridVideos);
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -359,12 +366,12 @@ void TesteDetalhes::falhasDaMiniatura() {
     TformInfoVideo* d = esperarJanela();
     QVERIFY(d);
     // The window opens all the same, without a picture, and the error waits until it has closed.
-    QVERIFY(d->imgVideo->pixmap().isNull());
-    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
+    QVERIFY(controle<QLabel>(d, "imgVideo")->pixmap().isNull());
+    QCOMPARE(controle<QLineEdit>(d, "txtTitulo")->text(), tituloGuardado(id));
     QVERIFY(gravador.pedidos.isEmpty());
     if (id == idSemMiniatura())
         guardarImagem(d, u"detalhes_sem_miniatura"_s);
-    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    clicar(d, "btnCancelar");
     QTRY_COMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
@@ -387,28 +394,32 @@ void TesteDetalhes::pedidosSobrepostos() {
     pedirDetalhes(rapido);
     QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 1, 5000);
     TformInfoVideo* primeira = janelasAbertas().constFirst();
-    QCOMPARE(primeira->txtTitulo->text(), tituloGuardado(rapido));
+    QCOMPARE(controle<QLineEdit>(primeira, "txtTitulo")->text(), tituloGuardado(rapido));
     QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 2, 5000);
     TformInfoVideo* segunda = janelasAbertas().constFirst() == primeira ? janelasAbertas().constLast()
                                                                         : janelasAbertas().constFirst();
-    QCOMPARE(segunda->txtTitulo->text(), tituloGuardado(lento));
-    QVERIFY(primeira->labelTempo->text().endsWith(u"01:02:05"_s));
-    QVERIFY(segunda->labelTempo->text().endsWith(u" 03:35"_s));
-    QCOMPARE(comoRgb(primeira->imgVideo->pixmap().toImage()), comoRgb(imagemRapida));
-    QCOMPARE(comoRgb(segunda->imgVideo->pixmap().toImage()), comoRgb(imagemLenta));
+    QCOMPARE(controle<QLineEdit>(segunda, "txtTitulo")->text(), tituloGuardado(lento));
+    QVERIFY(controle<QLabel>(primeira, "labelTempo")->text().endsWith(u"01:02:05"_s));
+    QVERIFY(controle<QLabel>(segunda, "labelTempo")->text().endsWith(u" 03:35"_s));
+    QCOMPARE(comoRgb(controle<QLabel>(primeira, "imgVideo")->pixmap().toImage()), comoRgb(imagemRapida));
+    QCOMPARE(comoRgb(controle<QLabel>(segunda, "imgVideo")->pixmap().toImage()), comoRgb(imagemLenta));
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // Each stores into its own video.
-    segunda->txtTitulo->setText(u"Novo lento"_s);
-    QTest::mouseClick(segunda->btnOK, Qt::LeftButton);
-    primeira->txtTitulo->setText(u"Novo rápido"_s);
-    QTest::mouseClick(primeira->btnOK, Qt::LeftButton);
+    controle<QLineEdit>(segunda, "txtTitulo")->setText(u"Novo lento"_s);
+    clicar(segunda, "btnOK");
+    controle<QLineEdit>(primeira, "txtTitulo")->setText(u"Novo rápido"_s);
+    clicar(primeira, "btnOK");
     QTRY_VERIFY(janelasAbertas().isEmpty());
     QCOMPARE(lerTituloDescricao(bd(), lento, categoria).first, u"Novo lento"_s);
     QCOMPARE(lerTituloDescricao(bd(), rapido, categoria).first, u"Novo rápido"_s);
-    QCOMPARE(janela->gridVideos->item(linhaDe(lento), TformBiblioteca::colVideoTitulo)->text(),
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")
+                 ->item(linhaDe(lento), TformBiblioteca::colVideoTitulo)
+                 ->text(),
              u"Novo lento"_s);
-    QCOMPARE(janela->gridVideos->item(linhaDe(rapido), TformBiblioteca::colVideoTitulo)->text(),
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")
+                 ->item(linhaDe(rapido), TformBiblioteca::colVideoTitulo)
+                 ->text(),
              u"Novo rápido"_s);
 }
 
@@ -462,7 +473,7 @@ void TesteDetalhes::servicoDeHoje() {
     QFETCH(QString, chave);
     QFETCH(QString, consulta);
     QFETCH(int, recusa);
-    QVERIFY(gravarAcessoYouTube(*principal->arquivoConfig, Servico::v3, chave));
+    QVERIFY(gravarAcessoYouTube(*configuracaoDe(*principal), Servico::v3, chave));
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     pedirDetalhes(idNormal());
     QVERIFY(!servidor.requisicoes().isEmpty());
@@ -486,16 +497,18 @@ void TesteDetalhes::servicoDeHoje() {
     };
     // Dislikes are no longer published; without a key oEmbed gives the channel and nothing to count.
     const bool comChave = !chave.isEmpty();
-    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), u"X"_s));
-    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), comChave ? u"4.321"_s : u"X"_s));
-    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), comChave ? u"1.234.567"_s : u"X"_s));
-    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), comChave ? u"03:35"_s : u"X"_s));
-    QCOMPARE(d->labelPublicado->text(),
+    QCOMPARE(controle<QLabel>(d, "labelNaoGostei")->text(), linha(t().texto(53), u"X"_s));
+    QCOMPARE(controle<QLabel>(d, "labelGostei")->text(),
+             linha(t().texto(52), comChave ? u"4.321"_s : u"X"_s));
+    QCOMPARE(controle<QLabel>(d, "labelVisualizacao")->text(),
+             linha(t().texto(5), comChave ? u"1.234.567"_s : u"X"_s));
+    QCOMPARE(controle<QLabel>(d, "labelTempo")->text(), linha(t().texto(28), comChave ? u"03:35"_s : u"X"_s));
+    QCOMPARE(controle<QLabel>(d, "labelPublicado")->text(),
              linha(t().texto(56), comChave ? dataEnvioLocal(v->publicado) : u"X"_s));
-    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
-    QVERIFY(!d->imgVideo->pixmap().isNull());
-    QCOMPARE(d->txtTitulo->text(), tituloGuardado(idNormal()));
-    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    QCOMPARE(controle<QLabel>(d, "labelCanal")->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QVERIFY(!controle<QLabel>(d, "imgVideo")->pixmap().isNull());
+    QCOMPARE(controle<QLineEdit>(d, "txtTitulo")->text(), tituloGuardado(idNormal()));
+    clicar(d, "btnCancelar");
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -532,7 +545,7 @@ void TesteDetalhes::semChave() {
     EscolhaServico escolha;
     escolha.servico = servico;
     escolha.instancia = instanciaInvidious(servidor.base());
-    QVERIFY(gravarEscolhaServico(*principal->arquivoConfig, escolha));
+    QVERIFY(gravarEscolhaServico(*configuracaoDe(*principal), escolha));
     const bool web = servico == u"web"_s;
     QStringList consultas = web ? QStringList{u"/youtubei/v1/player"_s, u"/youtubei/v1/next"_s}
                                 : QStringList{u"/invidious/api/v1/videos/"_s + id};
@@ -555,36 +568,37 @@ void TesteDetalhes::semChave() {
     const auto linha = [](const QString& palavra, const QString& valor) -> QString {
         return u"<b>"_s + palavra + u":</b> "_s + valor;
     };
-    QCOMPARE(d->labelVisualizacao->text(), linha(t().texto(5), visualizacoes));
-    QCOMPARE(d->labelGostei->text(), linha(t().texto(52), gostei));
-    QCOMPARE(d->labelNaoGostei->text(), linha(t().texto(53), u"X"_s));
-    QCOMPARE(d->labelTempo->text(), linha(t().texto(28), tempo));
-    QCOMPARE(d->labelPublicado->text(), linha(t().texto(56), dataEnvioLocal(v->publicado)));
-    QCOMPARE(d->labelCanal->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
-    QCOMPARE(d->txtTitulo->text(), tituloGuardado(id));
-    QVERIFY(!d->imgVideo->pixmap().isNull());
+    QCOMPARE(controle<QLabel>(d, "labelVisualizacao")->text(), linha(t().texto(5), visualizacoes));
+    QCOMPARE(controle<QLabel>(d, "labelGostei")->text(), linha(t().texto(52), gostei));
+    QCOMPARE(controle<QLabel>(d, "labelNaoGostei")->text(), linha(t().texto(53), u"X"_s));
+    QCOMPARE(controle<QLabel>(d, "labelTempo")->text(), linha(t().texto(28), tempo));
+    QCOMPARE(controle<QLabel>(d, "labelPublicado")->text(),
+             linha(t().texto(56), dataEnvioLocal(v->publicado)));
+    QCOMPARE(controle<QLabel>(d, "labelCanal")->text(), linha(t().texto(27), v->autor.toHtmlEscaped()));
+    QCOMPARE(controle<QLineEdit>(d, "txtTitulo")->text(), tituloGuardado(id));
+    QVERIFY(!controle<QLabel>(d, "imgVideo")->pixmap().isNull());
     QStringList caminhos;
     for (const Requisicao& r : servidor.requisicoes())
         caminhos.append(r.caminho);
     QCOMPARE(caminhos, consultas << caminhoMiniatura(id));
-    QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    clicar(d, "btnCancelar");
     QVERIFY(gravador.pedidos.isEmpty());
 
     // The whole list the window is filled from: the live title, description and channel id too.
     const QStringList detalhes =
-        principal->servicoYouTube()->consultarDetalhes(*principal->gerenciadorHTTP, enderecoAssistir(id));
+        servicoYouTubeDe(*principal)->consultarDetalhes(clienteHttpDe(*principal), enderecoAssistir(id));
     QCOMPARE(detalhes,
              (QStringList{gostei, u"X"_s, v->titulo, QString::number(v->segundos), id, visualizacoes,
                           dataEnvioLocal(v->publicado), v->autor, v->descricao, v->canalId}));
 }
 
 void TesteDetalhes::recusas() {
-    janela->gridVideos->clearSelection();
-    janela->mpopVideoInfo->trigger();
-    janela->gridCategorias->clearSelection();
-    janela->mpopVideoInfo->trigger();
-    janela->cmbListagemBiblioteca->setCurrentIndex(-1);
-    janela->mpopVideoInfo->trigger();
+    controle<QTableWidget>(janela, "gridVideos")->clearSelection();
+    acionar(janela, "mpopVideoInfo");
+    controle<QTableWidget>(janela, "gridCategorias")->clearSelection();
+    acionar(janela, "mpopVideoInfo");
+    controle<QComboBox>(janela, "cmbListagemBiblioteca")->setCurrentIndex(-1);
+    acionar(janela, "mpopVideoInfo");
     QCOMPARE(gravador.textos(), (QStringList{t().texto(71), t().texto(70), t().texto(69)}));
     QTest::qWait(100);
     QVERIFY(janelasAbertas().isEmpty());

@@ -3,7 +3,7 @@
 #include "apoioGui.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -94,10 +94,10 @@ void TesteInicioDanificado::iniciarEVerificar() {
     janela = std::make_unique<TformPrincipalYTB>();
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QCOMPARE(janela->idIdioma, u"EN"_s);
-    QCOMPARE(janela->langIdioma.texto(1), u"Play"_s);
-    QCOMPARE(janela->mpopBiblioteca->text(), u"Library"_s);
-    QVERIFY(!janela->langIdioma.texto(163).isEmpty());
+    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
+    QCOMPARE(idiomaDe(*janela).texto(1), u"Play"_s);
+    QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), u"Library"_s);
+    QVERIFY(!idiomaDe(*janela).texto(163).isEmpty());
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -175,7 +175,7 @@ void TesteInicioDanificado::configuracaoSemIdioma() {
         gravar(idioma, dados);
     }
     iniciarEVerificar();
-    QCOMPARE(janela->btnPlay->text().isEmpty(), false);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text().isEmpty(), false);
     if (config == "<pasta>") {
         QVERIFY(QFileInfo(caminho).isDir());
         return;
@@ -218,8 +218,8 @@ void TesteInicioDanificado::bibliotecaDanificadaNoMeio() {
 
     janela = std::make_unique<TformPrincipalYTB>();
     QCOMPARE(gravador.textos(),
-             QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(arquivo)})});
-    QVERIFY(!janela->absBasePrincipal.isOpen());
+             QStringList{idiomaDe(*janela).formatar(220, {QDir::toNativeSeparators(arquivo)})});
+    QVERIFY(!bibliotecaDe(*janela).isOpen());
     janela.reset();
     QVERIFY(ler(arquivo) == bytes);
 }

@@ -6,7 +6,7 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -49,11 +49,11 @@ private slots:
     void entradasAntesDasMiniaturas();
 
 private:
-    QWebEngineView* visao() { return janela->formPesquisa()->webPesquisa(); }
+    QWebEngineView* visao() { return resultadosDe(*janela)->webPesquisa(); }
     void buscar(const QString& palavras) {
-        janela->txtVideo->setText(palavras);
+        controle<QLineEdit>("txtVideo")->setText(palavras);
         QCOMPARE(modoEntrada, u"SEARCH"_s);
-        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+        clicar("btnPlay");
     }
 
     ServidorYouTube servidor;
@@ -67,7 +67,7 @@ void TesteJanelaPesquisa::initTestCase() {
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*janela->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*janela));
     janela->show();
     janela->move(330, 20);
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
@@ -85,11 +85,11 @@ void TesteJanelaPesquisa::init() {
 }
 
 void TesteJanelaPesquisa::buscaMostraResultados() {
-    TformPesquisa* resultados = janela->formPesquisa();
+    TformPesquisa* resultados = resultadosDe(*janela);
     QVERIFY(!resultados->isVisible());
     buscar(u"Rock"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
     const Requisicao feed = servidor.requisicoes().constFirst();
@@ -122,11 +122,11 @@ void TesteJanelaPesquisa::cliqueEmResultadoToca() {
                            .section(u"v="_s, 1)
                            .left(11);
     QCOMPARE(id.size(), 11);
-    janela->codigo_categoria_universal = u"7"_s;
+    categoriaTocadaDe(*janela) = u"7"_s;
     rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + id, 15000));
-    QCOMPARE(janela->txtVideo->text(), enderecoAssistir(id));
-    QCOMPARE(janela->codigo_categoria_universal, u"0"_s);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(id));
+    QCOMPARE(categoriaTocadaDe(*janela), u"0"_s);
     QCOMPARE(VideoAtual.id, id);
     QVERIFY(gravador.pedidos.isEmpty());
     // The results page stays where it was.
@@ -153,11 +153,11 @@ void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
 }
 
 void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
-    janela->formPesquisa()->cmbDataEnvio->setCurrentIndex(1);
-    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(0);
+    controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(1);
+    controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(0);
     buscar(u"rock & roll #1 100%"_s);
-    janela->formPesquisa()->cmbDataEnvio->setCurrentIndex(0);
-    janela->formPesquisa()->cmbClassificacao->setCurrentIndex(2);
+    controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(0);
+    controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(2);
     // Thumbnails of the page before may still be coming in: the search is the feed's request.
     Requisicao feed;
     for (const Requisicao& r : servidor.requisicoes())
@@ -207,12 +207,12 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos"_s, f);
     buscar(u"rock"_s);
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     const int links =
         rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt();
     if (erro) {
-        QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+        QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
         QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
         QCOMPARE(visao()->url(), antes);
         QCOMPARE(links, linksAntes);
@@ -229,27 +229,27 @@ void TesteJanelaPesquisa::modeloAusenteFalha() {
     ArquivoIni config(pastaDados() + u"config.ini"_s);
     const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
     config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
-    janela->arquivoConfig->recarregar();
+    configuracaoDe(*janela)->recarregar();
     buscar(u"rock"_s);
     config.gravarTexto(u"options"_s, u"template"_s, modelo);
-    janela->arquivoConfig->recarregar();
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(128)});
+    configuracaoDe(*janela)->recarregar();
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
     QCOMPARE(visao()->url(), antes);
 }
 
 void TesteJanelaPesquisa::outrosLinksNavegam() {
     // A link without the play marker is followed by the results browser; nothing is played.
     const QString outro = servidor.base() + u"/youtube.com/watch?v="_s + idNormal();
-    const QString antes = janela->txtVideo->text();
+    const QString antes = controle<QLineEdit>("txtVideo")->text();
     rodarScript(visao(), u"var a=document.createElement('a');a.id='outro';a.href='%1';"
                          "document.body.appendChild(a);a.click();true"_s.arg(outro));
     QTRY_COMPARE_WITH_TIMEOUT(visao()->url().toString(), outro, 15000);
-    QCOMPARE(janela->txtVideo->text(), antes);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), antes);
 }
 
 void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
     buscar(u"rock"_s);
-    const QString texto = janela->txtVideo->text();
+    const QString texto = controle<QLineEdit>("txtVideo")->text();
     // While another command runs a click on a result only cancels the navigation.
     auto outro = ocupar(u"outro comando"_s);
     QVERIFY(outro);
@@ -257,7 +257,7 @@ void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
     rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
     QTest::qWait(300);
     outro.reset();
-    QCOMPARE(janela->txtVideo->text(), texto);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), texto);
     // The page's thumbnails may still be coming in; nothing else is asked for.
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY2(r.caminho.startsWith(u"/thumbs/"_s), qPrintable(r.caminho));
@@ -273,7 +273,7 @@ void TesteJanelaPesquisa::linkSemCerquilha() {
             link));
     QVERIFY(servidor.esperarRequisicao(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), 10000));
     QTRY_COMPARE(VideoAtual.id, idSemAvaliacao());
-    QCOMPARE(janela->txtVideo->text(), link);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), link);
 }
 
 void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
@@ -281,11 +281,11 @@ void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
     Falha f;
     f.travar = true;
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
-    janela->formPesquisa()->hide();
+    resultadosDe(*janela)->hide();
     buscar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
-    QVERIFY(janela->btnPlay->isEnabled());
-    QVERIFY(janela->formPesquisa()->isVisible());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
+    QVERIFY(resultadosDe(*janela)->isVisible());
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
                 .toString()
                 .contains(ServidorYouTube::video(idAcentos())->titulo));
@@ -305,7 +305,7 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
     definirTempoLimiteTransferencia(1500);
     QVERIFY2(decorrido < 30000, qPrintable(QString::number(decorrido)));
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
-    QVERIFY(janela->formPesquisa()->isVisible());
+    QVERIFY(resultadosDe(*janela)->isVisible());
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
                 .toString()
                 .contains(ServidorYouTube::video(idAcentos())->titulo));

@@ -7,7 +7,7 @@
 #include "mpris.h"
 #include "navegador.h"
 #include "sessaoPlayer.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -74,8 +74,8 @@ private slots:
 private:
     QDBusMessage chamar(const QString& interface, const QString& metodo, const QVariantList& argumentos = {});
     QVariant propriedade(const QString& interface, const QString& nome);
-    ControlePlayer* controle() const { return janela->sessaoPlayer()->controle(); }
-    QWebEngineView* visao() const { return janela->webNavega->visao(); }
+    ControlePlayer* controle() const { return sessaoDe(*janela)->controle(); }
+    QWebEngineView* visao() const { return teste::controle<Navegador>("webNavega")->visao(); }
 
     ServidorYouTube servidor;
     Gravador gravador;
@@ -102,8 +102,8 @@ void TesteMpris::initTestCase() {
     janela = std::make_unique<TformPrincipalYTB>();
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QVERIFY(janela->sessaoPlayer()->mpris());
-    nome = janela->sessaoPlayer()->mpris()->nomeServico();
+    QVERIFY(sessaoDe(*janela)->mpris());
+    nome = sessaoDe(*janela)->mpris()->nomeServico();
     QCOMPARE(nome, u"org.mpris.MediaPlayer2.mirvane.instance"_s +
                        QString::number(QCoreApplication::applicationPid()));
     cliente.unregisterService(u"org.mpris.MediaPlayer2.mirvane"_s);
@@ -156,8 +156,8 @@ void TesteMpris::nomeERaiz() {
 
 void TesteMpris::metadadosEEstado() {
     ouvinte.mudancas.clear();
-    janela->txtVideo->setText(enderecoAssistir(idLongo()));
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    teste::controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idLongo()));
+    clicar("btnPlay");
     QTRY_COMPARE_WITH_TIMEOUT(propriedade(player, u"PlaybackStatus"_s).toString(), u"Playing"_s, 20000);
     QTRY_VERIFY(ouvinte.ultimas().value(u"PlaybackStatus"_s).toString() == u"Playing"_s);
     QVERIFY(ouvinte.interfaces.contains(player));

@@ -6,7 +6,7 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,7 +64,7 @@ void TesteOcupado::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*principal->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*principal));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
@@ -79,15 +79,15 @@ void TesteOcupado::init() {
     servidor.limparFalhas();
     servidor.limparRequisicoes();
     VideoAtual.redefinir();
-    principal->limpaCampo = true;
-    principal->codigo_categoria_universal = u"0"_s;
+    limpaCampoDe(*principal) = true;
+    categoriaTocadaDe(*principal) = u"0"_s;
 }
 
 void TesteOcupado::cleanup() {
     QVERIFY(!programaOcupado());
     QVERIFY(!QGuiApplication::overrideCursor());
-    QVERIFY(principal->btnPlay->isEnabled());
-    QVERIFY(principal->mpopBiblioteca->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
+    QVERIFY(controle<QAction>("mpopBiblioteca")->isEnabled());
 }
 
 int TesteOcupado::pedidos(const QString& caminho, bool prefixo) const {
@@ -106,31 +106,32 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     Falha lenta;
     lenta.atrasoMs = 600;
     servidor.definirFalha(feedVideo + v->id, lenta);
-    principal->txtVideo->setText(enderecoAssistir(v->id));
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setText(enderecoAssistir(v->id));
     // The click that would clear the box is refused like a command, with the usual notice.
     QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
     bool limpou = true;
     QTimer::singleShot(200, principal.get(), [&] {
-        QTest::mouseClick(principal->txtVideo, Qt::LeftButton);
-        limpou = principal->txtVideo->text().isEmpty();
+        QTest::mouseClick(txtVideo, Qt::LeftButton);
+        limpou = txtVideo->text().isEmpty();
     });
-    QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
 
     QVERIFY(!limpou);
     QCOMPARE(recusas.count(), 1);
-    QCOMPARE(principal->txtVideo->text(), enderecoAssistir(v->id));
-    QCOMPARE(principal->btnPlay->text(), principal->langIdioma.texto(1));
+    QCOMPARE(txtVideo->text(), enderecoAssistir(v->id));
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*principal).texto(1));
     QVERIFY(gravador.pedidos.isEmpty());
     // The player and the strip both show the video the play started with.
-    QVERIFY2(principal->webNavega->endereco().toString().contains(u"/v/"_s + v->id),
-             qPrintable(principal->webNavega->endereco().toString()));
+    QVERIFY2(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + v->id),
+             qPrintable(controle<Navegador>("webNavega")->endereco().toString()));
     QCOMPARE(VideoAtual.id, v->id);
-    QVERIFY(principal->htmlInformacaoVideo->text().contains(v->autor));
-    QCOMPARE(principal->url_universal, enderecoAssistir(v->id));
+    QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(v->autor));
+    QCOMPARE(enderecoTocadoDe(*principal), enderecoAssistir(v->id));
 }
 
 void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
-    QSqlDatabase bd = principal->absBasePrincipal;
+    QSqlDatabase bd = bibliotecaDe(*principal);
     QVERIFY(inserirBiblioteca(bd, u"Espera"_s));
     const qint64 bib =
         buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Espera"_s);
@@ -151,12 +152,13 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
     biblioteca.prepararAbertura();
     biblioteca.show();
     QVERIFY(QTest::qWaitForWindowExposed(&biblioteca));
-    biblioteca.cmbListagemBiblioteca->setCurrentIndex(
-        biblioteca.cmbListagemBiblioteca->findText(u"Espera"_s));
-    emit biblioteca.cmbListagemBiblioteca->activated(biblioteca.cmbListagemBiblioteca->currentIndex());
-    clicarLinha(biblioteca.gridCategorias, 0);
-    QCOMPARE(biblioteca.gridVideos->rowCount(), 2);
-    QCOMPARE(biblioteca.gridVideos->item(0, TformBiblioteca::colVideoID)->text(), idNormal());
+    auto* cmbListagemBiblioteca = controle<QComboBox>(&biblioteca, "cmbListagemBiblioteca");
+    cmbListagemBiblioteca->setCurrentIndex(cmbListagemBiblioteca->findText(u"Espera"_s));
+    emit cmbListagemBiblioteca->activated(cmbListagemBiblioteca->currentIndex());
+    clicarLinha(controle<QTableWidget>(&biblioteca, "gridCategorias"), 0);
+    auto* gridVideos = controle<QTableWidget>(&biblioteca, "gridVideos");
+    QCOMPARE(gridVideos->rowCount(), 2);
+    QCOMPARE(gridVideos->item(0, TformBiblioteca::colVideoID)->text(), idNormal());
 
     Falha lenta;
     lenta.atrasoMs = 800;
@@ -165,21 +167,21 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
     bool abertaAposRecusa = false;
     QString caixaDurante;
     QTimer::singleShot(250, &biblioteca, [&] {
-        clicarLinha(biblioteca.gridVideos, 1);
-        QTest::mouseClick(biblioteca.btnPlay, Qt::LeftButton);
+        clicarLinha(gridVideos, 1);
+        clicar(&biblioteca, "btnPlay");
         abertaAposRecusa = biblioteca.isVisible();
-        caixaDurante = principal->txtVideo->text();
+        caixaDurante = controle<QLineEdit>("txtVideo")->text();
     });
-    clicarLinha(biblioteca.gridVideos, 0);
-    QTest::mouseClick(biblioteca.btnPlay, Qt::LeftButton);
+    clicarLinha(gridVideos, 0);
+    clicar(&biblioteca, "btnPlay");
 
     QCOMPARE(recusas.count(), 1);
     QVERIFY(abertaAposRecusa);
     QCOMPARE(caixaDurante, enderecoAssistir(idNormal()));
-    QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idNormal()));
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idNormal()));
     QCOMPARE(VideoAtual.id, idNormal());
     QCOMPARE(pedidos(feedVideo + idLongo(), false), 0);
-    QCOMPARE(principal->codigo_categoria_universal, QString::number(cat));
+    QCOMPARE(categoriaTocadaDe(*principal), QString::number(cat));
     QVERIFY(!biblioteca.isVisible()); // the play that ran closes the window, as always
     QVERIFY(gravador.pedidos.isEmpty());
 }
@@ -210,16 +212,16 @@ void TesteOcupado::comandoDuranteComando() {
 
     const auto comecarA = [&] {
         if (a == u"play"_s) {
-            principal->txtVideo->setText(enderecoAssistir(idA));
-            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+            controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idA));
+            clicar("btnPlay");
         } else if (a == u"busca"_s) {
-            principal->txtVideo->setText(u"rock"_s);
-            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+            controle<QLineEdit>("txtVideo")->setText(u"rock"_s);
+            clicar("btnPlay");
         } else if (a == u"link"_s) {
-            principal->formPesquisa()->webPesquisaBeforeNavigate2(
-                QUrl(enderecoAssistir(idA) + u"#navegador"_s));
+            resultadosDe(*principal)
+                ->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idA) + u"#navegador"_s));
         } else {
-            principal->mpopVerificarAtualizacoes->trigger();
+            acionar("mpopVerificarAtualizacoes");
         }
     };
     bool modalAbriu = false;
@@ -227,37 +229,37 @@ void TesteOcupado::comandoDuranteComando() {
     QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
     QTimer::singleShot(250, principal.get(), [&] {
         QVERIFY(programaOcupado());
-        QVERIFY(!principal->btnPlay->isEnabled());
+        QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
         quandoModalAbrir([&](QWidget* w) {
             modalAbriu = true;
             w->close();
         });
         if (b == u"botao"_s) {
-            principal->txtVideo->setText(enderecoAssistir(idB));
-            QTest::mouseClick(principal->btnPlay, Qt::LeftButton);
+            controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idB));
+            clicar("btnPlay");
         } else if (b == u"enter"_s) {
-            principal->txtVideo->setText(enderecoAssistir(idB));
-            QTest::keyClick(principal->txtVideo, Qt::Key_Return);
+            controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idB));
+            QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_Return);
         } else if (b == u"link"_s) {
-            principal->formPesquisa()->webPesquisaBeforeNavigate2(
-                QUrl(enderecoAssistir(idB) + u"#navegador"_s));
+            resultadosDe(*principal)
+                ->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idB) + u"#navegador"_s));
         } else if (b == u"biblioteca"_s) {
-            principal->mpopBiblioteca->trigger();
+            acionar("mpopBiblioteca");
         } else if (b == u"idiomas"_s) {
-            principal->mpopIdiomas->trigger();
+            acionar("mpopIdiomas");
         } else if (b == u"salvarTempo"_s) {
-            principal->mpopSalvarTempo->trigger();
+            acionar("mpopSalvarTempo");
         } else if (b == u"compacto"_s) {
-            QTest::keyClick(principal->txtVideo, Qt::Key_F3);
+            QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
         } else if (b == u"opcoes"_s) {
-            principal->mpopOpcao->trigger();
+            acionar("mpopOpcao");
         } else if (b == u"atualizacao"_s) {
-            principal->mpopVerificarAtualizacoes->trigger();
+            acionar("mpopVerificarAtualizacoes");
         } else if (b == u"caixa"_s) {
             // Clear-on-click is on (init): the click would empty the box.
-            caixaAntes = principal->txtVideo->text();
-            QTest::mouseClick(principal->txtVideo, Qt::LeftButton);
-            caixaDepois = principal->txtVideo->text();
+            caixaAntes = controle<QLineEdit>("txtVideo")->text();
+            QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
+            caixaDepois = controle<QLineEdit>("txtVideo")->text();
         }
         QTest::qWait(100);
     });
@@ -277,7 +279,7 @@ void TesteOcupado::comandoDuranteComando() {
     if (a == u"atualizacao"_s) {
         // The check's own answer is the one message of the run.
         QCOMPARE(gravador.pedidos.size(), 1);
-        QCOMPARE(gravador.pedidos.constFirst().texto, principal->langIdioma.texto(145));
+        QCOMPARE(gravador.pedidos.constFirst().texto, idiomaDe(*principal).texto(145));
         QCOMPARE(pedidos(documentoAtualizacao, false), 1);
         QCOMPARE(pedidos(feedVideo, true), 0);
         QCOMPARE(pedidos(feedBusca, false), 0);
@@ -287,11 +289,11 @@ void TesteOcupado::comandoDuranteComando() {
     }
     if (a == u"busca"_s) {
         QCOMPARE(pedidos(feedBusca, false), 1);
-        QVERIFY(principal->formPesquisa()->isVisible());
+        QVERIFY(resultadosDe(*principal)->isVisible());
     } else if (a != u"atualizacao"_s) {
         QCOMPARE(pedidos(feedVideo + idA, false), 1);
         QCOMPARE(VideoAtual.id, idA);
-        QVERIFY(principal->webNavega->endereco().toString().contains(u"/v/"_s + idA));
+        QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idA));
     }
     // The link click that was refused must not have been turned into a later play either.
     QTest::qWait(100);

@@ -8,7 +8,7 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,7 +134,7 @@ void TesteOpcoes::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*janela->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
@@ -172,15 +172,16 @@ Visto TesteOpcoes::abrirOpcoes(const std::function<void(TformOpcao*)>& mexer, bo
             w->close();
             return;
         }
-        for (int i = 0; i < dialogo->cmbTemplate->count(); ++i)
-            visto.itens.append(dialogo->cmbTemplate->itemText(i));
-        visto.selecionado = dialogo->cmbTemplate->currentIndex();
-        visto.limpar = dialogo->ckbLimpar->isChecked();
+        auto* cmbTemplate = controle<QComboBox>(dialogo, "cmbTemplate");
+        for (int i = 0; i < cmbTemplate->count(); ++i)
+            visto.itens.append(cmbTemplate->itemText(i));
+        visto.selecionado = cmbTemplate->currentIndex();
+        visto.limpar = controle<QCheckBox>(dialogo, "ckbLimpar")->isChecked();
         if (mexer)
             mexer(dialogo);
-        (confirmar ? dialogo->btnOK : dialogo->btnCancelar)->click();
+        controle<QPushButton>(dialogo, confirmar ? "btnOK" : "btnCancelar")->click();
     });
-    janela->mpopOpcao->trigger();
+    acionar("mpopOpcao");
     return visto;
 }
 
@@ -225,11 +226,11 @@ void TesteOpcoes::templates() {
     QFETCH(int, escolher);
     QFETCH(QString, gravado);
     definirTemplates(arquivos);
-    QVERIFY(janela->arquivoConfig->gravarTexto(u"options"_s, u"template"_s, guardado));
+    QVERIFY(configuracaoDe(*janela)->gravarTexto(u"options"_s, u"template"_s, guardado));
     const Visto visto = abrirOpcoes(
         [escolher](TformOpcao* d) {
             if (escolher >= 0)
-                d->cmbTemplate->setCurrentIndex(escolher);
+                controle<QComboBox>(d, "cmbTemplate")->setCurrentIndex(escolher);
         },
         true);
     QCOMPARE(visto.itens, itens);
@@ -244,12 +245,13 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     const QString modelos = QString::fromUtf8(qgetenv("MIRVANE_DADOS_FONTE")) + u"/templates_search/"_s;
     for (const QString& arquivo : QDir(modelos).entryList({u"*.html"_s}, QDir::Files))
         QVERIFY(QFile::copy(modelos + arquivo, pastaPrograma.filePath(u"templates_search/"_s + arquivo)));
-    QVERIFY(janela->arquivoConfig->gravarTexto(u"options"_s, u"template"_s, u"lista_compacta.html"_s));
-    QVERIFY(janela->arquivoConfig->gravarBooleano(u"options"_s, u"fieldclean"_s, true));
-    janela->limpaCampo = true;
+    QVERIFY(configuracaoDe(*janela)->gravarTexto(u"options"_s, u"template"_s, u"lista_compacta.html"_s));
+    QVERIFY(configuracaoDe(*janela)->gravarBooleano(u"options"_s, u"fieldclean"_s, true));
+    limpaCampoDe(*janela) = true;
     const auto mudar = [](TformOpcao* d) {
-        d->ckbLimpar->setChecked(false);
-        d->cmbTemplate->setCurrentIndex(d->cmbTemplate->findText(u"Cartões grandes"_s));
+        controle<QCheckBox>(d, "ckbLimpar")->setChecked(false);
+        controle<QComboBox>(d, "cmbTemplate")
+            ->setCurrentIndex(controle<QComboBox>(d, "cmbTemplate")->findText(u"Cartões grandes"_s));
     };
 
     // Cancel stores nothing and changes nothing in use.
@@ -259,7 +261,7 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     QCOMPARE(visto.selecionado, 1);
     QVERIFY(visto.limpar);
     QCOMPARE(lerArquivo(configuracao()), antes);
-    QVERIFY(janela->limpaCampo);
+    QVERIFY(limpaCampoDe(*janela));
 
     // OK writes both, keeps every other line, and both take effect at once.
     visto = abrirOpcoes(
@@ -274,25 +276,25 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     QCOMPARE(depois.lerTexto(u"language"_s, u"default"_s),
              ArquivoIni(QString(), ArquivoIni::dividirLinhas(QString::fromUtf8(antes)))
                  .lerTexto(u"language"_s, u"default"_s));
-    QVERIFY(!janela->limpaCampo);
-    janela->txtVideo->setText(u"cats"_s);
-    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
-    QCOMPARE(janela->txtVideo->text(), u"cats"_s);
+    QVERIFY(!limpaCampoDe(*janela));
+    controle<QLineEdit>("txtVideo")->setText(u"cats"_s);
+    QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), u"cats"_s);
 
     // The next search renders through the chosen template.
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
-    QCOMPARE(janela->formPesquisa()->width(), 280);
+    QCOMPARE(resultadosDe(*janela)->width(), 280);
     QVERIFY(lerArquivo(pastaPaginaPesquisa() + u"search.html"_s).contains("a.cartao"));
 
     // Opening again shows what was stored; turning clearing back on works at the next click.
-    visto = abrirOpcoes([](TformOpcao* d) { d->ckbLimpar->setChecked(true); }, true);
+    visto = abrirOpcoes([](TformOpcao* d) { controle<QCheckBox>(d, "ckbLimpar")->setChecked(true); }, true);
     QCOMPARE(visto.selecionado, 0);
     QVERIFY(!visto.limpar);
-    QVERIFY(janela->limpaCampo);
+    QVERIFY(limpaCampoDe(*janela));
     QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"fieldclean"_s), u"1"_s);
-    QTest::mouseClick(janela->txtVideo, Qt::LeftButton);
-    QCOMPARE(janela->txtVideo->text(), QString());
+    QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
+    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), QString());
 }
 
 void TesteOpcoes::falhaAoGravar() {
@@ -300,20 +302,20 @@ void TesteOpcoes::falhaAoGravar() {
     const QByteArray antes = lerArquivo(configuracao());
     QVERIFY(QFile::remove(configuracao()));
     QVERIFY(QDir().mkpath(configuracao()));
-    abrirOpcoes([](TformOpcao* d) { d->ckbLimpar->setChecked(false); }, true);
+    abrirOpcoes([](TformOpcao* d) { controle<QCheckBox>(d, "ckbLimpar")->setChecked(false); }, true);
     QVERIFY(QDir(configuracao()).removeRecursively());
     gravarArquivo(configuracao(), antes);
     // With the system's reason after it.
     QCOMPARE(gravador.textos().size(), 1);
-    QVERIFY2(gravador.textos().constFirst().startsWith(janela->langIdioma.formatar(190, {configuracao()}) +
+    QVERIFY2(gravador.textos().constFirst().startsWith(idiomaDe(*janela).formatar(190, {configuracao()}) +
                                                        u"\r\n\r\n"_s),
              qPrintable(gravador.textos().constFirst()));
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
-    QVERIFY(!janela->limpaCampo);
+    QVERIFY(!limpaCampoDe(*janela));
 }
 
 qint64 TesteOpcoes::categoriaCom(const QString& nome, int quantos) {
-    QSqlDatabase& bd = janela->absBasePrincipal;
+    QSqlDatabase& bd = bibliotecaDe(*janela);
     if (!bibliotecaExiste(bd, u"Testes"_s))
         inserirBiblioteca(bd, u"Testes"_s);
     const qint64 codigoBiblioteca =
@@ -340,7 +342,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bo
     espia.setInterval(0);
     connect(&espia, &QTimer::timeout, this, [&] {
         if (TformAguarde* aguarde = formAguarde(); aguarde && dialogo) {
-            durante.rotulo = aguarde->labelInfo->text();
+            durante.rotulo = controle<QLabel>(aguarde, "labelInfo")->text();
             durante.outrasDesabilitadas = !janela->isEnabled() && !dialogo->isEnabled();
             durante.ocupado = programaOcupado();
         }
@@ -360,7 +362,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bo
         QVERIFY(dialogoDeVolta);
         QVERIFY(!formAguarde());
         QVERIFY(janela->isEnabled());
-        QCOMPARE(janela->absBasePrincipal.isOpen(), aberta);
+        QCOMPARE(bibliotecaDe(*janela).isOpen(), aberta);
         QVERIFY(!programaOcupado());
     }();
     return durante;
@@ -368,7 +370,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bo
 
 void TesteOpcoes::compactarPeloBotao() {
     const qint64 categoria = categoriaCom(u"Compactar"_s, 10);
-    QSqlDatabase& bd = janela->absBasePrincipal;
+    QSqlDatabase& bd = bibliotecaDe(*janela);
     QSqlQuery q(bd);
     QVERIFY(q.exec(u"BEGIN"_s));
     for (int i = 0; i < 3000; ++i) {
@@ -387,14 +389,14 @@ void TesteOpcoes::compactarPeloBotao() {
 
     const Durante durante = manutencao(&TformOpcao::btnCompatar);
 
-    QCOMPARE(durante.rotulo, janela->langIdioma.texto(158));
+    QCOMPARE(durante.rotulo, idiomaDe(*janela).texto(158));
     QVERIFY(durante.outrasDesabilitadas);
     QVERIFY(durante.ocupado);
     QVERIFY2(tamanhoBiblioteca() < antes / 4, qPrintable(u"%1 -> %2"_s.arg(antes).arg(tamanhoBiblioteca())));
     // The reopened library answers as before, title search included; Cancel kept the settings.
-    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 10);
-    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido compactar"_s), 10);
-    QCOMPARE(contarBusca(janela->absBasePrincipal, u"passageiro"_s), 0);
+    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 10);
+    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"mantido compactar"_s), 10);
+    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"passageiro"_s), 0);
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(lerArquivo(configuracao()), configAntes);
 }
@@ -411,11 +413,11 @@ void TesteOpcoes::repararPeloBotao() {
     QFETCH(bool, cortado);
     const QString nome = cortado ? u"Cortado"_s : u"Indice"_s;
     const qint64 categoria = categoriaCom(nome, 40);
-    const QList<LinhaVideo> linhas = listarVideosCategoria(janela->absBasePrincipal, categoria);
+    const QList<LinhaVideo> linhas = listarVideosCategoria(bibliotecaDe(*janela), categoria);
     const qsizetype copiasAntes =
         QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size();
     // The damage is done while the program is away from the file.
-    janela->absBasePrincipal = QSqlDatabase();
+    bibliotecaDe(*janela) = QSqlDatabase();
     fecharConexoesBiblioteca();
     QFile arquivo(biblioteca());
     if (cortado) {
@@ -434,14 +436,14 @@ void TesteOpcoes::repararPeloBotao() {
     QVERIFY(consultarAParte(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
     QVERIFY(!janela->bibliotecaDisponivel());
     QCOMPARE(gravador.textos(),
-             QStringList{janela->langIdioma.formatar(220, {QDir::toNativeSeparators(biblioteca())})});
+             QStringList{idiomaDe(*janela).formatar(220, {QDir::toNativeSeparators(biblioteca())})});
     gravador.limpar();
     const QStringList copiasDeAntes =
         QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files);
 
     const Durante durante = manutencao(&TformOpcao::btnReparar);
 
-    QCOMPARE(durante.rotulo, janela->langIdioma.texto(156));
+    QCOMPARE(durante.rotulo, idiomaDe(*janela).texto(156));
     QVERIFY(durante.outrasDesabilitadas);
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     // What was rebuilt, what could not be, and where the damaged file went.
@@ -462,7 +464,7 @@ void TesteOpcoes::repararPeloBotao() {
     // counts: only the form of the message is checked then.
     const QString perdidas =
         cortado ? gravador.textos().constFirst().section(quebra, 3, 3).section(u' ', -1) : u"0"_s;
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.formatar(
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).formatar(
                                     230, {quebra, quebra, recuperadas, quebra, perdidas, quebra, copia})});
     QVERIFY(janela->bibliotecaDisponivel());
     // The damaged file is kept beside the new one.
@@ -470,11 +472,11 @@ void TesteOpcoes::repararPeloBotao() {
              copiasAntes + 1);
     if (cortado)
         return; // what a cut file still holds is the repair's own tests' business
-    const QList<LinhaVideo> depois = listarVideosCategoria(janela->absBasePrincipal, categoria);
+    const QList<LinhaVideo> depois = listarVideosCategoria(bibliotecaDe(*janela), categoria);
     QCOMPARE(depois.size(), linhas.size());
     for (qsizetype i = 0; i < linhas.size(); ++i)
         QCOMPARE(depois.at(i).titulo, linhas.at(i).titulo);
-    QCOMPARE(contarBusca(janela->absBasePrincipal, u"mantido indice"_s), 40);
+    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"mantido indice"_s), 40);
 }
 
 void TesteOpcoes::falhaNaManutencao() {
@@ -493,17 +495,17 @@ void TesteOpcoes::falhaNaManutencao() {
         QVERIFY(q.exec(u"ROLLBACK"_s));
     }
     QSqlDatabase::removeDatabase(u"outraCopia"_s);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(159)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(159)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The library was opened again all the same.
-    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 3);
+    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 3);
 }
 
 // The damaged file cannot be copied aside (no room): message 159, and the file stays as it was.
 void TesteOpcoes::reparoSemCopia() {
     const qint64 categoria = categoriaCom(u"SemCopia"_s, 2000);
-    janela->absBasePrincipal = QSqlDatabase();
+    bibliotecaDe(*janela) = QSqlDatabase();
     fecharConexoesBiblioteca();
     const qint64 pagina =
         consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
@@ -529,14 +531,14 @@ void TesteOpcoes::reparoSemCopia() {
     }
     // With the reason: the copy aside did not fit.
     QCOMPARE(gravador.textos(),
-             QStringList{janela->langIdioma.texto(159) + u"\r\n\r\n"_s + janela->langIdioma.texto(231)});
+             QStringList{idiomaDe(*janela).texto(159) + u"\r\n\r\n"_s + idiomaDe(*janela).texto(231)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QVERIFY(lerArquivo(biblioteca()) == danificado);
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name), arquivos);
     // Still damaged, and mended once there is room.
     manutencao(&TformOpcao::btnReparar);
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
-    QCOMPARE(contarVideos(janela->absBasePrincipal, categoria), 2000);
+    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 2000);
 }
 
 MIRVANE_TESTE_GUI(TesteOpcoes, "en_US.UTF-8")

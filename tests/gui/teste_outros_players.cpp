@@ -12,7 +12,7 @@
 #include "importacaoBiblioteca.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,8 +86,8 @@ private slots:
     void exportar();
 
 private:
-    QSqlDatabase bd() const { return principal->absBasePrincipal; }
-    const Catalogo& t() const { return principal->langIdioma; }
+    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
+    const Catalogo& t() const { return idiomaDe(*principal); }
     qint64 abrirCom(const QStringList& categorias);
     qint64 codigoCategoria(const QString& nome) const;
     QString playlistTakeout() const;
@@ -129,8 +129,8 @@ void TesteOutrosPlayers::init() {
 void TesteOutrosPlayers::cleanup() {
     janela.reset();
     QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, QString());
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"servico"_s, QString());
+    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
     QVERIFY(!formAguarde());
     QVERIFY(!programaOcupado());
 }
@@ -193,10 +193,10 @@ void TesteOutrosPlayers::importarTakeout() {
     QFETCH(bool, comDuracao);
     // v3 as a user chooses it today (a keyless v3 of the old settings reads as web).
     if (servico == u"v3"_s)
-        usarServicoV3(*principal->arquivoConfig);
+        usarServicoV3(*configuracaoDe(*principal));
     else
-        principal->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, servico);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+        configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"servico"_s, servico);
+    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
     abrirCom({u"Antiga"_s});
 
     // What is imported, and the categories it should end in (each list into one named after it, for
@@ -204,7 +204,7 @@ void TesteOutrosPlayers::importarTakeout() {
     QString origem;
     QString categoriaEscolhida;
     QList<std::pair<QString, QStringList>> esperadas;
-    QAction* entrada = janela->mpopImportarOutros;
+    QAction* entrada = controle<QAction>(janela, "mpopImportarOutros");
     if (daPasta) {
         origem = pasta + u"Takeout "_s + QString::fromLatin1(QTest::currentDataTag());
         const QString playlists = origem + u"/YouTube and YouTube Music/playlists/"_s;
@@ -214,7 +214,7 @@ void TesteOutrosPlayers::importarTakeout() {
         exigir(gravar(playlists + u"Estrada-videos.csv"_s, csvTakeout(estrada)), "playlist");
         categoriaEscolhida = t().texto(376);
         esperadas = {{u"Estrada"_s, estrada}, {u"Favoritos"_s, idsFavoritos()}};
-        entrada = janela->mpopImportarPasta;
+        entrada = controle<QAction>(janela, "mpopImportarPasta");
     } else {
         origem = playlistTakeout();
         categoriaEscolhida = u"Minha playlist"_s;
@@ -278,7 +278,7 @@ void TesteOutrosPlayers::importarTakeout() {
     // The (first) category imported into is the one shown.
     const qint64 primeira = codigoCategoria(esperadas[0].first);
     QCOMPARE(janela->codigoCategoria, QString::number(primeira));
-    QCOMPARE(janela->gridVideos->rowCount(), esperadas[0].second.size());
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), esperadas[0].second.size());
 
     // The same again, the same choice: everything is there already.
     gravador.limpar();
@@ -299,7 +299,7 @@ void TesteOutrosPlayers::servicoSemResposta() {
     servidor.definirFalha(u"/youtubei/v1/player"_s, fora);
     gravador.respostas = {playlistTakeout()};
     responderCategoria(u"Destino"_s);
-    janela->mpopImportarOutros->trigger();
+    acionar(janela, "mpopImportarOutros");
     servidor.limparFalhas();
     const qint64 categoria = codigoCategoria(u"Destino"_s);
     QStringList titulos;
@@ -320,7 +320,7 @@ void TesteOutrosPlayers::importarParado() {
     QVERIFY(QSqlQuery(bd()).exec(u"PRAGMA query_only = 1"_s));
     gravador.respostas = {arquivo};
     responderCategoria(u"Destino"_s);
-    janela->mpopImportarOutros->trigger();
+    acionar(janela, "mpopImportarOutros");
     QVERIFY(QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s));
     QCOMPARE(gravador.textos().size(), 2);
     QVERIFY2(gravador.textos().at(1).startsWith(t().formatar(241, {u"1"_s}) + u"\r\n\r\n"_s),
@@ -331,7 +331,7 @@ void TesteOutrosPlayers::importarParado() {
     exigir(gravar(lixo, "a,b,c\n1,2,3\n"), "not a list");
     gravador.limpar();
     gravador.respostas = {lixo};
-    janela->mpopImportarOutros->trigger();
+    acionar(janela, "mpopImportarOutros");
     QCOMPARE(gravador.textos().size(), 2);
     QVERIFY2(gravador.textos().at(1).startsWith(t().texto(68) + u"\r\n\r\n"_s),
              qPrintable(gravador.textos().at(1)));
@@ -348,7 +348,7 @@ void TesteOutrosPlayers::importarHistoricoNewPipe() {
            "backup");
     gravador.respostas = {arquivo};
     responderCategoria(t().texto(376));
-    janela->mpopImportarOutros->trigger();
+    acionar(janela, "mpopImportarOutros");
 
     const qint64 historico = codigoCategoria(t().texto(324));
     QVERIFY(historico != 0);
@@ -374,7 +374,7 @@ void TesteOutrosPlayers::importarHistoricoNewPipe() {
              QStringList{t().formatar(
                  374, {q, q, u"4"_s, q, u"6"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"2"_s})});
     // The category grid lists them, the first imported shown.
-    QCOMPARE(janela->gridCategorias->rowCount(), 5);
+    QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 5);
     QCOMPARE(janela->codigoCategoria, QString::number(codigoCategoria(u"Alpha"_s)));
 }
 
@@ -397,25 +397,28 @@ void TesteOutrosPlayers::inscricoesAbremCanal() {
         // Then the channel window, on the file's channels.
         quandoModalAbrir([&](QWidget* j) {
             auto* janelaCanal = qobject_cast<TformVideoCanal*>(j);
-            if (!janelaCanal || !janelaCanal->cmbCanais) {
+            // The list of channels is made only for a subscription list.
+            auto* cmbCanais = janelaCanal ? janelaCanal->findChild<QComboBox*>(u"cmbCanais"_s) : nullptr;
+            if (!cmbCanais) {
                 j->close();
                 return;
             }
-            for (int i = 0; i < janelaCanal->cmbCanais->count(); ++i) {
-                vistos.append(janelaCanal->cmbCanais->itemText(i));
-                dados.append(janelaCanal->cmbCanais->itemData(i).toString());
+            for (int i = 0; i < cmbCanais->count(); ++i) {
+                vistos.append(cmbCanais->itemText(i));
+                dados.append(cmbCanais->itemData(i).toString());
             }
-            canal = janelaCanal->txtUserName->text();
+            auto* txtUserName = controle<QLineEdit>(janelaCanal, "txtUserName");
+            canal = txtUserName->text();
             autor = janelaCanal->autorCanal;
-            rotulo = janelaCanal->labelUserID->text();
-            caixaVisivel = janelaCanal->txtUserName->isVisible();
+            rotulo = controle<QLabel>(janelaCanal, "labelUserID")->text();
+            caixaVisivel = txtUserName->isVisible();
             categoriaAberta = janela->codigoCategoria;
-            janelaCanal->cmbCanais->setCurrentIndex(1);
-            vistos.append(janelaCanal->txtUserName->text() + u'|' + janelaCanal->autorCanal);
+            cmbCanais->setCurrentIndex(1);
+            vistos.append(txtUserName->text() + u'|' + janelaCanal->autorCanal);
             janelaCanal->reject();
         });
     });
-    janela->mpopImportarOutros->trigger();
+    acionar(janela, "mpopImportarOutros");
     QCOMPARE(vistos, (QStringList{u"Raycevick"_s, u"Canal, com vírgula"_s,
                                   u"UCuAXFkgsw1L7xaCfnd5JJOw|Canal, com vírgula"_s}));
     QCOMPARE(dados, (QStringList{u"UC1JTQBa5QxZCpXrFSkMxmPw"_s, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s}));
@@ -446,13 +449,12 @@ void TesteOutrosPlayers::exportar() {
     exigir(inserirVideo(bd(), video(u"aaaaaaaaaa1"_s, u"Um"_s, rock)), "v");
     exigir(inserirVideo(bd(), video(u"aaaaaaaaaa2"_s, u"Dois"_s, rock)), "v");
     exigir(inserirVideo(bd(), video(u"bbbbbbbbbb1"_s, u"Três"_s, jazz)), "v");
-    janela->cmbListagemBiblioteca->setCurrentIndex(0);
-    janela->cmbListagemBibliotecaChange();
+    escolherItem(janela, "cmbListagemBiblioteca", 0);
 
     // The whole library as a file of addresses: one file, the categories in name order.
     const QString enderecos = pasta + u"biblioteca.txt"_s;
     gravador.respostas = {enderecos};
-    janela->mpopExportarBiblioteca->trigger();
+    acionar(janela, "mpopExportarBiblioteca");
     QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::salvarArquivo);
     QVERIFY(gravador.pedidos[0].texto.contains(u"(*.csv)"_s) &&
             gravador.pedidos[0].texto.contains(u"(*.db)"_s));
@@ -465,7 +467,7 @@ void TesteOutrosPlayers::exportar() {
     // makes none, and "/" cannot be in a file name: playlists.csv keeps the real names.
     gravador.limpar();
     gravador.respostas = {pasta + u"takeout.csv"_s};
-    janela->mpopExportarBiblioteca->trigger();
+    acionar(janela, "mpopExportarBiblioteca");
     const QDir pastaTakeout(pasta + u"takeout"_s);
     QCOMPARE(pastaTakeout.entryList(QDir::Files, QDir::Name),
              (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s, u"playlists.csv"_s}));
@@ -488,7 +490,7 @@ void TesteOutrosPlayers::exportar() {
     QVERIFY(pastaTakeout.mkpath(u"Jazz-videos.csv/x"_s));
     gravador.limpar();
     gravador.respostas = {pasta + u"takeout.csv"_s};
-    janela->mpopExportarBiblioteca->trigger();
+    acionar(janela, "mpopExportarBiblioteca");
     const QString q = u"\r\n"_s;
     QCOMPARE(gravador.textos().size(), 2);
     const QString aviso = gravador.textos().at(1);
@@ -500,11 +502,11 @@ void TesteOutrosPlayers::exportar() {
     QVERIFY(QDir(pastaTakeout.path()).removeRecursively());
 
     // One category as a FreeTube file: read back, the list and its videos.
-    janela->gridCategorias->selectRow(1); // by name: Jazz, Rock/Pop, Vazia
+    controle<QTableWidget>(janela, "gridCategorias")->selectRow(1); // by name: Jazz, Rock/Pop, Vazia
     QCOMPARE(janela->codigoCategoria, QString::number(rock));
     gravador.limpar();
     gravador.respostas = {pasta + u"playlists.db"_s};
-    janela->mpopExportarCategoria->trigger();
+    acionar(janela, "mpopExportarCategoria");
     const QList<ListaImportada> lidas = lerPlaylistsFreeTube(lerArquivo(pasta + u"playlists.db"_s));
     QCOMPARE(lidas.size(), 1);
     QCOMPARE(lidas[0].nome, u"Rock/Pop"_s);
@@ -515,15 +517,15 @@ void TesteOutrosPlayers::exportar() {
     // touched.
     gravador.limpar();
     gravador.respostas = {pasta + u"nao/existe.txt"_s};
-    janela->mpopExportarTudo->trigger();
+    acionar(janela, "mpopExportarTudo");
     QCOMPARE(gravador.textos().size(), 2);
     QVERIFY2(gravador.textos().at(1).startsWith(t().texto(84) + u"\r\n\r\n"_s),
              qPrintable(gravador.textos().at(1)));
 
     // An empty category has nothing to export: said before any file is asked for.
-    janela->gridCategorias->selectRow(2);
+    controle<QTableWidget>(janela, "gridCategorias")->selectRow(2);
     gravador.limpar();
-    janela->mpopExportarCategoria->trigger();
+    acionar(janela, "mpopExportarCategoria");
     QCOMPARE(gravador.textos(), QStringList{t().texto(82)});
 }
 

@@ -9,7 +9,7 @@
 #include "rotuloElidido.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -70,11 +70,11 @@ void TestePlayerV3::initTestCase() {
     gravador.instalar();
     // The Data API service, no key.
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV3(*janela->arquivoConfig);
+    usarServicoV3(*configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QVERIFY(janela->acessoYouTube().v3());
-    QVERIFY(!janela->acessoYouTube().temChave());
+    QVERIFY(acessoYouTubeDe(*janela).v3());
+    QVERIFY(!acessoYouTubeDe(*janela).temChave());
 }
 
 void TestePlayerV3::cleanupTestCase() {
@@ -90,7 +90,7 @@ void TestePlayerV3::init() {
 }
 
 void TestePlayerV3::definirChave(const QString& chave) {
-    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
 }
 
 Requisicao TestePlayerV3::pedidoEmbed(const QString& id) const {
@@ -103,24 +103,25 @@ Requisicao TestePlayerV3::pedidoEmbed(const QString& id) const {
 void TestePlayerV3::refererNoMotorReal() {
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     // A short link is a video address here, so the button plays it.
-    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id + u"?si=Xy_12&t=42"_s);
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + v->id + u"?si=Xy_12&t=42"_s);
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
 
     // Without a key the title and channel come from oEmbed; the API is not asked.
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
-    QVERIFY(janela->htmlInformacaoVideo->text().contains(v->autor.toHtmlEscaped()));
+    auto* htmlInformacaoVideo = controle<QLabel>("htmlInformacaoVideo");
+    QVERIFY(htmlInformacaoVideo->text().contains(v->autor.toHtmlEscaped()));
     // The date is unknown too, not an empty place.
-    QVERIFY2(janela->htmlInformacaoVideo->text().contains(u"</i> X \u203A"_s),
-             qPrintable(janela->htmlInformacaoVideo->text()));
+    QVERIFY2(htmlInformacaoVideo->text().contains(u"</i> X \u203A"_s),
+             qPrintable(htmlInformacaoVideo->text()));
     QCOMPARE(VideoAtual.gostei, u"X"_s);
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s), qPrintable(r.caminho));
 
     // The engine loaded our page from our own https address and the embed inside it, with a Referer
     // that names our origin.
-    QCOMPARE(janela->webNavega->endereco(), QUrl(enderecos().paginaPlayer));
+    QCOMPARE(controle<Navegador>("webNavega")->endereco(), QUrl(enderecos().paginaPlayer));
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + v->id, 20000));
     const Requisicao embed = pedidoEmbed(v->id);
     QCOMPARE(embed.cabecalhos.value("referer"), (origemDe(enderecos().paginaPlayer) + u'/').toUtf8());
@@ -132,7 +133,7 @@ void TestePlayerV3::refererNoMotorReal() {
     QCOMPARE(q.queryItemValue(u"enablejsapi"_s), u"1"_s);
     QCOMPARE(q.queryItemValue(u"origin"_s, QUrl::FullyDecoded), origemDe(enderecos().paginaPlayer));
     // The player API put its frame in place of ours, and the page has no scroll bars.
-    QWebEngineView* visao = janela->webNavega->visao();
+    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
     QVERIFY(visao);
     QTRY_COMPARE_WITH_TIMEOUT(rodarScript(visao, u"document.getElementById('player').tagName"_s).toString(),
                               u"IFRAME"_s, 10000);
@@ -165,17 +166,17 @@ void TestePlayerV3::mensagensProprias() {
     definirChave(chave);
     if (!ambiente.isEmpty())
         qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
-    janela->txtVideo->setText(texto);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(texto);
+    clicar("btnPlay");
     qunsetenv("MIRVANE_YOUTUBE_KEY");
     QStringList frases;
     for (int m : mensagens) {
-        QVERIFY(!janela->langIdioma.texto(m).isEmpty());
-        frases.append(janela->langIdioma.texto(m));
+        QVERIFY(!idiomaDe(*janela).texto(m).isEmpty());
+        frases.append(idiomaDe(*janela).texto(m));
     }
     QCOMPARE(gravador.textos(), QStringList{frases.join(u' ')});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     // A search without a key asks nothing of the network.
     if (mensagens == QList<int>{173})
         QVERIFY(servidor.requisicoes().isEmpty());
@@ -185,9 +186,9 @@ void TestePlayerV3::chaveRecusadaNaoImpedePlay() {
     // Playing needs no key: a refused one is told once, and the video plays through oEmbed.
     definirChave(chaveInvalida());
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
-    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    const Catalogo& t = janela->langIdioma;
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + v->id);
+    clicar("btnPlay");
+    const Catalogo& t = idiomaDe(*janela);
     QCOMPARE(gravador.textos(), QStringList{t.texto(253) + u' ' + t.texto(252) + u' ' + t.texto(256)});
     QCOMPARE(VideoAtual.id, v->id);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
@@ -196,32 +197,32 @@ void TestePlayerV3::chaveRecusadaNaoImpedePlay() {
     // Said once a run: the next play goes on without a word.
     gravador.limpar();
     const VideoAmostra* outro = ServidorYouTube::video(idLongo());
-    janela->txtVideo->setText(u"https://youtu.be/"_s + outro->id);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + outro->id);
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(VideoAtual.id, outro->id);
 }
 
 void TestePlayerV3::playQueFalhaMantemOVideo() {
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
-    janela->txtVideo->setText(u"https://youtu.be/"_s + v->id);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + v->id);
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     const QString titulo = janela->windowTitle();
-    const QString faixa = janela->htmlInformacaoVideo->text();
-    Navegador* player = janela->webNavega;
-    const QString endereco = janela->url_universal;
+    const QString faixa = controle<QLabel>("htmlInformacaoVideo")->text();
+    Navegador* player = controle<Navegador>("webNavega");
+    const QString endereco = enderecoTocadoDe(*janela);
 
     // A video that does not exist changes nothing of what plays.
-    janela->txtVideo->setText(u"https://youtu.be/naoExiste01"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(250)});
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/naoExiste01"_s);
+    clicar("btnPlay");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(250)});
     QCOMPARE(janela->windowTitle(), titulo);
-    QCOMPARE(janela->sSkinTitulo->rotuloTitulo()->textoCompleto(), titulo);
-    QCOMPARE(janela->htmlInformacaoVideo->text(), faixa);
+    QCOMPARE(controle<BarraTitulo>("sSkinTitulo")->rotuloTitulo()->textoCompleto(), titulo);
+    QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixa);
     QCOMPARE(VideoAtual.id, v->id);
-    QCOMPARE(janela->url_universal, endereco);
-    QCOMPARE(janela->webNavega.data(), player);
+    QCOMPARE(enderecoTocadoDe(*janela), endereco);
+    QCOMPARE(controle<Navegador>("webNavega"), player);
 }
 
 void TestePlayerV3::tituloLongoEMarcacao() {
@@ -237,14 +238,14 @@ void TestePlayerV3::tituloLongoEMarcacao() {
                        .toJson();
     servidor.definirFalha(u"/youtube.com/oembed"_s, oembed);
     const QSize antes = janela->size();
-    janela->txtVideo->setText(u"https://youtu.be/mvNormal001"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/mvNormal001"_s);
+    clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
     QApplication::processEvents();
     QCOMPARE(janela->size(), antes);
     QCOMPARE(janela->minimumSizeHint().width() <= antes.width(), true);
 
-    RotuloElidido* legenda = janela->sSkinTitulo->rotuloTitulo();
+    RotuloElidido* legenda = controle<BarraTitulo>("sSkinTitulo")->rotuloTitulo();
     QCOMPARE(legenda->textFormat(), Qt::PlainText);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + titulo);
     QVERIFY(legenda->text().startsWith(u"Mirvane 1.5 - <b>Tom & Jerry's"_s));
@@ -252,10 +253,11 @@ void TestePlayerV3::tituloLongoEMarcacao() {
     QVERIFY(legenda->fontMetrics().horizontalAdvance(legenda->text()) <= legenda->width());
     QCOMPARE(legenda->toolTip(), dicaTexto(janela->windowTitle()));
     // The botton row is still in the window.
-    QVERIFY(janela->btnPlay->geometry().right() < janela->painelControles->width());
+    QVERIFY(controle<QPushButton>("btnPlay")->geometry().right() <
+            controle<QWidget>("painelControles")->width());
 
     // The strip keeps its figures in sight: the channel's name gives way, the names stay escaped.
-    QLabel* faixa = janela->htmlInformacaoVideo;
+    QLabel* faixa = controle<QLabel>("htmlInformacaoVideo");
     QVERIFY(faixa->text().contains(u"&lt;i&gt;Canal"_s));
     QTextDocument medida;
     medida.setDefaultFont(faixa->font());
@@ -268,11 +270,11 @@ void TestePlayerV3::tituloLongoEMarcacao() {
 
 void TestePlayerV3::pesquisaEResultado() {
     definirChave(u"chave-de-teste"_s);
-    janela->txtVideo->setText(u"Estúdio Aurora"_s);
+    controle<QLineEdit>("txtVideo")->setText(u"Estúdio Aurora"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
-    TformPesquisa* resultados = janela->formPesquisa();
+    TformPesquisa* resultados = resultadosDe(*janela);
     QVERIFY(resultados->isVisible());
     QWebEngineView* visao = resultados->webPesquisa();
     QCOMPARE(rodarScript(visao, u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt(),
@@ -295,11 +297,11 @@ void TestePlayerV3::pesquisaEResultado() {
 void TestePlayerV3::paginaNoIdiomaDoUsuario() {
     // Broadcasts, view counts and an empty page in the words of the language files.
     definirChave(u"chave-de-teste"_s);
-    const Catalogo& t = janela->langIdioma;
+    const Catalogo& t = idiomaDe(*janela);
     const auto pesquisar = [&](const QString& palavras) {
-        janela->txtVideo->setText(palavras);
-        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-        return rodarScript(janela->formPesquisa()->webPesquisa(), u"document.body.innerText"_s).toString();
+        controle<QLineEdit>("txtVideo")->setText(palavras);
+        clicar("btnPlay");
+        return rodarScript(resultadosDe(*janela)->webPesquisa(), u"document.body.innerText"_s).toString();
     };
     const QString aoVivo = pesquisar(u"Ao Vivo Hoje"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
@@ -330,27 +332,29 @@ void TestePlayerV3::opcoesDoServico() {
             for (const auto& [chave, mensagem] : casos) {
                 if (mensagem == 186)
                     servidor.definirFalha(u"/youtube/v3/videos"_s, Falha{503, 0, false, -1, false, {}, {}});
-                secao->txtChave->setText(chave);
-                secao->btnTestarChave->click();
+                controle<QLineEdit>(secao, "txtChave")->setText(chave);
+                controle<QPushButton>(secao, "btnTestarChave")->click();
                 // The answer is awaited from the event loop, under the busy state and the hourglass.
-                esperando &= !secao->btnTestarChave->isEnabled() && programaOcupado() &&
-                             QGuiApplication::overrideCursor() != nullptr &&
-                             secao->labelResultadoChave->text() == janela->langIdioma.texto(180);
-                (void)QTest::qWaitFor([&] { return secao->btnTestarChave->isEnabled(); }, 5000);
+                esperando &=
+                    !controle<QPushButton>(secao, "btnTestarChave")->isEnabled() && programaOcupado() &&
+                    QGuiApplication::overrideCursor() != nullptr &&
+                    controle<QLabel>(secao, "labelResultadoChave")->text() == idiomaDe(*janela).texto(180);
+                (void)QTest::qWaitFor(
+                    [&] { return controle<QPushButton>(secao, "btnTestarChave")->isEnabled(); }, 5000);
                 esperando &= !programaOcupado() && QGuiApplication::overrideCursor() == nullptr;
-                vistos.append(secao->labelResultadoChave->text());
+                vistos.append(controle<QLabel>(secao, "labelResultadoChave")->text());
             }
             guardarImagem(w, u"opcoes_youtube"_s);
-            secao->cmbServico->setCurrentIndex(1);
-            secao->txtChave->setText(u" AIzaNova "_s);
+            controle<QComboBox>(secao, "cmbServico")->setCurrentIndex(1);
+            controle<QLineEdit>(secao, "txtChave")->setText(u" AIzaNova "_s);
         }
         static_cast<QDialog*>(w)->accept();
     });
-    janela->mpopOpcao->trigger();
+    acionar("mpopOpcao");
     QVERIFY(aberto);
     QStringList esperados;
     for (const auto& caso : casos)
-        esperados.append(janela->langIdioma.texto(caso.second));
+        esperados.append(idiomaDe(*janela).texto(caso.second));
     QCOMPARE(vistos, esperados);
     QVERIFY(esperando);
     QVERIFY(gravador.pedidos.isEmpty());
@@ -370,11 +374,11 @@ void TestePlayerV3::opcoesDoServico() {
     QCOMPARE(config.lerTexto(u"youtube"_s, u"chave"_s), u"AIzaNova"_s);
     QCOMPARE(QFile::permissions(config.caminho()) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
-    QCOMPARE(janela->acessoYouTube().servico, Servico::v2);
-    janela->txtVideo->setText(u"https://youtu.be/mvNormal001"_s);
+    QCOMPARE(acessoYouTubeDe(*janela).servico, Servico::v2);
+    controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/mvNormal001"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
-    janela->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
+    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
 
     // Options closed while the answer never comes: the request is given up, the busy state and the
     // arrow come back, and nothing is stored.
@@ -385,13 +389,13 @@ void TestePlayerV3::opcoesDoServico() {
     bool pedido = false;
     quandoModalAbrir([&](QWidget* w) {
         if (auto* secao = w->findChild<SecaoYouTube*>()) {
-            secao->txtChave->setText(u"chave-de-teste"_s);
-            secao->btnTestarChave->click();
+            controle<QLineEdit>(secao, "txtChave")->setText(u"chave-de-teste"_s);
+            controle<QPushButton>(secao, "btnTestarChave")->click();
             pedido = servidor.esperarRequisicao(u"/youtube/v3/videos"_s, 5000) && programaOcupado();
         }
         static_cast<QDialog*>(w)->reject();
     });
-    janela->mpopOpcao->trigger();
+    acionar("mpopOpcao");
     QVERIFY(pedido);
     QTRY_VERIFY_WITH_TIMEOUT(!programaOcupado(), 2000);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -96,7 +96,7 @@ void TestePrincipal::initTestCase() {
     // Nothing of the data folder exists before the first start.
     QVERIFY(!QFile::exists(pastaDados()));
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(configuracaoDe(*janela));
+    usarServicoV2(*configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }

@@ -9,7 +9,7 @@
 #include "navegador.h"
 #include "retomada.h"
 #include "sessaoPlayer.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -44,8 +44,8 @@ private:
     void definirApi(const QString& consulta);
     // Plays the video as the library does (categoria) or as an address ("0"), and waits for its page.
     void tocar(const QString& id, const QString& categoria = u"0"_s);
-    ControlePlayer* controle() const { return janela->sessaoPlayer()->controle(); }
-    QWebEngineView* visao() const { return janela->webNavega->visao(); }
+    ControlePlayer* controle() const { return sessaoDe(*janela)->controle(); }
+    QWebEngineView* visao() const { return teste::controle<Navegador>("webNavega")->visao(); }
     qint64 novaCategoria(const QString& nome, const QStringList& ids);
 
     ServidorYouTube servidor;
@@ -78,7 +78,7 @@ void TesteReproducao::cleanupTestCase() {
 void TesteReproducao::init() {
     gravador.limpar();
     definirApi(QString());
-    QSqlQuery(janela->absBasePrincipal).exec(u"DELETE FROM tb_retomar"_s);
+    QSqlQuery(bibliotecaDe(*janela)).exec(u"DELETE FROM tb_retomar"_s);
 }
 
 void TesteReproducao::definirApi(const QString& consulta) {
@@ -87,16 +87,16 @@ void TesteReproducao::definirApi(const QString& consulta) {
 }
 
 void TesteReproducao::tocar(const QString& id, const QString& categoria) {
-    janela->txtVideo->setText(enderecoAssistir(id));
-    janela->codigo_categoria_universal = categoria;
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    teste::controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
+    categoriaTocadaDe(*janela) = categoria;
+    clicar("btnPlay");
     QCOMPARE(controle()->video().id, id);
     QTRY_VERIFY_WITH_TIMEOUT(
         controle()->estado() == ControlePlayer::Estado::tocando || controle()->erro() != 0, 20000);
 }
 
 qint64 TesteReproducao::novaCategoria(const QString& nome, const QStringList& ids) {
-    QSqlDatabase bd = janela->absBasePrincipal;
+    QSqlDatabase bd = bibliotecaDe(*janela);
     if (!bibliotecaExiste(bd, u"Reproducao"_s))
         inserirBiblioteca(bd, u"Reproducao"_s);
     const qint64 biblioteca =
@@ -147,13 +147,13 @@ void TesteReproducao::posicaoRelatadaEComandos() {
     controle()->parar();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::parado, 1000);
     // The position stopped at was kept before the player went back to the start.
-    QVERIFY(lerRetomar(janela->absBasePrincipal, idLongo()) >= 1000);
+    QVERIFY(lerRetomar(bibliotecaDe(*janela), idLongo()) >= 1000);
 }
 
 void TesteReproducao::retomadaAposReinicio() {
     definirApi(u"velocidade=50"_s);
     tocar(idLongo());
-    QVERIFY(!janela->sessaoPlayer()->avisoRetomada()->isVisible()); // nothing kept, nothing said
+    QVERIFY(!sessaoDe(*janela)->avisoRetomada()->isVisible()); // nothing kept, nothing said
     QTRY_VERIFY_WITH_TIMEOUT(controle()->posicao() > 200, 10000);
     const double antes = controle()->posicao();
     // The window going keeps where it was, with no pause before. (Its close event would also end
@@ -171,7 +171,7 @@ void TesteReproducao::retomadaAposReinicio() {
     tocar(idLongo());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toLongLong(), guardada);
     QVERIFY(controle()->posicao() >= guardada);
-    QLabel* aviso = janela->sessaoPlayer()->avisoRetomada();
+    QLabel* aviso = sessaoDe(*janela)->avisoRetomada();
     QVERIFY(aviso->isVisible());
     QVERIFY2(aviso->text().contains(u"Resumed at "_s + textoTempo(guardada)), qPrintable(aviso->text()));
     QVERIFY(aviso->text().contains(u"Start from the beginning</a>"_s));
@@ -184,21 +184,21 @@ void TesteReproducao::retomadaAposReinicio() {
 
 void TesteReproducao::posicaoImportadaETempoSalvo() {
     // A position read from another player's file resumes like one of ours.
-    QVERIFY(gravarRetomar(janela->absBasePrincipal, idMes(), 754));
+    QVERIFY(gravarRetomar(bibliotecaDe(*janela), idMes(), 754));
     tocar(idMes());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 754);
-    QVERIFY(janela->sessaoPlayer()->avisoRetomada()->text().contains(u"Resumed at 12:34"_s));
+    QVERIFY(sessaoDe(*janela)->avisoRetomada()->text().contains(u"Resumed at 12:34"_s));
 
     // The start time saved for the library copy wins, and is not announced as resumed.
     const qint64 categoria = novaCategoria(u"Tempo salvo"_s, {idMes()});
-    gravarTempoSalvo(janela->absBasePrincipal, 30, idMes(), categoria);
+    gravarTempoSalvo(bibliotecaDe(*janela), 30, idMes(), categoria);
     tocar(idMes(), QString::number(categoria));
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 30);
-    QVERIFY(!janela->sessaoPlayer()->avisoRetomada()->isVisible());
+    QVERIFY(!sessaoDe(*janela)->avisoRetomada()->isVisible());
 }
 
 void TesteReproducao::regraDeGuardarELimpar() {
-    QSqlDatabase bd = janela->absBasePrincipal;
+    QSqlDatabase bd = bibliotecaDe(*janela);
     // Under 5 s (and under a quarter) watched: nothing is kept.
     tocar(idSemana());
     controle()->pausar();
@@ -224,12 +224,12 @@ void TesteReproducao::regraDeGuardarELimpar() {
 }
 
 void TesteReproducao::fimLevaAoProximo() {
-    QSqlDatabase bd = janela->absBasePrincipal;
+    QSqlDatabase bd = bibliotecaDe(*janela);
     const qint64 categoria = novaCategoria(u"Lista"_s, {idNormal(), idMil()});
     QVERIFY(gravarRetomar(bd, idNormal(), 100));
     definirApi(u"velocidade=100"_s);
     tocar(idNormal(), QString::number(categoria));
-    SessaoPlayer* sessao = janela->sessaoPlayer();
+    SessaoPlayer* sessao = sessaoDe(*janela);
     QVERIFY(sessao->podeProximo());
     QVERIFY(!sessao->podeAnterior());
     // The end is known at once, the finished video forgets its position, and the next one plays.
@@ -237,7 +237,7 @@ void TesteReproducao::fimLevaAoProximo() {
     QTRY_VERIFY_WITH_TIMEOUT(controle()->video().id == idMil(), 10000);
     QCOMPARE(fins.count(), 1);
     QCOMPARE(lerRetomar(bd, idNormal()), qint64(-1));
-    QCOMPARE(janela->codigo_categoria_universal, QString::number(categoria));
+    QCOMPARE(categoriaTocadaDe(*janela), QString::number(categoria));
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 10000);
     QVERIFY(!sessao->podeProximo());
     QVERIFY(sessao->podeAnterior());
@@ -259,7 +259,7 @@ void TesteReproducao::fimLevaAoProximo() {
     sessao->proximo();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->video().id, idMes(), 10000);
     QVERIFY(!sessao->podeProximo());
-    QCOMPARE(janela->codigo_categoria_universal, u"0"_s);
+    QCOMPARE(categoriaTocadaDe(*janela), u"0"_s);
 }
 
 void TesteReproducao::erroEmMensagem_data() {
@@ -281,11 +281,11 @@ void TesteReproducao::erroEmMensagem() {
     QTRY_COMPARE_WITH_TIMEOUT(falhas.count(), 1, 1000);
     QCOMPARE(falhas.first().first().toInt(), codigo);
     QCOMPARE(controle()->erro(), codigo);
-    const QString esperado = janela->langIdioma.texto(mensagem).replace(u"%d"_s, QString::number(codigo));
+    const QString esperado = idiomaDe(*janela).texto(mensagem).replace(u"%d"_s, QString::number(codigo));
     QTRY_COMPARE(rodarScript(visao(), u"document.getElementById('erro').textContent"_s).toString(), esperado);
     QCOMPARE(rodarScript(visao(), u"getComputedStyle(document.querySelector('iframe')).display"_s).toString(),
              u"none"_s);
-    QCOMPARE(lerRetomar(janela->absBasePrincipal, idNormal()), qint64(-1));
+    QCOMPARE(lerRetomar(bibliotecaDe(*janela), idNormal()), qint64(-1));
 }
 
 MIRVANE_TESTE_GUI(TesteReproducao, "en_US.UTF-8")

@@ -4,7 +4,7 @@
 #include "frmSalvarTempo.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,13 +43,13 @@ void TesteSalvarTempo::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*janela->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*janela));
     janela->show();
-    QVERIFY(inserirBiblioteca(janela->absBasePrincipal, u"Filmes"_s));
-    const qint64 biblioteca = buscarCodigo(janela->absBasePrincipal, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+    QVERIFY(inserirBiblioteca(bibliotecaDe(*janela), u"Filmes"_s));
+    const qint64 biblioteca = buscarCodigo(bibliotecaDe(*janela), u"tb_biblioteca"_s, u"biblioteca_nome"_s,
                                            u"biblioteca_codigo"_s, u"Filmes"_s);
-    QVERIFY(inserirCategoria(janela->absBasePrincipal, u"Terror"_s, biblioteca));
-    categoria = listarCategorias(janela->absBasePrincipal, biblioteca).constFirst().codigo;
+    QVERIFY(inserirCategoria(bibliotecaDe(*janela), u"Terror"_s, biblioteca));
+    categoria = listarCategorias(bibliotecaDe(*janela), biblioteca).constFirst().codigo;
 }
 
 void TesteSalvarTempo::cleanupTestCase() {
@@ -64,60 +64,61 @@ void TesteSalvarTempo::init() {
 
 void TesteSalvarTempo::tocarDaBiblioteca(const QString& id, qint64 tempoSalvo) {
     const VideoAmostra* v = ServidorYouTube::video(id);
-    if (!videoNaCategoria(janela->absBasePrincipal, id, categoria)) {
+    if (!videoNaCategoria(bibliotecaDe(*janela), id, categoria)) {
         LinhaVideo linha;
         linha.codigo = id;
         linha.titulo = v->titulo;
         linha.tempo = v->segundos;
         linha.categoria = categoria;
         linha.tempoSalvo = tempoSalvo;
-        QVERIFY(inserirVideo(janela->absBasePrincipal, linha));
+        QVERIFY(inserirVideo(bibliotecaDe(*janela), linha));
     }
-    janela->txtVideo->setText(enderecoAssistir(id));
-    janela->codigo_categoria_universal = QString::number(categoria);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
+    categoriaTocadaDe(*janela) = QString::number(categoria);
+    clicar("btnPlay");
     QCOMPARE(VideoAtual.id, id);
 }
 
 void TesteSalvarTempo::foraDaCategoria() {
     // Played from the search results (category "0"): the video is in no library category.
-    janela->txtVideo->setText(enderecoAssistir(idNormal()));
-    janela->codigo_categoria_universal = u"0"_s;
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    janela->mpopSalvarTempo->trigger();
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(121)});
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idNormal()));
+    categoriaTocadaDe(*janela) = u"0"_s;
+    clicar("btnPlay");
+    acionar("mpopSalvarTempo");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(121)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
 }
 
 void TesteSalvarTempo::salvarEAssistirDali() {
     tocarDaBiblioteca(idLongo());
-    QVERIFY(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1"_s));
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().endsWith(u"&autoplay=1"_s));
     QString rotuloNoFim;
     int maximo = -1;
     quandoModalAbrir([&](QWidget* w) {
         auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
         QVERIFY(dialogo);
-        maximo = dialogo->trackSegundos->maximum();
-        dialogo->trackSegundos->setValue(dialogo->trackSegundos->maximum());
-        rotuloNoFim = dialogo->labelTempoSalvo->text();
-        dialogo->trackSegundos->setValue(95);
-        QCOMPARE(dialogo->windowTitle(), janela->langIdioma.texto(90));
+        auto* trackSegundos = controle<QSlider>(dialogo, "trackSegundos");
+        maximo = trackSegundos->maximum();
+        trackSegundos->setValue(trackSegundos->maximum());
+        rotuloNoFim = controle<QLabel>(dialogo, "labelTempoSalvo")->text();
+        trackSegundos->setValue(95);
+        QCOMPARE(dialogo->windowTitle(), idiomaDe(*janela).texto(90));
         guardarImagem(dialogo, u"salvar_tempo"_s);
-        dialogo->btnOK->click();
+        controle<QPushButton>(dialogo, "btnOK")->click();
     });
-    janela->mpopSalvarTempo->trigger();
+    acionar("mpopSalvarTempo");
     QCOMPARE(maximo, 3725);
     QCOMPARE(rotuloNoFim, u"01:02:05"_s);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(122)});
-    QCOMPARE(lerVideo(janela->absBasePrincipal, idLongo(), categoria)->tempoSalvo, 95);
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(122)});
+    QCOMPARE(lerVideo(bibliotecaDe(*janela), idLongo(), categoria)->tempoSalvo, 95);
 
     // The next play of this copy starts there; played from the search results it does not.
     tocarDaBiblioteca(idLongo());
-    QVERIFY2(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1&start=95"_s),
-             qPrintable(janela->webNavega->endereco().toString()));
-    janela->codigo_categoria_universal = u"0"_s;
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QVERIFY(janela->webNavega->endereco().toString().endsWith(u"&autoplay=1"_s));
+    QVERIFY2(controle<Navegador>("webNavega")->endereco().toString().endsWith(u"&autoplay=1&start=95"_s),
+             qPrintable(controle<Navegador>("webNavega")->endereco().toString()));
+    categoriaTocadaDe(*janela) = u"0"_s;
+    clicar("btnPlay");
+    QVERIFY(controle<Navegador>("webNavega")->endereco().toString().endsWith(u"&autoplay=1"_s));
 }
 
 void TesteSalvarTempo::cancelarNaoGrava() {
@@ -125,14 +126,14 @@ void TesteSalvarTempo::cancelarNaoGrava() {
     int posicao = -1;
     quandoModalAbrir([&](QWidget* w) {
         auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
-        posicao = dialogo->trackSegundos->value();
-        dialogo->trackSegundos->setValue(100);
-        dialogo->btnCancelar->click();
+        posicao = controle<QSlider>(dialogo, "trackSegundos")->value();
+        controle<QSlider>(dialogo, "trackSegundos")->setValue(100);
+        controle<QPushButton>(dialogo, "btnCancelar")->click();
     });
-    janela->mpopSalvarTempo->trigger();
+    acionar("mpopSalvarTempo");
     QCOMPARE(posicao, 30);
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(lerVideo(janela->absBasePrincipal, idNormal(), categoria)->tempoSalvo, 30);
+    QCOMPARE(lerVideo(bibliotecaDe(*janela), idNormal(), categoria)->tempoSalvo, 30);
 }
 
 void TesteSalvarTempo::tempoAlemDaDuracao() {
@@ -141,15 +142,15 @@ void TesteSalvarTempo::tempoAlemDaDuracao() {
     int maximo = -1, posicao = -1;
     quandoModalAbrir([&](QWidget* w) {
         auto* dialogo = qobject_cast<TformSalvarTempo*>(w);
-        maximo = dialogo->trackSegundos->maximum();
-        posicao = dialogo->trackSegundos->value();
-        dialogo->btnOK->click();
+        maximo = controle<QSlider>(dialogo, "trackSegundos")->maximum();
+        posicao = controle<QSlider>(dialogo, "trackSegundos")->value();
+        controle<QPushButton>(dialogo, "btnOK")->click();
     });
-    janela->mpopSalvarTempo->trigger();
+    acionar("mpopSalvarTempo");
     QCOMPARE(maximo, 0);
     QCOMPARE(posicao, 0);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(122)});
-    QCOMPARE(lerVideo(janela->absBasePrincipal, idZeroSegundos(), categoria)->tempoSalvo, 0);
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(122)});
+    QCOMPARE(lerVideo(bibliotecaDe(*janela), idZeroSegundos(), categoria)->tempoSalvo, 0);
 }
 
 MIRVANE_TESTE_GUI(TesteSalvarTempo, "en_US.UTF-8")

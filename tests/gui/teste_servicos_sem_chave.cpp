@@ -7,7 +7,7 @@
 #include "ocupacao.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 #include "youtubeWebFake.h"
 
 #include <QComboBox>
@@ -85,23 +85,23 @@ void TesteServicosSemChave::escolher(const QString& servico) {
     EscolhaServico e;
     e.servico = servico;
     e.instancia = instanciaInvidious(servidor.base());
-    QVERIFY(gravarEscolhaServico(*janela->arquivoConfig, e));
+    QVERIFY(gravarEscolhaServico(*configuracaoDe(*janela), e));
 }
 
 void TesteServicosSemChave::tocar(const QString& texto) {
-    janela->txtVideo->setText(texto);
+    controle<QLineEdit>("txtVideo")->setText(texto);
     QCOMPARE(modoEntrada, u"PLAY"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
 }
 
 void TesteServicosSemChave::paginaInicialQuandoFabricanteNaoCarrega() {
     // A fresh install is on web, with no key and no setting.
-    QCOMPARE(janela->escolhaServico().servico, u"web"_s);
+    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"web"_s);
     // After the network time-out the player shows our page, which names the service and links Options.
-    QTRY_COMPARE_WITH_TIMEOUT(janela->webNavega->endereco(), enderecoPaginaInicial(), 10000);
-    const QString pagina = janela->webNavega->conteudo();
-    QVERIFY(pagina.contains(escaparHtml(janela->langIdioma.formatar(343, {janela->langIdioma.texto(330)}))));
-    QVERIFY(pagina.contains(escaparHtml(janela->langIdioma.texto(346))));
+    QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);
+    const QString pagina = controle<Navegador>("webNavega")->conteudo();
+    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*janela).formatar(343, {idiomaDe(*janela).texto(330)}))));
+    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*janela).texto(346))));
     QVERIFY(gravador.pedidos.isEmpty());
 
     // Its Options link opens the options window (taken in the navigation callback, run just after).
@@ -110,7 +110,7 @@ void TesteServicosSemChave::paginaInicialQuandoFabricanteNaoCarrega() {
         abriu = w->findChild<QComboBox*>(u"cmbServico"_s) != nullptr;
         static_cast<QDialog*>(w)->reject();
     });
-    QWebEngineView* visao = janela->webNavega->visao();
+    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
     QTRY_VERIFY_WITH_TIMEOUT(rodarScript(visao, u"!!document.getElementById('opcoes')"_s).toBool(), 10000);
     rodarScript(visao, u"document.getElementById('opcoes').click()"_s);
     QTRY_VERIFY_WITH_TIMEOUT(abriu, 10000);
@@ -143,7 +143,7 @@ void TesteServicosSemChave::play() {
         QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s) && !r.caminho.startsWith(u"/api/"_s),
                  qPrintable(r.caminho));
     // The embed in our page, as for today's service.
-    QCOMPARE(janela->webNavega->endereco(), QUrl(enderecos().paginaPlayer));
+    QCOMPARE(controle<Navegador>("webNavega")->endereco(), QUrl(enderecos().paginaPlayer));
 }
 
 void TesteServicosSemChave::recusas_data() {
@@ -172,7 +172,7 @@ void TesteServicosSemChave::recusas() {
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     // A play that fails leaves the video playing as it was.
     QCOMPARE(janela->windowTitle(), antes);
-    QVERIFY(janela->btnPlay->isEnabled());
+    QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
 }
 
 void TesteServicosSemChave::pesquisa_data() {
@@ -186,12 +186,13 @@ void TesteServicosSemChave::pesquisa() {
     QFETCH(QString, servico);
     QFETCH(QString, caminho);
     escolher(servico);
-    TformPesquisa* resultados = janela->formPesquisa();
+    TformPesquisa* resultados = resultadosDe(*janela);
     // Rating is the order the instance lacks: picked before, it goes as relevance.
-    resultados->cmbClassificacao->setCurrentIndex(3);
-    janela->txtVideo->setText(u"Rock"_s);
+    auto* cmbClassificacao = controle<QComboBox>(resultados, "cmbClassificacao");
+    cmbClassificacao->setCurrentIndex(3);
+    controle<QLineEdit>("txtVideo")->setText(u"Rock"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     QVERIFY(resultados->isVisible());
     int pedidos = 0;
@@ -199,12 +200,12 @@ void TesteServicosSemChave::pesquisa() {
         if (r.caminho == caminho)
             ++pedidos;
     QVERIFY(pedidos >= 1);
-    auto* modelo = qobject_cast<QStandardItemModel*>(resultados->cmbClassificacao->model());
+    auto* modelo = qobject_cast<QStandardItemModel*>(cmbClassificacao->model());
     QVERIFY(modelo);
     const bool invidious = servico == u"invidious"_s;
     QCOMPARE(modelo->item(3)->isEnabled(), !invidious);
-    QCOMPARE(modelo->item(3)->toolTip(), invidious ? janela->langIdioma.texto(340) : QString());
-    QCOMPARE(resultados->cmbClassificacao->currentIndex(), invidious ? 2 : 3);
+    QCOMPARE(modelo->item(3)->toolTip(), invidious ? idiomaDe(*janela).texto(340) : QString());
+    QCOMPARE(cmbClassificacao->currentIndex(), invidious ? 2 : 3);
     for (const Requisicao& r : servidor.requisicoes())
         if (invidious && r.caminho == caminho)
             QCOMPARE(r.parametros().queryItemValue(u"sort_by"_s), u"relevance"_s);
@@ -215,10 +216,10 @@ void TesteServicosSemChave::pesquisa() {
 
     // An answer in which nothing is known says the site changed, not "no results".
     gravador.limpar();
-    janela->txtVideo->setText(palavrasPaginaMudou());
-    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
-    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(270)});
-    resultados->cmbClassificacao->setCurrentIndex(2);
+    controle<QLineEdit>("txtVideo")->setText(palavrasPaginaMudou());
+    clicar("btnPlay");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(270)});
+    cmbClassificacao->setCurrentIndex(2);
 }
 
 void TesteServicosSemChave::listagemCanal_data() {
@@ -253,7 +254,7 @@ void TesteServicosSemChave::listagemCanal() {
     escolher(servico);
     // The listing the channel window asks for, from the settings.
     std::unique_ptr<ListagemCanal> listagem = novaListagemCanal(
-        *janela->gerenciadorHTTP, canal, QuantidadeCanal(quantidade), janela->escolhaServico());
+        clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade), servicoEscolhidoDe(*janela));
     QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
     QSignalSpy falhou(listagem.get(), &ListagemCanal::falhou);
     listagem->iniciar();
@@ -309,7 +310,7 @@ void TesteServicosSemChave::testarInstancia() {
     }
     instancia.replace(u"$base"_s, servidor.base()).replace(u"$morta"_s, morta);
     escolher(u"web"_s);
-    const Catalogo& t = janela->langIdioma;
+    const Catalogo& t = idiomaDe(*janela);
     bool aberto = false, esperando = false, botaoNoWeb = true;
     QString visto;
     quandoModalAbrir([&](QWidget* w) {
@@ -317,22 +318,24 @@ void TesteServicosSemChave::testarInstancia() {
         aberto = secao != nullptr;
         if (secao) {
             // On web there is nothing to try.
-            botaoNoWeb = secao->btnTestarChave->isVisible();
-            secao->cmbServico->setCurrentIndex(int(nomesServicos().indexOf(u"invidious"_s)));
-            secao->txtInstancia->setText(instancia);
-            QCOMPARE(secao->btnTestarChave->text(), t.texto(333));
-            secao->btnTestarChave->click();
-            esperando = !secao->btnTestarChave->isEnabled() && programaOcupado() &&
-                        secao->labelResultadoChave->text() == t.texto(334);
-            (void)QTest::qWaitFor([&] { return secao->btnTestarChave->isEnabled(); }, 5000);
-            visto = secao->labelResultadoChave->text();
+            auto* btnTestarChave = controle<QPushButton>(secao, "btnTestarChave");
+            botaoNoWeb = btnTestarChave->isVisible();
+            controle<QComboBox>(secao, "cmbServico")
+                ->setCurrentIndex(int(nomesServicos().indexOf(u"invidious"_s)));
+            controle<QLineEdit>(secao, "txtInstancia")->setText(instancia);
+            QCOMPARE(btnTestarChave->text(), t.texto(333));
+            btnTestarChave->click();
+            esperando = !btnTestarChave->isEnabled() && programaOcupado() &&
+                        controle<QLabel>(secao, "labelResultadoChave")->text() == t.texto(334);
+            (void)QTest::qWaitFor([&] { return btnTestarChave->isEnabled(); }, 5000);
+            visto = controle<QLabel>(secao, "labelResultadoChave")->text();
         }
         if (mensagem == 335)
             static_cast<QDialog*>(w)->accept();
         else
             static_cast<QDialog*>(w)->reject();
     });
-    janela->mpopOpcao->trigger();
+    acionar("mpopOpcao");
     QVERIFY(aberto);
     QVERIFY(!botaoNoWeb);
     QVERIFY(esperando);
@@ -344,7 +347,7 @@ void TesteServicosSemChave::testarInstancia() {
         pedidos += r.caminho.endsWith(u"/api/v1/search"_s);
     QCOMPARE(pedidos, mensagem == 335 || mensagem == 338 ? 1 : 0);
     // Only OK stores, the address as the service asks it.
-    const EscolhaServico guardada = janela->escolhaServico();
+    const EscolhaServico guardada = servicoEscolhidoDe(*janela);
     QCOMPARE(guardada.servico, mensagem == 335 ? u"invidious"_s : u"web"_s);
     if (mensagem == 335)
         QCOMPARE(guardada.instancia, instanciaInvidious(servidor.base()));
@@ -352,7 +355,7 @@ void TesteServicosSemChave::testarInstancia() {
 
 void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     escolher(u"web"_s);
-    QSqlDatabase bd = janela->absBasePrincipal;
+    QSqlDatabase bd = bibliotecaDe(*janela);
     QVERIFY(inserirBiblioteca(bd, u"Aulas"_s));
     const qint64 biblioteca =
         buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Aulas"_s);
@@ -364,20 +367,20 @@ void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     linha.categoria = categoria;
     QVERIFY(inserirVideo(bd, linha));
     // Played from the library: the category is the library's.
-    janela->codigo_categoria_universal = QString::number(categoria);
+    categoriaTocadaDe(*janela) = QString::number(categoria);
     tocar(enderecoAssistir(idNormal()));
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     const QList<VideoTocado> tocados = ultimosTocados(bd);
     QCOMPARE(tocados.size(), 1);
     QCOMPARE(tocados.constFirst().titulo, u"Guardado na biblioteca"_s);
     // A play that is not from the library is not kept.
-    janela->codigo_categoria_universal = u"0"_s;
+    categoriaTocadaDe(*janela) = u"0"_s;
     tocar(enderecoAssistir(idAcentos()));
     QCOMPARE(ultimosTocados(bd).size(), 1);
 
     // The page lists it, and its link plays it in its category.
     janela->mostrarPaginaInicial();
-    QWebEngineView* visao = janela->webNavega->visao();
+    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
     QTRY_VERIFY_WITH_TIMEOUT(
         rodarScript(visao, u"document.querySelectorAll('#tocados a').length"_s).toInt() == 1, 10000);
     QCOMPARE(rodarScript(visao, u"document.querySelector('#tocados a').textContent"_s).toString(),
@@ -386,7 +389,7 @@ void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     rodarScript(visao, u"document.querySelector('#tocados a').click()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(VideoAtual.id, idNormal(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(servidor.esperarRequisicao(u"/youtubei/v1/player"_s, 100), 10000);
-    QCOMPARE(janela->codigo_categoria_universal, QString::number(categoria));
+    QCOMPARE(categoriaTocadaDe(*janela), QString::number(categoria));
     QVERIFY(gravador.pedidos.isEmpty());
 }
 

@@ -6,7 +6,7 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -75,7 +75,7 @@ void TesteSobre::init() {
 }
 
 void TesteSobre::definirVersao(const QString& versao, const QString& build) {
-    const QString caminho = janela->arquivoConfig->caminho();
+    const QString caminho = configuracaoDe(*janela)->caminho();
     QFile arquivo(caminho);
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QString texto = QString::fromUtf8(arquivo.readAll());
@@ -89,7 +89,7 @@ void TesteSobre::definirVersao(const QString& versao, const QString& build) {
     QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
     arquivo.write(texto.toUtf8());
     arquivo.close();
-    janela->arquivoConfig->recarregar();
+    configuracaoDe(*janela)->recarregar();
 }
 
 void TesteSobre::sobre_data() {
@@ -115,20 +115,20 @@ void TesteSobre::sobre() {
         auto* sobre = qobject_cast<TformSobre*>(w);
         QVERIFY(sobre);
         legenda = sobre->windowTitle();
-        mostrado = sobre->InfoSobre->text();
-        ok = sobre->btnOK->text();
-        logo = sobre->sImage1->pixmap().toImage();
+        mostrado = controle<QLabel>(sobre, "InfoSobre")->text();
+        ok = controle<QPushButton>(sobre, "btnOK")->text();
+        logo = controle<QLabel>(sobre, "sImage1")->pixmap().toImage();
         guardarImagem(sobre, u"sobre_"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         // The maker's link opens exactly the address it shows.
-        QLabel* link = sobre->webLink2;
+        QLabel* link = controle<QLabel>(sobre, "webLink2");
         QVERIFY(link->geometry().right() >= 129 + 130 - 1);
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 6, link->height() / 2));
-        sobre->btnOK->click();
+        controle<QPushButton>(sobre, "btnOK")->click();
     });
-    janela->mpopSobre->trigger();
-    QCOMPARE(legenda, janela->langIdioma.texto(89));
+    acionar("mpopSobre");
+    QCOMPARE(legenda, idiomaDe(*janela).texto(89));
     QCOMPARE(mostrado, texto);
-    QCOMPARE(ok, janela->langIdioma.texto(54));
+    QCOMPARE(ok, idiomaDe(*janela).texto(54));
     QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().fabricante)});
     // The logo is drawn: red of the icon and light text on a clear ground.
     QCOMPARE(logo.size(), QSize(100, 41));
@@ -157,12 +157,12 @@ void TesteSobre::enderecoAjuda_data() {
 void TesteSobre::enderecoAjuda() {
     QFETCH(QString, idioma);
     QFETCH(QString, caminho);
-    const QString antes = janela->idIdioma;
-    janela->idIdioma = idioma;
+    const QString antes = idIdiomaDe(*janela);
+    idIdiomaDe(*janela) = idioma;
     // The entry is never shown, but its command works.
-    QVERIFY(!janela->mpopAjuda->isVisible());
-    janela->mpopAjuda->trigger();
-    janela->idIdioma = antes;
+    QVERIFY(!controle<QAction>("mpopAjuda")->isVisible());
+    acionar("mpopAjuda");
+    idIdiomaDe(*janela) = antes;
     QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().produto + caminho)});
 }
 
@@ -234,20 +234,20 @@ void TesteSobre::atualizacao() {
     if (!resposta.isEmpty())
         gravador.respostas.append(resposta);
 
-    janela->mpopVerificarAtualizacoes->trigger();
+    acionar("mpopVerificarAtualizacoes");
     // The check waits without blocking: the hourglass is up and the window goes on working.
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // It holds the program's busy state: the commands that wait cannot start meanwhile.
     QVERIFY(programaOcupado());
-    QVERIFY(!janela->mpopVerificarAtualizacoes->isEnabled());
-    QVERIFY(!janela->btnPlay->isEnabled());
+    QVERIFY(!controle<QAction>("mpopVerificarAtualizacoes")->isEnabled());
+    QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(gravador.pedidos.size(), 1, 10000);
     QTest::qWait(50);
     QCOMPARE(gravador.pedidos.size(), 1);
     const dialogos::Pedido& p = gravador.pedidos.constFirst();
-    QCOMPARE(p.texto, janela->langIdioma.texto(mensagem));
+    QCOMPARE(p.texto, idiomaDe(*janela).texto(mensagem));
     QCOMPARE(p.titulo, u"Mirvane 1.5"_s);
     QCOMPARE(p.icone, dialogos::Icone::aviso);
     QCOMPARE(p.tipo, mensagem == 144 ? dialogos::Pedido::Tipo::pergunta : dialogos::Pedido::Tipo::mensagem);
@@ -257,7 +257,7 @@ void TesteSobre::atualizacao() {
     if (!semServidor)
         QVERIFY(servidor.esperarRequisicao(documento, 100));
     QVERIFY(!programaOcupado());
-    QVERIFY(janela->mpopVerificarAtualizacoes->isEnabled());
+    QVERIFY(controle<QAction>("mpopVerificarAtualizacoes")->isEnabled());
 }
 
 // The system's browser is started through xdg-open with the user's environment, not with what the

@@ -14,7 +14,7 @@
 #include "ocupacao.h"
 #include "pesquisa.h"
 #include "textoJson.h"
-#include "unitPrincipal.h"
+#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -198,8 +198,8 @@ private slots:
     void outroComandoOcupado();
 
 private:
-    QSqlDatabase bd() const { return principal->absBasePrincipal; }
-    const Catalogo& t() const { return principal->langIdioma; }
+    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
+    const Catalogo& t() const { return idiomaDe(*principal); }
     // A library "Biblioteca" with the categories given, the window open on it with the first one selected.
     QList<qint64> abrirCom(const QStringList& categorias);
     void selecionarCategoria(int linha);
@@ -220,7 +220,7 @@ void TesteTrocaCanal::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
     principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*principal->arquivoConfig);
+    usarServicoV2(*configuracaoDe(*principal));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     pasta = pastaTemporaria();
@@ -246,8 +246,8 @@ void TesteTrocaCanal::cleanup() {
     servidor.limparFalhas();
     canal.reset();
     janela.reset();
-    usarServicoV2(*principal->arquivoConfig);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    usarServicoV2(*configuracaoDe(*principal));
+    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
     definirTempoLimiteTransferencia(60000);
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!formAguarde());
@@ -274,15 +274,15 @@ QList<qint64> TesteTrocaCanal::abrirCom(const QStringList& categorias) {
 // Categories are listed by name: the tests name them so that this order is the order given.
 void TesteTrocaCanal::selecionarCategoria(int linha) {
     // Selected anew, so that its videos are read again.
-    janela->gridCategorias->clearSelection();
-    janela->gridCategorias->selectRow(linha);
+    controle<QTableWidget>(janela, "gridCategorias")->clearSelection();
+    controle<QTableWidget>(janela, "gridCategorias")->selectRow(linha);
     QCOMPARE(janela->linhaCategoria(), linha);
 }
 
 TformVideoCanal* TesteTrocaCanal::abrirCanal(const QString& idCanal) {
     canal = std::make_unique<TformVideoCanal>(janela.get(), principal.get());
     canal->prepararAbertura();
-    canal->txtUserName->setText(idCanal);
+    controle<QLineEdit>(canal, "txtUserName")->setText(idCanal);
     canal->autorCanal = u"Autor do canal"_s;
     canal->show();
     return canal.get();
@@ -299,7 +299,7 @@ QList<int> TesteTrocaCanal::inicios() const {
 void TesteTrocaCanal::exportar() {
     const QList<qint64> c = abrirCom({u"A vazia"_s, u"B cheia"_s, u"C uma"_s});
     selecionarCategoria(0);
-    janela->mpopVideoExportar->trigger();
+    acionar(janela, "mpopVideoExportar");
     QCOMPARE(gravador.textos(), QStringList{t().texto(82)});
 
     exigir(inserirVideo(bd(), video(u"primeiro001"_s, u"Rock <Live> & Café € 😀"_s, c[1], 42)), "v");
@@ -308,14 +308,13 @@ void TesteTrocaCanal::exportar() {
     exigir(inserirVideo(bd(), video(u"sozinho0001"_s, u"Só"_s, c[2])), "v");
     selecionarCategoria(1);
     // The list shows the newest upload first; the file holds the videos in the order they were added.
-    janela->cmbTipoOrdem->setCurrentIndex(1);
-    janela->cmbTipoOrdemChange();
+    escolherItem(janela, "cmbTipoOrdem", 1);
 
     // Cancelled: nothing is written, nothing said.
     const QString arquivo = pasta + u"exportada.mrv"_s;
     gravador.limpar();
     gravador.respostas = {QString()};
-    janela->mpopVideoExportar->trigger();
+    acionar(janela, "mpopVideoExportar");
     QCOMPARE(gravador.pedidos.size(), 1);
     QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::salvarArquivo);
     QVERIFY(gravador.pedidos[0].texto.contains(u"(*.mrv)"_s));
@@ -326,7 +325,7 @@ void TesteTrocaCanal::exportar() {
     qApp->installEventFilter(&vigia);
     gravador.limpar();
     gravador.respostas = {arquivo};
-    janela->mpopVideoExportar->trigger();
+    acionar(janela, "mpopVideoExportar");
     qApp->removeEventFilter(&vigia);
     QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(83)});
     QCOMPARE(vigia.titulos, QStringList{t().texto(97)});
@@ -343,7 +342,7 @@ void TesteTrocaCanal::exportar() {
     selecionarCategoria(2);
     gravador.limpar();
     gravador.respostas = {arquivo};
-    janela->mpopVideoExportar->trigger();
+    acionar(janela, "mpopVideoExportar");
     QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(83)});
     lidas = lerArquivoTroca(lerArquivo(arquivo));
     QCOMPARE(lidas.size(), 1);
@@ -352,7 +351,7 @@ void TesteTrocaCanal::exportar() {
     // A file that cannot be written: message 84.
     gravador.limpar();
     gravador.respostas = {pasta + u"nao/existe.mrv"_s};
-    janela->mpopVideoExportar->trigger();
+    acionar(janela, "mpopVideoExportar");
     QCOMPARE(gravador.textos().size(), 2);
     QVERIFY2(gravador.textos().at(1).startsWith(t().texto(84) + u"\r\n\r\n"_s),
              qPrintable(gravador.textos().at(1)));
@@ -418,7 +417,7 @@ void TesteTrocaCanal::gravacaoFalha() {
         escrever = [&] {
             gravador.limpar();
             gravador.respostas = {alvo};
-            janela->mpopVideoExportar->trigger();
+            acionar(janela, "mpopVideoExportar");
         };
     } else if (escritor == u"configuracao"_s) {
         alvo = pastaFs + u"/config.ini"_s;
@@ -429,10 +428,10 @@ void TesteTrocaCanal::gravacaoFalha() {
             QVERIFY(!config->gravarTexto(u"youtube"_s, u"chave"_s, QString(20000, u'k')));
             QVERIFY(config->ultimaFalha());
             // The message the options and the language chooser show.
-            std::swap(principal->arquivoConfig, config);
+            std::swap(configuracaoDe(*principal), config);
             gravador.limpar();
             principal->avisarConfiguracaoNaoGravada();
-            std::swap(principal->arquivoConfig, config);
+            std::swap(configuracaoDe(*principal), config);
         };
     } else if (escritor == u"pagina"_s) {
         const QByteArray tmpAntes = qgetenv("TMPDIR");
@@ -518,14 +517,14 @@ void TesteTrocaCanal::importar() {
     encher(bd(), c[1], 49);
     exigir(inserirVideo(bd(), video(u"segundo0002"_s, u"Dois já"_s, c[1])), "v");
 
-    janela->cmbTipoOrdem->setCurrentIndex(0); // insertion order: the last page holds what is added
-    janela->cmbTipoOrdemChange();
+    escolherItem(janela, "cmbTipoOrdem", 0); // insertion order: the last page holds what is added
     selecionarCategoria(1);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 1);
+    auto* cmbTotalPaginas = controle<QComboBox>(janela, "cmbTotalPaginas");
+    QCOMPARE(cmbTotalPaginas->count(), 1);
     VigiaAguarde vigia;
     qApp->installEventFilter(&vigia);
     gravador.respostas = {arquivo};
-    janela->mpopVideoImportar->trigger();
+    acionar(janela, "mpopVideoImportar");
     qApp->removeEventFilter(&vigia);
     QCOMPARE(gravador.pedidos.size(), 3);
     QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::abrirArquivo);
@@ -537,10 +536,10 @@ void TesteTrocaCanal::importar() {
     QCOMPARE(vigia.titulos, QStringList{t().texto(97)});
     // 52 videos: the last page is shown, with the two added.
     QCOMPARE(contarVideos(bd(), c[1]), 52);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 2);
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
+    QCOMPARE(cmbTotalPaginas->count(), 2);
+    QCOMPARE(cmbTotalPaginas->currentIndex(), 1);
     QStringList esperados{u"primeiro001"_s, u"terceiro003"_s};
-    QStringList vistos = coluna(janela->gridVideos, TformBiblioteca::colVideoID);
+    QStringList vistos = coluna(controle<QTableWidget>(janela, "gridVideos"), TformBiblioteca::colVideoID);
     vistos.sort();
     QCOMPARE(vistos, esperados);
     QCOMPARE(lerVideo(bd(), u"primeiro001"_s, c[1])->tempoSalvo, 30);
@@ -550,14 +549,14 @@ void TesteTrocaCanal::importar() {
     selecionarCategoria(0);
     gravador.limpar();
     gravador.respostas = {arquivo};
-    janela->mpopVideoImportar->trigger();
+    acionar(janela, "mpopVideoImportar");
     QCOMPARE(gravador.textos().mid(1),
              (QStringList{t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"3"_s}), t().texto(67)}));
 
     // A name that does not exist imports nothing and says so.
     gravador.limpar();
     gravador.respostas = {pasta + u"nenhum.mrv"_s};
-    janela->mpopVideoImportar->trigger();
+    acionar(janela, "mpopVideoImportar");
     QCOMPARE(gravador.textos().mid(1),
              (QStringList{t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"0"_s}), t().texto(67)}));
     QCOMPARE(contarVideos(bd(), c[0]), 3);
@@ -567,7 +566,7 @@ void TesteTrocaCanal::importarRecusados_data() {
     QTest::addColumn<QByteArray>("conteudo");
     QTest::addColumn<QString>("motivo"); // said after message 68
     const QByteArray par = "<codigo1><codigo1>aaaaaaaaaaa</codigo1></codigo1><total><total>1</total></total>";
-    const Catalogo& t = principal->langIdioma;
+    const Catalogo& t = idiomaDe(*principal);
     QTest::newRow("not well-formed, on the last line")
         << QByteArray("<exportacao>\r\n" + par + "\r\n</exportacao") << t.formatar(245, {u"3"_s});
     QTest::newRow("an end tag that does not match, on line 2")
@@ -591,10 +590,10 @@ void TesteTrocaCanal::importarRecusados() {
     QFETCH(QString, motivo);
     const QList<qint64> c = abrirCom({u"Categoria"_s});
     // No library chosen, no category selected: refused before any dialog.
-    janela->cmbListagemBiblioteca->setCurrentIndex(-1);
-    janela->mpopVideoImportar->trigger();
-    janela->cmbListagemBiblioteca->setCurrentIndex(0);
-    janela->mpopVideoImportar->trigger();
+    controle<QComboBox>(janela, "cmbListagemBiblioteca")->setCurrentIndex(-1);
+    acionar(janela, "mpopVideoImportar");
+    controle<QComboBox>(janela, "cmbListagemBiblioteca")->setCurrentIndex(0);
+    acionar(janela, "mpopVideoImportar");
     QCOMPARE(gravador.textos(), (QStringList{t().texto(69), t().texto(70)}));
 
     selecionarCategoria(0);
@@ -602,7 +601,7 @@ void TesteTrocaCanal::importarRecusados() {
     QVERIFY(gravar(arquivo, conteudo));
     gravador.limpar();
     gravador.respostas = {arquivo};
-    janela->mpopVideoImportar->trigger();
+    acionar(janela, "mpopVideoImportar");
     QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(68) + u"\r\n\r\n"_s + motivo});
     QCOMPARE(contarVideos(bd(), c[0]), 0);
 }
@@ -660,7 +659,7 @@ void TesteTrocaCanal::importarBloqueado() {
         QElapsedTimer tempo;
         tempo.start();
         gravador.respostas = {arquivo};
-        janela->mpopVideoImportar->trigger();
+        acionar(janela, "mpopVideoImportar");
         const qint64 ms = tempo.elapsed();
         relogio.stop();
         QSqlQuery(outra).exec(u"ROLLBACK"_s);
@@ -681,15 +680,15 @@ void TesteTrocaCanal::importarBloqueado() {
              QStringList{t().formatar(mensagem, {QString::number(guardados + 2)}) + q + q +
                          t().formatar(112, {q, q, QString::number(guardados), q, u"0"_s, q, u"1"_s})});
     // What was stored is shown: the last page of the destination.
-    QCOMPARE(janela->gridVideos->rowCount(), int(guardados + 1));
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), int(guardados + 1));
     QVERIFY(janela->isEnabled() && !programaOcupado());
 }
 
 void TesteTrocaCanal::abrirCanal() {
     const QList<qint64> c = abrirCom({u"Categoria"_s});
-    janela->mpopImportarCanal->trigger();
+    acionar(janela, "mpopImportarCanal");
     selecionarCategoria(0);
-    janela->mpopImportarCanal->trigger();
+    acionar(janela, "mpopImportarCanal");
     QCOMPARE(gravador.textos(), (QStringList{t().texto(70), t().texto(71)}));
 
     LinhaVideo v = video(u"mvAlgum0001"_s, u"Algum"_s, c[0]);
@@ -697,7 +696,7 @@ void TesteTrocaCanal::abrirCanal() {
     v.canalId = canalAurora();
     exigir(inserirVideo(bd(), v), "v");
     selecionarCategoria(0);
-    janela->gridVideos->selectRow(0);
+    controle<QTableWidget>(janela, "gridVideos")->selectRow(0);
     // What the window showed, read while it is open; it is closed before anything is compared.
     struct Visto {
         bool aberta = false;
@@ -719,23 +718,23 @@ void TesteTrocaCanal::abrirCanal() {
                 2000);
             visto.aberta = true;
             visto.titulo = j->windowTitle();
-            visto.canal = j->txtUserName->text();
-            visto.caixaLigada = j->txtUserName->isEnabled();
+            visto.canal = controle<QLineEdit>(j, "txtUserName")->text();
+            visto.caixaLigada = controle<QLineEdit>(j, "txtUserName")->isEnabled();
             visto.autor = j->autorCanal;
-            visto.escolha = j->cmbQtdeListagem->currentIndex();
-            visto.itemUltimo = j->cmbQtdeListagem->itemText(2);
-            visto.botao = j->btnListarVideos->text();
-            visto.rotulo = j->labelUserID->text();
-            visto.listarVisivel = j->btnListarVideos->isVisible();
-            visto.cancelarVisivel = j->btnCancelar->isVisible();
-            visto.total = j->labelTotalVideos->text();
+            visto.escolha = controle<QComboBox>(j, "cmbQtdeListagem")->currentIndex();
+            visto.itemUltimo = controle<QComboBox>(j, "cmbQtdeListagem")->itemText(2);
+            visto.botao = controle<QPushButton>(j, "btnListarVideos")->text();
+            visto.rotulo = controle<QLabel>(j, "labelUserID")->text();
+            visto.listarVisivel = controle<QPushButton>(j, "btnListarVideos")->isVisible();
+            visto.cancelarVisivel = controle<QPushButton>(j, "btnCancelar")->isVisible();
+            visto.total = controle<QLabel>(j, "labelTotalVideos")->text();
             visto.tamanho = j->size();
             visto.centro = j->frameGeometry().center();
             guardarImagem(j, u"canal_aberto"_s);
         }
         static_cast<QDialog*>(w)->reject();
     });
-    janela->mpopImportarCanal->trigger();
+    acionar(janela, "mpopImportarCanal");
     QVERIFY(visto.aberta);
     QCOMPARE(visto.titulo, t().texto(126));
     QCOMPARE(visto.canal, canalAurora());
@@ -797,13 +796,17 @@ void TesteTrocaCanal::listar() {
         servidor.definirConteudo(u"/api/feeds/api/users/"_s + idCanal + u"/uploads"_s,
                                  "application/json; charset=UTF-8", paginaSemDuracao(servidor.enderecos()));
     TformVideoCanal* j = abrirCanal(idCanal);
-    j->cmbQtdeListagem->setCurrentIndex(escolha);
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    controle<QComboBox>(j, "cmbQtdeListagem")->setCurrentIndex(escolha);
+    clicar(j, "btnListarVideos");
     QVERIFY(j->listando());
-    QVERIFY(!j->btnListarVideos->isVisible() && j->btnCancelar->isVisible());
-    QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
-    QVERIFY(j->animacaoProgresso->ativa());
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(115));
+    QVERIFY(!controle<QPushButton>(j, "btnListarVideos")->isVisible() &&
+            controle<QPushButton>(j, "btnCancelar")->isVisible());
+    auto* btnCopiarVideos = controle<QPushButton>(j, "btnCopiarVideos");
+    auto* ckbSelecionaTudo = controle<QCheckBox>(j, "ckbSelecionaTudo");
+    QVERIFY(!btnCopiarVideos->isEnabled() && !ckbSelecionaTudo->isEnabled());
+    QVERIFY(controle<AnimacaoProgresso>(j, "animacaoProgresso")->ativa());
+    auto* labelInfoProgresso = controle<QLabel>(j, "labelInfoProgresso");
+    QCOMPARE(labelInfoProgresso->text(), t().texto(115));
     QVERIFY(programaOcupado());
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
     QVERIFY(!programaOcupado());
@@ -812,22 +815,24 @@ void TesteTrocaCanal::listar() {
     for (const Requisicao& r : servidor.requisicoes())
         QCOMPARE(r.consulta.section(u'&', 0, 0) + u'&' + r.consulta.section(u'&', 2),
                  u"max-query=25&alt=json&prettyprint=true"_s);
-    QVERIFY(j->btnListarVideos->isVisible() && !j->btnCancelar->isVisible());
-    QVERIFY(!j->animacaoProgresso->isVisible());
+    QVERIFY(controle<QPushButton>(j, "btnListarVideos")->isVisible() &&
+            !controle<QPushButton>(j, "btnCancelar")->isVisible());
+    QVERIFY(!controle<AnimacaoProgresso>(j, "animacaoProgresso")->isVisible());
     if (linhas < 0) {
-        QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+        QCOMPARE(labelInfoProgresso->text(), t().texto(117));
         QCOMPARE(gravador.textos(), pedidos.isEmpty() ? QStringList{t().texto(247)} : QStringList());
-        QCOMPARE(j->gridVideosCanal->rowCount(), 0);
-        QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->ckbSelecionaTudo->isEnabled());
+        QCOMPARE(controle<QTableWidget>(j, "gridVideosCanal")->rowCount(), 0);
+        QVERIFY(!btnCopiarVideos->isEnabled() && !ckbSelecionaTudo->isEnabled());
         QVERIFY(j->cancelar);
         return;
     }
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(120));
-    QVERIFY(j->btnCopiarVideos->isEnabled() && j->ckbSelecionaTudo->isEnabled());
-    QCOMPARE(j->gridVideosCanal->rowCount(), linhas);
-    QCOMPARE(j->labelTotalVideos->text(), linhas == 0   ? t().texto(32)
-                                          : linhas == 1 ? t().formatar(33, {u"1"_s})
-                                                        : t().formatar(34, {QString::number(linhas)}));
+    QCOMPARE(labelInfoProgresso->text(), t().texto(120));
+    QVERIFY(btnCopiarVideos->isEnabled() && ckbSelecionaTudo->isEnabled());
+    QCOMPARE(controle<QTableWidget>(j, "gridVideosCanal")->rowCount(), linhas);
+    QCOMPARE(controle<QLabel>(j, "labelTotalVideos")->text(),
+             linhas == 0   ? t().texto(32)
+             : linhas == 1 ? t().formatar(33, {u"1"_s})
+                           : t().formatar(34, {QString::number(linhas)}));
     // Every row is the upload of the feed, newest first, read from its lines.
     QList<VideoAmostra> esperados = ServidorYouTube::videosDoCanal(idCanal).mid(0, linhas);
     if (idCanal == canalSemDuracao()) {
@@ -839,15 +844,21 @@ void TesteTrocaCanal::listar() {
             esperados += ServidorYouTube::paginaSemFim(inicio);
     for (int r = 0; r < linhas; ++r) {
         const VideoAmostra& v = esperados[r];
-        const auto texto = [&](int coluna) { return j->gridVideosCanal->item(r, coluna)->text(); };
+        const auto texto = [&](int coluna) {
+            return controle<QTableWidget>(j, "gridVideosCanal")->item(r, coluna)->text();
+        };
         QCOMPARE(texto(TformVideoCanal::colVideoID), v.id);
         QCOMPARE(texto(TformVideoCanal::colVideoTitulo), v.titulo);
         QCOMPARE(texto(TformVideoCanal::colVideoData), dataEnvioLocal(v.publicado));
         QCOMPARE(texto(TformVideoCanal::colVideoTempo), QString::number(v.segundos));
         QCOMPARE(texto(TformVideoCanal::colVideoDescricao), v.descricao);
-        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoCopia)->checkState(), Qt::Unchecked);
+        QCOMPARE(controle<QTableWidget>(j, "gridVideosCanal")
+                     ->item(r, TformVideoCanal::colVideoCopia)
+                     ->checkState(),
+                 Qt::Unchecked);
     }
-    const QModelIndexList selecionadas = j->gridVideosCanal->selectionModel()->selectedRows();
+    const QModelIndexList selecionadas =
+        controle<QTableWidget>(j, "gridVideosCanal")->selectionModel()->selectedRows();
     QCOMPARE(selecionadas.size(), linhas > 0 ? 1 : 0);
     if (linhas > 0)
         QCOMPARE(selecionadas[0].row(), linhas - 1);
@@ -878,28 +889,29 @@ void TesteTrocaCanal::listarHoje() {
     QFETCH(int, escolha);
     QFETCH(int, linhas);
     QFETCH(int, mensagem);
-    usarServicoV3(*principal->arquivoConfig);
-    principal->arquivoConfig->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    usarServicoV3(*configuracaoDe(*principal));
+    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);
     TformVideoCanal* j = abrirCanal(idCanal);
-    j->cmbQtdeListagem->setCurrentIndex(escolha);
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    controle<QComboBox>(j, "cmbQtdeListagem")->setCurrentIndex(escolha);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
     QVERIFY(!programaOcupado());
     QVERIFY(inicios().isEmpty()); // nothing asked of the 2015 feeds
     if (mensagem == 247)
         QVERIFY(servidor.requisicoes().isEmpty());
     // A key that is missing or refused: the listing failed, and a box says why.
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(mensagem == 120 ? 120 : 117));
+    QCOMPARE(controle<QLabel>(j, "labelInfoProgresso")->text(), t().texto(mensagem == 120 ? 120 : 117));
     QCOMPARE(gravador.textos(), mensagem == 120 ? QStringList() : QStringList{t().texto(mensagem)});
-    QCOMPARE(j->gridVideosCanal->rowCount(), linhas);
-    QCOMPARE(j->btnCopiarVideos->isEnabled(), linhas > 0);
+    auto* gridVideosCanal = controle<QTableWidget>(j, "gridVideosCanal");
+    QCOMPARE(gridVideosCanal->rowCount(), linhas);
+    QCOMPARE(controle<QPushButton>(j, "btnCopiarVideos")->isEnabled(), linhas > 0);
     const QList<VideoAmostra> esperados =
         ServidorYouTube::videosDoCanal(idCanal.startsWith(u"UC"_s) ? idCanal : canal26()).mid(0, linhas);
     for (int r = 0; r < linhas; ++r) {
-        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoID)->text(), esperados[r].id);
-        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoTempo)->text(),
+        QCOMPARE(gridVideosCanal->item(r, TformVideoCanal::colVideoID)->text(), esperados[r].id);
+        QCOMPARE(gridVideosCanal->item(r, TformVideoCanal::colVideoTempo)->text(),
                  QString::number(esperados[r].segundos));
     }
 }
@@ -910,51 +922,56 @@ void TesteTrocaCanal::cancelarEsperando() {
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);
     TformVideoCanal* j = abrirCanal(canalTrava());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_COMPARE(inicios(), (QList<int>{1, 26}));
-    QTRY_COMPARE(j->labelInfoProgresso->text(), t().formatar(127, {u"1"_s}));
+    auto* labelInfoProgresso = controle<QLabel>(j, "labelInfoProgresso");
+    QTRY_COMPARE(labelInfoProgresso->text(), t().formatar(127, {u"1"_s}));
     QVERIFY(j->listando());
     guardarImagem(j, u"canal_listando"_s);
-    QTest::mouseClick(j->btnCancelar, Qt::LeftButton);
+    clicar(j, "btnCancelar");
     QVERIFY(!j->listando());
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(116));
-    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
-    QVERIFY(j->btnListarVideos->isVisible() && !j->btnCancelar->isVisible());
-    QVERIFY(!j->btnCopiarVideos->isEnabled() && !j->animacaoProgresso->isVisible());
+    QCOMPARE(labelInfoProgresso->text(), t().texto(116));
+    auto* gridVideosCanal = controle<QTableWidget>(j, "gridVideosCanal");
+    QCOMPARE(gridVideosCanal->rowCount(), 0);
+    QVERIFY(controle<QPushButton>(j, "btnListarVideos")->isVisible() &&
+            !controle<QPushButton>(j, "btnCancelar")->isVisible());
+    QVERIFY(!controle<QPushButton>(j, "btnCopiarVideos")->isEnabled() &&
+            !controle<AnimacaoProgresso>(j, "animacaoProgresso")->isVisible());
 
     // Without Cancel, the page that never comes fails after the transfer time-out.
     definirTempoLimiteTransferencia(300);
     servidor.limparRequisicoes();
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
-    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+    QCOMPARE(labelInfoProgresso->text(), t().texto(117));
+    QCOMPARE(gridVideosCanal->rowCount(), 0);
 
     // Nor does a page that trickles in, a byte every 50 ms, go on past its time-out: it counts
     // from the request, not from the last byte.
     Falha gotejando;
     gotejando.gotejarMs = 50;
     servidor.definirFalha(u"/api/feeds/api/users/"_s + canal25() + u"/uploads"_s, gotejando);
-    j->txtUserName->setText(canal25());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    auto* txtUserName = controle<QLineEdit>(j, "txtUserName");
+    txtUserName->setText(canal25());
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
-    QCOMPARE(j->gridVideosCanal->rowCount(), 0);
+    QCOMPARE(labelInfoProgresso->text(), t().texto(117));
+    QCOMPARE(gridVideosCanal->rowCount(), 0);
 
     // A channel that is no id nor handle is refused before any request, in its own words.
     servidor.limparRequisicoes();
     gravador.limpar();
-    j->txtUserName->setText(u"UC a/b?c&d#é"_s);
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    txtUserName->setText(u"UC a/b?c&d#é"_s);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY(!j->listando());
     QVERIFY(servidor.requisicoes().isEmpty());
     QCOMPARE(gravador.textos(), QStringList{t().texto(247)});
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(117));
+    QCOMPARE(labelInfoProgresso->text(), t().texto(117));
 
     // Closing during a listing gives it up.
     servidor.limparRequisicoes();
-    j->txtUserName->setText(canalTrava());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    txtUserName->setText(canalTrava());
+    clicar(j, "btnListarVideos");
     QTRY_COMPARE(inicios(), (QList<int>{1, 26}));
     j->close();
     QVERIFY(!j->listando());
@@ -972,37 +989,39 @@ void TesteTrocaCanal::copiar() {
     TformVideoCanal* j = abrirCanal(canal25());
 
     // Nothing to act on yet.
-    j->ckbSelecionaTudo->click();
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    auto* ckbSelecionaTudo = controle<QCheckBox>(j, "ckbSelecionaTudo");
+    ckbSelecionaTudo->click();
+    clicar(j, "btnCopiarVideos");
     QCOMPARE(gravador.textos(), (QStringList{t().texto(109), t().texto(109)}));
-    j->ckbSelecionaTudo->setChecked(false);
+    ckbSelecionaTudo->setChecked(false);
 
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QCOMPARE(j->gridVideosCanal->rowCount(), 25); // already present ones are listed when not left out
+    auto* gridVideosCanal = controle<QTableWidget>(j, "gridVideosCanal");
+    QCOMPARE(gridVideosCanal->rowCount(), 25); // already present ones are listed when not left out
     gravador.limpar();
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    clicar(j, "btnCopiarVideos");
     QCOMPARE(gravador.textos(), QStringList{t().texto(109)});
 
-    j->ckbSelecionaTudo->click();
+    ckbSelecionaTudo->click();
     for (int r = 0; r < 25; ++r)
-        QCOMPARE(j->gridVideosCanal->item(r, TformVideoCanal::colVideoCopia)->checkState(), Qt::Checked);
-    j->ckbSelecionaTudo->click();
-    QCOMPARE(j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->checkState(), Qt::Unchecked);
-    j->ckbSelecionaTudo->click();
+        QCOMPARE(gridVideosCanal->item(r, TformVideoCanal::colVideoCopia)->checkState(), Qt::Checked);
+    ckbSelecionaTudo->click();
+    QCOMPARE(gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->checkState(), Qt::Unchecked);
+    ckbSelecionaTudo->click();
 
     gravador.limpar();
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    clicar(j, "btnCopiarVideos");
     const QString q = u"\r\n"_s;
     QCOMPARE(gravador.textos(), QStringList{t().formatar(112, {q, q, u"23"_s, q, u"0"_s, q, u"2"_s})});
-    QCOMPARE(j->labelInfoProgresso->text(), t().texto(113));
+    QCOMPARE(controle<QLabel>(j, "labelInfoProgresso")->text(), t().texto(113));
     QVERIFY(!j->isVisible());
     QCOMPARE(j->result(), int(QDialog::Accepted));
 
     QCOMPARE(contarVideos(bd(), c[0]), 51);
-    QCOMPARE(janela->cmbTotalPaginas->count(), 2);
-    QCOMPARE(janela->cmbTotalPaginas->currentIndex(), 1);
-    QCOMPARE(janela->gridVideos->rowCount(), 1);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTotalPaginas")->count(), 2);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTotalPaginas")->currentIndex(), 1);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), 1);
     const VideoAmostra& v = uploads[0];
     const std::optional<LinhaVideo> guardado = lerVideo(bd(), v.id, c[0]);
     QVERIFY(guardado);
@@ -1024,9 +1043,9 @@ void TesteTrocaCanal::copiarBloqueado() {
     exigir(inserirVideo(bd(), video(uploads[0].id, u"Já estava"_s, c[0])), "v");
     selecionarCategoria(0);
     TformVideoCanal* j = abrirCanal(canal25());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    j->ckbSelecionaTudo->click();
+    controle<QCheckBox>(j, "ckbSelecionaTudo")->click();
 
     const QString nomeOutra = u"outroPrograma"_s;
     qint64 ms = 0;
@@ -1038,7 +1057,7 @@ void TesteTrocaCanal::copiarBloqueado() {
         gravador.limpar();
         QElapsedTimer tempo;
         tempo.start();
-        QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+        clicar(j, "btnCopiarVideos");
         ms = tempo.elapsed();
         QSqlQuery(outra).exec(u"ROLLBACK"_s);
         outra.close();
@@ -1062,21 +1081,22 @@ void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
     TformVideoCanal* j = abrirCanal(canalAurora());
 
     // Videos the category holds are left out of the list.
-    j->ckbDeletarRepetido->setChecked(true);
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    controle<QCheckBox>(j, "ckbDeletarRepetido")->setChecked(true);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QCOMPARE(j->gridVideosCanal->rowCount(), 6);
-    QVERIFY(!coluna(j->gridVideosCanal, TformVideoCanal::colVideoID).contains(uploads[0].id));
+    auto* gridVideosCanal = controle<QTableWidget>(j, "gridVideosCanal");
+    QCOMPARE(gridVideosCanal->rowCount(), 6);
+    QVERIFY(!coluna(gridVideosCanal, TformVideoCanal::colVideoID).contains(uploads[0].id));
 
     // Emptying answered No keeps what was there.
-    j->ckbDeletarRepetido->setChecked(false);
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    controle<QCheckBox>(j, "ckbDeletarRepetido")->setChecked(false);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QCOMPARE(j->gridVideosCanal->rowCount(), 7);
-    j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->setCheckState(Qt::Checked);
-    j->ckbExcluir->setChecked(true);
+    QCOMPARE(gridVideosCanal->rowCount(), 7);
+    gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->setCheckState(Qt::Checked);
+    controle<QCheckBox>(j, "ckbExcluir")->setChecked(true);
     gravador.respostas = {u"no"_s};
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    clicar(j, "btnCopiarVideos");
     const QString q = u"\r\n"_s;
     QCOMPARE(gravador.pedidos[0].tipo, dialogos::Pedido::Tipo::pergunta);
     QCOMPARE(gravador.pedidos[0].icone, dialogos::Icone::aviso);
@@ -1086,13 +1106,13 @@ void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
 
     // Answered Yes: the category holds the ticked videos and nothing else, none counted as present.
     j = abrirCanal(canalAurora());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    j->ckbSelecionaTudo->click();
-    j->ckbExcluir->setChecked(true);
+    controle<QCheckBox>(j, "ckbSelecionaTudo")->click();
+    controle<QCheckBox>(j, "ckbExcluir")->setChecked(true);
     gravador.limpar();
     gravador.respostas = {u"yes"_s};
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    clicar(j, "btnCopiarVideos");
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(112, {q, q, u"7"_s, q, u"0"_s, q, u"0"_s})});
     QStringList esperados;
     for (const VideoAmostra& v : uploads)
@@ -1100,7 +1120,7 @@ void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
     QCOMPARE(codigos(listarVideosCategoria(bd(), c[0])), esperados);
     QVERIFY(lerVideo(bd(), vazia, c[0]));
     QCOMPARE(lerVideo(bd(), vazia, c[0])->descricao, QString());
-    QCOMPARE(janela->gridVideos->rowCount(), 7);
+    QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), 7);
 }
 
 // While another command waits, none of these commands starts: no dialog, no request, no change.
@@ -1109,19 +1129,21 @@ void TesteTrocaCanal::outroComandoOcupado() {
     exigir(inserirVideo(bd(), video(u"primeiro001"_s, u"Um"_s, c[0])), "v");
     selecionarCategoria(0);
     TformVideoCanal* j = abrirCanal(canal25());
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    j->gridVideosCanal->item(0, TformVideoCanal::colVideoCopia)->setCheckState(Qt::Checked);
+    controle<QTableWidget>(j, "gridVideosCanal")
+        ->item(0, TformVideoCanal::colVideoCopia)
+        ->setCheckState(Qt::Checked);
     servidor.limparRequisicoes();
     gravador.respostas = {pasta + u"ocupado.mrv"_s, pasta + u"ocupado.mrv"_s};
 
     auto outro = ocupar(u"outro comando"_s);
     QVERIFY(outro);
-    janela->mpopVideoExportar->trigger();
-    janela->mpopVideoImportar->trigger();
-    QTest::mouseClick(j->btnListarVideos, Qt::LeftButton);
+    acionar(janela, "mpopVideoExportar");
+    acionar(janela, "mpopVideoImportar");
+    clicar(j, "btnListarVideos");
     QVERIFY(!j->listando());
-    QTest::mouseClick(j->btnCopiarVideos, Qt::LeftButton);
+    clicar(j, "btnCopiarVideos");
     QVERIFY(j->isVisible());
     QTest::qWait(100);
     outro->liberar();
