@@ -4,6 +4,8 @@
 // API (web: the first page and its continuations) and an Invidious instance (pages of 20). Counters give
 // the API requests, the bytes of their answers and the quota units one search costs (thumbnails the
 // page shows are not counted).
+#include "apoioJanelas.h"
+#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "dialogos.h"
@@ -15,7 +17,6 @@
 #include "servidorYouTube.h"
 #include "youtubeWebFake.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,12 +48,12 @@ void escolherServico(const char* servico) {
     e.servico = QString::fromLatin1(servico);
     e.chave = chave;
     e.instancia = mirvane::teste::instanciaInvidious(ambiente->servidor.base());
-    mirvane::gravarEscolhaServico(*ambiente->janela->arquivoConfig, e);
+    mirvane::gravarEscolhaServico(*mirvane::teste::configuracaoDe(*ambiente->janela), e);
 }
 
 std::unique_ptr<mirvane::ServicoYouTube> servicoDe(const char* servico) {
     escolherServico(servico);
-    return ambiente->janela->servicoYouTube();
+    return mirvane::teste::servicoYouTubeDe(*ambiente->janela);
 }
 
 bool ehPedidoApi(const QString& caminho) {
@@ -74,8 +75,8 @@ bool ehV2(const char* servico) {
 void buscaInteira(benchmark::State& estado, const char* servico) {
     escolherServico(servico);
     auto& servidor = ambiente->servidor;
-    auto& janela = *ambiente->janela;
-    janela.txtVideo->setText(palavras);
+    mirvane::teste::controle<QLineEdit>(ambiente->janela, "txtVideo")->setText(palavras);
+    auto* botao = mirvane::teste::controle<QPushButton>(ambiente->janela, "btnPlay");
     int pedidos = 0, unidades = 0;
     qint64 bytes = 0, enviados = 0;
     for (auto _ : estado) {
@@ -83,7 +84,7 @@ void buscaInteira(benchmark::State& estado, const char* servico) {
         servidor.limparRequisicoes();
         bytesRecebidos = 0;
         estado.ResumeTiming();
-        janela.btnPlay->click();
+        botao->click();
         estado.PauseTiming();
         pedidos = unidades = 0;
         enviados = 0;
@@ -107,7 +108,7 @@ void buscaInteira(benchmark::State& estado, const char* servico) {
 
 // Only the requests and the reading of their answers.
 void busca(benchmark::State& estado, const char* servico) {
-    auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->janela);
     const auto s = servicoDe(servico);
     for (auto _ : estado) {
         if (ehV2(servico))
@@ -121,7 +122,7 @@ void busca(benchmark::State& estado, const char* servico) {
 
 // Reading the template and rendering the page from what the requests gave.
 void montagem(benchmark::State& estado, const char* servico) {
-    auto& cliente = *ambiente->janela->gerenciadorHTTP;
+    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->janela);
     const auto s = servicoDe(servico);
     const QList<mirvane::EntradaPesquisa> entradas =
         ehV2(servico) ? QList<mirvane::EntradaPesquisa>()
@@ -144,11 +145,11 @@ void gravacaoECarga(benchmark::State& estado) {
     const mirvane::ModeloPesquisa modelo = mirvane::lerModeloPesquisa(
         mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo);
     const QString pagina = mirvane::montarPaginaEntradas(
-        modelo, mirvane::pesquisarV3(*ambiente->janela->gerenciadorHTTP, chave, palavras, 0, 2,
+        modelo, mirvane::pesquisarV3(mirvane::teste::clienteHttpDe(*ambiente->janela), chave, palavras, 0, 2,
                                      QDateTime::currentDateTimeUtc(), mirvane::TextosPesquisa{}));
     for (auto _ : estado)
-        ambiente->janela->formPesquisa()->carregarPagina(
-            QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));
+        mirvane::teste::resultadosDe(*ambiente->janela)
+            ->carregarPagina(QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));
 }
 
 } // namespace
@@ -179,16 +180,17 @@ int main(int argc, char** argv) {
     });
     a.janela = std::make_unique<mirvane::TformPrincipalYTB>();
     a.janela->show();
-    QObject::connect(a.janela->gerenciadorHTTP, &QNetworkAccessManager::finished, a.janela.get(),
-                     [](QNetworkReply* r) {
+    QObject::connect(&mirvane::teste::clienteHttpDe(*a.janela), &QNetworkAccessManager::finished,
+                     a.janela.get(), [](QNetworkReply* r) {
                          if (ehPedidoApi(r->url().path()))
                              bytesRecebidos += r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
                      });
-    a.modelo = a.janela->arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"));
+    a.modelo = mirvane::teste::configuracaoDe(*a.janela)->lerTexto(QStringLiteral("options"),
+                                                                   QStringLiteral("template"));
     // The results window makes its web engine on the first search: not measured, for either service.
     escolherServico("v2");
-    a.janela->txtVideo->setText(palavras);
-    a.janela->btnPlay->click();
+    mirvane::teste::controle<QLineEdit>(a.janela, "txtVideo")->setText(palavras);
+    mirvane::teste::controle<QPushButton>(a.janela, "btnPlay")->click();
 
     for (const char* servico : {"v2", "v3", "web", "invidious"}) {
         const std::string nome(servico);

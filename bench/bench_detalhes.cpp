@@ -2,6 +2,8 @@
 // window shown, and apart from it the two network parts, the live lookup (interface thread) and the
 // thumbnail download (worker thread). The lookup is measured for both services (the 2015 feed, and
 // today's videos.list with a key).
+#include "apoioJanelas.h"
+#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "bancoDados.h"
@@ -16,7 +18,6 @@
 #include "servicoYouTube.h"
 #include "servidorYouTube.h"
 #include "textoJson.h"
-#include "unitPrincipal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,16 +55,17 @@ void esperar(const std::function<bool()>& pronto) {
 
 // The service the details ask: the 2015 feed, or today's videos.list with a key.
 mirvane::AcessoYouTube escolherServico(mirvane::Servico servico) {
-    mirvane::gravarAcessoYouTube(*ambiente->principal->arquivoConfig, servico,
+    mirvane::gravarAcessoYouTube(*mirvane::teste::configuracaoDe(*ambiente->principal), servico,
                                  servico == mirvane::Servico::v3 ? QStringLiteral("chave-de-medida")
                                                                  : QString());
-    return ambiente->principal->acessoYouTube();
+    return mirvane::teste::acessoYouTubeDe(*ambiente->principal);
 }
 
 void detalhesAteAJanela(benchmark::State& estado, mirvane::Servico servico) {
     escolherServico(servico);
+    QAction* detalhes = mirvane::teste::controle<QAction>(ambiente->biblioteca, "mpopVideoInfo");
     for (auto _ : estado) {
-        ambiente->biblioteca->mpopVideoInfo->trigger();
+        detalhes->trigger();
         mirvane::TformInfoVideo* d = nullptr;
         esperar([&] { return (d = janelaAberta()) != nullptr; });
         estado.PauseTiming();
@@ -77,8 +79,8 @@ void consulta(benchmark::State& estado, mirvane::Servico servico) {
     const mirvane::AcessoYouTube acesso = escolherServico(servico);
     const QString endereco = mirvane::enderecoAssistir(mirvane::teste::idNormal());
     for (auto _ : estado)
-        benchmark::DoNotOptimize(
-            mirvane::consultarDetalhes(*ambiente->principal->gerenciadorHTTP, acesso, endereco));
+        benchmark::DoNotOptimize(mirvane::consultarDetalhes(
+            mirvane::teste::clienteHttpDe(*ambiente->principal), acesso, endereco));
 }
 
 void miniatura(benchmark::State& estado) {
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     mirvane::definirEnderecoApiPlayer(a.servidor.enderecoApiPlayer());
     a.principal = std::make_unique<mirvane::TformPrincipalYTB>();
     a.principal->show();
-    QSqlDatabase bd = a.principal->absBasePrincipal;
+    QSqlDatabase bd = mirvane::teste::bibliotecaDe(*a.principal);
     mirvane::inserirBiblioteca(bd, QStringLiteral("Música"));
     const qint64 b =
         mirvane::buscarCodigo(bd, QStringLiteral("tb_biblioteca"), QStringLiteral("biblioteca_nome"),
@@ -130,10 +132,9 @@ int main(int argc, char** argv) {
     a.biblioteca = std::make_unique<mirvane::TformBiblioteca>(a.principal.get());
     a.biblioteca->prepararAbertura();
     a.biblioteca->show();
-    a.biblioteca->cmbListagemBiblioteca->setCurrentIndex(0);
-    emit a.biblioteca->cmbListagemBiblioteca->activated(0);
-    a.biblioteca->gridCategorias->selectRow(0);
-    a.biblioteca->gridVideos->selectRow(0);
+    mirvane::teste::escolherItem(a.biblioteca, "cmbListagemBiblioteca", 0);
+    mirvane::teste::controle<QTableWidget>(a.biblioteca, "gridCategorias")->selectRow(0);
+    mirvane::teste::controle<QTableWidget>(a.biblioteca, "gridVideos")->selectRow(0);
 
     for (const auto& [nome, servico] :
          {std::pair{"v2", mirvane::Servico::v2}, std::pair{"v3", mirvane::Servico::v3}}) {

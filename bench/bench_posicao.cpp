@@ -2,6 +2,8 @@
 // engine's processes, and their resident memory, over 30 s of playback against the local fake
 // server, with the once-a-second reports (default) or with them stopped in the page
 // (--sem-relatorio). Prints one line per run; compare the two.
+#include "apoioJanelas.h"
+#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
 #include "controlePlayer.h"
@@ -11,7 +13,6 @@
 #include "player.h"
 #include "servidorYouTube.h"
 #include "sessaoPlayer.h"
-#include "unitPrincipal.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,17 +89,20 @@ int main(int argc, char** argv) {
     janela.show();
     if (!QTest::qWaitForWindowExposed(&janela))
         return 1;
-    janela.txtVideo->setText(mirvane::enderecoAssistir(mirvane::teste::idLongo()));
-    janela.btnPlay->click();
-    mirvane::ControlePlayer* controle = janela.sessaoPlayer()->controle();
+    mirvane::teste::controle<QLineEdit>(&janela, "txtVideo")
+        ->setText(mirvane::enderecoAssistir(mirvane::teste::idLongo()));
+    mirvane::teste::controle<QPushButton>(&janela, "btnPlay")->click();
+    mirvane::ControlePlayer* controle = mirvane::teste::sessaoDe(janela)->controle();
     if (!QTest::qWaitFor([&] { return controle->estado() == mirvane::ControlePlayer::Estado::tocando; },
                          30000))
         return 1;
     if (semRelatorio) {
         bool feito = false;
-        janela.webNavega->visao()->page()->runJavaScript(
-            QStringLiteral("tique=function(){};clearInterval(relogio);relogio=null;true"),
-            [&](const QVariant&) { feito = true; });
+        mirvane::teste::controle<mirvane::Navegador>(&janela, "webNavega")
+            ->visao()
+            ->page()
+            ->runJavaScript(QStringLiteral("tique=function(){};clearInterval(relogio);relogio=null;true"),
+                            [&](const QVariant&) { feito = true; });
         if (!QTest::qWaitFor([&] { return feito; }, 10000))
             return 1;
     }

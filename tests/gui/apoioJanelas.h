@@ -30,8 +30,11 @@ private:
     QByteArray texto_;
 };
 
+// Outside a test (a benchmark drives the windows too) there is no test to fail: the run stops there.
 [[noreturn]] inline void falharAchado(const QString& texto, const std::source_location& onde) {
     const QByteArray t = texto.toUtf8();
+    if (!QTest::currentTestFunction())
+        qFatal("%s:%u: %s", onde.file_name(), onde.line(), t.constData());
     QTest::qFail(t.constData(), onde.file_name(), static_cast<int>(onde.line()));
     throw FalhaAchado(t);
 }

@@ -519,7 +519,7 @@ void TesteDetalhes::semChave_data() {
     QTest::addColumn<QString>("gostei");
     QTest::addColumn<QString>("tempo");
     QTest::addColumn<QString>("erro"); // the box instead of the window; empty: the window opens
-    const Catalogo& t = formPrincipalYTB->langIdioma;
+    const Catalogo& t = idiomaDe(*principal);
     const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
     for (const QString& s : {u"web"_s, u"invidious"_s}) {
         QTest::addRow("%s, completo", qPrintable(s))

@@ -150,7 +150,7 @@ void TesteServicosSemChave::recusas_data() {
     QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("esperado");
-    const Catalogo& t = formPrincipalYTB->langIdioma;
+    const Catalogo& t = idiomaDe(*janela);
     const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
     QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << entrar;
     QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << entrar;
