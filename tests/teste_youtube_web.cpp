@@ -359,10 +359,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, fuso);
         QFETCH(QString, texto);
         QFETCH(QString, esperada);
+        const bool havia = qEnvironmentVariableIsSet("TZ");
         const QByteArray antes = qgetenv("TZ");
         qputenv("TZ", fuso);
         const QString lida = dataPublicacaoWeb(texto);
-        qputenv("TZ", antes);
+        if (havia)
+            qputenv("TZ", antes);
+        else
+            qunsetenv("TZ");
         QCOMPARE(lida, esperada.isEmpty() ? QString() : data(esperada.toLatin1().constData()));
     }
 
