@@ -5,8 +5,8 @@
 #include "textoJson.h"
 #include "youtube/erros.h"
 
-#include <QJsonArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
