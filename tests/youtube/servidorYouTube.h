@@ -74,7 +74,7 @@ struct Requisicao {
 
 // How to answer one path (exact match of the decoded path, query ignored).
 struct Falha {
-    int status = 0;            // non-zero: answer with this status and a short text body
+    int status = 0;            // non-zero: answer with this status and a short text body (or corpo)
     int atrasoMs = 0;          // wait before answering
     bool travar = false;       // accept and never answer
     qsizetype cortarEm = -1;   // announce the full Content-Length but send only this many bytes, then close
