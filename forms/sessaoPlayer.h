@@ -60,7 +60,8 @@ signals:
     void listaMudou();
 
 private:
-    void gravarPosicao();
+    // salto: after a jump, which may also forget the place.
+    void gravarPosicao(bool salto = false);
     void tocarOutro(const QString& idVideo);
     void mostrarAviso(qint64 inicio);
     void acompanharEstado(ControlePlayer::Estado estado);
