@@ -112,12 +112,13 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
         "ref={p:s===0?0:t[0],t:agora,anda:s===1};return {t:t,salto:salto};}\n"
         // The volume has no event: it is looked at with the position. Right after a change of ours the
         // player may still answer the old value, which is no change of the user's.
-        "function volume(){var v=[Math.round(player.getVolume()),!!player.isMuted()];"
+        "function lerVolume(){return [Math.round(player.getVolume()),!!player.isMuted()];}\n"
+        "function volume(){var v=lerVolume();"
         "if(pedido){if((v[0]===pedido[0]&&v[1]===pedido[1])||performance.now()>pedido[2])pedido=null;"
         "else return;}"
         "if(!nivel||nivel[0]!==v[0]||nivel[1]!==v[1]){nivel=v;enviar('volume',v);}}\n"
         "function aplicarVolume(n,m){player.setVolume(n);if(m)player.mute();else player.unMute();"
-        "nivel=[n,m];pedido=[n,m,performance.now()+3000];}\n"
+        "nivel=[n,m];var v=lerVolume();pedido=v[0]===n&&v[1]===m?null:[n,m,performance.now()+3000];}\n"
         "function tique(){var s=player.getPlayerState(),m=medir(s);"
         "if(m.salto)enviar('saltou',m.t);else if(s===1)enviar('posicao',m.t);volume();}\n"
         "function mostrarErro(c){var t=MSG[String(c)]||String(MSG['0']||'').replace('%d',c);"
