@@ -93,10 +93,9 @@ void SessaoPlayer::gravarPosicao(bool salto) {
     if (!controle_->temVideo() || controle_->erro() != 0 || !principal_->absBasePrincipal.isOpen())
         return;
     const QString id = controle_->video().id;
-    DecisaoRetomada decisao = decidirRetomada(controle_->posicao(), controle_->duracao());
-    // Too near the start to be kept is, after a jump, the user starting over: the old place goes too.
-    if (salto && decisao == DecisaoRetomada::ignorar)
-        decisao = DecisaoRetomada::limpar;
+    const DecisaoRetomada decisao = salto
+                                        ? decidirRetomadaAposSalto(controle_->posicao(), controle_->duracao())
+                                        : decidirRetomada(controle_->posicao(), controle_->duracao());
     // A library that refuses the write only loses the resume position.
     switch (decisao) {
     case DecisaoRetomada::guardar: {

@@ -60,7 +60,7 @@ signals:
     void listaMudou();
 
 private:
-    // salto: after a jump, which may also forget the place.
+    // salto: after a jump (decidirRetomadaAposSalto).
     void gravarPosicao(bool salto = false);
     void tocarOutro(const QString& idVideo);
     void mostrarAviso(qint64 inicio);
