@@ -139,8 +139,11 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
         "videoId:ID,playerVars:VARS,events:{"
         "onReady:function(){if(VOL)aplicarVolume(VOL[0],VOL[1]);enviar('pronto',tempo());volume();"
         "relogio=setInterval(tique,1000);},"
+        // The look starts over with each state, so that the position is a whole number of seconds
+        // into playback, as a clock of the program's that starts with it expects.
         "onStateChange:function(e){var m=medir(e.data);if(m.salto)enviar('saltou',m.t);"
-        "enviar('estado',[e.data].concat(m.t));if(e.data===1)tocou=true;},"
+        "enviar('estado',[e.data].concat(m.t));if(e.data===1)tocou=true;"
+        "if(relogio){clearInterval(relogio);relogio=setInterval(tique,1000);}},"
         "onError:function(e){clearInterval(relogio);relogio=null;mostrarErro(e.data);enviar('erro',[e.data]);"
         "}"
         "}});}\n"
