@@ -5,6 +5,7 @@
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "ocupacao.h"
 #include "pastas.h"
 
@@ -128,6 +129,10 @@ QString motivoRecusa(const Catalogo& idioma, const std::exception& e) {
         case ErroTroca::Motivo::malFormado:
             return idioma.formatar(245, {QString::number(troca->linha())});
         }
+    }
+    if (const auto* leitura = dynamic_cast<const ErroImportacao*>(&e)) {
+        const QString texto = idioma.formatar(leitura->mensagem(), leitura->valores());
+        return texto.isEmpty() ? leitura->texto() : texto;
     }
     if (const auto* erro = dynamic_cast<const Erro*>(&e))
         return idioma.formatar(246, {erro->texto()});

@@ -2,9 +2,11 @@
 
 #include "erro.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "metadados.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -585,15 +587,9 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo) {
 }
 
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
-    QFile f(arquivo);
-    if (!f.exists())
+    if (!QFileInfo::exists(arquivo) && !QFileInfo(arquivo).isSymLink())
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw Erro(f.errorString());
-    return lerArquivoTroca(bytes);
+    return lerArquivoTroca(lerArquivoRegular(arquivo));
 }
 
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,

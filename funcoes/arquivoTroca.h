@@ -66,8 +66,9 @@ private:
 // that declares one, or is not well-formed, throws ErroTroca. Touches nothing but its argument.
 QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 
-// The entries of a file on disk: none for a file that does not exist. Throws Erro when it exists but
-// cannot be read, ErroTroca when lerArquivoTroca refuses it.
+// The entries of a file on disk: none for a file that does not exist. Throws ErroImportacao
+// (lerArquivoRegular, importacao.h) when it exists but cannot be read, is not a regular file or is past
+// the cap on files, ErroTroca when lerArquivoTroca refuses it.
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
 
 struct ResumoImportacao {

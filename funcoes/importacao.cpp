@@ -20,11 +20,17 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mirvane {
 
@@ -505,66 +511,111 @@ bool ehIdVideo(QStringView texto) {
     return texto.size() == 11 && std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
+QString cortarTexto(QString texto, qsizetype maximo) {
+    if (texto.size() <= maximo)
+        return texto;
+    if (maximo > 0 && texto[maximo - 1].isHighSurrogate())
+        --maximo;
+    texto.truncate(maximo);
+    return texto;
+}
+
 bool ehIdCanal(QStringView texto) {
     return texto.size() == 24 && texto.startsWith(u"UC") &&
            std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
-QList<QStringList> lerCsv(const QByteArray& conteudo) {
-    const QString texto = textoUtf8(conteudo);
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo) {
+    // Read on the UTF-8 bytes (quotes, commas and line ends are ASCII), each cell decoded on its own:
+    // no copy of the whole file as UTF-16.
+    QByteArrayView v(conteudo);
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    const char* p = v.data();
+    const qsizetype n = v.size();
+    // Four bytes make at most two code units: the bytes of a cell past that are cut away anyway.
+    constexpr qsizetype bytesCelula = 4 * maximoTexto;
     QList<QStringList> linhas;
     QStringList linha;
-    QString celula;
+    QByteArray celula;
+    qsizetype tamanhoCelula = 0; // bytes of the cell read, kept or not
     bool aspas = false;
     bool algo = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
+    qint64 celulas = 0;
+    qint64 texto = 0;
+    const auto guardar = [&](const char* de, qsizetype quantos) {
+        tamanhoCelula += quantos;
+        if (celula.size() < bytesCelula)
+            celula.append(de, std::min(quantos, bytesCelula - celula.size()));
+    };
+    const auto fecharCelula = [&] {
+        QString t = cortarTexto(QString::fromUtf8(celula));
+        texto += t.size();
+        if (++celulas > maximoCelulasCsv || texto > maximoTextoCsv)
+            throw ErroImportacao(502, u"a CSV file holds too much to be a list: "_s + nomeArquivo,
+                                 {nomeArquivo, QString::number(maximoCelulasCsv),
+                                  QString::number(maximoTextoCsv / 1'000'000)});
+        linha.append(std::move(t));
+        celula.clear();
+        tamanhoCelula = 0;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = p[i];
         if (aspas) {
-            if (c == u'"') {
-                if (i + 1 < texto.size() && texto[i + 1] == u'"') {
-                    celula += u'"';
-                    ++i;
-                } else
-                    aspas = false;
-            } else
-                celula += c;
+            const char* fim = static_cast<const char*>(memchr(p + i, '"', static_cast<size_t>(n - i)));
+            const qsizetype aspa = fim ? fim - p : n;
+            guardar(p + i, aspa - i);
+            if (aspa + 1 < n && p[aspa + 1] == '"') {
+                guardar("\"", 1);
+                i = aspa + 2;
+            } else {
+                aspas = false;
+                i = aspa + 1;
+            }
             continue;
         }
-        if (c == u'"' && celula.isEmpty()) {
+        if (c == '"' && tamanhoCelula == 0) {
             aspas = true;
             algo = true;
-        } else if (c == u',') {
-            linha.append(celula);
-            celula.clear();
+            ++i;
+        } else if (c == ',') {
+            fecharCelula();
             algo = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
                 ++i;
-            linha.append(celula);
-            celula.clear();
-            linhas.append(linha);
-            linha.clear();
+            ++i;
+            fecharCelula();
+            linhas.append(std::move(linha));
+            linha = QStringList();
             algo = false;
         } else {
-            celula += c;
+            // A run of ordinary bytes: a quote inside a cell is an ordinary byte.
+            qsizetype j = i + 1;
+            while (j < n && p[j] != ',' && p[j] != '\n' && p[j] != '\r')
+                ++j;
+            guardar(p + i, j - i);
             algo = true;
+            i = j;
         }
     }
-    if (algo || !celula.isEmpty()) {
-        linha.append(celula);
-        linhas.append(linha);
+    if (algo || tamanhoCelula > 0) {
+        fecharCelula();
+        linhas.append(std::move(linha));
     }
     return linhas;
 }
 
 ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo) {
-    const QList<QStringList> linhas = lerCsv(csv);
+    const QList<QStringList> linhas = lerCsv(csv, nomeArquivo);
     if (tipoCsv(linhas) != TipoCsv::playlist)
         recusar(FormatoImportacao::takeoutPlaylists);
     return playlistTakeout(linhas, nomeArquivo, {});
 }
 
-QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
+QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo, const QString& nomeArquivo) {
     // 2020-2021 exports: an array of the Data API's subscription resources.
     if (const auto doc = documentoJson(conteudo); doc && doc->isArray()) {
         QList<CanalImportado> canais;
@@ -578,7 +629,7 @@ QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
             recusar(FormatoImportacao::takeoutInscricoes);
         return canais;
     }
-    const QList<QStringList> linhas = lerCsv(conteudo);
+    const QList<QStringList> linhas = lerCsv(conteudo, nomeArquivo);
     if (tipoCsv(linhas) != TipoCsv::inscricoes)
         recusar(FormatoImportacao::takeoutInscricoes);
     return inscricoesCsv(linhas);
@@ -855,7 +906,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     for (const auto& [caminho, bytes] : arquivos) {
         if (!caminho.endsWith(u".csv"_s, Qt::CaseInsensitive))
             continue;
-        QList<QStringList> linhas = lerCsv(bytes);
+        QList<QStringList> linhas = lerCsv(bytes, caminho);
         switch (tipoCsv(linhas)) {
         case TipoCsv::playlist:
             playlists.append({caminho, std::move(linhas)});
@@ -982,7 +1033,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
         juntar(r, lerPlaylistTakeout(conteudo, nomeArquivo));
         break;
     case FormatoImportacao::takeoutInscricoes:
-        r.canais = lerInscricoesTakeout(conteudo);
+        r.canais = lerInscricoesTakeout(conteudo, nomeArquivo);
         break;
     case FormatoImportacao::opml:
         r.canais = lerOpml(conteudo);
@@ -1020,22 +1071,52 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
     return r;
 }
 
-namespace {
-
-QByteArray lerArquivoLimitado(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
-    if (f.size() > maximoArquivo)
+QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const auto ilegivel = [&nome](int codigo) {
+        const QString porque = qt_error_string(codigo);
+        return ErroImportacao(315, u"the file could not be read: "_s + nome + u": "_s + porque,
+                              {nome + u": "_s + porque});
+    };
+    // Not blocking: a pipe without a writer would otherwise hold the open itself.
+    const QByteArray local = QFile::encodeName(caminho);
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw ilegivel(errno);
+    const auto fechar = qScopeGuard([fd] { ::close(fd); });
+    // A device or a pipe has no size to check (/dev/zero reads as 0 bytes long and never ends).
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw ilegivel(errno);
+    if (!S_ISREG(info.st_mode))
+        throw ErroImportacao(500, u"not a regular file: "_s + nome, {nome});
+    if (info.st_size > limite)
         throw ErroImportacao(314, u"the file is too large to be read"_s,
-                             {QFileInfo(caminho).fileName(), QString::number(maximoArquivo >> 20)});
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFile::NoError)
-        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
+                             {nome, QString::number(std::max<qint64>(1, limite >> 20))});
+    // Read in pieces up to the cap whatever the size said: a file can grow while it is read.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
+    constexpr qsizetype pedaco = 1 << 20;
+    for (;;) {
+        const qsizetype antes = bytes.size();
+        bytes.resize(antes + pedaco);
+        const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(pedaco));
+        if (n < 0) {
+            bytes.resize(antes);
+            if (errno == EINTR)
+                continue;
+            throw ilegivel(errno);
+        }
+        bytes.resize(antes + n);
+        if (n == 0)
+            break;
+        if (bytes.size() > limite)
+            throw ErroImportacao(314, u"the file is too large to be read"_s,
+                                 {nome, QString::number(std::max<qint64>(1, limite >> 20))});
+    }
+    bytes.squeeze();
     return bytes;
 }
-
-} // namespace
 
 ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao formato) {
     const QFileInfo info(caminho);
@@ -1044,14 +1125,12 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
             recusar(formato);
         QList<std::pair<QString, QByteArray>> arquivos;
         qint64 total = 0;
-        QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDirIterator::Subdirectories);
+        // Devices, pipes and links to them are listed too, so that they are refused rather than passed over.
+        QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arquivo = it.next();
-            if (QFileInfo(arquivo).size() > maximoMembroZip ||
-                total + QFileInfo(arquivo).size() > maximoTotalZip)
-                throw ErroImportacao(314, u"the folder holds too much to be read"_s,
-                                     {arquivo, QString::number(maximoMembroZip >> 20)});
-            QByteArray bytes = lerArquivoLimitado(arquivo);
+            QByteArray bytes = lerArquivoRegular(arquivo, maximoMembroZip);
             total += bytes.size();
             if (total > maximoTotalZip)
                 throw ErroImportacao(314, u"the folder holds too much to be read"_s,
@@ -1060,7 +1139,7 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         }
         return lerTakeoutArquivos(arquivos);
     }
-    return lerImportacao(lerArquivoLimitado(caminho), info.fileName(), formato);
+    return lerImportacao(lerArquivoRegular(caminho), info.fileName(), formato);
 }
 
 } // namespace mirvane

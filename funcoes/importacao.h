@@ -85,6 +85,14 @@ private:
 // members read from one archive may add up to.
 inline constexpr qint64 maximoMembroZip = 256LL * 1024 * 1024;
 inline constexpr qint64 maximoTotalZip = 512LL * 1024 * 1024;
+// Names, titles and channel names are kept up to this many UTF-16 code units, cut on a character
+// boundary: YouTube allows 150 characters in a playlist's name and 100 in a title, so nothing real is cut.
+inline constexpr qsizetype maximoTexto = 1000;
+// What is kept of one CSV file, beyond the caps on bytes: a cell costs some tens of bytes however short
+// it is, so a few hundred megabytes of commas would take gigabytes. Takeout's largest file, playlists.csv,
+// holds a dozen cells a playlist.
+inline constexpr qint64 maximoCelulasCsv = 2'000'000;
+inline constexpr qint64 maximoTextoCsv = 64'000'000;
 // Largest single file read (a Takeout watch history can run to hundreds of megabytes).
 inline constexpr qint64 maximoArquivo = 1024LL * 1024 * 1024;
 
@@ -99,7 +107,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
 
 // The readers, one per format. Each throws ErroImportacao naming what it expected.
 ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo);
-QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo);
+QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo, const QString& nomeArquivo = {});
 QList<CanalImportado> lerOpml(const QByteArray& conteudo);
 ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados = nullptr);
 QList<ListaImportada> lerPlaylistsFreeTube(const QByteArray& conteudo);
@@ -123,14 +131,24 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = Fo
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 
 // Reads a file or a folder (a Takeout export unpacked). A file larger than maximoArquivo is refused, as
-// are the CSV files of a folder past the caps of an archive's members.
+// are the CSV files of a folder past the caps of an archive's members and anything that is not a regular
+// file.
 ResultadoImportacao abrirImportacao(const QString& caminho,
                                     FormatoImportacao formato = FormatoImportacao::desconhecido);
 
+// The bytes of a regular file of at most limite bytes, read in pieces (the size the system gives is not
+// trusted). ErroImportacao 500 for what is not a regular file (a device, a pipe, a socket, or a link to
+// one), 314 past the cap, 315 when it cannot be read.
+QByteArray lerArquivoRegular(const QString& caminho, qint64 limite = maximoArquivo);
+
 // Common pieces of the readers, also used by the writers.
 bool ehIdVideo(QStringView texto);
+// The text cut to maximo code units, never between the halves of a surrogate pair.
+QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);
-// RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped.
-QList<QStringList> lerCsv(const QByteArray& conteudo);
+// RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped. Each cell is kept up to
+// maximoTexto code units; a file past maximoCelulasCsv cells or maximoTextoCsv code units kept is
+// refused (ErroImportacao 502, naming nomeArquivo).
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo = {});
 
 } // namespace mirvane
