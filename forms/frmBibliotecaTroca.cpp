@@ -108,9 +108,11 @@ void TformBiblioteca::mpopVideoImportarClick() {
 }
 
 QString TformBiblioteca::textoResumo(const Catalogo& idioma, const ResumoImportacao& r) {
-    const QString contagem =
+    QString contagem =
         idioma.formatar(112, {quebra, quebra, QString::number(r.copiados), quebra, QString::number(r.falhas),
                               quebra, QString::number(r.existentes)});
+    if (r.ignorados > 0)
+        contagem += quebra + idioma.formatar(503, {QString::number(r.ignorados)});
     if (r.parada == BloqueioEscrita::nenhum)
         return contagem;
     return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;

@@ -601,8 +601,13 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
     for (const EntradaTroca& e : entradas) {
         if (antesDeCada)
             antesDeCada(e.numero);
+        // A code that is no video id (a formula, a line break) would be written out raw by the exports.
+        if (!ehIdVideo(e.codigo.trimmed())) {
+            ++resumo.ignorados;
+            continue;
+        }
         LinhaVideo v;
-        v.codigo = e.codigo;
+        v.codigo = e.codigo.trimmed();
         v.titulo = e.titulo;
         // The duration column holds whole seconds: a text that is not a number is an unknown duration.
         // A live or upcoming broadcast keeps its mark.

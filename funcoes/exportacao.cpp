@@ -2,6 +2,7 @@
 
 #include "arquivoTroca.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "textoJson.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QLocale>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
@@ -123,12 +125,27 @@ QString extensaoExportacao(FormatoExportacao formato) {
     return u"mrv"_s;
 }
 
+QByteArray celulaCsv(const QString& texto) {
+    if (ehIdVideo(texto))
+        return texto.toLatin1();
+    qsizetype apostrofos = 0;
+    while (apostrofos < texto.size() && texto[apostrofos] == u'\'')
+        ++apostrofos;
+    const bool formula = apostrofos < texto.size() && QStringView(u"=+-@\t\r").contains(texto[apostrofos]);
+    QString celula = formula ? u'\'' + texto : texto;
+    if (!formula && !celula.contains(u'"') && !celula.contains(u',') && !celula.contains(u'\n') &&
+        !celula.contains(u'\r'))
+        return celula.toUtf8();
+    celula.replace(u'"', u"\"\""_s);
+    return '"' + celula.toUtf8() + '"';
+}
+
 QByteArray montarPlaylistTakeout(const QList<LinhaVideo>& videos, const QDateTime& quando) {
     const QByteArray carimbo =
         quando.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() + QByteArrayLiteral("+00:00\n");
     QByteArray saida = QByteArrayLiteral("Video ID,Playlist Video Creation Timestamp\n");
     for (const LinhaVideo& v : videos)
-        saida += v.codigo.toUtf8() + ',' + carimbo;
+        saida += celulaCsv(v.codigo) + ',' + carimbo;
     saida += QByteArray(6, '\n');
     return saida;
 }
@@ -173,7 +190,8 @@ QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QD
 QByteArray montarEnderecos(const QList<LinhaVideo>& videos) {
     QByteArray saida;
     for (const LinhaVideo& v : videos)
-        saida += "https://www.youtube.com/watch?v=" + v.codigo.toUtf8() + '\n';
+        // Percent-encoded: a code that is no id keeps to its line (an id is written as it is).
+        saida += "https://www.youtube.com/watch?v=" + QUrl::toPercentEncoding(v.codigo) + '\n';
     return saida;
 }
 

@@ -870,7 +870,7 @@ ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArqui
     return lista;
 }
 
-ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) {
+ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados) {
     QList<EntradaTroca> entradas;
     try {
         entradas = lerArquivoTroca(conteudo);
@@ -880,8 +880,14 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) 
     ListaImportada lista;
     lista.nome = QFileInfo(nomeArquivo).completeBaseName();
     for (const EntradaTroca& t : entradas) {
+        // A code that is no video id (a formula, a line break) would be written out raw by the exports.
+        if (!ehIdVideo(t.codigo.trimmed())) {
+            if (ignorados)
+                ++*ignorados;
+            continue;
+        }
         EntradaImportada e;
-        e.id = t.codigo;
+        e.id = t.codigo.trimmed();
         e.titulo = t.titulo;
         e.canal = t.canal;
         e.canalId = t.idCanal;
@@ -1063,7 +1069,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
         juntar(r, lerEnderecos(conteudo, nomeArquivo, &r.ignorados));
         break;
     case FormatoImportacao::troca:
-        juntar(r, lerTroca(conteudo, nomeArquivo));
+        juntar(r, lerTroca(conteudo, nomeArquivo, &r.ignorados));
         break;
     case FormatoImportacao::desconhecido:
         recusar(formato);

@@ -116,7 +116,8 @@ QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo);
 ResultadoImportacao lerInvidious(const QByteArray& conteudo);
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados = nullptr);
 ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados = nullptr);
-ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo);
+// Entries whose code is not a video id are counted in ignorados, not read.
+ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados = nullptr);
 
 // A Takeout export: the files of a folder or an archive, as (path inside it, bytes). Every CSV whose
 // rows are videos becomes a list (named from playlists.csv when it names it, else from the file

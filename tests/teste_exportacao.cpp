@@ -64,6 +64,9 @@ private slots:
     void idaEVolta_data();
     void idaEVolta();
     void idaEVoltaPelaBiblioteca();
+    void celulasCsvSeguras_data();
+    void celulasCsvSeguras();
+    void codigosEstranhosNumaLinhaSo();
     void armazenaCadaListaEmSuaCategoria();
     void buscaDeTitulosEmLotes();
     void retomarEDataGuardados();
@@ -165,6 +168,52 @@ void TesteExportacao::idaEVoltaPelaBiblioteca() {
     std::sort(lidas.begin(), lidas.end(), [](const auto& a, const auto& b) { return a.nome > b.nome; });
     // The video without a title was written with its id as title, and is stored so.
     QCOMPARE(montarPlaylistsFreeTube(lidas, quandoExemplo), primeiro);
+}
+
+void TesteExportacao::celulasCsvSeguras_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("celula");
+    QTest::newRow("an id") << u"dQw4w9WgXcQ"_s << QByteArray("dQw4w9WgXcQ");
+    QTest::newRow("an id starting with a hyphen") << u"-abc_DEF-12"_s << QByteArray("-abc_DEF-12");
+    QTest::newRow("plain text") << u"Road trip"_s << QByteArray("Road trip");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("comma, quote") << u"a,\"b\""_s << QByteArray("\"a,\"\"b\"\"\"");
+    QTest::newRow("line break") << u"a\nb"_s << QByteArray("\"a\nb\"");
+    QTest::newRow("formula") << u"=HYPERLINK(\"http://x/\",\"a\")"_s
+                             << QByteArray("\"'=HYPERLINK(\"\"http://x/\"\",\"\"a\"\")\"");
+    QTest::newRow("plus") << u"+1+1"_s << QByteArray("\"'+1+1\"");
+    QTest::newRow("minus") << u"-1+1"_s << QByteArray("\"'-1+1\"");
+    QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("\"'@SUM(A1)\"");
+    QTest::newRow("tab") << u"\t=1"_s << QByteArray("\"'\t=1\"");
+    QTest::newRow("carriage return") << u"\r=1"_s << QByteArray("\"'\r=1\"");
+    QTest::newRow("apostrophe and formula") << u"'=1"_s << QByteArray("\"''=1\"");
+    QTest::newRow("apostrophe alone") << u"'quoted'"_s << QByteArray("'quoted'");
+    QTest::newRow("accents") << u"Música"_s << QByteArray("M\xC3\xBAsica");
+}
+
+void TesteExportacao::celulasCsvSeguras() {
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, celula);
+    QCOMPARE(celulaCsv(texto), celula);
+    // The cell reads back as the text it was written from (with the guard, when it has one).
+    const bool guarda = celula.startsWith("\"'") && !texto.startsWith(u"'q"_s);
+    QCOMPARE(lerCsv(celula + ",x\n").value(0).value(0), guarda ? u'\'' + texto : texto);
+}
+
+void TesteExportacao::codigosEstranhosNumaLinhaSo() {
+    // Codes a library may still hold from before they were checked: each stays in its own row or line.
+    const QList<LinhaVideo> videos = {video(u"=HYPERLINK(\"http://x/\")"_s, {}, {}, {}, 0, {}),
+                                      video(u"ab\ncd,e"_s, {}, {}, {}, 0, {}),
+                                      video(u"dQw4w9WgXcQ"_s, {}, {}, {}, 0, {})};
+    const QList<QStringList> linhas = lerCsv(montarPlaylistTakeout(videos, quandoExemplo));
+    QCOMPARE(linhas.size(), 1 + 3 + 6);
+    QCOMPARE(linhas[1].value(0), u"'=HYPERLINK(\"http://x/\")"_s);
+    QCOMPARE(linhas[2].value(0), u"ab\ncd,e"_s);
+    QCOMPARE(linhas[3], (QStringList{u"dQw4w9WgXcQ"_s, u"2025-01-02T03:04:05+00:00"_s}));
+    QCOMPARE(montarEnderecos(videos),
+             QByteArray("https://www.youtube.com/watch?v=%3DHYPERLINK%28%22http%3A%2F%2Fx%2F%22%29\n"
+                        "https://www.youtube.com/watch?v=ab%0Acd%2Ce\n"
+                        "https://www.youtube.com/watch?v=dQw4w9WgXcQ\n"));
 }
 
 void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
