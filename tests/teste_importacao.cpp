@@ -27,6 +27,8 @@ private slots:
     void leituraDeCadaFormato();
     void recusaDizOQueEsperava_data();
     void recusaDizOQueEsperava();
+    void nomesDasPlaylists_data();
+    void nomesDasPlaylists();
     void zipTakeoutIgualAPasta();
     void zipMembroGrandeDemaisRecusado();
     void newPipeDoZip();
@@ -111,6 +113,15 @@ void TesteImportacao::leituraDeCadaFormato_data() {
            "channel "
            "UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|http://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw\n"
            "channel UCuAXFkgsw1L7xaCfnd5JJOw|Astley, Rick|http://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw"_s;
+    // Today's names: "<title> videos.csv", an apostrophe written "_"; a playlist without videos has no
+    // file; the export's other CSVs (video metadata, music, the user's own channel) are no lists.
+    QTest::newRow("takeout 2025 folder: titles from playlists.csv, empty playlist, other CSVs")
+        << u"takeout-2025"_s
+        << u"format takeout\n"
+           "list Rock 'n' roll\n  fJ9rUzIMcZQ||||-1||-1\n  kJQP7kiw5Fk||||-1||-1\n"
+           "list Road-trip\n  dQw4w9WgXcQ||||-1||-1\n"
+           "list Not yet\n"
+           "channel UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|http://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw"_s;
     QTest::newRow("takeout one file, blank rows at the end")
         << takeout + u"Watch later-videos.csv"_s
         << u"format takeout\nlist Watch later\n  9bZkp7q19f0||||-1||-1"_s;
@@ -121,6 +132,8 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format takeout\nlist swing\n  etGP2rjsqIw||||-1||-1\n  OPf0YbXqDm0||||-1||-1"_s;
     QTest::newRow("takeout older layout, blank separator, quoted title")
         << u"Old songs.csv"_s << u"format takeout\nlist Songs, old\n  fJ9rUzIMcZQ||||-1||-1"_s;
+    QTest::newRow("takeout older layout, no videos")
+        << u"Vazia.csv"_s << u"format takeout\nlist Nothing yet"_s;
     QTest::newRow("takeout subscriptions, German header")
         << u"abonnements.csv"_s
         << u"format takeout-subscriptions\n"
@@ -137,10 +150,11 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format takeout-history\nlist \n"
            "  rtTWtzWav8I|An Addictive Alternative To DAWs|Benn Jordan|UCshObcm-nLhbu8MY50EZ5Ng|-1||-1\n"
            "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|-1||-1\nskipped 3"_s;
-    QTest::newRow("watch history HTML")
+    QTest::newRow("watch history HTML: the address as title is no title")
         << u"watch-history.html"_s
         << u"format takeout-history\nlist \n"
-           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\nskipped 1"_s;
+           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\n"
+           "  OPf0YbXqDm0||||-1||-1\nskipped 1"_s;
     QTest::newRow("freetube playlists.db: last line per _id, deleted, index lines")
         << u"playlists.db"_s
         << u"format freetube\nlist Favorites\nlist Watch Later\n"
@@ -212,6 +226,17 @@ void TesteImportacao::recusaDizOQueEsperava_data() {
         << 302;
     QTest::newRow("watch history given an object")
         << f(FormatoImportacao::takeoutHistorico) << invidious << 303;
+    // Takeout's other activity lists have the history's shape and no watched video.
+    QTest::newRow("watch history given a search history")
+        << f(FormatoImportacao::desconhecido) << apoio::ler(apoio::pastaFormatos() + u"search-history.json"_s)
+        << 400;
+    QTest::newRow("watch history given a search history page")
+        << f(FormatoImportacao::takeoutHistorico)
+        << QByteArray(
+               "<html><body><div class=\"outer-cell mdl-cell\"><div class=\"content-cell\">Searched "
+               "for&nbsp;<a href=\"https://www.youtube.com/results?search_query=cats\">cats</a><br>Apr 11, "
+               "2022, 9:15:24 PM BST</div></div></body></html>")
+        << 400;
     QTest::newRow("freetube playlists given a history") << f(FormatoImportacao::freeTube) << historico << 304;
     QTest::newRow("freetube playlists given a broken line")
         << f(FormatoImportacao::freeTube) << QByteArray("{\"playlistName\":\"a\",\"videos\":[]}\n{\"play")
@@ -248,6 +273,72 @@ void TesteImportacao::recusaDizOQueEsperava() {
     }
 }
 
+void TesteImportacao::nomesDasPlaylists_data() {
+    // Each playlist file (in the playlists folder of an export) holds one video naming the file's place
+    // in the list; titulos is playlists.csv (none when empty); esperado is "name: file" in the order
+    // the lists come, with no file for an empty playlist.
+    QTest::addColumn<QStringList>("arquivos");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("2025: space before the suffix, apostrophe as _, empty playlist listed")
+        << QStringList{u"Rock _n_ roll videos.csv"_s, u"Road-trip videos.csv"_s}
+        << QStringList{u"Rock 'n' roll"_s, u"Road-trip"_s, u"Not yet"_s}
+        << QStringList{u"Rock 'n' roll: 0"_s, u"Road-trip: 1"_s, u"Not yet:"_s};
+    QTest::newRow("2024: a title that starts another")
+        << QStringList{u"Road-trip-videos.csv"_s, u"Road-videos.csv"_s}
+        << QStringList{u"Road"_s, u"Road-trip"_s} << QStringList{u"Road: 1"_s, u"Road-trip: 0"_s};
+    QTest::newRow("a file playlists.csv does not name keeps its file's name")
+        << QStringList{u"Other-videos.csv"_s, u"A-videos.csv"_s} << QStringList{u"A"_s}
+        << QStringList{u"A: 1"_s, u"Other: 0"_s};
+    // Without playlists.csv: a known translation of the suffix goes, a hyphen of the title stays.
+    QTest::newRow("no playlists.csv: known suffixes, hyphens kept")
+        << QStringList{u"Rock-Pop-videos.csv"_s, u"Cat videos videos.csv"_s, u"Rock-Pop.csv"_s,
+                       u"Musik-Videos.csv"_s}
+        << QStringList{}
+        << QStringList{u"Cat videos: 1"_s, u"Musik: 3"_s, u"Rock-Pop: 0"_s, u"Rock-Pop: 2"_s};
+    QTest::newRow("no playlists.csv: the suffix every file shares")
+        << QStringList{u"Jazz-Clips.csv"_s, u"Rock and roll-Clips.csv"_s} << QStringList{}
+        << QStringList{u"Jazz: 0"_s, u"Rock and roll: 1"_s};
+    // What our own folder exports write: names cut to the file system's limit, " (2)" for a name met
+    // twice (which sorts before the first), characters a file name cannot hold as "_".
+    const QString longo = QString(120, u'長');
+    const QString cortado = longo.left(70);
+    QTest::newRow("our exports: cut names, names met twice")
+        << QStringList{cortado + u"-videos.csv"_s, cortado + u" (2)-videos.csv"_s, u"Rock_Pop-videos.csv"_s,
+                       u"Rock_Pop (2)-videos.csv"_s}
+        << QStringList{longo + u'1', longo + u'2', u"Rock/Pop"_s, u"Rock:Pop"_s}
+        << QStringList{longo + u"1: 0"_s, longo + u"2: 1"_s, u"Rock/Pop: 2"_s, u"Rock:Pop: 3"_s};
+}
+
+void TesteImportacao::nomesDasPlaylists() {
+    QFETCH(QStringList, arquivos);
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, esperado);
+    const QString pasta = u"Takeout/YouTube and YouTube Music/playlists/"_s;
+    QList<std::pair<QString, QByteArray>> membros;
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        membros.append({pasta + arquivos[i], "Video ID,Playlist Video Creation Timestamp\n" +
+                                                 u"arq%1"_s.arg(i, 8, 10, QChar(u'0')).toLatin1() +
+                                                 ",2025-01-02T10:00:00+00:00\n\n\n\n\n\n\n"});
+    if (!titulos.isEmpty()) {
+        QByteArray indice =
+            "Playlist ID,Add new videos to top,Playlist image 1 Create timestamp,Playlist image 1 "
+            "URL,Playlist image 1 Height,Playlist image 1 Width,Playlist title (original),Playlist "
+            "title (original) language,Playlist create timestamp,Playlist update "
+            "timestamp,Playlist video order,Playlist visibility\n";
+        for (const QString& t : titulos)
+            indice += "PLc5oiabcabcabcabcabcrOvXgzabcabcm,False,,,,,\"" + t.toUtf8() +
+                      "\",,2015-01-01T01:02:03+00:00,2022-10-28T02:23:15+00:00,Manual,Public\n";
+        membros.append({pasta + u"playlists.csv"_s, indice});
+    }
+    QStringList vistos;
+    for (const ListaImportada& l : lerTakeoutArquivos(membros).listas)
+        vistos.append(
+            l.nome + u':' +
+            (l.entradas.isEmpty() ? QString() : u' ' + QString::number(l.entradas[0].id.mid(3).toInt())));
+    QCOMPARE(vistos, esperado);
+}
+
 void TesteImportacao::zipTakeoutIgualAPasta() {
     const QString pasta = apoio::pastaFormatos() + u"takeout/"_s;
     QList<std::pair<QString, QByteArray>> membros;
@@ -264,7 +355,8 @@ void TesteImportacao::zipTakeoutIgualAPasta() {
     QCOMPARE(detectarFormato(zip), FormatoImportacao::takeoutPlaylists);
     const ResultadoImportacao r = lerImportacao(zip, u"takeout-20250101.zip"_s);
     QString esperado = apoio::resumir(abrirImportacao(pasta));
-    esperado.replace(u"format takeout\n"_s, u"format takeout\nlist fora\n  OPf0YbXqDm0||||-1||-1\n"_s);
+    // The file playlists.csv does not name comes after those it names.
+    esperado.insert(esperado.indexOf(u"\nchannel "_s), u"\nlist fora\n  OPf0YbXqDm0||||-1||-1"_s);
     QCOMPARE(apoio::resumir(r), esperado);
 }
 
