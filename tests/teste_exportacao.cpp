@@ -226,7 +226,8 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     QCOMPARE(s.listas, 2);
     QCOMPARE(s.copiados, 2);
     QCOMPARE(s.existentes, 0);
-    QCOMPARE(andamento, (QList<int>{0, 1, 2}));
+    // The empty list reports too, so that the window handles its events through thousands of them.
+    QCOMPARE(andamento, (QList<int>{0, 0, 1, 2}));
     QStringList nomes;
     for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_))
         nomes.append(c.nome + u'=' + QString::number(contarVideos(bd_, c.codigo)));
