@@ -343,7 +343,7 @@ QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
         coluna = 6;
     for (qsizetype i = 1; i < linhas.size(); ++i)
         if (coluna < linhas[i].size() && !linhas[i][coluna].trimmed().isEmpty())
-            titulos.append(linhas[i][coluna].trimmed());
+            titulos.append(semGuardaFormula(linhas[i][coluna].trimmed()));
     return titulos;
 }
 
@@ -462,23 +462,24 @@ public:
 
     const QStringList& titulos() const { return titulos_; }
 
-    // The first title not yet given whose key is the name's (or, porPrefixo, starts with it: a name cut
-    // to the file system's limit); -1 when there is none. The title found is given.
+    // The first title of playlists.csv not yet given whose key is the name's (or, porPrefixo, starts
+    // with it: a name cut to the file system's limit); -1 when there is none. The title found is given.
     qsizetype tomar(const QString& nome, bool porPrefixo) {
         const QString chave = chaveNome(nome);
         if (chave.isEmpty())
             return -1;
         auto it = std::lower_bound(ordenadas_.cbegin(), ordenadas_.cend(), chave,
                                    [](const auto& a, const QString& c) { return a.first < c; });
+        qsizetype achado = -1;
         for (; it != ordenadas_.cend(); ++it) {
             if (porPrefixo ? !it->first.startsWith(chave) : it->first != chave)
                 break;
-            if (!usado_[it->second]) {
-                usado_[it->second] = true;
-                return it->second;
-            }
+            if (!usado_[it->second] && (achado < 0 || it->second < achado))
+                achado = it->second;
         }
-        return -1;
+        if (achado >= 0)
+            usado_[achado] = true;
+        return achado;
     }
 
 private:
@@ -497,13 +498,48 @@ struct ArquivoPlaylist {
     qsizetype titulo = -1; // in playlists.csv
 };
 
-void separarNumero(ArquivoPlaylist& a) {
+// The parts of the file's name the titles are found by.
+void separarNome(ArquivoPlaylist& a) {
+    const QString base = nomeBase(a.caminho);
+    const qsizetype pos = separadorSufixo(base);
+    a.raiz = pos > 0 ? base.left(pos) : base;
     static const QRegularExpression numero(u" \\(([0-9]{1,6})\\)$"_s);
     a.semNumero = a.raiz;
     if (const auto m = numero.match(a.raiz); m.hasMatch() && m.capturedStart() > 0) {
         a.semNumero = a.raiz.left(m.capturedStart());
         a.numero = m.captured(1).toInt();
     }
+}
+
+// Names from playlists.csv: a file takes the title its name was made from, the names met twice in the
+// order of their numbers, the names cut short only once every whole one has its title. Files the older
+// layout names keep their names.
+void nomearPeloIndice(QList<ArquivoPlaylist>& playlists, const QStringList& titulos) {
+    if (titulos.isEmpty())
+        return;
+    IndicePlaylists indice(titulos);
+    QList<ArquivoPlaylist*> porNome;
+    for (ArquivoPlaylist& a : playlists)
+        if (a.lista.nome.isEmpty())
+            porNome.append(&a);
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::pair(chaveNome(a->semNumero), a->numero) < std::pair(chaveNome(b->semNumero), b->numero);
+    });
+    for (ArquivoPlaylist* a : porNome) {
+        a->titulo = indice.tomar(a->raiz, false);
+        if (a->titulo < 0 && a->numero > 1)
+            a->titulo = indice.tomar(a->semNumero, false);
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(nomeBase(a->caminho), false);
+    }
+    // Cut names: the first of each name before the ones met twice (which were cut a little shorter to
+    // make room for their number), the longer names first.
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::pair(a->numero, -a->semNumero.size()) < std::pair(b->numero, -b->semNumero.size());
+    });
+    for (ArquivoPlaylist* a : porNome)
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(a->semNumero, true);
 }
 
 ListaImportada playlistTakeout(const QList<QStringList>& linhas) {
@@ -657,6 +693,17 @@ QString cortarTexto(QString texto, qsizetype maximo) {
         --maximo;
     texto.truncate(maximo);
     return texto;
+}
+
+bool pareceFormula(QStringView texto) {
+    qsizetype i = 0;
+    while (i < texto.size() && texto[i] == u'\'')
+        ++i;
+    return i < texto.size() && QStringView(u"=+-@\t\r").contains(texto[i]);
+}
+
+QString semGuardaFormula(const QString& celula) {
+    return celula.startsWith(u'\'') && pareceFormula(QStringView(celula).sliced(1)) ? celula.mid(1) : celula;
 }
 
 bool ehIdCanal(QStringView texto) {
@@ -956,7 +1003,8 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::invidious);
     const QJsonValue inscricoes = raiz.value(u"subscriptions"_s);
     const QJsonValue playlists = raiz.value(u"playlists"_s);
-    if (!(inscricoes.isArray() || playlists.isArray()) ||
+    const QJsonValue assistidos = raiz.value(u"watch_history"_s);
+    if (!(inscricoes.isArray() || playlists.isArray() || assistidos.isArray()) ||
         (inscricoes.isArray() && !inscricoes.toArray().isEmpty() && !inscricoes.toArray().at(0).isString()))
         recusar(FormatoImportacao::invidious);
     ResultadoImportacao r;
@@ -967,15 +1015,46 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
             r.canais.append({id, QString(), QString()});
     }
     r.listas = playlistsJson(playlists.toArray(), u"title"_s, r.ignorados);
+    // The watch history holds ids, oldest first.
+    Historico historico(&r.ignorados);
+    const QJsonArray ids = assistidos.toArray();
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        historico.anotar(entradaDoTexto(ids.at(i).toString()));
+    if (!historico.lista.entradas.isEmpty())
+        r.listas.append(std::move(historico.lista));
     return r;
 }
 
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::piped);
-    if (raiz.value(u"format"_s).toString() != u"Piped"_s || !raiz.value(u"playlists"_s).isArray())
+    if (raiz.value(u"format"_s).toString() != u"Piped"_s ||
+        !(raiz.value(u"playlists"_s).isArray() || raiz.value(u"watchHistory"_s).isArray()))
         recusar(FormatoImportacao::piped);
     int saltados = 0;
     QList<ListaImportada> listas = playlistsJson(raiz.value(u"playlists"_s).toArray(), u"name"_s, saltados);
+    // The watch history export, in the browser's storage order: newest first by watchedAt (ms), where
+    // each was left in currentTime (seconds).
+    QList<QJsonObject> vistos;
+    for (const QJsonValue& v : raiz.value(u"watchHistory"_s).toArray())
+        vistos.append(v.toObject());
+    std::stable_sort(vistos.begin(), vistos.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(u"watchedAt"_s).toDouble() > b.value(u"watchedAt"_s).toDouble();
+    });
+    Historico historico(&saltados);
+    for (const QJsonObject& o : vistos) {
+        EntradaImportada* e = historico.anotar(entradaDoTexto(o.value(u"videoId"_s).toString()));
+        if (!e)
+            continue;
+        e->titulo = o.value(u"title"_s).toString();
+        if (tituloEhEndereco(e->titulo))
+            e->titulo.clear();
+        e->canal = o.value(u"uploaderName"_s).toString();
+        e->canalId = idCanalDoEndereco(o.value(u"uploaderUrl"_s).toString());
+        e->duracao = segundosValor(o.value(u"duration"_s));
+        e->retomar = segundosValor(o.value(u"currentTime"_s));
+    }
+    if (!historico.lista.entradas.isEmpty())
+        listas.append(std::move(historico.lista));
     if (ignorados)
         *ignorados += saltados;
     return listas;
@@ -1040,8 +1119,8 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, 
         const qint64 d = t.duracao.trimmed().toLongLong(&ok);
         e.duracao = ok && d >= 0 ? d : -1;
         // The exchange file holds the short date of the installation that wrote it.
-        const QDate data = QLocale().toDate(t.data, formatoDataCurta());
-        e.data = data.isValid() ? data.toString(Qt::ISODate) : t.data;
+        const QDate data = lerDataTroca(t.data);
+        e.data = data.isValid() ? data.toString(Qt::ISODate) : QString();
         e.descricao = t.descricao;
         e.tempoSalvo = t.tempoSalvo;
         lista.entradas.append(e);
@@ -1094,12 +1173,11 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     QString sufixo;
     int comSufixo = 0;
     for (ArquivoPlaylist& a : playlists) {
-        const QString base = nomeBase(a.caminho);
-        const qsizetype pos = separadorSufixo(base);
-        a.raiz = pos > 0 ? base.left(pos) : base;
-        separarNumero(a);
+        separarNome(a);
         if (!a.lista.nome.isEmpty())
             continue;
+        const QString base = nomeBase(a.caminho);
+        const qsizetype pos = separadorSufixo(base);
         const QString palavra = pos > 0 ? base.mid(pos + 1) : QString();
         if (comSufixo++ == 0)
             sufixo = palavra;
@@ -1109,30 +1187,9 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     if (comSufixo < 2)
         sufixo.clear();
 
-    // Names from playlists.csv: a file takes the title its name was made from, the names met twice in
-    // the order of their numbers, the names cut short only once every whole one has its title.
     std::sort(playlists.begin(), playlists.end(),
               [](const ArquivoPlaylist& a, const ArquivoPlaylist& b) { return a.caminho < b.caminho; });
-    IndicePlaylists indice(titulos);
-    QList<ArquivoPlaylist*> porNome;
-    for (ArquivoPlaylist& a : playlists)
-        if (a.lista.nome.isEmpty())
-            porNome.append(&a);
-    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
-        return std::pair(chaveNome(a->semNumero), a->numero) < std::pair(chaveNome(b->semNumero), b->numero);
-    });
-    if (!titulos.isEmpty()) {
-        for (ArquivoPlaylist* a : porNome) {
-            a->titulo = indice.tomar(a->raiz, false);
-            if (a->titulo < 0 && a->numero > 1)
-                a->titulo = indice.tomar(a->semNumero, false);
-            if (a->titulo < 0)
-                a->titulo = indice.tomar(nomeBase(a->caminho), false);
-        }
-        for (ArquivoPlaylist* a : porNome)
-            if (a->titulo < 0)
-                a->titulo = indice.tomar(a->semNumero, true);
-    }
+    nomearPeloIndice(playlists, titulos);
     // In playlists.csv's order, its empty playlists too (Takeout writes no file for them); then the
     // files it does not name, by their paths.
     QList<qsizetype> porTitulo(titulos.size(), -1);
@@ -1344,6 +1401,48 @@ QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
     return bytes;
 }
 
+namespace {
+
+// One playlist file picked from an unpacked export, beside Takeout's playlists.csv, takes its name from
+// it as it does when the whole folder is read.
+void nomearPeloVizinho(ResultadoImportacao& r, const QFileInfo& info, const QByteArray& bytes) {
+    const QString indice = u"playlists.csv"_s;
+    if (r.formato != FormatoImportacao::takeoutPlaylists || r.listas.size() != 1 ||
+        info.suffix().compare(u"csv"_s, Qt::CaseInsensitive) != 0 ||
+        info.fileName().compare(indice, Qt::CaseInsensitive) == 0)
+        return;
+    const QFileInfo vizinho(info.dir().filePath(indice));
+    if (!vizinho.isFile() || vizinho.size() > maximoMembroZip || blocoAntigo(lerCsv(bytes)))
+        return;
+    QList<QStringList> linhas;
+    try {
+        linhas = lerCsv(lerArquivoRegular(vizinho.filePath(), maximoMembroZip));
+    } catch (const ErroImportacao&) {
+        return;
+    }
+    if (tipoCsv(linhas) != TipoCsv::indicePlaylists)
+        return;
+    // The other files' names count: a name met twice is told apart by its number among them.
+    QList<ArquivoPlaylist> arquivos;
+    qsizetype proprio = -1;
+    for (const QString& nome : info.dir().entryList({u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDir::Name)) {
+        if (nome.compare(indice, Qt::CaseInsensitive) == 0)
+            continue;
+        if (nome == info.fileName())
+            proprio = arquivos.size();
+        arquivos.append(ArquivoPlaylist{nome, {}, {}, {}});
+        separarNome(arquivos.last());
+    }
+    if (proprio < 0)
+        return;
+    const QStringList titulos = titulosPlaylistsCsv(linhas);
+    nomearPeloIndice(arquivos, titulos);
+    if (arquivos[proprio].titulo >= 0)
+        r.listas[0].nome = titulos[arquivos[proprio].titulo];
+}
+
+} // namespace
+
 ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao formato) {
     const QFileInfo info(caminho);
     if (info.isDir()) {
@@ -1365,7 +1464,10 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         }
         return lerTakeoutArquivos(arquivos);
     }
-    return lerImportacao(lerArquivoRegular(caminho), info.fileName(), formato);
+    const QByteArray bytes = lerArquivoRegular(caminho);
+    ResultadoImportacao r = lerImportacao(bytes, info.fileName(), formato);
+    nomearPeloVizinho(r, info, bytes);
+    return r;
 }
 
 } // namespace mirvane

@@ -147,6 +147,12 @@ bool ehIdVideo(QStringView texto);
 // The text cut to maximo code units, never between the halves of a surrogate pair.
 QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);
+// Whether a spreadsheet would take the cell for a formula: it starts with = + - @, a tab or a carriage
+// return, also after apostrophes (so that the guard below reads back unambiguously).
+bool pareceFormula(QStringView texto);
+// A cell the exports guarded against spreadsheets (celulaCsv, exportacao.h: an apostrophe before what
+// would read as a formula) as the text it was written from.
+QString semGuardaFormula(const QString& celula);
 // RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped. Each cell is kept up to
 // maximoTexto code units; a file past maximoCelulasCsv cells or maximoTextoCsv code units kept is
 // refused (ErroImportacao 502, naming nomeArquivo).

@@ -67,6 +67,9 @@ private slots:
     void celulasCsvSeguras_data();
     void celulasCsvSeguras();
     void codigosEstranhosNumaLinhaSo();
+    void pastaGuardaOsNomes();
+    void pastaSegueAposFalha();
+    void nomesQueParecemFormulasVoltam();
     void armazenaCadaListaEmSuaCategoria();
     void buscaDeTitulosEmLotes();
     void retomarEDataGuardados();
@@ -174,7 +177,6 @@ void TesteExportacao::celulasCsvSeguras_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QByteArray>("celula");
     QTest::newRow("an id") << u"dQw4w9WgXcQ"_s << QByteArray("dQw4w9WgXcQ");
-    QTest::newRow("an id starting with a hyphen") << u"-abc_DEF-12"_s << QByteArray("-abc_DEF-12");
     QTest::newRow("plain text") << u"Road trip"_s << QByteArray("Road trip");
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("comma, quote") << u"a,\"b\""_s << QByteArray("\"a,\"\"b\"\"\"");
@@ -202,18 +204,114 @@ void TesteExportacao::celulasCsvSeguras() {
 
 void TesteExportacao::codigosEstranhosNumaLinhaSo() {
     // Codes a library may still hold from before they were checked: each stays in its own row or line.
-    const QList<LinhaVideo> videos = {video(u"=HYPERLINK(\"http://x/\")"_s, {}, {}, {}, 0, {}),
-                                      video(u"ab\ncd,e"_s, {}, {}, {}, 0, {}),
-                                      video(u"dQw4w9WgXcQ"_s, {}, {}, {}, 0, {})};
+    const QList<LinhaVideo> videos = {
+        video(u"=HYPERLINK(\"http://x/\")"_s, {}, {}, {}, 0, {}), video(u"ab\ncd,e"_s, {}, {}, {}, 0, {}),
+        video(u"dQw4w9WgXcQ"_s, {}, {}, {}, 0, {}), video(u"-abc_DEF-12"_s, {}, {}, {}, 0, {})};
     const QList<QStringList> linhas = lerCsv(montarPlaylistTakeout(videos, quandoExemplo));
-    QCOMPARE(linhas.size(), 1 + 3 + 6);
+    QCOMPARE(linhas.size(), 1 + 4 + 6);
     QCOMPARE(linhas[1].value(0), u"'=HYPERLINK(\"http://x/\")"_s);
     QCOMPARE(linhas[2].value(0), u"ab\ncd,e"_s);
     QCOMPARE(linhas[3], (QStringList{u"dQw4w9WgXcQ"_s, u"2025-01-02T03:04:05+00:00"_s}));
+    QCOMPARE(linhas[4].value(0), u"-abc_DEF-12"_s); // an id bare, even starting with a hyphen
     QCOMPARE(montarEnderecos(videos),
              QByteArray("https://www.youtube.com/watch?v=%3DHYPERLINK%28%22http%3A%2F%2Fx%2F%22%29\n"
                         "https://www.youtube.com/watch?v=ab%0Acd%2Ce\n"
-                        "https://www.youtube.com/watch?v=dQw4w9WgXcQ\n"));
+                        "https://www.youtube.com/watch?v=dQw4w9WgXcQ\n"
+                        "https://www.youtube.com/watch?v=-abc_DEF-12\n"));
+}
+
+namespace {
+
+// One list a name, each with a video whose id numbers it.
+QList<ListaExportada> listasNomeadas(const QStringList& nomes) {
+    QList<ListaExportada> listas;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        listas.append(
+            {nomes[i],
+             {video(u"lista%1"_s.arg(i, 6, 10, QChar(u'0')), u"T"_s, QString(), QString(), 1, QString())}});
+    return listas;
+}
+
+QStringList lidasDaPasta(const QString& pasta) {
+    QStringList lidas;
+    for (const ListaImportada& l : abrirImportacao(pasta).listas)
+        lidas.append(l.nome + u'=' + (l.entradas.isEmpty() ? QString() : l.entradas[0].id));
+    return lidas;
+}
+
+} // namespace
+
+// A library as Takeout files in a folder comes back with its names: characters a file name cannot
+// hold, a hyphen, names past the file system's limit (90 CJK characters are 270 bytes; letters with
+// combining accents are cut whole), two names that meet once made fit.
+void TesteExportacao::pastaGuardaOsNomes() {
+    const QString acentos = QString(u"e\u0301"_s).repeated(90);
+    const QStringList nomes{u"Rock/Pop"_s,      u"Rock:Pop"_s,       u"Road-trip"_s,
+                            QString(90, u'歌'), acentos + u" one"_s, acentos + u" two"_s};
+    const QString pasta = dir_.filePath(u"takeout"_s);
+    const ResultadoExportacao r =
+        gravarExportacao(FormatoExportacao::takeout, listasNomeadas(nomes), pasta, quandoExemplo);
+    QVERIFY(r.falhas.isEmpty());
+    QCOMPARE(r.escritos.size(), nomes.size() + 1);
+    QCOMPARE(r.videos, nomes.size());
+    QSet<QString> arquivos;
+    for (const QString& caminho : r.escritos) {
+        const QString nome = QFileInfo(caminho).fileName();
+        QVERIFY2(QFile::encodeName(nome).size() <= maiorNomeArquivo(pasta), qPrintable(nome));
+        // A cut name keeps each letter with its accent.
+        if (nome.startsWith(u'e'))
+            QVERIFY2(nome.endsWith(u"\u0301-videos.csv"_s) || nome.endsWith(u"\u0301 (2)-videos.csv"_s),
+                     qPrintable(nome));
+        arquivos.insert(nome);
+    }
+    QCOMPARE(arquivos.size(), r.escritos.size());
+    QVERIFY(arquivos.contains(u"Rock_Pop-videos.csv"_s) && arquivos.contains(u"Rock_Pop (2)-videos.csv"_s));
+    QCOMPARE(apoio::ler(QDir(pasta).filePath(u"playlists.csv"_s)).left(24),
+             QByteArray("Playlist ID,Add new vide"));
+    QStringList esperado;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        esperado.append(nomes[i] + u"=lista"_s + QString::number(i).rightJustified(6, u'0'));
+    QCOMPARE(lidasDaPasta(pasta), esperado);
+    // One file picked from the folder is named from playlists.csv too.
+    QCOMPARE(lidasDaPasta(QDir(pasta).filePath(u"Rock_Pop (2)-videos.csv"_s)), QStringList{esperado[1]});
+}
+
+// A file that cannot be written (a folder stands in its place) is said, and the others are written;
+// playlists.csv names only the lists written.
+void TesteExportacao::pastaSegueAposFalha() {
+    const QString pasta = dir_.filePath(u"parcial"_s);
+    QVERIFY(QDir().mkpath(pasta + u"/B-videos.csv/dentro"_s));
+    const ResultadoExportacao r = gravarExportacao(
+        FormatoExportacao::takeout, listasNomeadas({u"A"_s, u"B"_s, u"C"_s}), pasta, quandoExemplo);
+    QCOMPARE(r.falhas.size(), 1);
+    QCOMPARE(r.falhas[0].caminho, QDir(pasta).filePath(u"B-videos.csv"_s));
+    QVERIFY(r.falhas[0].erro.codigo() != 0);
+    QStringList escritos;
+    for (const QString& caminho : r.escritos)
+        escritos.append(QFileInfo(caminho).fileName());
+    QCOMPARE(escritos, (QStringList{u"A-videos.csv"_s, u"C-videos.csv"_s, u"playlists.csv"_s}));
+    QCOMPARE(r.videos, 2);
+    QCOMPARE(lidasDaPasta(pasta), (QStringList{u"A=lista000000"_s, u"C=lista000002"_s}));
+}
+
+// Names a spreadsheet would run are guarded in playlists.csv, and read back as they were.
+void TesteExportacao::nomesQueParecemFormulasVoltam() {
+    const QStringList nomes{u"=1+2"_s, u"-Nightcore-"_s, u"'=quoted"_s, u"@home"_s};
+    const QString pasta = dir_.filePath(u"formulas"_s);
+    QVERIFY(gravarExportacao(FormatoExportacao::takeout, listasNomeadas(nomes), pasta, quandoExemplo)
+                .falhas.isEmpty());
+    const QByteArray indice = apoio::ler(QDir(pasta).filePath(u"playlists.csv"_s));
+    QVERIFY2(indice.contains(",\"'=1+2\",") && indice.contains(",\"''=quoted\",") &&
+                 indice.contains(",\"'-Nightcore-\",") && !indice.contains(",=") && !indice.contains(",-") &&
+                 !indice.contains(",@"),
+             indice.constData());
+    QStringList esperado;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        esperado.append(nomes[i] + u"=lista"_s + QString::number(i).rightJustified(6, u'0'));
+    QStringList lidas = lidasDaPasta(pasta);
+    lidas.sort();
+    esperado.sort();
+    QCOMPARE(lidas, esperado);
 }
 
 void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
@@ -241,8 +339,8 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     s = armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"invidious.json"_s), biblioteca_,
                             u"From Invidious"_s, u"History"_s);
     QCOMPARE(s.listas, 1);
-    QCOMPARE(s.copiados, 2);
-    QCOMPARE(s.semTitulo, 2);
+    QCOMPARE(s.copiados, 3); // its two playlists and its watch history hold three videos
+    QCOMPARE(s.semTitulo, 3);
     const qint64 invidious = categoriaImportacao(bd_, biblioteca_, u"from invidious"_s);
     QCOMPARE(listarVideosCategoria(bd_, invidious).value(0).titulo, u"dQw4w9WgXcQ"_s);
     armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_,

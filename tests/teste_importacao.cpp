@@ -179,13 +179,19 @@ void TesteImportacao::leituraDeCadaFormato_data() {
            "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
            "Astley|https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
            "channel |jawed|https://www.youtube.com/@jawed"_s;
-    QTest::newRow("invidious export")
+    QTest::newRow("invidious export: the watch history oldest first, read newest first")
         << u"invidious.json"_s
         << u"format invidious\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nlist Empty\n"
+           "list \n  dQw4w9WgXcQ||||-1||-1\n  9bZkp7q19f0||||-1||-1\n  jNQXAC9IVRw||||-1||-1\n"
            "channel UCuAXFkgsw1L7xaCfnd5JJOw||"_s;
     QTest::newRow("piped playlists")
         << u"piped.json"_s
         << u"format piped\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nskipped 1"_s;
+    QTest::newRow("piped watch history: newest first, where each was left")
+        << u"piped_history_2024-12-06T14_00_00.json"_s
+        << u"format piped\nlist \n"
+           "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||12\n"
+           "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213||97"_s;
     QTest::newRow("addresses in every form the address box takes")
         << u"enderecos.txt"_s
         << u"format addresses\nlist enderecos\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||90\n"
@@ -300,14 +306,14 @@ void TesteImportacao::nomesDasPlaylists_data() {
         << QStringList{u"Jazz-Clips.csv"_s, u"Rock and roll-Clips.csv"_s} << QStringList{}
         << QStringList{u"Jazz: 0"_s, u"Rock and roll: 1"_s};
     // What our own folder exports write: names cut to the file system's limit, " (2)" for a name met
-    // twice (which sorts before the first), characters a file name cannot hold as "_".
+    // twice (cut a little shorter to make room for it, and sorting before the first), characters a file
+    // name cannot hold as "_". The numbers follow playlists.csv's order.
     const QString longo = QString(120, u'長');
-    const QString cortado = longo.left(70);
     QTest::newRow("our exports: cut names, names met twice")
-        << QStringList{cortado + u"-videos.csv"_s, cortado + u" (2)-videos.csv"_s, u"Rock_Pop-videos.csv"_s,
-                       u"Rock_Pop (2)-videos.csv"_s}
-        << QStringList{longo + u'1', longo + u'2', u"Rock/Pop"_s, u"Rock:Pop"_s}
-        << QStringList{longo + u"1: 0"_s, longo + u"2: 1"_s, u"Rock/Pop: 2"_s, u"Rock:Pop: 3"_s};
+        << QStringList{longo.left(75) + u"-videos.csv"_s, longo.left(73) + u" (2)-videos.csv"_s,
+                       u"Rock_Pop-videos.csv"_s, u"Rock_Pop (2)-videos.csv"_s}
+        << QStringList{longo + u'2', longo + u'1', u"Rock:Pop"_s, u"Rock/Pop"_s}
+        << QStringList{longo + u"2: 0"_s, longo + u"1: 1"_s, u"Rock:Pop: 2"_s, u"Rock/Pop: 3"_s};
 }
 
 void TesteImportacao::nomesDasPlaylists() {
@@ -377,63 +383,30 @@ void TesteImportacao::zipMembroGrandeDemaisRecusado() {
 }
 
 void TesteImportacao::newPipeDoZip() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString banco = dir.filePath(u"newpipe.db"_s);
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newpipe"_s);
-        bd.setDatabaseName(banco);
-        QVERIFY(bd.open());
-        QSqlQuery q(bd);
-        // Room's layout as NewPipe 0.2x writes it, left in WAL mode as the app leaves it.
-        for (const char* sql : {
-                 "PRAGMA journal_mode=WAL",
-                 "CREATE TABLE playlists (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, name TEXT,"
-                 " is_thumbnail_permanent INTEGER NOT NULL, thumbnail_stream_id INTEGER NOT NULL,"
-                 " display_index INTEGER NOT NULL DEFAULT -1)",
-                 "CREATE TABLE streams (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id INTEGER "
-                 "NOT NULL,"
-                 " url TEXT NOT NULL, title TEXT NOT NULL, stream_type TEXT NOT NULL, duration INTEGER NOT "
-                 "NULL,"
-                 " uploader TEXT NOT NULL, uploader_url TEXT, thumbnail_url TEXT, view_count INTEGER,"
-                 " textual_upload_date TEXT, upload_date INTEGER, is_upload_date_approximation INTEGER)",
-                 "CREATE TABLE playlist_stream_join (playlist_id INTEGER NOT NULL, stream_id INTEGER NOT "
-                 "NULL,"
-                 " join_index INTEGER NOT NULL, PRIMARY KEY(playlist_id, join_index))",
-                 "CREATE TABLE stream_state (stream_id INTEGER NOT NULL, progress_time INTEGER NOT NULL,"
-                 " PRIMARY KEY(stream_id))",
-                 "INSERT INTO playlists VALUES (1, 'Zeta', 0, -1, 1), (2, 'Alpha', 0, -1, 0), (3, 'Empty', "
-                 "0, -1, 2)",
-                 "INSERT INTO streams VALUES"
-                 " (1, 0, 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', 'Never Gonna Give You Up', "
-                 "'VIDEO_STREAM',"
-                 "  213, 'Rick Astley', 'https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw', NULL, 1,"
-                 "  '15 years ago', 1256453400000, 1),"
-                 " (2, 0, 'https://www.youtube.com/watch?v=jNQXAC9IVRw', 'Me at the zoo', 'VIDEO_STREAM', 19,"
-                 "  'jawed', 'https://www.youtube.com/channel/UC4QobU6STFB0P71PMvOGN5A', NULL, 1, NULL, "
-                 "NULL, 0),"
-                 " (3, 1, 'https://soundcloud.com/a/b', 'A song', 'AUDIO_STREAM', 100, 'a', NULL, NULL, 1,"
-                 "  NULL, NULL, 0)",
-                 "INSERT INTO playlist_stream_join VALUES (1, 2, 1), (1, 1, 0), (2, 2, 0), (2, 3, 1)",
-                 "INSERT INTO stream_state VALUES (1, 97400)",
-             })
-            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(u"newpipe"_s);
-    const QByteArray bytes = apoio::ler(banco);
+    const QByteArray bytes = apoio::bancoNewPipe();
     QCOMPARE(bytes.at(18), '\x02'); // still WAL in the header
     const QByteArray zip = apoio::montarZip({{u"preferences.json"_s, "{}"}, {u"newpipe.db"_s, bytes}});
-    const QString esperado =
+    // The watch history after the playlists: each video once, by its latest view, where it was left.
+    const QString playlists =
         u"format newpipe\nlist Alpha\n"
         "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
         "list Zeta\n"
         "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
         "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
-        "list Empty\nskipped 1"_s;
+        "list Empty\n"_s;
+    const QString esperado =
+        playlists +
+        u"list \n"
+        "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
+        "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
+        "  9bZkp7q19f0|PSY - GANGNAM STYLE|officialpsy|UCrDkAvwZum-UTjHmzDI2iIw|253|2012-07-13|30\n"
+        "skipped 2"_s;
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"NewPipeData-20250101_120000.zip"_s)), esperado);
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"x.zip"_s, FormatoImportacao::newPipe)), esperado);
     // The database on its own is read the same way.
     QCOMPARE(apoio::resumir(lerImportacao(bytes, u"newpipe.db"_s)), esperado);
+    // A layout without the history table: the playlists.
+    QCOMPARE(apoio::resumir(lerBancoNewPipe(apoio::bancoNewPipe(false))), playlists + u"skipped 1"_s);
     // A Takeout archive is not a NewPipe backup.
     const QByteArray takeout = apoio::montarZip({{u"a-videos.csv"_s, "Video ID,T\ndQw4w9WgXcQ,x\n"}});
     QVERIFY_THROWS_EXCEPTION(ErroImportacao, lerImportacao(takeout, u"x.zip"_s, FormatoImportacao::newPipe));
