@@ -27,6 +27,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -452,15 +453,13 @@ QString chaveNome(QStringView texto) {
 // The titles of playlists.csv, found for the files they name: each title goes to one file.
 class IndicePlaylists {
 public:
-    explicit IndicePlaylists(QStringList titulos) : titulos_(std::move(titulos)), usado_(titulos_.size()) {
-        ordenadas_.reserve(titulos_.size());
-        for (qsizetype i = 0; i < titulos_.size(); ++i)
-            ordenadas_.append({chaveNome(titulos_[i]), i});
+    explicit IndicePlaylists(const QStringList& titulos) : usado_(titulos.size()) {
+        ordenadas_.reserve(titulos.size());
+        for (qsizetype i = 0; i < titulos.size(); ++i)
+            ordenadas_.append({chaveNome(titulos[i]), i});
         std::stable_sort(ordenadas_.begin(), ordenadas_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-
-    const QStringList& titulos() const { return titulos_; }
 
     // The first title of playlists.csv not yet given whose key is the name's (or, porPrefixo, starts
     // with it: a name cut to the file system's limit); -1 when there is none. The title found is given.
@@ -483,7 +482,6 @@ public:
     }
 
 private:
-    QStringList titulos_;
     QList<bool> usado_;
     QList<std::pair<QString, qsizetype>> ordenadas_;
 };
@@ -494,6 +492,7 @@ struct ArquivoPlaylist {
     ListaImportada lista; // named already when the older layout's block names it
     QString raiz;         // the file name before Takeout's suffix
     QString semNumero;    // raiz without the " (2)" our exports give to a name met twice
+    QString chave;        // chaveNome(semNumero)
     int numero = 1;
     qsizetype titulo = -1; // in playlists.csv
 };
@@ -509,6 +508,7 @@ void separarNome(ArquivoPlaylist& a) {
         a.semNumero = a.raiz.left(m.capturedStart());
         a.numero = m.captured(1).toInt();
     }
+    a.chave = chaveNome(a.semNumero);
 }
 
 // Names from playlists.csv: a file takes the title its name was made from, the names met twice in the
@@ -523,7 +523,7 @@ void nomearPeloIndice(QList<ArquivoPlaylist>& playlists, const QStringList& titu
         if (a.lista.nome.isEmpty())
             porNome.append(&a);
     std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
-        return std::pair(chaveNome(a->semNumero), a->numero) < std::pair(chaveNome(b->semNumero), b->numero);
+        return std::tie(a->chave, a->numero) < std::tie(b->chave, b->numero);
     });
     for (ArquivoPlaylist* a : porNome) {
         a->titulo = indice.tomar(a->raiz, false);
@@ -1142,7 +1142,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
         QList<QStringList> linhas = lerCsv(bytes, caminho);
         switch (tipoCsv(linhas)) {
         case TipoCsv::playlist:
-            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}});
+            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
             // The older layout names itself, by its block or else by its whole file name.
             if (blocoAntigo(linhas) && playlists.last().lista.nome.isEmpty())
                 playlists.last().lista.nome = nomeBase(caminho);
@@ -1166,7 +1166,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     for (const auto& [caminho, linhas] : soVideos)
         if (pastasIndice.contains(pasta(caminho)) ||
             pasta(caminho).section(u'/', -1).contains(u"playlist"_s, Qt::CaseInsensitive))
-            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}});
+            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
 
     // The suffix every file of today's layout ends with, when there are several: Takeout's "videos" in
     // the export's language.
@@ -1430,7 +1430,7 @@ void nomearPeloVizinho(ResultadoImportacao& r, const QFileInfo& info, const QByt
             continue;
         if (nome == info.fileName())
             proprio = arquivos.size();
-        arquivos.append(ArquivoPlaylist{nome, {}, {}, {}});
+        arquivos.append(ArquivoPlaylist{nome, {}, {}, {}, {}});
         separarNome(arquivos.last());
     }
     if (proprio < 0)
