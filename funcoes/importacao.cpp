@@ -711,7 +711,45 @@ bool ehIdCanal(QStringView texto) {
            std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
-QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo) {
+namespace {
+
+// The lists and videos of a whole result, for the readers that count nothing as they read (their files
+// are JSON, bounded by their bytes).
+void conferirTamanho(const ResultadoImportacao& r) {
+    CotaImportacao cota;
+    cota.contarListas(r.listas.size());
+    for (const ListaImportada& l : r.listas)
+        cota.contarEntradas(l.entradas.size());
+}
+
+} // namespace
+
+ErroImportacao importacaoGrandeDemais() {
+    return ErroImportacao(504, u"the file holds more than one import takes"_s,
+                          {QString::number(maximoListasImportacao), QString::number(maximoEntradasImportacao),
+                           QString::number(maximoCelulasImportacao),
+                           QString::number(maximoTextoImportacao / 1'000'000)});
+}
+
+void CotaImportacao::contarCelula(qint64 texto) {
+    texto_ += texto;
+    if (++celulas_ > maximoCelulasImportacao || texto_ > maximoTextoImportacao)
+        throw importacaoGrandeDemais();
+}
+
+void CotaImportacao::contarListas(qint64 n) {
+    listas_ += n;
+    if (listas_ > maximoListasImportacao)
+        throw importacaoGrandeDemais();
+}
+
+void CotaImportacao::contarEntradas(qint64 n) {
+    entradas_ += n;
+    if (entradas_ > maximoEntradasImportacao)
+        throw importacaoGrandeDemais();
+}
+
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo, CotaImportacao* cota) {
     // Read on the UTF-8 bytes (quotes, commas and line ends are ASCII), each cell decoded on its own:
     // no copy of the whole file as UTF-16.
     QByteArrayView v(conteudo);
@@ -737,6 +775,8 @@ QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo
     const auto fecharCelula = [&] {
         QString t = cortarTexto(QString::fromUtf8(celula));
         texto += t.size();
+        if (cota)
+            cota->contarCelula(t.size());
         if (++celulas > maximoCelulasCsv || texto > maximoTextoCsv)
             throw ErroImportacao(502, u"a CSV file holds too much to be a list: "_s + nomeArquivo,
                                  {nomeArquivo, QString::number(maximoCelulasCsv),
@@ -1129,6 +1169,7 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, 
 }
 
 ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray>>& arquivos) {
+    CotaImportacao cota;
     ResultadoImportacao r;
     r.formato = FormatoImportacao::takeoutPlaylists;
     QStringList titulos;
@@ -1139,7 +1180,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     for (const auto& [caminho, bytes] : arquivos) {
         if (!caminho.endsWith(u".csv"_s, Qt::CaseInsensitive))
             continue;
-        QList<QStringList> linhas = lerCsv(bytes, caminho);
+        QList<QStringList> linhas = lerCsv(bytes, caminho, &cota);
         switch (tipoCsv(linhas)) {
         case TipoCsv::playlist:
             playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
@@ -1212,6 +1253,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     }
     if (r.listas.isEmpty() && r.canais.isEmpty())
         recusar(FormatoImportacao::takeoutPlaylists);
+    conferirTamanho(r);
     return r;
 }
 
@@ -1298,8 +1340,10 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
     return FormatoImportacao::desconhecido;
 }
 
-ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nomeArquivo,
-                                  FormatoImportacao formato) {
+namespace {
+
+ResultadoImportacao lerConteudo(const QByteArray& conteudo, const QString& nomeArquivo,
+                                FormatoImportacao formato) {
     const bool zip = conteudo.startsWith("PK\x03\x04") || conteudo.startsWith("PK\x05\x06");
     if (formato == FormatoImportacao::desconhecido) {
         formato = detectarFormato(conteudo);
@@ -1351,6 +1395,15 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
     case FormatoImportacao::desconhecido:
         recusar(formato);
     }
+    return r;
+}
+
+} // namespace
+
+ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nomeArquivo,
+                                  FormatoImportacao formato) {
+    ResultadoImportacao r = lerConteudo(conteudo, nomeArquivo, formato);
+    conferirTamanho(r);
     return r;
 }
 
@@ -1455,6 +1508,8 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arquivo = it.next();
+            if (arquivos.size() > maximoListasImportacao + outrosArquivosCsv)
+                throw importacaoGrandeDemais();
             QByteArray bytes = lerArquivoRegular(arquivo, maximoMembroZip);
             total += bytes.size();
             if (total > maximoTotalZip)

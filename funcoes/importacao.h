@@ -93,6 +93,30 @@ inline constexpr qsizetype maximoTexto = 1000;
 // holds a dozen cells a playlist.
 inline constexpr qint64 maximoCelulasCsv = 2'000'000;
 inline constexpr qint64 maximoTextoCsv = 64'000'000;
+// What one import (a file, a folder, an archive) may give: the cells of its CSV files together, its lists
+// and its videos. A NewPipe view makes rows without end in a few hundred bytes; the benchmarks import
+// 100,000 lists, and the library is built for a million videos.
+inline constexpr qint64 maximoCelulasImportacao = 4'000'000;
+inline constexpr qint64 maximoTextoImportacao = 128'000'000;
+inline constexpr qint64 maximoListasImportacao = 200'000;
+inline constexpr qint64 maximoEntradasImportacao = 2'000'000;
+// CSV files of an export that are no lists (playlists.csv, subscriptions, video metadata...), beyond a
+// file a list: more CSV files than that in a folder or an archive are refused before they are read.
+inline constexpr qint64 outrosArquivosCsv = 1000;
+
+// The refusal of an import past one of these bounds (message 504).
+ErroImportacao importacaoGrandeDemais();
+
+// What the readers of one import have kept so far; past a bound of the import, ErroImportacao 504.
+class CotaImportacao {
+public:
+    void contarCelula(qint64 texto);
+    void contarListas(qint64 n = 1);
+    void contarEntradas(qint64 n = 1);
+
+private:
+    qint64 celulas_ = 0, texto_ = 0, listas_ = 0, entradas_ = 0;
+};
 // Largest single file read (a Takeout watch history can run to hundreds of megabytes).
 inline constexpr qint64 maximoArquivo = 1024LL * 1024 * 1024;
 
@@ -157,7 +181,8 @@ bool pareceFormula(QStringView texto);
 QString semGuardaFormula(const QString& celula);
 // RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped. Each cell is kept up to
 // maximoTexto code units; a file past maximoCelulasCsv cells or maximoTextoCsv code units kept is
-// refused (ErroImportacao 502, naming nomeArquivo).
-QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo = {});
+// refused (ErroImportacao 502, naming nomeArquivo); the cells are counted in cota too, when given.
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo = {},
+                          CotaImportacao* cota = nullptr);
 
 } // namespace mirvane

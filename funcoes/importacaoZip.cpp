@@ -222,7 +222,10 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         todas = consultar("SELECT uid, name FROM playlists ORDER BY uid");
     if (!todas)
         naoNewPipe();
+    // Counted as they come: a view can make rows without end.
+    CotaImportacao cota;
     while (proximaLinha(h.get(), todas.get())) {
+        cota.contarListas();
         porCodigo.insert(sqlite3_column_int64(todas.get(), 0), r.listas.size());
         r.listas.append({textoColuna(todas.get(), 1), {}});
     }
@@ -230,6 +233,7 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         const qsizetype indice = porCodigo.value(sqlite3_column_int64(c.get(), 0), -1);
         if (indice < 0)
             continue;
+        cota.contarEntradas();
         if (std::optional<EntradaImportada> e = entradaNewPipe(c.get()))
             r.listas[indice].entradas.append(std::move(*e));
         else
@@ -247,6 +251,7 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         ListaImportada historico;
         QSet<QString> vistos;
         while (proximaLinha(h.get(), vistosNoHistorico.get())) {
+            cota.contarEntradas();
             std::optional<EntradaImportada> e = entradaNewPipe(vistosNoHistorico.get());
             if (!e)
                 ++r.ignorados;
@@ -276,8 +281,12 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato, qin
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto indice = static_cast<zip_uint64_t>(i);
         const QString nome = arquivo.nome(indice);
-        if (nome.endsWith(u".csv"_s, Qt::CaseInsensitive))
-            arquivos.append({nome, arquivo.ler(indice, nome)});
+        if (!nome.endsWith(u".csv"_s, Qt::CaseInsensitive))
+            continue;
+        // A list a file at most, with a few files of the export that are no lists.
+        if (arquivos.size() > maximoListasImportacao + outrosArquivosCsv)
+            throw importacaoGrandeDemais();
+        arquivos.append({nome, arquivo.ler(indice, nome)});
     }
     return lerTakeoutArquivos(arquivos);
 }

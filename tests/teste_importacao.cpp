@@ -41,6 +41,8 @@ private slots:
     void arquivoLidoEmPedacosAteOLimite();
     void csvLimitado();
     void zipDeVirgulasRecusado();
+    void importacaoGrandeDemaisRecusada_data();
+    void importacaoGrandeDemaisRecusada();
 };
 
 namespace {
@@ -551,6 +553,31 @@ void TesteImportacao::zipDeVirgulasRecusado() {
         {{u"Takeout/playlists/A-videos.csv"_s, virgulas}, {u"Takeout/playlists/B-videos.csv"_s, virgulas}});
     QVERIFY2(zip.size() < 1 << 20, QByteArray::number(zip.size()).constData());
     QCOMPARE(mensagemDe([&] { lerImportacao(zip, u"takeout.zip"_s); }), 502);
+}
+
+void TesteImportacao::importacaoGrandeDemaisRecusada_data() {
+    QTest::addColumn<QByteArray>("conteudo");
+    // Three files each under the bound on a file's cells, over the import's together.
+    const QByteArray virgulas = "Video ID,Playlist Video Creation Timestamp\n" +
+                                QByteArray(maximoCelulasImportacao * 3 / 8, ',') + "\n";
+    QTest::newRow("CSV files of an archive") << apoio::montarZip(
+        {{u"a-videos.csv"_s, virgulas}, {u"b-videos.csv"_s, virgulas}, {u"c-videos.csv"_s, virgulas}});
+    QTemporaryDir dir;
+    QTest::newRow("a NewPipe view of many playlists") << bancoNewPipe(
+        dir.path(), {u"ALTER TABLE playlists RENAME TO p"_s,
+                     u"CREATE VIEW playlists AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
+                     " i + 1 FROM n WHERE i <= %1) SELECT i AS uid, 'List' AS name,"
+                     " i AS display_index FROM n"_s.arg(maximoListasImportacao)});
+    QByteArray piped = "{\"format\":\"Piped\",\"version\":1,\"playlists\":[";
+    for (qint64 i = 0; i <= maximoListasImportacao; ++i)
+        piped += "{\"name\":\"a\",\"videos\":[]},";
+    piped.back() = ']';
+    QTest::newRow("a Piped file of empty playlists") << piped + '}';
+}
+
+void TesteImportacao::importacaoGrandeDemaisRecusada() {
+    QFETCH(QByteArray, conteudo);
+    QCOMPARE(mensagemDe([&] { lerImportacao(conteudo, u"x"_s); }), 504);
 }
 
 void TesteImportacao::formatoForcado() {
