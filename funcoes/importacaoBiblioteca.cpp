@@ -158,7 +158,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     QSet<qint64> escritas;
     int feitos = 0;
     for (const ListaImportada& lista : resultado.listas) {
-        QString nome = !categoria.isEmpty() ? categoria : lista.nome.trimmed();
+        // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave them.
+        QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
         if (nome.isEmpty())
             nome = nomeSemNome;
         const qint64 codigo = categorias.codigo(nome);
@@ -195,8 +196,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
             }
             LinhaVideo v;
             v.codigo = e.id;
-            v.titulo = e.titulo;
-            v.canal = e.canal;
+            v.titulo = cortarTexto(e.titulo);
+            v.canal = cortarTexto(e.canal);
             v.canalId = e.canalId;
             v.tempo = std::max<qint64>(0, e.duracao);
             v.data = dataCurta(e.data);
@@ -206,9 +207,9 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
             if (v.titulo.isEmpty()) {
                 const auto achado = achados.constFind(e.id);
                 if (achado != achados.cend()) {
-                    v.titulo = achado->titulo;
+                    v.titulo = cortarTexto(achado->titulo);
                     if (v.canal.isEmpty())
-                        v.canal = achado->canal;
+                        v.canal = cortarTexto(achado->canal);
                     if (v.canalId.isEmpty())
                         v.canalId = achado->canalId;
                     if (e.duracao < 0)

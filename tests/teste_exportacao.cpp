@@ -73,6 +73,7 @@ private slots:
     void armazenaCadaListaEmSuaCategoria();
     void buscaDeTitulosEmLotes();
     void retomarEDataGuardados();
+    void textosLongosCortadosAoGuardar();
 
 private:
     QTemporaryDir dir_;
@@ -346,6 +347,17 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_,
                         QString(), u"History"_s);
     QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"History"_s)), 2);
+    // Names met again in one import in another letter case (accents too) are the same category.
+    ResultadoImportacao varias;
+    for (const QString& nome : {u"Música"_s, u"MÚSICA"_s, u"música"_s}) {
+        EntradaImportada e;
+        e.id = u"9bZkp7q19f"_s + QString::number(varias.listas.size());
+        varias.listas.append({nome, {e}});
+    }
+    s = armazenarImportacao(bd_, varias, biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.listas, 1);
+    QCOMPARE(s.copiados, 3);
+    QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"MúSiCa"_s)), 3);
 }
 
 void TesteExportacao::buscaDeTitulosEmLotes() {
@@ -416,6 +428,24 @@ void TesteExportacao::retomarEDataGuardados() {
     // A later import replaces the position.
     QVERIFY(gravarRetomar(bd_, u"dQw4w9WgXcQ"_s, 5));
     QCOMPARE(lerRetomar(bd_, u"dQw4w9WgXcQ"_s), qint64(5));
+}
+
+void TesteExportacao::textosLongosCortadosAoGuardar() {
+    // Whatever the reader gave, names and titles far past YouTube's limits are stored cut.
+    QList<ListaExportada> listas = {
+        {QString(5000, u'n'),
+         {video(u"dQw4w9WgXcQ"_s, QString(5000, u't'), QString(3000, u'c'), {}, 1, {})}}};
+    const ResumoArmazenamento s =
+        armazenarImportacao(bd_, lerImportacao(montarPlaylistsFreeTube(listas, quandoExemplo), u"x.db"_s),
+                            biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.copiados, 1);
+    const QList<LinhaCategoria> categorias = listarCategorias(bd_, biblioteca_);
+    QCOMPARE(categorias.size(), 1);
+    QCOMPARE(categorias[0].nome, QString(maximoTexto, u'n'));
+    const auto v = lerVideo(bd_, u"dQw4w9WgXcQ"_s, categorias[0].codigo);
+    QVERIFY(v);
+    QCOMPARE(v->titulo, QString(maximoTexto, u't'));
+    QCOMPARE(v->canal, QString(maximoTexto, u'c'));
 }
 
 QTEST_GUILESS_MAIN(TesteExportacao)
