@@ -473,8 +473,12 @@ public:
         for (; it != ordenadas_.cend(); ++it) {
             if (porPrefixo ? !it->first.startsWith(chave) : it->first != chave)
                 break;
-            if (!usado_[it->second] && (achado < 0 || it->second < achado))
+            if (!usado_[it->second] && (achado < 0 || it->second < achado)) {
                 achado = it->second;
+                // Equal keys keep playlists.csv's order: the first free one is the one.
+                if (!porPrefixo)
+                    break;
+            }
         }
         if (achado >= 0)
             usado_[achado] = true;
