@@ -88,10 +88,8 @@ public:
         const QString chave = chaveCategoria(nome);
         if (const auto it = codigos_.constFind(chave); it != codigos_.cend())
             return *it;
-        if (!inserirCategoria(bd_, nome, biblioteca_))
-            return 0;
-        qint64 codigo = codigoExato(nome);
-        // Another copy of the program may have made it meanwhile under another letter case.
+        qint64 codigo = inserirCategoria(bd_, nome, biblioteca_) ? codigoExato(nome) : 0;
+        // Another copy of the program may have made it meanwhile, in another letter case too.
         if (codigo == 0)
             codigo = categoriaImportacao(bd_, biblioteca_, nome);
         if (codigo != 0)
