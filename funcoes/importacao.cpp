@@ -16,11 +16,11 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -1442,10 +1442,11 @@ QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
         bytes.resize(antes + pedaco);
         const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(pedaco));
         if (n < 0) {
+            const int codigo = errno;
             bytes.resize(antes);
-            if (errno == EINTR)
+            if (codigo == EINTR)
                 continue;
-            throw ilegivel(errno);
+            throw ilegivel(codigo);
         }
         bytes.resize(antes + n);
         if (n == 0)

@@ -70,8 +70,8 @@ QString chaveCategoria(const QString& nome) {
 }
 
 // The import's categories by name, read once from the library: a lookup that read the library's list
-// for every list made 100,000 lists take an hour. Names met later are created through
-// categoriaImportacao's creation and found by their exact name on the library's index.
+// for every list made 100,000 lists take an hour. A name met later is created by the library's
+// inserirCategoria and found by its exact name on the library's index.
 class MapaCategorias {
 public:
     MapaCategorias(QSqlDatabase bd, qint64 biblioteca) : bd_(bd), biblioteca_(biblioteca) {

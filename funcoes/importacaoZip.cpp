@@ -167,8 +167,8 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
     // A file in another's hands: no code from its schema runs with more than plain SQL.
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    // No value or row of a real backup comes near this (a stream's row is some hundred bytes); a view
-    // that makes 100 MB names fails its step instead of filling memory.
+    // No value or row of a real backup comes near this (a stream's row is some hundred bytes): a value a
+    // view makes past it (printf of 100 MB names) comes back empty, a stored one fails its step.
     sqlite3_limit(h.get(), SQLITE_LIMIT_LENGTH, limiteValorNewPipe);
     // A view crafted to run forever is given up after some billions of steps (a real backup needs far
     // fewer).
