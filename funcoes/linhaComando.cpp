@@ -60,21 +60,11 @@ QString textoVisivel(const QString& texto) {
     QString saida;
     saida.reserve(texto.size());
     for (const QChar c : texto) {
-        switch (c.unicode()) {
-        case u'\\':
-            saida += u"\\\\"_s;
+        // A backslash, a tab, a line feed, a carriage return: as C writes them.
+        if (const qsizetype i = QStringView(u"\\\t\n\r").indexOf(c); i >= 0) {
+            saida += u'\\';
+            saida += QStringView(u"\\tnr")[i];
             continue;
-        case u'\t':
-            saida += u"\\t"_s;
-            continue;
-        case u'\n':
-            saida += u"\\n"_s;
-            continue;
-        case u'\r':
-            saida += u"\\r"_s;
-            continue;
-        default:
-            break;
         }
         if (c.category() == QChar::Other_Control)
             saida += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
