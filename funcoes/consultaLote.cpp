@@ -19,10 +19,10 @@ DetalhesVideo detalhesDoServico(const DadosVideo& dados) {
     r.titulo = dados.titulo;
     r.canal = dados.autor;
     r.canalId = dados.idCanal;
-    // oEmbed gives no duration: unknown, not zero.
+    // oEmbed gives no duration: unknown; a live or upcoming broadcast keeps its mark.
     bool ok = false;
     const qint64 segundos = dados.duracao.toLongLong(&ok);
-    r.duracao = dados.parcial || !ok ? -1 : segundos;
+    r.duracao = dados.parcial || !ok ? 0 : segundos;
     r.data = dados.dataEnvio; // already the user's short date; stored as it is
     return r;
 }

@@ -88,8 +88,8 @@ RespostaHttp aguardarResposta(QNetworkReply* enviada, const QString& endereco) {
                             : QStringLiteral("The request was cancelled."));
     }
     if (respostaGrandeDemais(resposta.data()))
-        throw Erro(QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) +
-                   endereco);
+        throw ErroRespostaGrande(
+            QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) + endereco);
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An error status is an answer; anything else that went wrong is a failed transfer.
     if (status < 400 && resposta->error() != QNetworkReply::NoError)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erro.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
@@ -25,6 +27,11 @@ struct RespostaHttp {
 // Largest answer of the YouTube services read whole into memory (the update document has its own,
 // smaller limit).
 inline constexpr qint64 tamanhoMaximoResposta = 8 * 1024 * 1024;
+// An answer stopped as it arrived because it grew past the limit.
+class ErroRespostaGrande : public Erro {
+public:
+    using Erro::Erro;
+};
 
 // A request that carries the API key follows redirects to its own scheme, host and port only: the
 // key must never reach another host.
@@ -36,8 +43,8 @@ bool respostaGrandeDemais(const QNetworkReply* resposta);
 
 // Waits for a reply just sent (a nested wait through Espera, the whole answer within the transfer
 // time-out counted from the request, at most tamanhoMaximoResposta long) and takes it over: gives the
-// answer whatever its status; throws Erro on a transport failure, on the time-out and on a body past
-// the limit.
+// answer whatever its status; throws Erro on a transport failure and on the time-out, and
+// ErroRespostaGrande on a body past the limit.
 RespostaHttp aguardarResposta(QNetworkReply* resposta, const QString& endereco);
 
 // GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta

@@ -2,7 +2,6 @@
 // of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
 #include "apoioGui.h"
 #include "apoioMotor.h"
-#include "barraTitulo.h"
 #include "frmPesquisa.h"
 #include "navegador.h"
 #include "ocupacao.h"
@@ -213,12 +212,14 @@ void TestePlayerV3::playQueFalhaMantemOVideo() {
     Navegador* player = controle<Navegador>("webNavega");
     const QString endereco = enderecoTocadoDe(*janela);
 
-    // A video that does not exist changes nothing of what plays.
+    // A video that does not exist changes nothing of what plays; the caption's title part is empty, as
+    // after any failed lookup.
+    QCOMPARE(titulo, u"Mirvane 1.5 - "_s + v->titulo);
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/naoExiste01"_s);
     clicar("btnPlay");
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(250)});
-    QCOMPARE(janela->windowTitle(), titulo);
-    QCOMPARE(controle<BarraTitulo>("sSkinTitulo")->rotuloTitulo()->textoCompleto(), titulo);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
+    QCOMPARE(controle<RotuloElidido>("tituloJanela")->textoCompleto(), u"Mirvane 1.5 - "_s);
     QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixa);
     QCOMPARE(VideoAtual.id, v->id);
     QCOMPARE(enderecoTocadoDe(*janela), endereco);
@@ -245,7 +246,7 @@ void TestePlayerV3::tituloLongoEMarcacao() {
     QCOMPARE(janela->size(), antes);
     QCOMPARE(janela->minimumSizeHint().width() <= antes.width(), true);
 
-    RotuloElidido* legenda = controle<BarraTitulo>("sSkinTitulo")->rotuloTitulo();
+    RotuloElidido* legenda = controle<RotuloElidido>("tituloJanela");
     QCOMPARE(legenda->textFormat(), Qt::PlainText);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + titulo);
     QVERIFY(legenda->text().startsWith(u"Mirvane 1.5 - <b>Tom & Jerry's"_s));

@@ -35,6 +35,8 @@ private slots:
     void retomadaAposReinicio();
     void posicaoImportadaETempoSalvo();
     void regraDeGuardarELimpar();
+    void voltarAoInicioEsquece_data();
+    void voltarAoInicioEsquece();
     void fimLevaAoProximo();
     void erroEmMensagem_data();
     void erroEmMensagem();
@@ -153,7 +155,7 @@ void TesteReproducao::posicaoRelatadaEComandos() {
 void TesteReproducao::retomadaAposReinicio() {
     definirApi(u"velocidade=50"_s);
     tocar(idLongo());
-    QVERIFY(!sessaoDe(*janela)->avisoRetomada()->isVisible()); // nothing kept, nothing said
+    QVERIFY(!teste::controle<QLabel>("avisoRetomada")->isVisible()); // nothing kept, nothing said
     QTRY_VERIFY_WITH_TIMEOUT(controle()->posicao() > 200, 10000);
     const double antes = controle()->posicao();
     // The window going keeps where it was, with no pause before. (Its close event would also end
@@ -171,7 +173,7 @@ void TesteReproducao::retomadaAposReinicio() {
     tocar(idLongo());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toLongLong(), guardada);
     QVERIFY(controle()->posicao() >= guardada);
-    QLabel* aviso = sessaoDe(*janela)->avisoRetomada();
+    QLabel* aviso = teste::controle<QLabel>("avisoRetomada");
     QVERIFY(aviso->isVisible());
     QVERIFY2(aviso->text().contains(u"Resumed at "_s + textoTempo(guardada)), qPrintable(aviso->text()));
     QVERIFY(aviso->text().contains(u"Start from the beginning</a>"_s));
@@ -187,14 +189,14 @@ void TesteReproducao::posicaoImportadaETempoSalvo() {
     QVERIFY(gravarRetomar(bibliotecaDe(*janela), idMes(), 754));
     tocar(idMes());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 754);
-    QVERIFY(sessaoDe(*janela)->avisoRetomada()->text().contains(u"Resumed at 12:34"_s));
+    QVERIFY(teste::controle<QLabel>("avisoRetomada")->text().contains(u"Resumed at 12:34"_s));
 
     // The start time saved for the library copy wins, and is not announced as resumed.
     const qint64 categoria = novaCategoria(u"Tempo salvo"_s, {idMes()});
     gravarTempoSalvo(bibliotecaDe(*janela), 30, idMes(), categoria);
     tocar(idMes(), QString::number(categoria));
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 30);
-    QVERIFY(!sessaoDe(*janela)->avisoRetomada()->isVisible());
+    QVERIFY(!teste::controle<QLabel>("avisoRetomada")->isVisible());
 }
 
 void TesteReproducao::regraDeGuardarELimpar() {
@@ -221,6 +223,36 @@ void TesteReproducao::regraDeGuardarELimpar() {
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(lerRetomar(bd, idSemana()) >= 204, 6500);
     QCOMPARE(controle()->estado(), ControlePlayer::Estado::tocando);
+}
+
+void TesteReproducao::voltarAoInicioEsquece_data() {
+    QTest::addColumn<QString>("como");
+    QTest::newRow("link do aviso") << u"link"_s;
+    QTest::newRow("busca do programa") << u"busca"_s;
+    QTest::newRow("controles do player") << u"player"_s;
+}
+
+void TesteReproducao::voltarAoInicioEsquece() {
+    QFETCH(QString, como);
+    QSqlDatabase bd = bibliotecaDe(*janela);
+    QVERIFY(gravarRetomar(bd, idLongo(), 1800));
+    tocar(idLongo());
+    QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 1800);
+    QLabel* aviso = teste::controle<QLabel>("avisoRetomada");
+    QVERIFY(aviso->isVisible());
+    // Back to the first seconds: the user starts over, and the old place goes.
+    if (como == u"link"_s)
+        emit aviso->linkActivated(u"#inicio"_s);
+    else if (como == u"busca"_s)
+        controle()->buscar(3);
+    else
+        rodarScript(visao(), u"player.seekTo(2,true);true"_s);
+    QTRY_COMPARE(lerRetomar(bd, idLongo()), qint64(-1));
+    QVERIFY(controle()->posicao() < 5);
+    // So the next play starts at the beginning.
+    tocar(idLongo());
+    QCOMPARE(rodarScript(visao(), u"VARS.start === undefined"_s).toBool(), true);
+    QVERIFY(!aviso->isVisible());
 }
 
 void TesteReproducao::fimLevaAoProximo() {

@@ -37,6 +37,8 @@ QByteArray frase(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 429:
+        return "Too Many Requests";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -121,7 +123,10 @@ QString ServidorYouTube::base() const {
 }
 
 Enderecos ServidorYouTube::enderecos() const {
-    const QString b = base();
+    return enderecosEm(base());
+}
+
+Enderecos ServidorYouTube::enderecosEm(const QString& b) {
     return Enderecos{b + QStringLiteral("/youtube.com"),
                      b + QStringLiteral("/api"),
                      b + QStringLiteral("/thumbs"),
@@ -169,6 +174,7 @@ void ServidorYouTube::definirFalha(const QString& caminho, const Falha& falha) {
 void ServidorYouTube::limparFalhas() {
     falhas_.clear();
     conteudos_.clear();
+    invidiousSemYouTube_ = false;
 }
 
 void ServidorYouTube::definirConteudo(const QString& caminho, const QByteArray& tipo,
@@ -270,13 +276,14 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
         despejar(socket, falha.corpoSemFim);
         return;
     }
-    if (falha.status != 0)
+    if (!falha.corpo.isEmpty() || falha.vazio)
+        resposta = Resposta{falha.status != 0 ? falha.status : 200,
+                            falha.tipo.isEmpty() ? tipoJson : falha.tipo, falha.corpo};
+    else if (falha.status != 0)
         resposta = Resposta{falha.status, tipoTexto,
                             QByteArray::number(falha.status) + ' ' + frase(falha.status) + '\n'};
     else if (falha.naoJson)
         resposta = Resposta{200, "text/html", "<html>not json</html>"};
-    else if (!falha.corpo.isEmpty() || falha.vazio)
-        resposta = Resposta{200, tipoJson, falha.corpo};
     else
         resposta = responder(requisicao);
     if (!falha.charset.isEmpty() && falha.status == 0 && !falha.naoJson) {

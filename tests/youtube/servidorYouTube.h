@@ -74,19 +74,20 @@ struct Requisicao {
 
 // How to answer one path (exact match of the decoded path, query ignored).
 struct Falha {
-    int status = 0;            // non-zero: answer with this status and a short text body
+    int status = 0;            // non-zero: answer with this status and a short text body (or corpo)
     int atrasoMs = 0;          // wait before answering
     bool travar = false;       // accept and never answer
     qsizetype cortarEm = -1;   // announce the full Content-Length but send only this many bytes, then close
     bool naoJson = false;      // answer "<html>not json</html>" with status 200
     QByteArray charset;        // declare this charset in Content-Type while sending UTF-8 bytes
-    QByteArray corpo;          // non-empty: answer 200 with this body instead of the real one
+    QByteArray corpo;          // non-empty: answer with this body instead of the real one (status, else 200)
     int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
     bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
     bool vazio = false;        // answer 200 with an empty body
     QByteArray redirecionar{}; // non-empty: answer 301 with this Location
     qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
                                // as the client takes them (see bytesCorpoEnviados)
+    QByteArray tipo{};         // the Content-Type of corpo (JSON unless given)
 };
 
 struct VideoAmostra {
@@ -136,8 +137,10 @@ struct VideoAmostra {
 //   /youtube.com/oembed?url=WATCH&format=json   title and channel; 404 unknown, 401 embedding forbidden
 //   /youtube.com/embed/ID             player stand-in of today
 //   /youtube.com/iframe_api           the player API script (playerApiFake.cpp): YT.Player on a clock;
-//                                     velocidade= video seconds per second, erro= the code every video
-//                                     fails with; an id outside the catalogue fails with 100
+//                                     velocidade= video seconds per second (its playback rate), erro=
+//                                     the code every video fails with; an id outside the catalogue
+//                                     fails with 100. Length 0 until it plays, buffering after a jump,
+//                                     getVolume/setVolume/isMuted/mute/unMute
 //   /youtubei/v1/..., /invidious/api/v1/...   the keyless services (see youtubeWebFake.h)
 // Anything else is 404.
 // clang-format on
@@ -151,6 +154,8 @@ public:
     quint16 porta() const;
     QString base() const; // "http://127.0.0.1:PORT"
     Enderecos enderecos() const;
+    // The addresses of a server at base, for a program that runs apart from it.
+    static Enderecos enderecosEm(const QString& base);
     // The player API script of this server.
     QString enderecoApiPlayer() const;
 
@@ -166,6 +171,9 @@ public:
     // Serves any body at a path (media files and pages made by a test); it goes with limparFalhas().
     void definirConteudo(const QString& caminho, const QByteArray& tipo, const QByteArray& corpo);
     void limparFalhas();
+    // The fake Invidious refuses every search, video and channel as an instance that cannot reach YouTube
+    // (youtubeWebFake.h); limparFalhas() ends it too.
+    void definirInvidiousSemYouTube(bool sem) { invidiousSemYouTube_ = sem; }
     // The "build" of the update document (12 unless changed); -1 leaves the member out.
     void definirBuild(int build);
 
@@ -234,6 +242,7 @@ private:
     QHash<QTcpSocket*, QByteArray> pendentes_;
     mutable QHash<QString, QByteArray> miniaturas_;
     int build_ = 12;
+    bool invidiousSemYouTube_ = false;
     qint64 bytesCorpoEnviados_ = 0;
 };
 
