@@ -42,10 +42,7 @@ struct Ambiente {
 Ambiente* ambiente = nullptr;
 
 mirvane::TformInfoVideo* janelaAberta() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<mirvane::TformInfoVideo*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
+    return mirvane::teste::janelasAbertas<mirvane::TformInfoVideo>().value(0);
 }
 
 void esperar(const std::function<bool()>& pronto) {

@@ -89,12 +89,18 @@ T* controle(const std::unique_ptr<J>& janela, QAnyStringView nome,
     return controle<T>(janela.get(), nome, onde);
 }
 
-// The one open window (shown, at the top level) of class T.
-template <typename T> T* janelaAberta(const std::source_location& onde = std::source_location::current()) {
+// The open windows (shown, at the top level) of class T; none is no failure.
+template <typename T> QList<T*> janelasAbertas() {
     QList<T*> abertas;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (T* t = qobject_cast<T*>(w); t && w->isVisible())
             abertas.append(t);
+    return abertas;
+}
+
+// The one open window of class T.
+template <typename T> T* janelaAberta(const std::source_location& onde = std::source_location::current()) {
+    const QList<T*> abertas = janelasAbertas<T>();
     if (abertas.size() != 1)
         falharAchado(QStringLiteral("%1 open windows of class %2")
                          .arg(abertas.isEmpty() ? QStringLiteral("no") : QString::number(abertas.size()),

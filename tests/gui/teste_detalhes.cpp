@@ -53,14 +53,6 @@ QImage comoRgb(const QImage& i) {
     return i.convertToFormat(QImage::Format_RGB32);
 }
 
-QList<TformInfoVideo*> janelasAbertas() {
-    QList<TformInfoVideo*> abertas;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TformInfoVideo*>(w); d && d->isVisible())
-            abertas.append(d);
-    return abertas;
-}
-
 } // namespace
 
 class TesteDetalhes : public QObject {
@@ -156,7 +148,7 @@ void TesteDetalhes::init() {
 }
 
 void TesteDetalhes::cleanup() {
-    for (TformInfoVideo* d : janelasAbertas())
+    for (TformInfoVideo* d : janelasAbertas<TformInfoVideo>())
         d->reject();
     janela.reset();
     // Every request gives the arrow back, leaves no window behind and no download running.
@@ -181,7 +173,7 @@ TformInfoVideo* TesteDetalhes::esperarJanela() {
     TformInfoVideo* d = nullptr;
     (void)QTest::qWaitFor(
         [&] {
-            const auto abertas = janelasAbertas();
+            const auto abertas = janelasAbertas<TformInfoVideo>();
             d = abertas.isEmpty() ? nullptr : abertas.constFirst();
             return d != nullptr;
         },
@@ -342,7 +334,7 @@ void TesteDetalhes::gravar() {
         clicar(d, "btnCancelar");
     else
         d->close();
-    QTRY_VERIFY(janelasAbertas().isEmpty());
+    QTRY_VERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
 
     const QString tituloEsperado = grava && !titulo.isNull() ? titulo : tituloGuardado(id);
     const QString descricaoEsperada = grava && !descricao.isNull() ? descricao : guardada;
@@ -393,12 +385,13 @@ void TesteDetalhes::pedidosSobrepostos() {
 
     pedirDetalhes(lento);
     pedirDetalhes(rapido);
-    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 1, 5000);
-    TformInfoVideo* primeira = janelasAbertas().constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas<TformInfoVideo>().size(), 1, 5000);
+    TformInfoVideo* primeira = janelaAberta<TformInfoVideo>();
     QCOMPARE(controle<QLineEdit>(primeira, "txtTitulo")->text(), tituloGuardado(rapido));
-    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas().size(), 2, 5000);
-    TformInfoVideo* segunda = janelasAbertas().constFirst() == primeira ? janelasAbertas().constLast()
-                                                                        : janelasAbertas().constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(janelasAbertas<TformInfoVideo>().size(), 2, 5000);
+    TformInfoVideo* segunda = janelasAbertas<TformInfoVideo>().constFirst() == primeira
+                                  ? janelasAbertas<TformInfoVideo>().constLast()
+                                  : janelasAbertas<TformInfoVideo>().constFirst();
     QCOMPARE(controle<QLineEdit>(segunda, "txtTitulo")->text(), tituloGuardado(lento));
     QVERIFY(controle<QLabel>(primeira, "labelTempo")->text().endsWith(u"01:02:05"_s));
     QVERIFY(controle<QLabel>(segunda, "labelTempo")->text().endsWith(u" 03:35"_s));
@@ -411,7 +404,7 @@ void TesteDetalhes::pedidosSobrepostos() {
     clicar(segunda, "btnOK");
     controle<QLineEdit>(primeira, "txtTitulo")->setText(u"Novo rápido"_s);
     clicar(primeira, "btnOK");
-    QTRY_VERIFY(janelasAbertas().isEmpty());
+    QTRY_VERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
     QCOMPARE(lerTituloDescricao(bd(), lento, categoria).first, u"Novo lento"_s);
     QCOMPARE(lerTituloDescricao(bd(), rapido, categoria).first, u"Novo rápido"_s);
     QCOMPARE(controle<QTableWidget>(janela, "gridVideos")
@@ -435,7 +428,7 @@ void TesteDetalhes::bibliotecaFechadaAntesDaMiniatura() {
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
     QTest::qWait(100);
-    QVERIFY(janelasAbertas().isEmpty());
+    QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -454,7 +447,7 @@ void TesteDetalhes::consultaFalha() {
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(janela->findChildren<TformInfoVideo*>().isEmpty());
     QTest::qWait(200);
-    QVERIFY(janelasAbertas().isEmpty());
+    QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY(!r.caminho.startsWith(u"/thumbs/"_s));
 }
@@ -487,7 +480,7 @@ void TesteDetalhes::servicoDeHoje() {
         QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
         QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(200);
-        QVERIFY(janelasAbertas().isEmpty());
+        QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
         QCOMPARE(servidor.requisicoes().size(), 1);
         return;
     }
@@ -563,7 +556,7 @@ void TesteDetalhes::semChave() {
         QCOMPARE(gravador.pedidos.constFirst().pai, janela.get());
         QVERIFY(!QGuiApplication::overrideCursor());
         QTest::qWait(200);
-        QVERIFY(janelasAbertas().isEmpty());
+        QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
         for (const Requisicao& r : servidor.requisicoes())
             QVERIFY2(!r.caminho.startsWith(u"/thumbs/"_s), qPrintable(r.caminho));
         return;
@@ -607,7 +600,7 @@ void TesteDetalhes::recusas() {
     acionar(janela, "mpopVideoInfo");
     QCOMPARE(gravador.textos(), (QStringList{t().texto(71), t().texto(70), t().texto(69)}));
     QTest::qWait(100);
-    QVERIFY(janelasAbertas().isEmpty());
+    QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
     QVERIFY(servidor.requisicoes().isEmpty());
 }
 
