@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <source_location>
+#include <utility>
 
 namespace mirvane::teste {
 

@@ -8,11 +8,7 @@
 
 #include <QSqlDatabase>
 
-namespace mirvane {
-class SessaoPlayer;
-class TformPesquisa;
-class TformSound;
-} // namespace mirvane
+#include <memory>
 
 namespace mirvane::teste {
 
