@@ -4,19 +4,19 @@
 // API (web: the first page and its continuations) and an Invidious instance (pages of 20). Counters give
 // the API requests, the bytes of their answers and the quota units one search costs (thumbnails the
 // page shows are not counted).
-#include "apoioJanelas.h"
-#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
 #include "dialogos.h"
-#include "enderecos.h"
 #include "frmPesquisa.h"
+#include "gui/apoioJanelas.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "pastas.h"
-#include "player.h"
 #include "servidorYouTube.h"
-#include "youtubeWebFake.h"
 #include "unitFuncoes.h"
+#include "youtube/player.h"
+#include "youtubeWebFake.h"
 
 #include <benchmark/benchmark.h>
 

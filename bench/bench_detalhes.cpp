@@ -2,22 +2,22 @@
 // window shown, and apart from it the two network parts, the live lookup (interface thread) and the
 // thumbnail download (worker thread). The lookup is measured for both services (the 2015 feed, and
 // today's videos.list with a key).
-#include "apoioJanelas.h"
-#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
-#include "bancoDados.h"
-#include "enderecos.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "frmBiblioteca.h"
 #include "frmInfoVideo.h"
-#include "metadados.h"
-#include "miniatura.h"
+#include "gui/apoioJanelas.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "pastas.h"
-#include "player.h"
-#include "servicoYouTube.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
+#include "youtube/metadados.h"
+#include "youtube/miniatura.h"
+#include "youtube/player.h"
+#include "youtube/servicoYouTube.h"
 
 #include <benchmark/benchmark.h>
 

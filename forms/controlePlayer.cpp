@@ -1,7 +1,7 @@
 #include "controlePlayer.h"
 
 #include "navegador.h"
-#include "player.h"
+#include "youtube/player.h"
 
 #include <cmath>
 

@@ -1,19 +1,19 @@
 // The library window's commands on other players' lists: import a file of any format the readers know
 // (playlists, histories, subscriptions), and export a category, a library or everything in the formats
 // other programs read.
-#include "catalogo.h"
-#include "consultaLote.h"
+#include "base/catalogo.h"
+#include "base/gravacaoSegura.h"
+#include "base/pastas.h"
 #include "dialogos.h"
-#include "exportacao.h"
+#include "formatos/consultaLote.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "gravacaoSegura.h"
-#include "importacaoBiblioteca.h"
 #include "ocupacao.h"
-#include "pastas.h"
 #include "unitPrincipal.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

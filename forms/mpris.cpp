@@ -1,8 +1,8 @@
 #include "mpris.h"
 
 #include "controlePlayer.h"
-#include "player.h"
 #include "sessaoPlayer.h"
+#include "youtube/player.h"
 
 #include <QApplication>
 #include <QDBusConnection>

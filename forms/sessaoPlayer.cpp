@@ -1,15 +1,15 @@
 #include "sessaoPlayer.h"
 
 #include "ancoras.h"
-#include "bancoDados.h"
-#include "enderecos.h"
-#include "importacaoBiblioteca.h"
-#include "metadados.h"
+#include "base/enderecos.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "navegador.h"
-#include "player.h"
-#include "retomada.h"
 #include "unitPrincipal.h"
-#include "videoEndereco.h"
+#include "youtube/metadados.h"
+#include "youtube/player.h"
+#include "youtube/videoEndereco.h"
 
 #ifdef MIRVANE_MPRIS
 #include "mpris.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogo.h"
-#include "servicoYouTube.h"
+#include "base/catalogo.h"
 #include "youtube/servico.h"
+#include "youtube/servicoYouTube.h"
 
 #include <QPointer>
 #include <QSqlDatabase>

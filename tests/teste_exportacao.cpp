@@ -1,13 +1,13 @@
 // Writers of the formats other players read (bytes against golden files), the round trips through each
 // format the program both reads and writes, and the storing of an import into the library.
 #include "apoioFormatos.h"
-#include "arquivoTroca.h"
-#include "bancoDados.h"
-#include "exportacao.h"
-#include "gravacaoSegura.h"
-#include "importacao.h"
-#include "importacaoBiblioteca.h"
-#include "textoJson.h"
+#include "base/gravacaoSegura.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "formatos/arquivoTroca.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacao.h"
+#include "formatos/importacaoBiblioteca.h"
 
 #include <QDate>
 #include <QLocale>

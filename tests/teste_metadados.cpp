@@ -1,9 +1,9 @@
 // Metadata lookups and the feed fetch against the fake YouTube server.
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
+#include "youtube/metadados.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>

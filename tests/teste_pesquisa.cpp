@@ -1,9 +1,9 @@
 // Search feed address, search templates, the results page and its file.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "pesquisa.h"
-#include "textoJson.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "youtube/pesquisa.h"
 
 #include "geradorFeedPesquisa.h"
 

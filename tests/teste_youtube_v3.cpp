@@ -1,18 +1,18 @@
 // Today's YouTube against the fake server: durations, the addresses people paste, the embed address,
 // the play record from videos.list and from oEmbed, the search page, the channel listing, the
 // settings of the service.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "player.h"
-#include "servicoYouTube.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
-#include "canalV3.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
+#include "youtube/canalV3.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
+#include "youtube/player.h"
+#include "youtube/servicoYouTube.h"
+#include "youtube/videoEndereco.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,16 +1,16 @@
 // The keyless services: the search parameters of the site's own JSON API, its request bodies, the
 // readers of its answers and of an Invidious instance's, from fixtures in the shapes of recorded
 // answers and from the fake server.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
 #include "youtube/erros.h"
-#include "catalogo.h"
 #include "youtube/invidious.h"
 #include "youtube/invidiousServico.h"
+#include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
 #include "youtube/servico.h"
 #include "youtube/web.h"

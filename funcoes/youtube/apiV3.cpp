@@ -1,10 +1,10 @@
 #include "youtube/apiV3.h"
 
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canalUploads.h"
-#include "servicoYouTube.h"
+#include "youtube/canalUploads.h"
+#include "youtube/servicoYouTube.h"
 
 #include <QDateTime>
 #include <QJsonObject>

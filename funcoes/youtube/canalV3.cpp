@@ -1,8 +1,8 @@
 #include "youtube/canalV3.h"
 
-#include "enderecos.h"
-#include "erro.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "youtube/apiV3.h"
 
 #include <QJsonArray>

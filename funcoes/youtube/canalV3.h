@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canalUploads.h"
+#include "youtube/canalUploads.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "erro.h"
+#include "base/erro.h"
 
 #include <QString>
 

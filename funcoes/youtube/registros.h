@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canalUploads.h"
-#include "pesquisa.h"
+#include "youtube/canalUploads.h"
+#include "youtube/pesquisa.h"
 
 #include <QList>
 #include <QString>

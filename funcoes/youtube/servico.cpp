@@ -1,15 +1,15 @@
 #include "youtube/servico.h"
 
-#include "arquivoIni.h"
-#include "catalogo.h"
-#include "enderecos.h"
-#include "player.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/invidiousServico.h"
+#include "youtube/player.h"
 #include "youtube/v2.h"
 #include "youtube/v3.h"
+#include "youtube/videoEndereco.h"
 #include "youtube/webServico.h"
 
 #include <QTimer>

@@ -16,10 +16,10 @@
 // page or refusal: each its own message, with the reason where there is one), ErroRespostaGrande
 // (434), ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
-#include "canalUploads.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "servicoYouTube.h"
+#include "youtube/canalUploads.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
+#include "youtube/servicoYouTube.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "youtube/v3.h"
 
-#include "videoEndereco.h"
 #include "youtube/apiV3.h"
 #include "youtube/canalV3.h"
+#include "youtube/videoEndereco.h"
 
 #include <QJsonArray>
 

@@ -1,19 +1,19 @@
 // The library's video details window driven in-process against the fake YouTube server: the live
 // figures and the thumbnail, storing the edited title and description, the failures of the lookup
 // and of the download, and requests that overlap or outlive their window.
-#include "rotuloElidido.h"
-#include "apoioGui.h"
-#include "bancoDados.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "frmBiblioteca.h"
 #include "frmInfoVideo.h"
-#include "metadados.h"
-#include "miniatura.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "servicoYouTube.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "rotuloElidido.h"
+#include "youtube/metadados.h"
+#include "youtube/miniatura.h"
 #include "youtube/servico.h"
+#include "youtube/servicoYouTube.h"
 #include "youtubeWebFake.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // Searching from the main window against the fake YouTube server, in the real web engine: the feed
 // request, the page in the results window, a click on a result playing it, the docking.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

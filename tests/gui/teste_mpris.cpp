@@ -2,14 +2,14 @@
 // reads the properties and metadata, drives the page through PlayPause, Seek, SetPosition and Volume,
 // and receives PropertiesChanged and Seeked, also for what is done in the player's own controls. Run
 // under dbus-run-session.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "controlePlayer.h"
-#include "importacaoBiblioteca.h"
+#include "formatos/importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "mpris.h"
 #include "navegador.h"
 #include "sessaoPlayer.h"
-#include "apoioPrincipal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,12 +1,12 @@
 // Commands that arrive while another one waits: the program's one busy state refuses them without
 // side effects, and the waiting command finishes with the inputs it read when it started.
-#include "apoioGui.h"
 #include "frmBiblioteca.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,16 +3,16 @@
 // NewPipe backup with its watch history, a subscription list opening the channel import window on its
 // channels, and exports in the other programs' formats.
 #include "apoioFormatos.h"
-#include "apoioGui.h"
-#include "bancoDados.h"
-#include "exportacao.h"
+#include "biblioteca/bancoDados.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The main window talking to today's YouTube through the real web engine: the embed framed in a page
 // of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "rotuloElidido.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,11 +1,11 @@
 // The main window driven in-process against the fake YouTube server: first start, modes, the play
 // flow and its failures, the language switch, the stay-on-top rule and the results window docking.
-#include "apoioGui.h"
 #include "chaveLiga.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QTextDocument>
 #include <QAbstractButton>

@@ -1,15 +1,15 @@
 // Today's player through the real web engine: the page reports to the program over its web channel
 // (fake player API of the local server), the program keeps where each video was left and resumes it,
 // goes on to the next video of the list, and shows the player's errors in the user's words.
-#include "apoioGui.h"
-#include "apoioMotor.h"
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 #include "controlePlayer.h"
-#include "importacaoBiblioteca.h"
+#include "formatos/importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "retomada.h"
 #include "sessaoPlayer.h"
-#include "apoioPrincipal.h"
 
 #include <QEventLoop>
 #include <QLabel>

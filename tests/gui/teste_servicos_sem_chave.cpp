@@ -1,13 +1,13 @@
 // The keyless services from the windows, against the fake server: a play, its refusals, a search with
 // the order the instance lacks, a channel listing and our own start page when the maker's does not load.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 #include "youtubeWebFake.h"
 
 #include <QComboBox>

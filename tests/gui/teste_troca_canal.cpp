@@ -1,20 +1,20 @@
 // The library window's exchange-file commands and the channel import window, driven in-process
 // against a real library file and the fake YouTube server.
-#include "../sistemaArquivosPequeno.h"
-#include "apoioGui.h"
-#include "arquivoTroca.h"
-#include "bancoDados.h"
+#include "base/gravacaoSegura.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/manutencaoBanco.h"
 #include "feedsYouTube.h"
+#include "formatos/arquivoTroca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "gravacaoSegura.h"
-#include "manutencaoBanco.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "pesquisa.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "sistemaArquivosPequeno.h"
+#include "youtube/pesquisa.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,0 +1,269 @@
+#include "formatos/importacaoBiblioteca.h"
+
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "youtube/metadados.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace mirvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dataCurta(const QString& iso) {
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? QLocale().toString(d, formatoDataCurta()) : iso;
+}
+
+// The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
+// were, and their ids go into naoConsultados.
+QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca,
+                                            const std::function<void(int, int)>& andamento,
+                                            QSet<QString>& naoConsultados) {
+    QHash<QString, DetalhesVideo> achados;
+    if (!busca)
+        return achados;
+    QStringList pendentes;
+    QSet<QString> vistos;
+    for (const ListaImportada& l : resultado.listas)
+        for (const EntradaImportada& e : l.entradas)
+            if (e.titulo.isEmpty() && !vistos.contains(e.id)) {
+                vistos.insert(e.id);
+                pendentes.append(e.id);
+            }
+    const int total = static_cast<int>(pendentes.size());
+    if (andamento && total > 0)
+        andamento(0, total);
+    for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
+        const QStringList lote = pendentes.mid(i, loteBuscaDetalhes);
+        try {
+            // Services that ask one video at a time count each, so a long list never seems to stand.
+            const auto consultados = [&](int n) {
+                if (andamento)
+                    andamento(static_cast<int>(i) + std::min(n, static_cast<int>(lote.size())), total);
+            };
+            for (const DetalhesVideo& d : busca(lote, consultados))
+                if (vistos.contains(d.id) && !d.titulo.isEmpty())
+                    achados.insert(d.id, d);
+        } catch (const Erro&) {
+            for (const QString& id : lote)
+                naoConsultados.insert(id);
+        }
+        if (andamento)
+            andamento(static_cast<int>(std::min<qsizetype>(i + loteBuscaDetalhes, total)), total);
+    }
+    return achados;
+}
+
+// A category name as the library compares them: letter case ignored, as its upper() does.
+QString chaveCategoria(const QString& nome) {
+    return nome.toUpper();
+}
+
+// The import's categories by name, read once from the library: a lookup that read the library's list
+// for every list made 100,000 lists take an hour. A name met later is created by the library's
+// inserirCategoria and found by its exact name on the library's index.
+class MapaCategorias {
+public:
+    MapaCategorias(QSqlDatabase bd, qint64 biblioteca) : bd_(bd), biblioteca_(biblioteca) {
+        // The first of the library's order, as categoriaImportacao finds it.
+        for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_)) {
+            const QString chave = chaveCategoria(c.nome);
+            if (!codigos_.contains(chave))
+                codigos_.insert(chave, c.codigo);
+        }
+    }
+
+    // The category's code; 0 when it could not be created.
+    qint64 codigo(const QString& nome) {
+        const QString chave = chaveCategoria(nome);
+        if (const auto it = codigos_.constFind(chave); it != codigos_.cend())
+            return *it;
+        qint64 codigo = inserirCategoria(bd_, nome, biblioteca_) ? codigoExato(nome) : 0;
+        // Another copy of the program may have made it meanwhile, in another letter case too.
+        if (codigo == 0)
+            codigo = categoriaImportacao(bd_, biblioteca_, nome);
+        if (codigo != 0)
+            codigos_.insert(chave, codigo);
+        return codigo;
+    }
+
+private:
+    qint64 codigoExato(const QString& nome) {
+        if (!exato_) {
+            exato_ = std::make_unique<QSqlQuery>(bd_);
+            if (!exato_->prepare(
+                    u"SELECT categoria_codigo FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
+                    " AND categoria_nome = ? ORDER BY categoria_codigo LIMIT 1"_s))
+                throw Erro(exato_->lastError().text());
+        }
+        exato_->addBindValue(biblioteca_);
+        exato_->addBindValue(nome);
+        if (!exato_->exec())
+            throw Erro(exato_->lastError().text());
+        const qint64 codigo = exato_->next() ? exato_->value(0).toLongLong() : 0;
+        exato_->finish();
+        return codigo;
+    }
+
+    QSqlDatabase bd_;
+    qint64 biblioteca_;
+    QHash<QString, qint64> codigos_;
+    std::unique_ptr<QSqlQuery> exato_;
+};
+
+} // namespace
+
+qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome) {
+    const auto procurar = [&]() -> qint64 {
+        for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca))
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0 || c.nome.toLower() == nome.toLower())
+                return c.codigo;
+        return 0;
+    };
+    if (const qint64 codigo = procurar())
+        return codigo;
+    if (!inserirCategoria(bd, nome, codigoBiblioteca))
+        return 0;
+    return procurar();
+}
+
+ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
+                                        qint64 codigoBiblioteca, const QString& categoria,
+                                        const QString& nomeSemNome, const BuscaDetalhes& busca,
+                                        const std::function<void(int, int)>& andamento,
+                                        const std::function<void(int, int)>& andamentoBusca) {
+    ResumoArmazenamento resumo;
+    int total = 0;
+    for (const ListaImportada& l : resultado.listas)
+        total += static_cast<int>(l.entradas.size());
+    QSet<QString> naoConsultados;
+    const QHash<QString, DetalhesVideo> achados =
+        buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+    SerieVideos serie(bd);
+    QSqlQuery retomar(bd);
+    if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
+        throw Erro(retomar.lastError().text());
+    MapaCategorias categorias(bd, codigoBiblioteca);
+    QSet<qint64> escritas;
+    int feitos = 0;
+    for (const ListaImportada& lista : resultado.listas) {
+        // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave them.
+        QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
+        if (nome.isEmpty())
+            nome = nomeSemNome;
+        const qint64 codigo = categorias.codigo(nome);
+        if (codigo == 0)
+            throw Erro(u"the category could not be created: "_s + nome);
+        if (!escritas.contains(codigo)) {
+            escritas.insert(codigo);
+            ++resumo.listas;
+        }
+        // Lists without entries still let the window handle its events.
+        if (andamento && lista.entradas.isEmpty())
+            andamento(feitos, total);
+        for (const EntradaImportada& e : lista.entradas) {
+            if (andamento)
+                andamento(feitos, total);
+            ++feitos;
+            if (e.retomar > 0) {
+                retomar.addBindValue(e.id);
+                retomar.addBindValue(e.retomar);
+                if (retomar.exec())
+                    ++resumo.retomadas;
+            }
+            bool presente = false;
+            try {
+                presente = serie.videoNaCategoria(e.id, codigo);
+            } catch (const ErroEscritaBloqueada& erro) {
+                resumo.parada = erro.motivo();
+                resumo.paradaEm = feitos;
+                return resumo;
+            }
+            if (presente) {
+                ++resumo.existentes;
+                continue;
+            }
+            LinhaVideo v;
+            v.codigo = e.id;
+            v.titulo = cortarTexto(e.titulo);
+            v.canal = cortarTexto(e.canal);
+            v.canalId = e.canalId;
+            v.tempo = std::max<qint64>(0, e.duracao);
+            v.data = dataCurta(e.data);
+            v.descricao = e.descricao;
+            v.tempoSalvo = e.tempoSalvo;
+            v.categoria = codigo;
+            if (v.titulo.isEmpty()) {
+                const auto achado = achados.constFind(e.id);
+                if (achado != achados.cend()) {
+                    v.titulo = cortarTexto(achado->titulo);
+                    if (v.canal.isEmpty())
+                        v.canal = cortarTexto(achado->canal);
+                    if (v.canalId.isEmpty())
+                        v.canalId = achado->canalId;
+                    if (e.duracao < 0)
+                        v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
+                                      ? achado->duracao
+                                      : std::max<qint64>(0, achado->duracao);
+                    if (e.data.isEmpty())
+                        v.data = dataCurta(achado->data);
+                }
+            }
+            const bool semTitulo = v.titulo.isEmpty();
+            const bool consultado = e.titulo.isEmpty() && !semTitulo;
+            if (semTitulo)
+                v.titulo = e.id;
+            bool guardado = false;
+            try {
+                guardado = serie.inserirVideo(v);
+            } catch (const ErroEscritaBloqueada& erro) {
+                resumo.parada = erro.motivo();
+                resumo.paradaEm = feitos;
+                return resumo;
+            }
+            if (guardado) {
+                ++resumo.copiados;
+                if (semTitulo)
+                    ++resumo.semTitulo;
+                if (semTitulo && naoConsultados.contains(e.id))
+                    ++resumo.naoConsultados;
+                if (consultado)
+                    ++resumo.consultados;
+            } else
+                ++resumo.falhas;
+        }
+    }
+    if (andamento)
+        andamento(feitos, total);
+    return resumo;
+}
+
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo) {
+    QSqlQuery q(bd);
+    q.prepare(u"SELECT segundos FROM tb_retomar WHERE video_codigo = ?"_s);
+    q.addBindValue(idVideo);
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos) {
+    QSqlQuery q(bd);
+    if (!q.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
+        return false;
+    q.addBindValue(idVideo);
+    q.addBindValue(segundos);
+    return q.exec();
+}
+
+} // namespace mirvane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "biblioteca/bancoDados.h"
+#include "formatos/importacao.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mirvane {
+
+// Stores what a reader of importacao.h gave into the library.
+
+// What a YouTube service found for one video.
+struct DetalhesVideo {
+    QString id, titulo, canal, canalId;
+    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (metadados.h)
+    QString data;       // ISO YYYY-MM-DD
+};
+// Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
+// tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch
+// then keep their ids as titles.
+using BuscaDetalhes =
+    std::function<QList<DetalhesVideo>(const QStringList& ids, const std::function<void(int)>& consultados)>;
+inline constexpr int loteBuscaDetalhes = 50;
+
+struct ResumoArmazenamento {
+    int listas = 0;         // categories written to
+    int copiados = 0;       // videos stored
+    int existentes = 0;     // already in their category
+    int falhas = 0;         // refused by the file
+    int semTitulo = 0;      // stored with their id as title (the file had no title, the lookup found none)
+    int consultados = 0;    // stored with the title the lookup found
+    int naoConsultados = 0; // of semTitulo, those the service could not be asked about (a batch failed)
+    int retomadas = 0;      // resume positions kept
+    // The file refused a write as a whole at the entry paradaEm (1-based over every list; nothing of it
+    // stored): the storing ended there.
+    BloqueioEscrita parada = BloqueioEscrita::nenhum;
+    int paradaEm = 0;
+};
+
+// The category of that name in the library (letter case ignored), created when missing; 0 when it
+// could not be created.
+qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome);
+
+// Stores every list: into the category named categoria when given, else each into the category named
+// after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
+// test and insert, as the exchange import, so what was stored stays stored when a later one fails.
+// Entries without a title are looked up through busca (when given) in batches, before anything is
+// stored; andamentoBusca gets the ids asked and their total after each batch. The ones still without
+// one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
+// their total. The first entry the file refuses as a whole (locked, read-only, full) ends the storing,
+// said in parada and paradaEm. Throws Erro on any other database error than a refused insert.
+ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
+                                        qint64 codigoBiblioteca, const QString& categoria,
+                                        const QString& nomeSemNome, const BuscaDetalhes& busca = {},
+                                        const std::function<void(int, int)>& andamento = {},
+                                        const std::function<void(int, int)>& andamentoBusca = {});
+
+// The resume position of a video (seconds), -1 when none is kept.
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);
+// Keeps (replaces) the resume position of a video; false when the file refuses.
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos);
+
+} // namespace mirvane
