@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -39,7 +40,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 8;
+constexpr int versaoAtual = 9;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -80,6 +81,14 @@ const std::array<QString, 4> ordensExecutadas = {QStringLiteral("ORDER BY video_
                                                  QStringLiteral("ORDER BY video_id DESC"),
                                                  QStringLiteral("ORDER BY video_data ASC, video_id ASC"),
                                                  QStringLiteral("ORDER BY video_data DESC, video_id DESC")};
+
+// Which of the clausulaOrdem() orders the text is; Erro for any other.
+std::size_t escolhaOrdem(const QString& tipoOrdem) {
+    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
+    if (it == clausulas.end())
+        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
+    return static_cast<std::size_t>(it - clausulas.begin());
+}
 
 // Qt binds a null QString as SQL NULL; an empty text must be stored as an empty text.
 QVariant texto(const QString& s) {
@@ -368,6 +377,73 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
+const char* const indicesNomes[][2] = {
+    {"ux_biblioteca_nome",
+     "CREATE UNIQUE INDEX ux_biblioteca_nome ON tb_biblioteca (biblioteca_nome COLLATE NOCASE)"},
+    {"ux_categoria_nome", "CREATE UNIQUE INDEX ux_categoria_nome ON tb_categoria"
+                          " (categoria_codigo_biblioteca, categoria_nome COLLATE NOCASE)"},
+};
+
+void criarIndicesUnicos(const QSqlDatabase& bd) {
+    for (const auto& indice : indicesNomes)
+        executar(bd, QString::fromLatin1(indice[1]));
+}
+
+// Groups the rows (code, parent, name) by parent and upper-case name: for every row of a group but its
+// first (the lowest code), that row's code and the first one's.
+std::vector<std::pair<qint64, qint64>> repetidos(const QSqlDatabase& bd, const QString& sql) {
+    std::map<std::pair<qint64, QString>, qint64> primeiros;
+    std::vector<std::pair<qint64, qint64>> r;
+    QSqlQuery q = executar(bd, sql);
+    while (q.next()) {
+        const auto chave = std::make_pair(q.value(1).toLongLong(), q.value(2).toString().toUpper());
+        const qint64 codigo = q.value(0).toLongLong();
+        const auto [onde, nova] = primeiros.emplace(chave, codigo);
+        if (!nova)
+            r.emplace_back(codigo, onde->second);
+    }
+    return r;
+}
+
+// Libraries of the same name become the first one made, with every category of the others; then the
+// categories of the same name in a library become the first one, with every video of the others. A video
+// in both is kept once, the first category's row, which takes the other's saved start time when it has
+// none; the videos last played follow their category.
+void mesclarRepetidos(const QSqlDatabase& bd) {
+    for (const auto& [de, para] :
+         repetidos(bd, QStringLiteral("SELECT biblioteca_codigo, 0, biblioteca_nome"
+                                      " FROM tb_biblioteca ORDER BY biblioteca_codigo"))) {
+        executar(bd,
+                 QStringLiteral("UPDATE tb_categoria SET categoria_codigo_biblioteca = ?"
+                                " WHERE categoria_codigo_biblioteca = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("DELETE FROM tb_biblioteca WHERE biblioteca_codigo = ?"), {de});
+    }
+    for (const auto& [de, para] :
+         repetidos(bd, QStringLiteral("SELECT categoria_codigo, categoria_codigo_biblioteca, categoria_nome"
+                                      " FROM tb_categoria ORDER BY categoria_codigo"))) {
+        executar(bd,
+                 QStringLiteral("UPDATE tb_videos SET video_tempo_salvo = (SELECT o.video_tempo_salvo"
+                                " FROM tb_videos o WHERE o.video_categoria_codigo = ?"
+                                " AND o.video_codigo = tb_videos.video_codigo)"
+                                " WHERE video_categoria_codigo = ? AND coalesce(video_tempo_salvo, 0) = 0"
+                                " AND EXISTS (SELECT 1 FROM tb_videos o WHERE o.video_categoria_codigo = ?"
+                                " AND o.video_codigo = tb_videos.video_codigo AND o.video_tempo_salvo <> 0)"),
+                 {de, para, de});
+        executar(bd,
+                 QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ? AND video_codigo IN"
+                                " (SELECT video_codigo FROM tb_videos WHERE video_categoria_codigo = ?)"),
+                 {de, para});
+        executar(bd,
+                 QStringLiteral(
+                     "UPDATE tb_videos SET video_categoria_codigo = ? WHERE video_categoria_codigo = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("UPDATE tb_tocados SET categoria_codigo = ? WHERE categoria_codigo = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo = ?"), {de});
+    }
+}
+
 // Versions 3 to 5 kept what an earlier title search needed in the file: a counter of changed titles,
 // the lowered titles packed by pieces of row numbers and notes of their changes, all kept by triggers,
 // some of which called this program's own lower(). Nothing of that is made any more; files that have it
@@ -418,6 +494,16 @@ void passoVersao8(const QSqlDatabase& bd) {
                       });
 }
 
+// Version 9: names unique within their parent, letter case ignored. The program's test is the Unicode
+// one (upper() as registered here) inside the creating transaction; the unique indexes use SQLite's own
+// NOCASE collation (ASCII letters), the only case folding that every tool opening the file computes
+// alike, so that a row another tool writes can never put an index out of step with its table. Names that
+// repeat in files of earlier versions (two imports at once made them) are merged first.
+void passoVersao9(const QSqlDatabase& bd) {
+    mesclarRepetidos(bd);
+    criarIndicesUnicos(bd);
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -427,7 +513,7 @@ void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
                                                    &passoSemMudanca, &passoSemMudanca, &passoVersao6,
-                                                   &passoVersao7,    &passoVersao8};
+                                                   &passoVersao7,    &passoVersao8,    &passoVersao9};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -528,20 +614,52 @@ void verificarPaginas(const QSqlDatabase& bd) {
         danificado(q.value(0).toString());
 }
 
+// Switching a file to WAL needs it alone for a moment, and SQLite answers busy at once instead of
+// waiting: another copy of the program opening a new file at the same time is waited for here.
+void passarParaWal(const QSqlDatabase& bd) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        QSqlQuery q(bd);
+        if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            return;
+        if (bloqueioEscrita(q.lastError()) != BloqueioEscrita::ocupado || relogio.elapsed() > esperaOcupadoMs)
+            falhar(q.lastError());
+        q = QSqlQuery();
+        QThread::msleep(20);
+    }
+}
+
+// A read transaction for the checks: they see one state of the file, not the tables another copy of the
+// program is making meanwhile after a version read before.
+class Leitura {
+public:
+    explicit Leitura(const QSqlDatabase& bd) : bd_(bd) { executar(bd_, QStringLiteral("BEGIN")); }
+    ~Leitura() { QSqlQuery(bd_).exec(QStringLiteral("ROLLBACK")); }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+private:
+    QSqlDatabase bd_;
+};
+
 // Everything is read and checked before anything is written: a damaged or newer file stays as it was.
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
-    const int versao = lerVersao(bd);
-    if (versao > versaoAtual)
-        throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
-                             QStringLiteral("the file was made by a newer version of the program"));
-    verificarEstrutura(bd, versao);
-    verificarPaginas(bd);
+    {
+        const Leitura leitura(bd);
+        const int versao = lerVersao(bd);
+        if (versao > versaoAtual)
+            throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
+                                 QStringLiteral("the file was made by a newer version of the program"));
+        verificarEstrutura(bd, versao);
+        verificarPaginas(bd);
+    }
     if (sqlite3_db_readonly(manipulador(bd), "main") == 1) {
         executarTodos(bd, {tamanhoCache});
     } else {
-        executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
-                           "PRAGMA wal_autocheckpoint = 10000"});
+        passarParaWal(bd);
+        executarTodos(bd, {"PRAGMA synchronous = NORMAL", tamanhoCache, "PRAGMA wal_autocheckpoint = 10000"});
     }
     atualizarAte(bd, versaoAtual);
 }
@@ -658,6 +776,45 @@ void fecharBancoDados(const QString& nomeConexao) {
 
 // --- Libraries ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The row the search finds (code, name), else the one the insert makes: tested again under the write lock
+// (BEGIN IMMEDIATE) before the insert, so that another copy of the program cannot make the same name in
+// between. A name found needs no lock (and is found in a file that refuses writes). The unique index on
+// the name refuses what the test would let through only when another tool wrote it.
+ResultadoCriacao criarPorNome(const QSqlDatabase& bd, const QString& busca, const QString& insercao,
+                              const QVariantList& valores) {
+    ResultadoCriacao r;
+    const auto procurar = [&] {
+        QSqlQuery achada = executar(bd, busca, valores);
+        if (!achada.next())
+            return false;
+        r.estado = ResultadoCriacao::Estado::existente;
+        r.codigo = achada.value(0).toLongLong();
+        r.nome = achada.value(1).toString();
+        return true;
+    };
+    try {
+        if (procurar())
+            return r;
+        Transacao transacao(bd);
+        if (procurar())
+            return r;
+        QSqlQuery feita = executar(bd, insercao, valores);
+        const qint64 codigo = feita.next() ? feita.value(0).toLongLong() : 0;
+        feita.finish();
+        transacao.confirmar();
+        r.estado = ResultadoCriacao::Estado::criada;
+        r.codigo = codigo;
+        r.nome = valores.first().toString();
+    } catch (const Erro&) {
+        r = ResultadoCriacao{};
+    }
+    return r;
+}
+
+} // namespace
+
 QStringList listarBibliotecas(QSqlDatabase bd) {
     QSqlQuery q = executar(
         bd, QStringLiteral(
@@ -687,16 +844,32 @@ bool bibliotecaExiste(QSqlDatabase bd, const QString& nome) {
     return q.next();
 }
 
+ResultadoCriacao criarBiblioteca(QSqlDatabase bd, const QString& nome) {
+    return criarPorNome(
+        bd,
+        QStringLiteral("SELECT biblioteca_codigo, biblioteca_nome FROM tb_biblioteca"
+                       " WHERE upper(biblioteca_nome) = upper(?) ORDER BY biblioteca_codigo LIMIT 1"),
+        QStringLiteral("INSERT INTO tb_biblioteca (biblioteca_nome) VALUES (?)"
+                       " RETURNING biblioteca_codigo"),
+        {texto(nome)});
+}
+
 bool inserirBiblioteca(QSqlDatabase bd, const QString& nome) {
-    return tentar([&] {
-        executar(bd, QStringLiteral("INSERT INTO tb_biblioteca (biblioteca_nome) VALUES (?)"), {texto(nome)});
-    });
+    return criarBiblioteca(bd, nome).estado == ResultadoCriacao::Estado::criada;
 }
 
 bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo) {
     return tentar([&] {
+        Transacao transacao(bd);
+        if (executar(bd,
+                     QStringLiteral("SELECT 1 FROM tb_biblioteca WHERE upper(biblioteca_nome) = upper(?)"
+                                    " AND biblioteca_nome <> ? LIMIT 1"),
+                     {texto(nomeNovo), texto(nomeAntigo)})
+                .next())
+            throw Erro(QStringLiteral("another library has the name ") + nomeNovo);
         executar(bd, QStringLiteral("UPDATE tb_biblioteca SET biblioteca_nome = ? WHERE biblioteca_nome = ?"),
                  {texto(nomeNovo), texto(nomeAntigo)});
+        transacao.confirmar();
     });
 }
 
@@ -738,19 +911,36 @@ bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBibliote
     return q.next();
 }
 
+ResultadoCriacao criarCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
+    return criarPorNome(
+        bd,
+        QStringLiteral("SELECT categoria_codigo, categoria_nome FROM tb_categoria"
+                       " WHERE upper(categoria_nome) = upper(?) AND categoria_codigo_biblioteca = ?"
+                       " ORDER BY categoria_codigo LIMIT 1"),
+        QStringLiteral("INSERT INTO tb_categoria (categoria_nome, categoria_codigo_biblioteca)"
+                       " VALUES (?, ?) RETURNING categoria_codigo"),
+        {texto(nome), codigoBiblioteca});
+}
+
 bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
-    return tentar([&] {
-        executar(bd,
-                 QStringLiteral(
-                     "INSERT INTO tb_categoria (categoria_nome, categoria_codigo_biblioteca) VALUES (?, ?)"),
-                 {texto(nome), codigoBiblioteca});
-    });
+    return criarCategoria(bd, nome, codigoBiblioteca).estado == ResultadoCriacao::Estado::criada;
 }
 
 bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo) {
     return tentar([&] {
+        Transacao transacao(bd);
+        if (executar(
+                bd,
+                QStringLiteral("SELECT 1 FROM tb_categoria c JOIN tb_categoria e"
+                               " ON e.categoria_codigo_biblioteca = c.categoria_codigo_biblioteca"
+                               " WHERE c.categoria_codigo = ? AND e.categoria_codigo <> c.categoria_codigo"
+                               " AND upper(e.categoria_nome) = upper(?) LIMIT 1"),
+                {codigoCategoria, texto(nomeNovo)})
+                .next())
+            throw Erro(QStringLiteral("another category of the library has the name ") + nomeNovo);
         executar(bd, QStringLiteral("UPDATE tb_categoria SET categoria_nome = ? WHERE categoria_codigo = ?"),
                  {texto(nomeNovo), codigoCategoria});
+        transacao.confirmar();
     });
 }
 
@@ -829,10 +1019,7 @@ QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint6
 
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem) {
-    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
-    if (it == clausulas.end())
-        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
-    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+    const QString& ordem = ordensExecutadas[escolhaOrdem(tipoOrdem)];
     QSqlQuery q = executar(bd,
                            QStringLiteral("SELECT ") + colunasVideo +
                                QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ") + ordem +
@@ -841,20 +1028,130 @@ QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qi
     return lerLinhas(q);
 }
 
-qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
-                    const QString& tipoOrdem) {
-    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
-    if (it == clausulas.end())
-        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
-    // Numbered in exactly the order the pages are read in, ties included.
-    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+namespace {
+
+// Where a video stands in its category: its row number and its date as the file holds it (NULL, a text,
+// at times a blob another tool wrote).
+struct ChaveOrdem {
+    qint64 id = 0;
+    QVariant data;
+    bool semData = false;
+};
+
+std::optional<ChaveOrdem> chaveOrdem(const QSqlDatabase& bd, const QString& idVideo, qint64 codigoCategoria) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT video_id, video_data, video_data IS NULL FROM tb_videos"
+                                          " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                           {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return std::nullopt;
+    return ChaveOrdem{q.value(0).toLongLong(), q.value(1), q.value(2).toBool()};
+}
+
+// The first row of the category that meets the condition, in the order given; nothing when none does.
+std::optional<QString> primeiroVideo(const QSqlDatabase& bd, qint64 codigoCategoria, const QString& condicao,
+                                     const QString& ordem, QVariantList valores) {
+    valores.prepend(codigoCategoria);
     QSqlQuery q =
         executar(bd,
-                 QStringLiteral("SELECT posicao FROM (SELECT video_codigo, row_number() OVER (") + ordem +
-                     QStringLiteral(") AS posicao FROM tb_videos WHERE video_categoria_codigo = ?)"
-                                    " WHERE video_codigo = ? LIMIT 1"),
-                 {codigoCategoria, texto(idVideo)});
+                 QStringLiteral("SELECT video_codigo FROM tb_videos WHERE video_categoria_codigo = ? AND ") +
+                     condicao + QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1"),
+                 valores);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+qint64 contarOnde(const QSqlDatabase& bd, qint64 codigoCategoria, const QString& condicao,
+                  QVariantList valores) {
+    valores.prepend(codigoCategoria);
+    QSqlQuery q = executar(
+        bd, QStringLiteral("SELECT count(*) FROM tb_videos WHERE video_categoria_codigo = ? AND ") + condicao,
+        valores);
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// The date orders list a category by (video_data, video_id), NULL dates first as SQLite sorts them, and
+// the descending one is that list read backwards. Each step below is one seek on
+// ix_videos_categoria_data, whose entries end with the row number: first the rows of the same date,
+// then the dates after (or before), then, going back past the first date, the rows without one.
+// Every text and blob is >= '', so that condition is "has a date" in a form the index can seek.
+std::optional<QString> vizinhoPorData(const QSqlDatabase& bd, qint64 categoria, const ChaveOrdem& c,
+                                      bool adiante) {
+    const bool semData = c.semData;
+    if (adiante) {
+        if (auto v = primeiroVideo(bd, categoria,
+                                   semData ? QStringLiteral("video_data IS NULL AND video_id > ?")
+                                           : QStringLiteral("video_data = ? AND video_id > ?"),
+                                   QStringLiteral("video_data, video_id"),
+                                   semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
+            return v;
+        return primeiroVideo(
+            bd, categoria, semData ? QStringLiteral("video_data >= ''") : QStringLiteral("video_data > ?"),
+            QStringLiteral("video_data, video_id"), semData ? QVariantList{} : QVariantList{c.data});
+    }
+    if (auto v = primeiroVideo(bd, categoria,
+                               semData ? QStringLiteral("video_data IS NULL AND video_id < ?")
+                                       : QStringLiteral("video_data = ? AND video_id < ?"),
+                               QStringLiteral("video_data DESC, video_id DESC"),
+                               semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
+        return v;
+    if (semData)
+        return std::nullopt;
+    if (auto v = primeiroVideo(bd, categoria, QStringLiteral("video_data < ?"),
+                               QStringLiteral("video_data DESC, video_id DESC"), {c.data}))
+        return v;
+    return primeiroVideo(bd, categoria, QStringLiteral("video_data IS NULL"), QStringLiteral("video_id DESC"),
+                         {});
+}
+
+} // namespace
+
+qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                    const QString& tipoOrdem) {
+    const std::size_t escolha = escolhaOrdem(tipoOrdem);
+    const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
+    if (!c)
+        return 0;
+    // One more than the rows before it in the order shown, each part a range of the category's index: in
+    // a descending order those are the rows after it in the ascending one.
+    const bool crescente = escolha % 2 == 0;
+    const QString antes = crescente ? QStringLiteral("<") : QStringLiteral(">");
+    const auto contar = [&](const QString& condicao, const QVariantList& valores) {
+        return contarOnde(bd, codigoCategoria, condicao, valores);
+    };
+    if (escolha < 2)
+        return 1 + contar(QStringLiteral("video_id ") + antes + QStringLiteral(" ?"), {c->id});
+    const qint64 mesmaData =
+        c->semData ? contar(QStringLiteral("video_data IS NULL AND video_id ") + antes + QStringLiteral(" ?"),
+                            {c->id})
+                   : contar(QStringLiteral("video_data = ? AND video_id ") + antes + QStringLiteral(" ?"),
+                            {c->data, c->id});
+    // The rows without a date come first in the ascending order.
+    qint64 outrasDatas = 0;
+    if (crescente && !c->semData)
+        outrasDatas = contar(QStringLiteral("video_data IS NULL"), {}) +
+                      contar(QStringLiteral("video_data < ?"), {c->data});
+    else if (!crescente)
+        outrasDatas = c->semData ? contar(QStringLiteral("video_data >= ''"), {})
+                                 : contar(QStringLiteral("video_data > ?"), {c->data});
+    return 1 + mesmaData + outrasDatas;
+}
+
+std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                                          const QString& tipoOrdem, int passo) {
+    const std::size_t escolha = escolhaOrdem(tipoOrdem);
+    const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
+    if (!c || passo == 0)
+        return std::nullopt;
+    // Forward in an ascending order, or backward in a descending one, is forward in the ascending list.
+    const bool adiante = (passo > 0) == (escolha % 2 == 0);
+    if (escolha >= 2)
+        return vizinhoPorData(bd, codigoCategoria, *c, adiante);
+    return adiante ? primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id > ?"),
+                                   QStringLiteral("video_id"), {c->id})
+                   : primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id < ?"),
+                                   QStringLiteral("video_id DESC"), {c->id});
 }
 
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
@@ -1066,6 +1363,21 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 
 void atualizarEstrutura(const QSqlDatabase& bd, int ate) {
     atualizarAte(bd, ate);
+}
+
+QStringList indicesUnicosNomes() {
+    QStringList nomes;
+    for (const auto& indice : indicesNomes)
+        nomes.append(QString::fromLatin1(indice[0]));
+    return nomes;
+}
+
+void unirNomesRepetidos(const QSqlDatabase& bd) {
+    mesclarRepetidos(bd);
+}
+
+void criarIndicesNomes(const QSqlDatabase& bd) {
+    criarIndicesUnicos(bd);
 }
 
 bool objetoDeLayoutAntigo(const QString& nome) {

@@ -64,17 +64,8 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
 } // namespace
 
 qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome) {
-    const auto procurar = [&]() -> qint64 {
-        for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca))
-            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0 || c.nome.toLower() == nome.toLower())
-                return c.codigo;
-        return 0;
-    };
-    if (const qint64 codigo = procurar())
-        return codigo;
-    if (!inserirCategoria(bd, nome, codigoBiblioteca))
-        return 0;
-    return procurar();
+    // Found or made in one step, since another import may be making it at the same time.
+    return criarCategoria(bd, nome, codigoBiblioteca).codigo;
 }
 
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,

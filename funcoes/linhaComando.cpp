@@ -188,11 +188,11 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     QString biblioteca = a.temBiblioteca ? a.biblioteca.trimmed() : s.catalogo().texto(325);
     if (biblioteca.isEmpty())
         biblioteca = u"Imported"_s;
-    if (const QString existente = nomeBiblioteca(bd, biblioteca); !existente.isEmpty())
-        biblioteca = existente;
-    else if (!inserirBiblioteca(bd, biblioteca))
+    // Found or made in one step: other imports may be making the same library at the same time.
+    const ResultadoCriacao criada = criarBiblioteca(bd, biblioteca);
+    if (criada.estado == ResultadoCriacao::Estado::recusada)
         return s.erro(318, {biblioteca}, u"the library could not be created: "_s + biblioteca);
-    const qint64 codigo = codigoBiblioteca(bd, biblioteca);
+    const qint64 codigo = criada.codigo;
     // Channels that came with the lists (a Takeout archive) are chosen in the window, as above.
     if (!r.canais.isEmpty())
         s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));

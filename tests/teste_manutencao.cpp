@@ -2,6 +2,7 @@
 // same rows, and a repair that brings back every row that could still be read, keeps the damaged file
 // beside the new one and leaves the title search agreeing with LIKE.
 #include "bancoDados.h"
+#include "bancoDadosInterno.h"
 #include "erro.h"
 #include "limiteTamanhoArquivo.h"
 #include "manutencaoBanco.h"
@@ -419,7 +420,54 @@ private slots:
         QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
         QCOMPARE(todasLinhas(bd), antes);
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%busca%'"_s), 0);
-        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 8);
+        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 9);
+        conferirBusca(bd);
+        bd = QSqlDatabase();
+    }
+
+    // Names made twice survive a rebuild into one: in a damaged file of version 8 the rows come back at
+    // that version and its upgrade merges them; in a file of version 9 whose index another tool dropped
+    // before writing a repeated name, the rebuild merges them itself, where its index would refuse them.
+    void repararNomesRepetidos_data() {
+        QTest::addColumn<int>("versao");
+        QTest::newRow("versão 8 danificada") << 8;
+        QTest::newRow("versão 9 sem o índice") << 9;
+    }
+
+    void repararNomesRepetidos() {
+        QFETCH(int, versao);
+        {
+            QSqlDatabase bd = interno::abrirConexaoSimples(arquivo_, conexao);
+            interno::atualizarEstrutura(bd, versao);
+            QSqlQuery q(bd);
+            QStringList comandos;
+            if (versao == 9)
+                comandos << u"DROP INDEX ux_biblioteca_nome"_s << u"DROP INDEX ux_categoria_nome"_s;
+            comandos << u"INSERT INTO tb_biblioteca VALUES (1, 'Música'), (2, 'MÚSICA'), (3, 'música')"_s
+                     << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1), (2, 'ROCK', 2), (3, 'rock', 3)"_s;
+            for (int i = 1; i <= 300; ++i)
+                comandos << u"INSERT INTO tb_videos (video_codigo, video_titulo, video_categoria_codigo)"
+                            " VALUES ('v%1', 'Vídeo %1 ação', %2)"_s.arg(i)
+                                .arg(i % 3 + 1);
+            for (const QString& sql : std::as_const(comandos))
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        if (versao == 8)
+            estragarPagina(arquivo_, raizDoIndice(u"ix_videos_titulos"_s));
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(r.refeito);
+        QCOMPARE(r.linhasRecusadas, 0);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(listarBibliotecas(bd), QStringList{u"Música"_s});
+        const QList<LinhaCategoria> categorias = listarCategorias(bd, 1);
+        QCOMPARE(categorias.size(), 1);
+        QCOMPARE(contarVideos(bd, categorias.first().codigo), 300);
+        QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE 'ux_%'"_s), 2);
         conferirBusca(bd);
         bd = QSqlDatabase();
     }
