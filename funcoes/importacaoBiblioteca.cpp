@@ -51,6 +51,8 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
             for (const DetalhesVideo& d : busca(lote, consultados))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
+        } catch (const ErroCancelado&) {
+            throw;
         } catch (const Erro&) {
             for (const QString& id : lote)
                 naoConsultados.insert(id);
@@ -78,8 +80,14 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     for (const ListaImportada& l : resultado.listas)
         total += static_cast<int>(l.entradas.size());
     QSet<QString> naoConsultados;
-    const QHash<QString, DetalhesVideo> achados =
-        buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+    QHash<QString, DetalhesVideo> achados;
+    try {
+        achados = buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+    } catch (const ErroCancelado&) {
+        // Given up while the titles were looked up: nothing was stored yet.
+        resumo.cancelado = true;
+        return resumo;
+    }
     SerieVideos serie(bd);
     QSqlQuery retomar(bd);
     if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
@@ -99,8 +107,13 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
             ++resumo.listas;
         }
         for (const EntradaImportada& e : lista.entradas) {
-            if (andamento)
-                andamento(feitos, total);
+            try {
+                if (andamento)
+                    andamento(feitos, total);
+            } catch (const ErroCancelado&) {
+                resumo.cancelado = true;
+                return resumo;
+            }
             ++feitos;
             if (e.retomar > 0) {
                 retomar.addBindValue(e.id);

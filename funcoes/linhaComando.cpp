@@ -203,10 +203,12 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     // as the library window does.
     std::unique_ptr<QNetworkAccessManager> cliente;
     BuscaDetalhes busca;
+    const auto consulta = std::make_shared<EstadoConsulta>();
     if (a.consultar) {
         cliente = std::make_unique<QNetworkAccessManager>();
         busca = novaBuscaDetalhes(
-            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))));
+            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))),
+            consulta);
     }
     const ResumoArmazenamento resumo = armazenarImportacao(
         bd, r, codigo, a.categoria.trimmed(), semNome, busca,
@@ -217,7 +219,8 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
                                         QString::number(resumo.falhas), QString::number(resumo.semTitulo),
                                         QString::number(r.ignorados)}));
     if (resumo.naoConsultados > 0)
-        s.linha(s.catalogo().formatar(380, {QString::number(resumo.naoConsultados)}));
+        s.linha(s.catalogo().formatar(consulta->muitosPedidos ? 470 : 380,
+                                      {QString::number(resumo.naoConsultados)}));
     if (resumo.parada != BloqueioEscrita::nenhum) {
         const int motivo = resumo.parada == BloqueioEscrita::ocupado          ? 240
                            : resumo.parada == BloqueioEscrita::somenteLeitura ? 241

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "erro.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
 #include <QString>
 
+class QDateTime;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -34,16 +37,41 @@ void limitarRedirecionamentos(QNetworkRequest& pedido);
 void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite = tamanhoMaximoResposta);
 bool respostaGrandeDemais(const QNetworkReply* resposta);
 
+// A request the service did not answer as it meant to: no whole answer within the time-out
+// (tempoEsgotado), or HTTP 429, the service asking to be asked less often (muitosPedidos, with the
+// seconds of its Retry-After, -1 when it gave none that can be read). A series of requests to the same
+// service (a batch of lookups) stops at the first.
+class ErroPedidoParado : public Erro {
+public:
+    enum class Motivo { tempoEsgotado, muitosPedidos };
+    ErroPedidoParado(Motivo motivo, QString texto, qint64 esperaSegundos = -1)
+        : Erro(std::move(texto)), motivo_(motivo), esperaSegundos_(esperaSegundos) {}
+    Motivo motivo() const noexcept { return motivo_; }
+    qint64 esperaSegundos() const noexcept { return esperaSegundos_; }
+
+private:
+    Motivo motivo_;
+    qint64 esperaSegundos_;
+};
+
+// The seconds a Retry-After value asks for (delay-seconds, or an HTTP date counted from agora); -1 when
+// it is neither.
+qint64 segundosRetryAfter(const QByteArray& valor, const QDateTime& agora);
+
+// Gives up the requests of that client (the user's Cancel): the one awaited ends at once and every later
+// one as soon as it is awaited, with ErroCancelado. For a client made for one command, which goes with it.
+void cancelarPedidos(QNetworkAccessManager& cliente);
+bool pedidosCancelados(const QNetworkAccessManager& cliente);
+
 // Waits for a reply just sent (a nested wait through Espera, the whole answer within the transfer
 // time-out counted from the request, at most tamanhoMaximoResposta long) and takes it over: gives the
-// answer whatever its status; throws Erro on a transport failure, on the time-out and on a body past
-// the limit.
+// answer whatever its status but 429; throws ErroPedidoParado on the time-out and on a 429, ErroCancelado
+// when its client's requests were given up, and Erro on a transport failure and on a body past the limit.
 RespostaHttp aguardarResposta(QNetworkReply* resposta, const QString& endereco);
 
 // GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta
 // long at most; with any header the redirects stay on the address's host (limitarRedirecionamentos). Gives
-// the answer whatever its status; throws Erro on a transport failure and on no activity for the transfer
-// time-out.
+// the answer whatever its status but 429, and throws as aguardarResposta.
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
                               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
 

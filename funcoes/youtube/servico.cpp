@@ -4,6 +4,7 @@
 #include "catalogo.h"
 #include "enderecos.h"
 #include "player.h"
+#include "textoJson.h"
 #include "videoEndereco.h"
 #include "youtube/erros.h"
 #include "youtube/invidiousServico.h"
@@ -53,6 +54,10 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
             if (v.id.isEmpty())
                 v.id = id;
             return Resposta::achado;
+        } catch (const ErroPedidoParado&) {
+            throw; // a time-out or a 429: the next video would fare no better
+        } catch (const ErroCancelado&) {
+            throw;
         } catch (const ErroVideoIndisponivel&) {
             return Resposta::naoDa;
         } catch (const ErroVideoBloqueado&) {

@@ -90,8 +90,10 @@ public:
     // found come in the order asked, each with its id; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
     // changed page, no instance, ten lookups running that failed, or failures alone in the batch), so
-    // that the caller keeps what it has. consultados, when given, is told how many of the ids have been
-    // asked so far (after each video where they are asked one by one), so that a wait can count them.
+    // that the caller keeps what it has. A request that timed out or was answered 429 ends the batch at
+    // once with its ErroPedidoParado, and one the user gave up with ErroCancelado (textoJson.h), so that
+    // the caller can tell the service stalled. consultados, when given, is told how many of the ids have
+    // been asked so far (after each video where they are asked one by one), so that a wait can count them.
     virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
                                                            const QStringList& ids,
                                                            const std::function<void(int)>& consultados = {});

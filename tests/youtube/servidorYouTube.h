@@ -87,6 +87,8 @@ struct Falha {
     QByteArray redirecionar{}; // non-empty: answer 301 with this Location
     qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
                                // as the client takes them (see bytesCorpoEnviados)
+    QByteArray repetirDepois{}; // non-empty: send a Retry-After header with this value (with status 429)
+    int vezes = 0;              // > 0: only the next so many requests of the path, then the real answers
 };
 
 struct VideoAmostra {
