@@ -126,6 +126,24 @@ QString motivoRecusaOutros(const Catalogo& idioma, const std::exception& e) {
     return {};
 }
 
+// A folder export that wrote some of its files: what was written, then each file that was not (the
+// first ten) with its reason.
+QString textoFalhasExportacao(const Catalogo& t, const ResultadoExportacao& feito, const QString& destino) {
+    constexpr qsizetype mostradas = 10;
+    QStringList linhas;
+    for (qsizetype i = 0; i < std::min(mostradas, feito.falhas.size()); ++i)
+        linhas.append(t.formatar(
+            401, {QFileInfo(feito.falhas[i].caminho).fileName(), motivoGravacao(t, feito.falhas[i].erro)}));
+    if (feito.falhas.size() > mostradas)
+        linhas.append(t.formatar(403, {QString::number(feito.falhas.size() - mostradas)}));
+    if (feito.escritos.isEmpty())
+        return t.texto(84) + quebra + quebra + linhas.join(quebra);
+    return t.formatar(321, {QString::number(feito.videos), destino}) + quebra + quebra +
+           t.formatar(402, {QString::number(feito.falhas.size()),
+                            QString::number(feito.falhas.size() + feito.escritos.size())}) +
+           quebra + linhas.join(quebra);
+}
+
 } // namespace
 
 QString TformBiblioteca::textoParada(const Catalogo& idioma, BloqueioEscrita parada, int paradaEm) {
@@ -360,13 +378,16 @@ std::optional<QString> TformBiblioteca::exportarOutros(AlcanceExportacao alcance
             const QFileInfo info(arquivo);
             destino = info.dir().filePath(info.completeBaseName());
         }
+        ResultadoExportacao feito;
         try {
-            gravarExportacao(formato, listas, destino, QDateTime::currentDateTimeUtc());
+            feito = gravarExportacao(formato, listas, destino, QDateTime::currentDateTimeUtc());
         } catch (const ErroGravacao& e) {
             return t.texto(84) + quebra + quebra + motivoGravacao(t, e);
         } catch (const std::exception&) {
             return QString();
         }
+        if (!feito.falhas.isEmpty())
+            return textoFalhasExportacao(t, feito, destino);
     }
     dialogos::aviso(this, t.formatar(321, {QString::number(videos), destino}));
     return std::nullopt;

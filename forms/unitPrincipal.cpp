@@ -555,11 +555,17 @@ void TformPrincipalYTB::executarPlay() {
     executarProtegido(
         QStringLiteral("play"), *servico,
         [this, endereco, categoria, servico, eu = QPointer<TformPrincipalYTB>(this)] {
-            // Looked up aside: a failed play leaves the video playing, its caption and its strip as
-            // they were.
+            // Looked up aside: a failed play leaves the video playing and its strip as they were, and
+            // the caption without a title, since the lookup found none.
             DadosVideo novo;
-            const std::optional<ErroYouTube::Motivo> recusa =
-                servico->carregarVideo(*gerenciadorHTTP, endereco, novo);
+            std::optional<ErroYouTube::Motivo> recusa;
+            try {
+                recusa = servico->carregarVideo(*gerenciadorHTTP, endereco, novo);
+            } catch (...) {
+                if (eu)
+                    definirTitulo(tituloPrograma + QStringLiteral(" - "));
+                throw;
+            }
             if (!eu)
                 return;
             VideoAtual = novo;

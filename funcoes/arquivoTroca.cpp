@@ -3,9 +3,11 @@
 #include "erro.h"
 #include "gravacaoSegura.h"
 #include "metadados.h"
+#include "textoJson.h"
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -596,6 +598,39 @@ QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
     return lerArquivoTroca(bytes);
 }
 
+QDate lerDataTroca(const QString& texto) {
+    const auto valida = [](const QDate& d) { return d.isValid() && d.year() >= 1000 && d.year() <= 9999; };
+    const QString t = texto.trimmed();
+    const QString formato = formatoDataCurta();
+    if (const QDate d = QLocale().toDate(t, formato); valida(d))
+        return d;
+    // Numbers apart by anything but letters ("16.03.2024", "2024/3/16", "2024. 3. 16."), a word at the
+    // end at most ("16.03.2024 г.").
+    static const QRegularExpression numeros(
+        QStringLiteral("^[^\\d\\p{L}]*(\\d{1,4})[^\\d\\p{L}]+(\\d{1,2})[^\\d\\p{L}]+(\\d{1,4})\\D{0,4}$"));
+    const auto m = numeros.match(t);
+    if (!m.hasMatch())
+        return {};
+    const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
+    const bool leitorAnoPrimeiro = formato.indexOf(u'y') < formato.indexOf(u'M');
+    const bool leitorDiaPrimeiro = formato.indexOf(u'd') < formato.indexOf(u'M');
+    const bool anoPrimeiro = a.size() == 4 || (c.size() != 4 && leitorAnoPrimeiro);
+    const QString& anoTexto = anoPrimeiro ? a : c;
+    const QString& outro = anoPrimeiro ? c : a;
+    if ((anoTexto.size() != 4 && anoTexto.size() != 2) || outro.size() > 2)
+        return {};
+    const int ano = anoTexto.toInt() + (anoTexto.size() == 2 ? 2000 : 0);
+    // Year first is year, month, day everywhere it is written; year last is either order.
+    const int p = anoPrimeiro ? b.toInt() : a.toInt();
+    const int q = anoPrimeiro ? c.toInt() : b.toInt();
+    const QDate mesDia(ano, p, q), diaMes(ano, q, p);
+    if (valida(mesDia) != valida(diaMes))
+        return valida(mesDia) ? mesDia : diaMes;
+    if (!valida(mesDia))
+        return {};
+    return !anoPrimeiro && leitorDiaPrimeiro ? diaMes : mesDia;
+}
+
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
                                   qint64 codigoCategoria, const std::function<void(int)>& antesDeCada) {
     ResumoImportacao resumo;
@@ -613,7 +648,10 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
         const qint64 duracao = e.duracao.trimmed().toLongLong();
         v.tempo =
             duracao == duracaoAoVivo || duracao == duracaoAgendada ? duracao : std::max<qint64>(0, duracao);
-        v.data = e.data;
+        // Written under another language, the date is read in the forms the program writes; text that
+        // is no date is not kept as one.
+        const QDate data = lerDataTroca(e.data);
+        v.data = data.isValid() ? QLocale().toString(data, formatoDataCurta()) : QString();
         v.canal = e.canal;
         v.descricao = e.descricao;
         v.categoria = codigoCategoria;

@@ -3,6 +3,7 @@
 #include "bancoDados.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -69,6 +70,12 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 // The entries of a file on disk: none for a file that does not exist. Throws Erro when it exists but
 // cannot be read, ErroTroca when lerArquivoTroca refuses it.
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
+
+// The date of an entry's "data" text. The file holds the short date of the installation that wrote it,
+// in its user's language: the reader's own short date first, then any short date of three numbers
+// (year first or last, four digits or two), the day and the month in the one order that makes a date,
+// else in the reader's order. Invalid when the text is no date: such text is not stored.
+QDate lerDataTroca(const QString& texto);
 
 struct ResumoImportacao {
     int copiados = 0;

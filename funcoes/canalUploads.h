@@ -24,7 +24,7 @@ struct VideoCanal {
     QString id; // the 11-character video identifier
     QString titulo;
     QString data;  // upload date, the user's short date
-    QString tempo; // duration in whole seconds, decimal digits
+    QString tempo; // duration in whole seconds, decimal digits; "-1" live, "-2" upcoming (metadados.h)
     QString descricao;
 };
 
@@ -95,7 +95,8 @@ protected:
     // time-out counted from here, so a body that trickles in ends too.
     QNetworkReply* enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido);
     // The same for a POST of corpo.
-    QNetworkReply* enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido, const QByteArray& corpo);
+    QNetworkReply* enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido,
+                              const QByteArray& corpo);
     // Gives up the reply awaited, if any: it is aborted and no signal of it reaches the listing.
     void largarResposta();
 

@@ -4,6 +4,7 @@
 #include "espera.h"
 #include "metadados.h"
 #include "textoJson.h"
+#include "youtube/erros.h"
 #include "youtube/servico.h"
 
 #include <QNetworkAccessManager>
@@ -35,10 +36,10 @@ DetalhesVideo detalhesDoServico(const DadosVideo& dados) {
     r.titulo = dados.titulo;
     r.canal = dados.autor;
     r.canalId = dados.idCanal;
-    // oEmbed gives no duration: unknown, not zero.
+    // oEmbed gives no duration: unknown; a live or upcoming broadcast keeps its mark.
     bool ok = false;
     const qint64 segundos = dados.duracao.toLongLong(&ok);
-    r.duracao = dados.parcial || !ok ? -1 : segundos;
+    r.duracao = dados.parcial || !ok ? 0 : segundos;
     r.data = dados.dataEnvio; // already the user's short date; stored as it is
     return r;
 }
@@ -59,15 +60,19 @@ BuscaDetalhes novaBuscaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<
             try {
                 achados = servico->consultarLote(cliente, ids, consultados);
                 break;
-            } catch (const ErroPedidoParado& e) {
+            } catch (const ErroTempoEsgotado&) {
                 // A service that let one request time out will let the next ones too: it is down for the
                 // rest of the import.
-                const bool esperar = e.motivo() == ErroPedidoParado::Motivo::muitosPedidos &&
-                                     e.esperaSegundos() >= 0 && esperas < esperasPorLote &&
+                *falhas = lotesFalhosSeguidos;
+                throw;
+            } catch (const ErroResposta& e) {
+                if (!e.muitosPedidos())
+                    throw;
+                const bool esperar = e.esperaSegundos() >= 0 && esperas < esperasPorLote &&
                                      e.esperaSegundos() * 1000 <= tempoLimiteTransferencia();
                 if (!esperar) {
                     *falhas = lotesFalhosSeguidos;
-                    estado->muitosPedidos = e.motivo() == ErroPedidoParado::Motivo::muitosPedidos;
+                    estado->muitosPedidos = true;
                     throw;
                 }
                 esperarPedido(cliente, e.esperaSegundos());

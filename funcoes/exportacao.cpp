@@ -6,9 +6,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -84,6 +86,30 @@ QString uuidDe(const QString& semente) {
     return QUuid::createUuidV5(espaco, semente).toString(QUuid::WithoutBraces);
 }
 
+// A CSV cell as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
+QByteArray celulaCsv(const QString& texto) {
+    QByteArray c = texto.toUtf8();
+    if (!c.contains(',') && !c.contains('"') && !c.contains('\n') && !c.contains('\r'))
+        return c;
+    c.replace('"', "\"\"");
+    return '"' + c + '"';
+}
+
+// The name cut, on a character's boundary (a letter with its accents, an emoji whole), to at most
+// bytes in the file system's encoding.
+QString cortarNome(const QString& nome, qsizetype bytes) {
+    if (QFile::encodeName(nome).size() <= bytes)
+        return nome;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, nome);
+    qsizetype fim = 0;
+    for (qsizetype p = limites.toNextBoundary(); p > 0; p = limites.toNextBoundary()) {
+        if (QFile::encodeName(nome.left(p)).size() > bytes)
+            break;
+        fim = p;
+    }
+    return nome.left(fim);
+}
+
 QDate dataDoVideo(const LinhaVideo& v) {
     const QDate d = QLocale().toDate(v.data, formatoDataCurta());
     return d.isValid() ? d : QDate::fromString(v.data, Qt::ISODate);
@@ -149,14 +175,12 @@ QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QD
             textoJson(saida, v.codigo);
             saida += ",\"title\":";
             textoJson(saida, v.titulo.isEmpty() ? v.codigo : v.titulo);
-            if (!v.canal.isEmpty()) {
-                saida += ",\"author\":";
-                textoJson(saida, v.canal);
-            }
-            if (!v.canalId.isEmpty()) {
-                saida += ",\"authorId\":";
-                textoJson(saida, v.canalId);
-            }
+            // Every field FreeTube writes, empty when the library does not know it: readers of its
+            // files that require them (LibreTube's) drop the whole file for one video without.
+            saida += ",\"author\":";
+            textoJson(saida, v.canal);
+            saida += ",\"authorId\":";
+            textoJson(saida, v.canalId);
             saida += ",\"lengthSeconds\":" + QByteArray::number(std::max<qint64>(0, v.tempo));
             if (const QDate d = dataDoVideo(v); d.isValid())
                 saida += ",\"published\":" +
@@ -212,28 +236,68 @@ std::optional<FormatoExportacao> formatoExportacaoPorArquivo(const QString& arqu
     return std::nullopt;
 }
 
-QStringList gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
-                             const QString& destino, const QDateTime& quando) {
+QByteArray montarIndiceTakeout(const QList<ListaExportada>& listas, const QDateTime& quando) {
+    const QByteArray carimbo = quando.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() + "+00:00";
+    QByteArray saida = QByteArrayLiteral(
+        "Playlist ID,Add new videos to top,Playlist image 1 Create timestamp,Playlist image 1 URL,Playlist "
+        "image 1 Height,Playlist image 1 Width,Playlist title (original),Playlist title (original) "
+        "language,Playlist create timestamp,Playlist update timestamp,Playlist video order,Playlist "
+        "visibility\n");
+    for (const ListaExportada& l : listas)
+        saida += ",False,,,,," + celulaCsv(l.nome) + ",," + carimbo + ',' + carimbo + ",Manual,Private\n";
+    return saida;
+}
+
+ResultadoExportacao gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
+                                     const QString& destino, const QDateTime& quando) {
+    ResultadoExportacao r;
+    const auto contar = [](const ListaExportada& l) { return static_cast<int>(l.videos.size()); };
     if (!umaListaPorArquivo(formato) || listas.size() == 1) {
         gravarArquivoSeguro(destino, montarExportacao(formato, listas, quando));
-        return {destino};
+        r.escritos.append(destino);
+        for (const ListaExportada& l : listas)
+            r.videos += contar(l);
+        return r;
     }
     if (!QDir().mkpath(destino))
         throw ErroGravacao(u"the folder could not be made: "_s + destino, EACCES);
-    const QString sufixo = formato == FormatoExportacao::takeout ? u"-videos"_s : QString();
-    QStringList escritos;
-    QSet<QString> usados;
+    const bool takeout = formato == FormatoExportacao::takeout;
+    const QString indice = u"playlists.csv"_s;
+    const QString fim = (takeout ? u"-videos."_s : u"."_s) + extensaoExportacao(formato);
+    const qsizetype limite = maiorNomeArquivo(destino);
+    QSet<QString> usados{indice};
+    QList<ListaExportada> escritas;
     for (const ListaExportada& l : listas) {
         const QString base = nomeArquivoLista(l.nome);
-        QString nome = base;
-        for (int n = 2; usados.contains(nome.toLower()); ++n)
-            nome = base + u" (%1)"_s.arg(n);
+        QString nome;
+        for (int n = 1; nome.isEmpty() || usados.contains(nome.toLower()); ++n) {
+            const QString marca = (n > 1 ? u" (%1)"_s.arg(n) : QString()) + fim;
+            QString cortado = cortarNome(base, limite - QFile::encodeName(marca).size());
+            nome = (cortado.isEmpty() ? u"_"_s : cortado) + marca;
+        }
         usados.insert(nome.toLower());
-        const QString caminho = QDir(destino).filePath(nome + sufixo + u'.' + extensaoExportacao(formato));
-        gravarArquivoSeguro(caminho, montarExportacao(formato, {l}, quando));
-        escritos.append(caminho);
+        const QString caminho = QDir(destino).filePath(nome);
+        try {
+            gravarArquivoSeguro(caminho, montarExportacao(formato, {l}, quando));
+        } catch (const ErroGravacao& e) {
+            r.falhas.append({caminho, e});
+            continue;
+        }
+        r.escritos.append(caminho);
+        r.videos += contar(l);
+        escritas.append(l);
     }
-    return escritos;
+    // The real names, which file names cannot all hold, beside the files, as Takeout has them.
+    if (takeout && !escritas.isEmpty()) {
+        const QString caminho = QDir(destino).filePath(indice);
+        try {
+            gravarArquivoSeguro(caminho, montarIndiceTakeout(escritas, quando));
+            r.escritos.append(caminho);
+        } catch (const ErroGravacao& e) {
+            r.falhas.append({caminho, e});
+        }
+    }
+    return r;
 }
 
 } // namespace mirvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bancoDados.h"
+#include "gravacaoSegura.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -34,7 +35,8 @@ QByteArray montarPlaylistTakeout(const QList<LinhaVideo>& videos, const QDateTim
 
 // FreeTube's playlists.db: one JSON object a line as FreeTube writes them (JSON.stringify's key order
 // and escapes), each playlist and video with a UUID derived from its category and video, so that the
-// same export gives the same bytes.
+// same export gives the same bytes. Every field FreeTube writes is there, author and authorId empty
+// when the channel is unknown; published is left out when the date is, as FreeTube leaves it out.
 QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QDateTime& quando);
 
 // One watch address a line.
@@ -48,12 +50,31 @@ QByteArray montarExportacao(FormatoExportacao formato, const QList<ListaExportad
 // ignored), or nothing.
 std::optional<FormatoExportacao> formatoExportacaoPorArquivo(const QString& arquivo);
 
+// Takeout's playlists.csv for these lists: its header, and a row a list with the list's name as the
+// playlist's title (no playlist id: the library has none), created and updated at quando.
+QByteArray montarIndiceTakeout(const QList<ListaExportada>& listas, const QDateTime& quando);
+
+// A file of a folder export that could not be written, and why.
+struct FalhaExportacao {
+    QString caminho;
+    ErroGravacao erro;
+};
+
+struct ResultadoExportacao {
+    QStringList escritos;
+    QList<FalhaExportacao> falhas;
+    int videos = 0; // in the files written
+};
+
 // Writes the lists through the atomic writer (gravacaoSegura.h): one file at destino, or, when the
 // format holds one list a file and there are several, one file per list in the folder destino (made
-// when missing), named after the list (Takeout's "-videos" suffix included; a name met twice gets
-// " (2)"). Gives the paths written. Throws ErroGravacao; the files written before the failure stay.
-QStringList gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
-                             const QString& destino, const QDateTime& quando);
+// when missing), named after the list (Takeout's "-videos" suffix included), cut on a character
+// boundary to the longest name the folder's file system takes, and made unique (" (2)") when two
+// names meet. A Takeout folder also gets playlists.csv with the real names of the lists written. A
+// file that fails is said in falhas and the others are written. Throws ErroGravacao when the one file,
+// or the folder, cannot be written.
+ResultadoExportacao gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
+                                     const QString& destino, const QDateTime& quando);
 
 // A category name made fit for a file name on any system: control characters and "*/:<>?\| become
 // "_" (spaces stay, as in Takeout's own file names).

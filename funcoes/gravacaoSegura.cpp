@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -76,6 +77,7 @@ GravacaoSegura::GravacaoSegura(QString caminho, Permissoes permissoes) : caminho
     }
     const QString base = info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".grava-"));
     for (int tentativa = 0; descritor_ < 0; ++tentativa) {
+        // At most ten characters (48 bits in base 36): acrescimoTemporario counts them.
         temporario_ = base + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
         descritor_ =
             ::open(QFile::encodeName(temporario_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -134,6 +136,15 @@ void GravacaoSegura::concluir(bool semSubstituir) {
         falhar(QStringLiteral("replace"), codigo);
     temporario_.clear();
     sincronizarPasta(QFileInfo(caminho_).absolutePath());
+}
+
+qsizetype maiorNomeArquivo(const QString& pasta) {
+    // ".", ".grava-" and ten characters around the target's name.
+    constexpr long acrescimoTemporario = 18;
+    long limite = ::pathconf(QFile::encodeName(pasta).constData(), _PC_NAME_MAX);
+    if (limite <= 0)
+        limite = 255;
+    return std::max(1L, limite - acrescimoTemporario);
 }
 
 void gravarArquivoSeguro(const QString& caminho, QByteArrayView dados,

@@ -48,6 +48,10 @@ private:
     int descritor_ = -1;
 };
 
+// The longest file name, in bytes of the file system's encoding, that GravacaoSegura can write in that
+// folder: the file system's limit less what the temporary file's name adds to the target's.
+qsizetype maiorNomeArquivo(const QString& pasta);
+
 // The whole content in one GravacaoSegura.
 void gravarArquivoSeguro(const QString& caminho, QByteArrayView dados,
                          GravacaoSegura::Permissoes permissoes = GravacaoSegura::Permissoes::doAntigo);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace mirvane {
 
@@ -152,6 +153,18 @@ std::optional<EntradaImportada> entradaDoTexto(const QString& texto) {
     if (ehIdVideo(texto))
         return entradaDoId(texto);
     return std::nullopt;
+}
+
+// A title that is the video's address itself names nothing: the lookup fills it.
+bool tituloEhEndereco(const QString& titulo) {
+    const QString t = titulo.trimmed();
+    return (t.startsWith(u"http://"_s) || t.startsWith(u"https://"_s) || t.startsWith(u"www."_s)) &&
+           !t.contains(u' ');
+}
+
+// A history that names no video is some other list of the export (searches, comments, posts).
+[[noreturn]] void semVideosAssistidos() {
+    throw ErroImportacao(400, u"the file holds no watched videos (a search history, for example)"_s);
 }
 
 // A watch history as it is read, newest first: a video seen again keeps the place of its latest view,
@@ -295,20 +308,32 @@ QList<ListaImportada> playlistsJson(const QJsonArray& playlists, const QString& 
     return listas;
 }
 
-// Takeout's own playlists.csv: playlist titles, found by the column name (letter case ignored);
-// without such a column, the seventh column, where the one verbatim sample has it.
+// Takeout pads rows with commas: the cells that hold something, counted from the start.
+qsizetype celulasUteis(const QStringList& linha) {
+    qsizetype n = linha.size();
+    while (n > 0 && linha[n - 1].trimmed().isEmpty())
+        --n;
+    return n;
+}
+
+// The column of playlists.csv that holds the titles, found by its name (letter case ignored); -1 when
+// no column is named so.
+qsizetype colunaTitulo(const QStringList& cabecalho) {
+    for (qsizetype i = 0; i < cabecalho.size(); ++i) {
+        const QString nome = cabecalho[i].trimmed().toLower();
+        if (nome.contains(u"title"_s) && !nome.contains(u"language"_s))
+            return i;
+    }
+    return -1;
+}
+
+// Takeout's own playlists.csv: playlist titles in the file's order; without a column named for them,
+// the seventh column, where the one verbatim sample has it.
 QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
     QStringList titulos;
     if (linhas.isEmpty())
         return titulos;
-    qsizetype coluna = -1;
-    for (qsizetype i = 0; i < linhas[0].size(); ++i) {
-        const QString nome = linhas[0][i].trimmed().toLower();
-        if (nome.contains(u"title"_s) && !nome.contains(u"language"_s)) {
-            coluna = i;
-            break;
-        }
-    }
+    qsizetype coluna = colunaTitulo(linhas[0]);
     if (coluna < 0)
         coluna = 6;
     for (qsizetype i = 1; i < linhas.size(); ++i)
@@ -317,19 +342,49 @@ QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
     return titulos;
 }
 
-enum class TipoCsv { outro, playlist, inscricoes, indicePlaylists };
+// The older layout (up to 2023): a header, the playlist's own row, blank or comma-only rows, then the
+// videos' header and rows. An empty playlist keeps the block with no video after it; a block without
+// the blank rows still has a row between it and the videos. playlists.csv has its rows one after the
+// other, never a video among them.
+bool blocoAntigo(const QList<QStringList>& linhas) {
+    if (linhas.size() < 3 || celulasUteis(linhas[0]) < 3 || linhaVazia(linhas[1]) ||
+        ehIdVideo(linhas[1].value(0).trimmed()))
+        return false;
+    bool separador = false;
+    for (qsizetype i = 2; i < linhas.size(); ++i) {
+        if (linhaVazia(linhas[i]))
+            separador = true;
+        else if (separador || ehIdVideo(linhas[i].value(0).trimmed()))
+            return separador || i > 2;
+    }
+    return false;
+}
+
+// Today's playlist header: the video ID and when it was added (translated), or a second column that
+// names the playlist. Other files of the export whose rows start with a video ID (video metadata, the
+// music library) have wide headers of their own.
+bool cabecalhoPlaylist(const QStringList& cabecalho) {
+    return celulasUteis(cabecalho) <= 2 || cabecalho.value(1).contains(u"playlist"_s, Qt::CaseInsensitive);
+}
+
+// playlist: a playlist by its shape; videos: rows of video IDs under another header, a playlist only in
+// the playlists folder of an export (or a file given on its own).
+enum class TipoCsv { outro, playlist, videos, inscricoes, indicePlaylists };
 
 TipoCsv tipoCsv(const QList<QStringList>& linhas) {
     // Takeout's files always start with a header: a list of bare ids or of addresses is not one of them,
     // and reading it as one would lose its first line.
     if (linhas.size() < 1 || ehIdVideo(linhas[0].value(0).trimmed()) || entradaDoEndereco(linhas[0].value(0)))
         return TipoCsv::outro;
+    if (blocoAntigo(linhas))
+        return TipoCsv::playlist;
     bool temCanal = false;
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const QString primeira = linhas[i].value(0).trimmed();
         if (ehIdVideo(primeira))
-            return TipoCsv::playlist;
-        if (ehIdCanal(primeira) && linhas[i].size() >= 3)
+            return cabecalhoPlaylist(linhas[0]) ? TipoCsv::playlist : TipoCsv::videos;
+        // A subscription gives the channel's address beside its id; the user's own channel files do not.
+        if (ehIdCanal(primeira) && linhas[i].value(1).contains(u"/channel/"_s + primeira))
             temCanal = true;
     }
     if (temCanal)
@@ -338,50 +393,169 @@ TipoCsv tipoCsv(const QList<QStringList>& linhas) {
     if (linhas[0].size() == 2 && std::all_of(linhas.cbegin() + 1, linhas.cend(), linhaVazia) &&
         !linhas[0][0].trimmed().isEmpty())
         return TipoCsv::playlist;
-    // playlists.csv: a header of many columns, rows starting with a playlist identifier.
-    if (linhas[0].size() >= 5 && linhas.size() >= 2 && linhas[1].value(0).trimmed().size() > 11)
+    // playlists.csv: a header of many columns, one of them the titles (or rows starting with a playlist
+    // identifier).
+    if (celulasUteis(linhas[0]) >= 5 && linhas.size() >= 2 &&
+        (colunaTitulo(linhas[0]) >= 0 || linhas[1].value(0).trimmed().size() > 11))
         return TipoCsv::indicePlaylists;
     return TipoCsv::outro;
 }
 
-// The list's name from its file: the title before the "-videos" suffix, which Takeout translates
-// (one word after the last hyphen).
-QString tituloDoArquivo(const QString& nomeArquivo, const QStringList& titulosConhecidos) {
+// The last word of a file name, after a hyphen (2024) or a space (2025): Takeout's "videos",
+// translated. Empty when the name has no such word.
+qsizetype separadorSufixo(const QString& base) {
+    const qsizetype pos = std::max(base.lastIndexOf(u'-'), base.lastIndexOf(u' '));
+    return pos > 0 && pos + 1 < base.size() ? pos : -1;
+}
+
+// The list's name from its file name alone: the title before Takeout's suffix when the suffix is one
+// of its known translations or the word every playlist file of the export ends with; else the whole
+// name (a hyphen or a space of the title is not a suffix).
+QString tituloDoArquivo(const QString& nomeArquivo, const QString& sufixoDaExportacao) {
+    static const std::array<QString, 9> conhecidos = {u"videos"_s,  u"vídeos"_s, u"vidéos"_s,
+                                                      u"video"_s,   u"vídeo"_s,  u"vidéo"_s,
+                                                      u"video's"_s, u"wideo"_s,  u"видео"_s};
     const QString base = nomeBase(nomeArquivo);
-    for (const QString& t : titulosConhecidos)
-        if (base.startsWith(t) && base.size() > t.size() && base[t.size()] == u'-' &&
-            !base.mid(t.size() + 1).contains(u'-'))
-            return t;
-    static const QRegularExpression sufixo(u"-\\w+$"_s, QRegularExpression::UseUnicodePropertiesOption);
-    const auto m = sufixo.match(base);
-    if (m.hasMatch() && m.capturedStart() > 0)
-        return base.left(m.capturedStart());
+    const qsizetype pos = separadorSufixo(base);
+    if (pos < 0)
+        return base;
+    const QString palavra = base.mid(pos + 1);
+    const bool conhecido = std::any_of(conhecidos.cbegin(), conhecidos.cend(), [&palavra](const QString& p) {
+        return palavra.compare(p, Qt::CaseInsensitive) == 0;
+    });
+    if (conhecido ||
+        (!sufixoDaExportacao.isEmpty() && palavra.compare(sufixoDaExportacao, Qt::CaseInsensitive) == 0))
+        return base.left(pos);
     return base;
 }
 
-ListaImportada playlistTakeout(const QList<QStringList>& linhas, const QString& nomeArquivo,
-                               const QStringList& titulosConhecidos) {
+// A title as file names can hold it: every character that is not a letter, a digit or a space becomes
+// "_" (Takeout writes "_" for an apostrophe, our exports for what a file name cannot hold), letter case
+// folded. A file's name and its playlist's title meet on this key.
+QString chaveNome(QStringView texto) {
+    QString chave;
+    chave.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            chave += QString::fromUcs4(&c, 1).toCaseFolded();
+        else
+            chave += c == U' ' ? u' ' : u'_';
+    }
+    return chave;
+}
+
+// The titles of playlists.csv, found for the files they name: each title goes to one file.
+class IndicePlaylists {
+public:
+    explicit IndicePlaylists(const QStringList& titulos) : usado_(titulos.size()) {
+        ordenadas_.reserve(titulos.size());
+        for (qsizetype i = 0; i < titulos.size(); ++i)
+            ordenadas_.append({chaveNome(titulos[i]), i});
+        std::stable_sort(ordenadas_.begin(), ordenadas_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    // The first title of playlists.csv not yet given whose key is the name's (or, porPrefixo, starts
+    // with it: a name cut to the file system's limit); -1 when there is none. The title found is given.
+    qsizetype tomar(const QString& nome, bool porPrefixo) {
+        const QString chave = chaveNome(nome);
+        if (chave.isEmpty())
+            return -1;
+        auto it = std::lower_bound(ordenadas_.cbegin(), ordenadas_.cend(), chave,
+                                   [](const auto& a, const QString& c) { return a.first < c; });
+        qsizetype achado = -1;
+        for (; it != ordenadas_.cend(); ++it) {
+            if (porPrefixo ? !it->first.startsWith(chave) : it->first != chave)
+                break;
+            if (!usado_[it->second] && (achado < 0 || it->second < achado)) {
+                achado = it->second;
+                // Equal keys keep playlists.csv's order: the first free one is the one.
+                if (!porPrefixo)
+                    break;
+            }
+        }
+        if (achado >= 0)
+            usado_[achado] = true;
+        return achado;
+    }
+
+private:
+    QList<bool> usado_;
+    QList<std::pair<QString, qsizetype>> ordenadas_;
+};
+
+// A playlist file of an export on its way to its name.
+struct ArquivoPlaylist {
+    QString caminho;
+    ListaImportada lista; // named already when the older layout's block names it
+    QString raiz;         // the file name before Takeout's suffix
+    QString semNumero;    // raiz without the " (2)" our exports give to a name met twice
+    QString chave;        // chaveNome(semNumero)
+    int numero = 1;
+    qsizetype titulo = -1; // in playlists.csv
+};
+
+// The parts of the file's name the titles are found by.
+void separarNome(ArquivoPlaylist& a) {
+    const QString base = nomeBase(a.caminho);
+    const qsizetype pos = separadorSufixo(base);
+    a.raiz = pos > 0 ? base.left(pos) : base;
+    static const QRegularExpression numero(u" \\(([0-9]{1,6})\\)$"_s);
+    a.semNumero = a.raiz;
+    if (const auto m = numero.match(a.raiz); m.hasMatch() && m.capturedStart() > 0) {
+        a.semNumero = a.raiz.left(m.capturedStart());
+        a.numero = m.captured(1).toInt();
+    }
+    a.chave = chaveNome(a.semNumero);
+}
+
+// Names from playlists.csv: a file takes the title its name was made from, the names met twice in the
+// order of their numbers, the names cut short only once every whole one has its title. Files the older
+// layout names keep their names.
+void nomearPeloIndice(QList<ArquivoPlaylist>& playlists, const QStringList& titulos) {
+    if (titulos.isEmpty())
+        return;
+    IndicePlaylists indice(titulos);
+    QList<ArquivoPlaylist*> porNome;
+    for (ArquivoPlaylist& a : playlists)
+        if (a.lista.nome.isEmpty())
+            porNome.append(&a);
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::tie(a->chave, a->numero) < std::tie(b->chave, b->numero);
+    });
+    for (ArquivoPlaylist* a : porNome) {
+        a->titulo = indice.tomar(a->raiz, false);
+        if (a->titulo < 0 && a->numero > 1)
+            a->titulo = indice.tomar(a->semNumero, false);
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(nomeBase(a->caminho), false);
+    }
+    // Cut names: the first of each name before the ones met twice (which were cut a little shorter to
+    // make room for their number), the longer names first.
+    std::stable_sort(porNome.begin(), porNome.end(), [](const ArquivoPlaylist* a, const ArquivoPlaylist* b) {
+        return std::pair(a->numero, -a->semNumero.size()) < std::pair(b->numero, -b->semNumero.size());
+    });
+    for (ArquivoPlaylist* a : porNome)
+        if (a->titulo < 0)
+            a->titulo = indice.tomar(a->semNumero, true);
+}
+
+ListaImportada playlistTakeout(const QList<QStringList>& linhas) {
     ListaImportada lista;
-    // The first row is always a header; entries are the rows whose first cell is a video ID. Rows
-    // before the first of them, past the header, are the older layout's metadata block.
-    qsizetype primeira = -1;
+    // The first row is always a header; entries are the rows whose first cell is a video ID.
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const QString id = linhas[i].value(0).trimmed();
-        if (!ehIdVideo(id))
-            continue;
-        if (primeira < 0)
-            primeira = i;
-        lista.entradas.append(entradaDoId(id));
+        if (ehIdVideo(id))
+            lista.entradas.append(entradaDoId(id));
     }
-    const bool blocoAntigo = primeira > 1 && linhas[0].size() >= 3;
-    if (blocoAntigo) {
+    // The older layout names its playlist in its block: the fifth of seven columns, else the third
+    // from the last.
+    if (blocoAntigo(linhas)) {
         const QStringList& meta = linhas[1];
         const qsizetype coluna = meta.size() >= 7 ? 4 : meta.size() - 3;
         if (coluna >= 0)
             lista.nome = meta.value(coluna).trimmed();
     }
-    if (lista.nome.isEmpty())
-        lista.nome = blocoAntigo ? nomeBase(nomeArquivo) : tituloDoArquivo(nomeArquivo, titulosConhecidos);
     return lista;
 }
 
@@ -460,8 +634,11 @@ ListaImportada historicoHtml(const QString& html, int* ignorados) {
             const QString endereco = decodificarHtml(m.captured(1));
             if (!entrada) {
                 entrada = entradaDoEndereco(endereco);
-                if (entrada)
+                if (entrada) {
                     entrada->titulo = decodificarHtml(m.captured(2));
+                    if (tituloEhEndereco(entrada->titulo))
+                        entrada->titulo.clear();
+                }
             } else if (entrada->canal.isEmpty() && endereco.contains(u"/channel/"_s)) {
                 entrada->canal = decodificarHtml(m.captured(2));
                 entrada->canalId = idCanalDoEndereco(endereco);
@@ -471,6 +648,8 @@ ListaImportada historicoHtml(const QString& html, int* ignorados) {
     }
     if (celulas.size() < 2)
         recusar(FormatoImportacao::takeoutHistorico);
+    if (historico.lista.entradas.isEmpty())
+        semVideosAssistidos();
     return historico.lista;
 }
 
@@ -559,9 +738,14 @@ QList<QStringList> lerCsv(const QByteArray& conteudo) {
 
 ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo) {
     const QList<QStringList> linhas = lerCsv(csv);
-    if (tipoCsv(linhas) != TipoCsv::playlist)
+    // A file given on its own is read as a list also under another header than a playlist's.
+    const TipoCsv tipo = tipoCsv(linhas);
+    if (tipo != TipoCsv::playlist && tipo != TipoCsv::videos)
         recusar(FormatoImportacao::takeoutPlaylists);
-    return playlistTakeout(linhas, nomeArquivo, {});
+    ListaImportada lista = playlistTakeout(linhas);
+    if (lista.nome.isEmpty())
+        lista.nome = blocoAntigo(linhas) ? nomeBase(nomeArquivo) : tituloDoArquivo(nomeArquivo, {});
+    return lista;
 }
 
 QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
@@ -660,13 +844,14 @@ ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados) {
     }
     if (!reconhecido)
         recusar(FormatoImportacao::takeoutHistorico);
+    if (historico.lista.entradas.isEmpty())
+        semVideosAssistidos();
     const QString prefixo = prefixoComum(titulos);
     ListaImportada lista = std::move(historico.lista);
     for (EntradaImportada& e : lista.entradas) {
         if (!prefixo.isEmpty() && e.titulo.startsWith(prefixo))
             e.titulo.remove(0, prefixo.size());
-        // A title that is the address itself names nothing.
-        if (e.titulo.startsWith(u"http"_s))
+        if (tituloEhEndereco(e.titulo))
             e.titulo.clear();
     }
     return lista;
@@ -760,7 +945,8 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::invidious);
     const QJsonValue inscricoes = raiz.value(u"subscriptions"_s);
     const QJsonValue playlists = raiz.value(u"playlists"_s);
-    if (!(inscricoes.isArray() || playlists.isArray()) ||
+    const QJsonValue assistidos = raiz.value(u"watch_history"_s);
+    if (!(inscricoes.isArray() || playlists.isArray() || assistidos.isArray()) ||
         (inscricoes.isArray() && !inscricoes.toArray().isEmpty() && !inscricoes.toArray().at(0).isString()))
         recusar(FormatoImportacao::invidious);
     ResultadoImportacao r;
@@ -771,15 +957,46 @@ ResultadoImportacao lerInvidious(const QByteArray& conteudo) {
             r.canais.append({id, QString(), QString()});
     }
     r.listas = playlistsJson(playlists.toArray(), u"title"_s, r.ignorados);
+    // The watch history holds ids, oldest first.
+    Historico historico(&r.ignorados);
+    const QJsonArray ids = assistidos.toArray();
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        historico.anotar(entradaDoTexto(ids.at(i).toString()));
+    if (!historico.lista.entradas.isEmpty())
+        r.listas.append(std::move(historico.lista));
     return r;
 }
 
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados) {
     const QJsonObject raiz = raizJson(conteudo, FormatoImportacao::piped);
-    if (raiz.value(u"format"_s).toString() != u"Piped"_s || !raiz.value(u"playlists"_s).isArray())
+    if (raiz.value(u"format"_s).toString() != u"Piped"_s ||
+        !(raiz.value(u"playlists"_s).isArray() || raiz.value(u"watchHistory"_s).isArray()))
         recusar(FormatoImportacao::piped);
     int saltados = 0;
     QList<ListaImportada> listas = playlistsJson(raiz.value(u"playlists"_s).toArray(), u"name"_s, saltados);
+    // The watch history export, in the browser's storage order: newest first by watchedAt (ms), where
+    // each was left in currentTime (seconds).
+    QList<QJsonObject> vistos;
+    for (const QJsonValue& v : raiz.value(u"watchHistory"_s).toArray())
+        vistos.append(v.toObject());
+    std::stable_sort(vistos.begin(), vistos.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(u"watchedAt"_s).toDouble() > b.value(u"watchedAt"_s).toDouble();
+    });
+    Historico historico(&saltados);
+    for (const QJsonObject& o : vistos) {
+        EntradaImportada* e = historico.anotar(entradaDoTexto(o.value(u"videoId"_s).toString()));
+        if (!e)
+            continue;
+        e->titulo = o.value(u"title"_s).toString();
+        if (tituloEhEndereco(e->titulo))
+            e->titulo.clear();
+        e->canal = o.value(u"uploaderName"_s).toString();
+        e->canalId = idCanalDoEndereco(o.value(u"uploaderUrl"_s).toString());
+        e->duracao = segundosValor(o.value(u"duration"_s));
+        e->retomar = segundosValor(o.value(u"currentTime"_s));
+    }
+    if (!historico.lista.entradas.isEmpty())
+        listas.append(std::move(historico.lista));
     if (ignorados)
         *ignorados += saltados;
     return listas;
@@ -838,8 +1055,8 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) 
         const qint64 d = t.duracao.trimmed().toLongLong(&ok);
         e.duracao = ok && d >= 0 ? d : -1;
         // The exchange file holds the short date of the installation that wrote it.
-        const QDate data = QLocale().toDate(t.data, formatoDataCurta());
-        e.data = data.isValid() ? data.toString(Qt::ISODate) : t.data;
+        const QDate data = lerDataTroca(t.data);
+        e.data = data.isValid() ? data.toString(Qt::ISODate) : QString();
         e.descricao = t.descricao;
         e.tempoSalvo = t.tempoSalvo;
         lista.entradas.append(e);
@@ -851,32 +1068,84 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     ResultadoImportacao r;
     r.formato = FormatoImportacao::takeoutPlaylists;
     QStringList titulos;
-    QList<std::pair<QString, QList<QStringList>>> playlists;
+    QSet<QString> pastasIndice; // the playlists folder: where playlists.csv is
+    QList<ArquivoPlaylist> playlists;
+    QList<std::pair<QString, QList<QStringList>>> soVideos;
+    const auto pasta = [](const QString& caminho) { return caminho.section(u'/', 0, -2); };
     for (const auto& [caminho, bytes] : arquivos) {
         if (!caminho.endsWith(u".csv"_s, Qt::CaseInsensitive))
             continue;
         QList<QStringList> linhas = lerCsv(bytes);
         switch (tipoCsv(linhas)) {
         case TipoCsv::playlist:
-            playlists.append({caminho, std::move(linhas)});
+            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
+            // The older layout names itself, by its block or else by its whole file name.
+            if (blocoAntigo(linhas) && playlists.last().lista.nome.isEmpty())
+                playlists.last().lista.nome = nomeBase(caminho);
+            break;
+        case TipoCsv::videos:
+            soVideos.append({caminho, std::move(linhas)});
             break;
         case TipoCsv::inscricoes:
             r.canais += inscricoesCsv(linhas);
             break;
         case TipoCsv::indicePlaylists:
             titulos += titulosPlaylistsCsv(linhas);
+            pastasIndice.insert(pasta(caminho));
             break;
         case TipoCsv::outro:
             break;
         }
     }
-    // Longer titles first, so that "Road-trip" wins over "Road" for "Road-trip-videos.csv".
-    std::sort(titulos.begin(), titulos.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    // Rows of video IDs under another header are a playlist only in the playlists folder; elsewhere
+    // they are the export's video metadata or music library.
+    for (const auto& [caminho, linhas] : soVideos)
+        if (pastasIndice.contains(pasta(caminho)) ||
+            pasta(caminho).section(u'/', -1).contains(u"playlist"_s, Qt::CaseInsensitive))
+            playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
+
+    // The suffix every file of today's layout ends with, when there are several: Takeout's "videos" in
+    // the export's language.
+    QString sufixo;
+    int comSufixo = 0;
+    for (ArquivoPlaylist& a : playlists) {
+        separarNome(a);
+        if (!a.lista.nome.isEmpty())
+            continue;
+        const QString base = nomeBase(a.caminho);
+        const qsizetype pos = separadorSufixo(base);
+        const QString palavra = pos > 0 ? base.mid(pos + 1) : QString();
+        if (comSufixo++ == 0)
+            sufixo = palavra;
+        else if (palavra.compare(sufixo, Qt::CaseInsensitive) != 0)
+            sufixo.clear();
+    }
+    if (comSufixo < 2)
+        sufixo.clear();
+
     std::sort(playlists.begin(), playlists.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [caminho, linhas] : playlists)
-        juntar(r, playlistTakeout(linhas, caminho, titulos));
+              [](const ArquivoPlaylist& a, const ArquivoPlaylist& b) { return a.caminho < b.caminho; });
+    nomearPeloIndice(playlists, titulos);
+    // In playlists.csv's order, its empty playlists too (Takeout writes no file for them); then the
+    // files it does not name, by their paths.
+    QList<qsizetype> porTitulo(titulos.size(), -1);
+    for (qsizetype i = 0; i < playlists.size(); ++i)
+        if (playlists[i].titulo >= 0)
+            porTitulo[playlists[i].titulo] = i;
+    for (qsizetype t = 0; t < titulos.size(); ++t) {
+        ListaImportada lista;
+        if (porTitulo[t] >= 0)
+            lista = std::move(playlists[porTitulo[t]].lista);
+        lista.nome = titulos[t];
+        juntar(r, std::move(lista));
+    }
+    for (ArquivoPlaylist& a : playlists) {
+        if (a.titulo >= 0)
+            continue;
+        if (a.lista.nome.isEmpty())
+            a.lista.nome = tituloDoArquivo(a.caminho, sufixo);
+        juntar(r, std::move(a.lista));
+    }
     if (r.listas.isEmpty() && r.canais.isEmpty())
         recusar(FormatoImportacao::takeoutPlaylists);
     return r;
@@ -950,6 +1219,7 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
     const QList<QStringList> linhas = lerCsv(v.first(std::min<qsizetype>(v.size(), 1 << 20)).toByteArray());
     switch (tipoCsv(linhas)) {
     case TipoCsv::playlist:
+    case TipoCsv::videos:
         return FormatoImportacao::takeoutPlaylists;
     case TipoCsv::inscricoes:
         return FormatoImportacao::takeoutInscricoes;
@@ -1035,6 +1305,44 @@ QByteArray lerArquivoLimitado(const QString& caminho) {
     return bytes;
 }
 
+// One playlist file picked from an unpacked export, beside Takeout's playlists.csv, takes its name from
+// it as it does when the whole folder is read.
+void nomearPeloVizinho(ResultadoImportacao& r, const QFileInfo& info, const QByteArray& bytes) {
+    const QString indice = u"playlists.csv"_s;
+    if (r.formato != FormatoImportacao::takeoutPlaylists || r.listas.size() != 1 ||
+        info.suffix().compare(u"csv"_s, Qt::CaseInsensitive) != 0 ||
+        info.fileName().compare(indice, Qt::CaseInsensitive) == 0)
+        return;
+    const QFileInfo vizinho(info.dir().filePath(indice));
+    if (!vizinho.isFile() || vizinho.size() > maximoMembroZip || blocoAntigo(lerCsv(bytes)))
+        return;
+    QList<QStringList> linhas;
+    try {
+        linhas = lerCsv(lerArquivoLimitado(vizinho.filePath()));
+    } catch (const ErroImportacao&) {
+        return;
+    }
+    if (tipoCsv(linhas) != TipoCsv::indicePlaylists)
+        return;
+    // The other files' names count: a name met twice is told apart by its number among them.
+    QList<ArquivoPlaylist> arquivos;
+    qsizetype proprio = -1;
+    for (const QString& nome : info.dir().entryList({u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDir::Name)) {
+        if (nome.compare(indice, Qt::CaseInsensitive) == 0)
+            continue;
+        if (nome == info.fileName())
+            proprio = arquivos.size();
+        arquivos.append(ArquivoPlaylist{nome, {}, {}, {}, {}});
+        separarNome(arquivos.last());
+    }
+    if (proprio < 0)
+        return;
+    const QStringList titulos = titulosPlaylistsCsv(linhas);
+    nomearPeloIndice(arquivos, titulos);
+    if (arquivos[proprio].titulo >= 0)
+        r.listas[0].nome = titulos[arquivos[proprio].titulo];
+}
+
 } // namespace
 
 ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao formato) {
@@ -1060,7 +1368,10 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         }
         return lerTakeoutArquivos(arquivos);
     }
-    return lerImportacao(lerArquivoLimitado(caminho), info.fileName(), formato);
+    const QByteArray bytes = lerArquivoLimitado(caminho);
+    ResultadoImportacao r = lerImportacao(bytes, info.fileName(), formato);
+    nomearPeloVizinho(r, info, bytes);
+    return r;
 }
 
 } // namespace mirvane

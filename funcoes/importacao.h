@@ -110,9 +110,11 @@ QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados = null
 ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados = nullptr);
 ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo);
 
-// A Takeout export: the files of a folder or an archive, as (path inside it, bytes). Every CSV whose
-// rows are videos becomes a list (named from playlists.csv when it names it, else from the file
-// name); subscriptions become channels. Other files are left alone.
+// A Takeout export: the files of a folder or an archive, as (path inside it, bytes). Every playlist CSV
+// (a playlist's header, or rows of video IDs in the folder of playlists.csv) becomes a list, named from
+// playlists.csv when it names it, else from the file name; a playlist of playlists.csv without a file
+// is an empty list. Subscriptions become channels. Other files (video metadata, the music library,
+// the user's own channel) are left alone.
 ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray>>& arquivos);
 
 // A .zip: a Takeout export or a NewPipe backup, read from memory with libzip, never extracted. A member
@@ -123,7 +125,8 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = Fo
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 
 // Reads a file or a folder (a Takeout export unpacked). A file larger than maximoArquivo is refused, as
-// are the CSV files of a folder past the caps of an archive's members.
+// are the CSV files of a folder past the caps of an archive's members. A Takeout playlist file beside
+// playlists.csv takes its name from it, as in the whole folder.
 ResultadoImportacao abrirImportacao(const QString& caminho,
                                     FormatoImportacao formato = FormatoImportacao::desconhecido);
 

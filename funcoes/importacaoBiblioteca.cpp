@@ -1,6 +1,7 @@
 #include "importacaoBiblioteca.h"
 
 #include "bancoDados.h"
+#include "metadados.h"
 #include "textoJson.h"
 
 #include <QDate>
@@ -152,7 +153,9 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                     if (v.canalId.isEmpty())
                         v.canalId = achado->canalId;
                     if (e.duracao < 0)
-                        v.tempo = std::max<qint64>(0, achado->duracao);
+                        v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
+                                      ? achado->duracao
+                                      : std::max<qint64>(0, achado->duracao);
                     if (e.data.isEmpty())
                         v.data = dataCurta(achado->data);
                 }

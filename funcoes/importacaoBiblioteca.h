@@ -16,8 +16,8 @@ namespace mirvane {
 // What a YouTube service found for one video.
 struct DetalhesVideo {
     QString id, titulo, canal, canalId;
-    qint64 duracao = -1;
-    QString data; // ISO YYYY-MM-DD
+    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (metadados.h)
+    QString data;       // ISO YYYY-MM-DD
 };
 // Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
 // tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch

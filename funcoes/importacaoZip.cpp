@@ -6,11 +6,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 
 #include <sqlite3.h>
 #include <zip.h>
 
 #include <memory>
+#include <optional>
 
 namespace mirvane {
 
@@ -105,6 +107,33 @@ QString textoColuna(sqlite3_stmt* c, int i) {
     throw ErroImportacao(306, u"not a NewPipe backup (a .zip holding newpipe.db)"_s);
 }
 
+// A stream of the queries below, from column 2 on: url, title, uploader, uploader_url, duration (s),
+// upload_date (ms), progress_time (ms), service_id. Nothing for another site or an address that names
+// no video.
+std::optional<EntradaImportada> entradaNewPipe(sqlite3_stmt* c) {
+    const auto endereco = reconhecerEnderecoVideo(textoColuna(c, 2));
+    if (sqlite3_column_int64(c, 9) != 0 || !endereco)
+        return std::nullopt;
+    EntradaImportada e;
+    e.id = endereco->id;
+    e.titulo = textoColuna(c, 3);
+    e.canal = textoColuna(c, 4);
+    const QString canalUrl = textoColuna(c, 5);
+    const qsizetype pos = canalUrl.indexOf(u"/channel/"_s);
+    if (pos >= 0 && ehIdCanal(QStringView(canalUrl).mid(pos + 9, 24)))
+        e.canalId = canalUrl.mid(pos + 9, 24);
+    const qint64 duracao = sqlite3_column_int64(c, 6);
+    e.duracao = duracao > 0 ? duracao : -1;
+    const qint64 envio = sqlite3_column_int64(c, 7);
+    if (envio > 0 && envio < 253402300799000LL)
+        e.data = QDateTime::fromMSecsSinceEpoch(envio, Qt::UTC).date().toString(Qt::ISODate);
+    if (sqlite3_column_type(c, 8) != SQLITE_NULL) {
+        const qint64 ms = sqlite3_column_int64(c, 8);
+        e.retomar = ms >= 0 && ms < 1'000'000'000'000LL ? ms / 1000 : -1;
+    }
+    return e;
+}
+
 } // namespace
 
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
@@ -180,32 +209,38 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         const qsizetype indice = porCodigo.value(sqlite3_column_int64(c.get(), 0), -1);
         if (indice < 0)
             continue;
-        const auto endereco = reconhecerEnderecoVideo(textoColuna(c.get(), 2));
-        if (sqlite3_column_int64(c.get(), 9) != 0 || !endereco) {
+        if (std::optional<EntradaImportada> e = entradaNewPipe(c.get()))
+            r.listas[indice].entradas.append(std::move(*e));
+        else
             ++r.ignorados;
-            continue;
-        }
-        EntradaImportada e;
-        e.id = endereco->id;
-        e.titulo = textoColuna(c.get(), 3);
-        e.canal = textoColuna(c.get(), 4);
-        const QString canalUrl = textoColuna(c.get(), 5);
-        const qsizetype pos = canalUrl.indexOf(u"/channel/"_s);
-        if (pos >= 0 && ehIdCanal(QStringView(canalUrl).mid(pos + 9, 24)))
-            e.canalId = canalUrl.mid(pos + 9, 24);
-        const qint64 duracao = sqlite3_column_int64(c.get(), 6);
-        e.duracao = duracao > 0 ? duracao : -1;
-        const qint64 envio = sqlite3_column_int64(c.get(), 7);
-        if (envio > 0 && envio < 253402300799000LL)
-            e.data = QDateTime::fromMSecsSinceEpoch(envio, Qt::UTC).date().toString(Qt::ISODate);
-        if (sqlite3_column_type(c.get(), 8) != SQLITE_NULL) {
-            const qint64 ms = sqlite3_column_int64(c.get(), 8);
-            e.retomar = ms >= 0 && ms < 1'000'000'000'000LL ? ms / 1000 : -1;
-        }
-        r.listas[indice].entradas.append(e);
     }
     if (passo != SQLITE_DONE)
         naoNewPipe();
+    // The watch history: each video once, newest view first, with where it was left. A layout without
+    // the history has none.
+    auto vistosNoHistorico =
+        consultar("SELECT MAX(h.access_date) AS visto, NULL, s.url, s.title, s.uploader, s.uploader_url,"
+                  " s.duration, s.upload_date, st.progress_time, s.service_id"
+                  " FROM stream_history h JOIN streams s ON s.uid = h.stream_id"
+                  " LEFT JOIN stream_state st ON st.stream_id = s.uid"
+                  " GROUP BY s.uid ORDER BY visto DESC, s.uid");
+    if (vistosNoHistorico) {
+        ListaImportada historico;
+        QSet<QString> vistos;
+        while ((passo = sqlite3_step(vistosNoHistorico.get())) == SQLITE_ROW) {
+            std::optional<EntradaImportada> e = entradaNewPipe(vistosNoHistorico.get());
+            if (!e)
+                ++r.ignorados;
+            else if (!vistos.contains(e->id)) {
+                vistos.insert(e->id);
+                historico.entradas.append(std::move(*e));
+            }
+        }
+        if (passo != SQLITE_DONE)
+            naoNewPipe();
+        if (!historico.entradas.isEmpty())
+            r.listas.append(std::move(historico));
+    }
     return r;
 }
 

@@ -253,17 +253,20 @@ int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
         listas = listas.mid(0, 1);
     const QDateTime agora = QDateTime::currentDateTimeUtc();
     const QString destino = a.posicionais[0];
-    int videos = 0;
-    for (const ListaExportada& l : listas)
-        videos += static_cast<int>(l.videos.size());
+    ResultadoExportacao feito;
     try {
-        gravarExportacao(*formato, listas, destino, agora);
+        feito = gravarExportacao(*formato, listas, destino, agora);
     } catch (const ErroGravacao& e) {
         return s.erro(328, {motivoGravacao(s.catalogo(), e)},
                       u"the file could not be written: "_s + e.texto());
     }
-    s.linha(s.catalogo().formatar(321, {QString::number(videos), destino}));
-    return 0;
+    // The files of a folder that were written stay; each that was not is said.
+    s.linha(s.catalogo().formatar(321, {QString::number(feito.videos), destino}));
+    int status = 0;
+    for (const FalhaExportacao& f : feito.falhas)
+        status = s.erro(401, {f.caminho, motivoGravacao(s.catalogo(), f.erro)},
+                        f.caminho + u" could not be written: "_s + f.erro.texto());
+    return status;
 }
 
 int listar(QSqlDatabase bd, const Argumentos& a, Saida& s) {

@@ -126,30 +126,26 @@ RespostaHttp aguardarResposta(QNetworkReply* enviada, const QString& endereco) {
         // Out of time, or the wait was ended from outside (the program is closing): give up.
         resposta->abort();
         if (esgotado)
-            throw ErroPedidoParado(ErroPedidoParado::Motivo::tempoEsgotado, semResposta);
+            throw ErroTempoEsgotado(semResposta);
         throw Erro(QStringLiteral("The request was cancelled."));
     }
     if (respostaGrandeDemais(resposta.data()))
-        throw Erro(QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) +
-                   endereco);
-    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        throw ErroRespostaGrande(
+            QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) + endereco);
     // The request's own transfer time-out (no byte for that long) ends the reply as cancelled.
     if (resposta->error() == QNetworkReply::OperationCanceledError ||
         resposta->error() == QNetworkReply::TimeoutError)
-        throw ErroPedidoParado(ErroPedidoParado::Motivo::tempoEsgotado, semResposta);
-    if (status == 429)
-        throw ErroPedidoParado(
-            ErroPedidoParado::Motivo::muitosPedidos,
-            QStringLiteral("HTTP 429 %1 (%2)")
-                .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), endereco),
-            resposta->hasRawHeader("Retry-After")
-                ? segundosRetryAfter(resposta->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc())
-                : -1);
+        throw ErroTempoEsgotado(semResposta);
+    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An error status is an answer; anything else that went wrong is a failed transfer.
     if (status < 400 && resposta->error() != QNetworkReply::NoError)
         throw Erro(resposta->errorString());
-    return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                        resposta->readAll()};
+    RespostaHttp r{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                   resposta->readAll()};
+    if (resposta->hasRawHeader("Retry-After"))
+        r.repetirDepois =
+            segundosRetryAfter(resposta->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc());
+    return r;
 }
 
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,

@@ -23,11 +23,17 @@ struct RespostaHttp {
     int status = 0;
     QString frase; // the reason phrase of the status line
     QByteArray corpo;
+    qint64 repetirDepois = -1; // the seconds its Retry-After asks for (a 429); -1 when it gave none
 };
 
 // Largest answer of the YouTube services read whole into memory (the update document has its own,
 // smaller limit).
 inline constexpr qint64 tamanhoMaximoResposta = 8 * 1024 * 1024;
+// An answer stopped as it arrived because it grew past the limit.
+class ErroRespostaGrande : public Erro {
+public:
+    using Erro::Erro;
+};
 
 // A request that carries the API key follows redirects to its own scheme, host and port only: the
 // key must never reach another host.
@@ -37,21 +43,11 @@ void limitarRedirecionamentos(QNetworkRequest& pedido);
 void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite = tamanhoMaximoResposta);
 bool respostaGrandeDemais(const QNetworkReply* resposta);
 
-// A request the service did not answer as it meant to: no whole answer within the time-out
-// (tempoEsgotado), or HTTP 429, the service asking to be asked less often (muitosPedidos, with the
-// seconds of its Retry-After, -1 when it gave none that can be read). A series of requests to the same
-// service (a batch of lookups) stops at the first.
-class ErroPedidoParado : public Erro {
+// No whole answer within the time-out: the service stalls, and a series of requests to it (a batch of
+// lookups) stops at the first.
+class ErroTempoEsgotado : public Erro {
 public:
-    enum class Motivo { tempoEsgotado, muitosPedidos };
-    ErroPedidoParado(Motivo motivo, QString texto, qint64 esperaSegundos = -1)
-        : Erro(std::move(texto)), motivo_(motivo), esperaSegundos_(esperaSegundos) {}
-    Motivo motivo() const noexcept { return motivo_; }
-    qint64 esperaSegundos() const noexcept { return esperaSegundos_; }
-
-private:
-    Motivo motivo_;
-    qint64 esperaSegundos_;
+    using Erro::Erro;
 };
 
 // The seconds a Retry-After value asks for (delay-seconds, or an HTTP date counted from agora); -1 when
@@ -65,13 +61,14 @@ bool pedidosCancelados(const QNetworkAccessManager& cliente);
 
 // Waits for a reply just sent (a nested wait through Espera, the whole answer within the transfer
 // time-out counted from the request, at most tamanhoMaximoResposta long) and takes it over: gives the
-// answer whatever its status but 429; throws ErroPedidoParado on the time-out and on a 429, ErroCancelado
-// when its client's requests were given up, and Erro on a transport failure and on a body past the limit.
+// answer whatever its status, with the seconds of its Retry-After; throws ErroTempoEsgotado on the
+// time-out, ErroCancelado when its client's requests were given up, ErroRespostaGrande on a body past
+// the limit and Erro on a transport failure.
 RespostaHttp aguardarResposta(QNetworkReply* resposta, const QString& endereco);
 
 // GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta
 // long at most; with any header the redirects stay on the address's host (limitarRedirecionamentos). Gives
-// the answer whatever its status but 429, and throws as aguardarResposta.
+// the answer whatever its status, and throws as aguardarResposta.
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
                               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
 

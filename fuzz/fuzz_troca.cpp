@@ -3,6 +3,7 @@
 #include "comum.h"
 #include "erro.h"
 
+#include <QDate>
 #include <QString>
 
 namespace {
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
              {&e.codigo, &e.titulo, &e.canal, &e.duracao, &e.data, &e.descricao, &e.idCanal})
             if (!textoValido(*s))
                 __builtin_trap();
+        // A date read from the entry is one the library can store, or none.
+        if (const QDate d = lerDataTroca(e.data);
+            !d.isNull() && (!d.isValid() || d.year() < 1000 || d.year() > 9999))
+            __builtin_trap();
         anterior = e.numero;
     }
     return 0;

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     visualizacoesExatasWeb(texto);
     segundosTextoWeb(texto);
     visualizacoesPesquisaWeb(texto);
+    dataPublicacaoWeb(texto);
+    textoSemMarcacao(QString::fromUtf8(corpo.left(4096)));
     const QJsonDocument doc = QJsonDocument::fromJson(corpo);
     const QJsonObject resposta = doc.object();
     const auto tentar = [](const auto& passo) {
@@ -57,5 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     });
     tentar([&] { lerCanalInvidious(doc); });
     tentar([&] { lerResolverInvidious(resposta); });
+    // The answers as they come, whatever their status: every body is one of them or an error.
+    for (const int status : {200, 404, 429, 500}) {
+        const RespostaHttp r{status, QStringLiteral("Status"), corpo};
+        tentar([&] { lerRespostaWeb(r, QStringLiteral("/player")); });
+        for (const auto pedido : {PedidoInvidious::video, PedidoInvidious::pesquisa, PedidoInvidious::canal})
+            tentar([&] { lerRespostaInvidious(r, QStringLiteral("/api/v1/videos/mvNormal001"), pedido); });
+    }
+    ehEstatisticasInvidious(doc);
     return 0;
 }

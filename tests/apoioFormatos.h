@@ -1,12 +1,15 @@
 #pragma once
 
 // Shared by the tests of the import and export formats: the fixtures' folder, a result as comparable
-// text, and zip archives built in memory with libzip.
+// text, zip archives built in memory with libzip, and a NewPipe database.
 #include "importacao.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,6 +74,64 @@ inline QByteArray montarZip(const QList<std::pair<QString, QByteArray>>& membros
     if (zip_close(z) != 0)
         qFatal("zip_close failed");
     return ler(QString::fromLocal8Bit(caminho));
+}
+
+// NewPipe's newpipe.db in Room's layout as NewPipe 0.2x writes it, left in WAL mode as the app leaves it:
+// playlists Alpha (a video and a SoundCloud track), Zeta (two videos) and Empty; where two videos were
+// left (stream_state); and, comHistorico, the watch history of four streams (one on SoundCloud, one
+// seen twice), which older layouts lack.
+inline QByteArray bancoNewPipe(bool comHistorico = true) {
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("newpipe.db"));
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newpipe"));
+        bd.setDatabaseName(banco);
+        if (!bd.open())
+            qFatal("cannot make newpipe.db");
+        QSqlQuery q(bd);
+        QList<const char*> comandos = {
+            "PRAGMA journal_mode=WAL",
+            "CREATE TABLE playlists (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, name TEXT,"
+            " is_thumbnail_permanent INTEGER NOT NULL, thumbnail_stream_id INTEGER NOT NULL,"
+            " display_index INTEGER NOT NULL DEFAULT -1)",
+            "CREATE TABLE streams (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id INTEGER NOT "
+            "NULL,"
+            " url TEXT NOT NULL, title TEXT NOT NULL, stream_type TEXT NOT NULL, duration INTEGER NOT NULL,"
+            " uploader TEXT NOT NULL, uploader_url TEXT, thumbnail_url TEXT, view_count INTEGER,"
+            " textual_upload_date TEXT, upload_date INTEGER, is_upload_date_approximation INTEGER)",
+            "CREATE TABLE playlist_stream_join (playlist_id INTEGER NOT NULL, stream_id INTEGER NOT NULL,"
+            " join_index INTEGER NOT NULL, PRIMARY KEY(playlist_id, join_index))",
+            "CREATE TABLE stream_state (stream_id INTEGER NOT NULL, progress_time INTEGER NOT NULL,"
+            " PRIMARY KEY(stream_id))",
+            "INSERT INTO playlists VALUES (1, 'Zeta', 0, -1, 1), (2, 'Alpha', 0, -1, 0), (3, 'Empty', 0, -1, "
+            "2)",
+            "INSERT INTO streams VALUES"
+            " (1, 0, 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', 'Never Gonna Give You Up', "
+            "'VIDEO_STREAM',"
+            "  213, 'Rick Astley', 'https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw', NULL, 1,"
+            "  '15 years ago', 1256453400000, 1),"
+            " (2, 0, 'https://www.youtube.com/watch?v=jNQXAC9IVRw', 'Me at the zoo', 'VIDEO_STREAM', 19,"
+            "  'jawed', 'https://www.youtube.com/channel/UC4QobU6STFB0P71PMvOGN5A', NULL, 1, NULL, NULL, 0),"
+            " (3, 1, 'https://soundcloud.com/a/b', 'A song', 'AUDIO_STREAM', 100, 'a', NULL, NULL, 1,"
+            "  NULL, NULL, 0),"
+            " (4, 0, 'https://www.youtube.com/watch?v=9bZkp7q19f0', 'PSY - GANGNAM STYLE', 'VIDEO_STREAM',"
+            "  253, 'officialpsy', 'https://www.youtube.com/channel/UCrDkAvwZum-UTjHmzDI2iIw', NULL, 5,"
+            "  NULL, 1342137600000, 0)",
+            "INSERT INTO playlist_stream_join VALUES (1, 2, 1), (1, 1, 0), (2, 2, 0), (2, 3, 1)",
+            "INSERT INTO stream_state VALUES (1, 97400), (4, 30500)",
+        };
+        if (comHistorico)
+            comandos +=
+                {"CREATE TABLE stream_history (stream_id INTEGER NOT NULL, access_date INTEGER NOT NULL,"
+                 " repeat_count INTEGER NOT NULL, PRIMARY KEY(stream_id, access_date))",
+                 "INSERT INTO stream_history VALUES (1, 1733000000000, 1), (2, 1733500000000, 2),"
+                 " (1, 1733200000000, 1), (3, 1733600000000, 1), (4, 1733100000000, 1)"};
+        for (const char* sql : comandos)
+            if (!q.exec(QString::fromLatin1(sql)))
+                qFatal("newpipe.db: %s", qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newpipe"));
+    return ler(banco);
 }
 
 } // namespace mirvane::apoio

@@ -64,6 +64,8 @@ private slots:
     void idaEVolta_data();
     void idaEVolta();
     void idaEVoltaPelaBiblioteca();
+    void pastaGuardaOsNomes();
+    void pastaSegueAposFalha();
     void armazenaCadaListaEmSuaCategoria();
     void buscaDeTitulosEmLotes();
     void retomarEDataGuardados();
@@ -167,6 +169,80 @@ void TesteExportacao::idaEVoltaPelaBiblioteca() {
     QCOMPARE(montarPlaylistsFreeTube(lidas, quandoExemplo), primeiro);
 }
 
+namespace {
+
+// One list a name, each with a video whose id numbers it.
+QList<ListaExportada> listasNomeadas(const QStringList& nomes) {
+    QList<ListaExportada> listas;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        listas.append(
+            {nomes[i],
+             {video(u"lista%1"_s.arg(i, 6, 10, QChar(u'0')), u"T"_s, QString(), QString(), 1, QString())}});
+    return listas;
+}
+
+QStringList lidasDaPasta(const QString& pasta) {
+    QStringList lidas;
+    for (const ListaImportada& l : abrirImportacao(pasta).listas)
+        lidas.append(l.nome + u'=' + (l.entradas.isEmpty() ? QString() : l.entradas[0].id));
+    return lidas;
+}
+
+} // namespace
+
+// A library as Takeout files in a folder comes back with its names: characters a file name cannot
+// hold, a hyphen, names past the file system's limit (90 CJK characters are 270 bytes; letters with
+// combining accents are cut whole), two names that meet once made fit.
+void TesteExportacao::pastaGuardaOsNomes() {
+    const QString acentos = QString(u"e\u0301"_s).repeated(90);
+    const QStringList nomes{u"Rock/Pop"_s,      u"Rock:Pop"_s,       u"Road-trip"_s,
+                            QString(90, u'歌'), acentos + u" one"_s, acentos + u" two"_s};
+    const QString pasta = dir_.filePath(u"takeout"_s);
+    const ResultadoExportacao r =
+        gravarExportacao(FormatoExportacao::takeout, listasNomeadas(nomes), pasta, quandoExemplo);
+    QVERIFY(r.falhas.isEmpty());
+    QCOMPARE(r.escritos.size(), nomes.size() + 1);
+    QCOMPARE(r.videos, nomes.size());
+    QSet<QString> arquivos;
+    for (const QString& caminho : r.escritos) {
+        const QString nome = QFileInfo(caminho).fileName();
+        QVERIFY2(QFile::encodeName(nome).size() <= maiorNomeArquivo(pasta), qPrintable(nome));
+        // A cut name keeps each letter with its accent.
+        if (nome.startsWith(u'e'))
+            QVERIFY2(nome.endsWith(u"\u0301-videos.csv"_s) || nome.endsWith(u"\u0301 (2)-videos.csv"_s),
+                     qPrintable(nome));
+        arquivos.insert(nome);
+    }
+    QCOMPARE(arquivos.size(), r.escritos.size());
+    QVERIFY(arquivos.contains(u"Rock_Pop-videos.csv"_s) && arquivos.contains(u"Rock_Pop (2)-videos.csv"_s));
+    QCOMPARE(apoio::ler(QDir(pasta).filePath(u"playlists.csv"_s)).left(24),
+             QByteArray("Playlist ID,Add new vide"));
+    QStringList esperado;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        esperado.append(nomes[i] + u"=lista"_s + QString::number(i).rightJustified(6, u'0'));
+    QCOMPARE(lidasDaPasta(pasta), esperado);
+    // One file picked from the folder is named from playlists.csv too.
+    QCOMPARE(lidasDaPasta(QDir(pasta).filePath(u"Rock_Pop (2)-videos.csv"_s)), QStringList{esperado[1]});
+}
+
+// A file that cannot be written (a folder stands in its place) is said, and the others are written;
+// playlists.csv names only the lists written.
+void TesteExportacao::pastaSegueAposFalha() {
+    const QString pasta = dir_.filePath(u"parcial"_s);
+    QVERIFY(QDir().mkpath(pasta + u"/B-videos.csv/dentro"_s));
+    const ResultadoExportacao r = gravarExportacao(
+        FormatoExportacao::takeout, listasNomeadas({u"A"_s, u"B"_s, u"C"_s}), pasta, quandoExemplo);
+    QCOMPARE(r.falhas.size(), 1);
+    QCOMPARE(r.falhas[0].caminho, QDir(pasta).filePath(u"B-videos.csv"_s));
+    QVERIFY(r.falhas[0].erro.codigo() != 0);
+    QStringList escritos;
+    for (const QString& caminho : r.escritos)
+        escritos.append(QFileInfo(caminho).fileName());
+    QCOMPARE(escritos, (QStringList{u"A-videos.csv"_s, u"C-videos.csv"_s, u"playlists.csv"_s}));
+    QCOMPARE(r.videos, 2);
+    QCOMPARE(lidasDaPasta(pasta), (QStringList{u"A=lista000000"_s, u"C=lista000002"_s}));
+}
+
 void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     // A category of the same name in another letter case is the list's category.
     QVERIFY(inserirCategoria(bd_, u"WATCH LATER"_s, biblioteca_));
@@ -191,8 +267,8 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     s = armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"invidious.json"_s), biblioteca_,
                             u"From Invidious"_s, u"History"_s);
     QCOMPARE(s.listas, 1);
-    QCOMPARE(s.copiados, 2);
-    QCOMPARE(s.semTitulo, 2);
+    QCOMPARE(s.copiados, 3); // its two playlists and its watch history hold three videos
+    QCOMPARE(s.semTitulo, 3);
     const qint64 invidious = categoriaImportacao(bd_, biblioteca_, u"from invidious"_s);
     QCOMPARE(listarVideosCategoria(bd_, invidious).value(0).titulo, u"dQw4w9WgXcQ"_s);
     armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_,

@@ -20,6 +20,8 @@ private slots:
     void leituraDeCadaFormato();
     void recusaDizOQueEsperava_data();
     void recusaDizOQueEsperava();
+    void nomesDasPlaylists_data();
+    void nomesDasPlaylists();
     void zipTakeoutIgualAPasta();
     void zipMembroGrandeDemaisRecusado();
     void newPipeDoZip();
@@ -38,6 +40,15 @@ void TesteImportacao::leituraDeCadaFormato_data() {
            "channel "
            "UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|http://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw\n"
            "channel UCuAXFkgsw1L7xaCfnd5JJOw|Astley, Rick|http://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw"_s;
+    // Today's names: "<title> videos.csv", an apostrophe written "_"; a playlist without videos has no
+    // file; the export's other CSVs (video metadata, music, the user's own channel) are no lists.
+    QTest::newRow("takeout 2025 folder: titles from playlists.csv, empty playlist, other CSVs")
+        << u"takeout-2025"_s
+        << u"format takeout\n"
+           "list Rock 'n' roll\n  fJ9rUzIMcZQ||||-1||-1\n  kJQP7kiw5Fk||||-1||-1\n"
+           "list Road-trip\n  dQw4w9WgXcQ||||-1||-1\n"
+           "list Not yet\n"
+           "channel UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|http://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw"_s;
     QTest::newRow("takeout one file, blank rows at the end")
         << takeout + u"Watch later-videos.csv"_s
         << u"format takeout\nlist Watch later\n  9bZkp7q19f0||||-1||-1"_s;
@@ -48,6 +59,8 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format takeout\nlist swing\n  etGP2rjsqIw||||-1||-1\n  OPf0YbXqDm0||||-1||-1"_s;
     QTest::newRow("takeout older layout, blank separator, quoted title")
         << u"Old songs.csv"_s << u"format takeout\nlist Songs, old\n  fJ9rUzIMcZQ||||-1||-1"_s;
+    QTest::newRow("takeout older layout, no videos")
+        << u"Vazia.csv"_s << u"format takeout\nlist Nothing yet"_s;
     QTest::newRow("takeout subscriptions, German header")
         << u"abonnements.csv"_s
         << u"format takeout-subscriptions\n"
@@ -64,10 +77,11 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format takeout-history\nlist \n"
            "  rtTWtzWav8I|An Addictive Alternative To DAWs|Benn Jordan|UCshObcm-nLhbu8MY50EZ5Ng|-1||-1\n"
            "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|-1||-1\nskipped 3"_s;
-    QTest::newRow("watch history HTML")
+    QTest::newRow("watch history HTML: the address as title is no title")
         << u"watch-history.html"_s
         << u"format takeout-history\nlist \n"
-           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\nskipped 1"_s;
+           "  hDFHzpO5yC4|Video & Title|Chase Quality|UCNeRPfMPgW0Wo4To6ILWaZA|-1||-1\n"
+           "  OPf0YbXqDm0||||-1||-1\nskipped 1"_s;
     QTest::newRow("freetube playlists.db: last line per _id, deleted, index lines")
         << u"playlists.db"_s
         << u"format freetube\nlist Favorites\nlist Watch Later\n"
@@ -92,13 +106,19 @@ void TesteImportacao::leituraDeCadaFormato_data() {
            "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
            "Astley|https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
            "channel |jawed|https://www.youtube.com/@jawed"_s;
-    QTest::newRow("invidious export")
+    QTest::newRow("invidious export: the watch history oldest first, read newest first")
         << u"invidious.json"_s
         << u"format invidious\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nlist Empty\n"
+           "list \n  dQw4w9WgXcQ||||-1||-1\n  9bZkp7q19f0||||-1||-1\n  jNQXAC9IVRw||||-1||-1\n"
            "channel UCuAXFkgsw1L7xaCfnd5JJOw||"_s;
     QTest::newRow("piped playlists")
         << u"piped.json"_s
         << u"format piped\nlist Road trip\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||-1\nskipped 1"_s;
+    QTest::newRow("piped watch history: newest first, where each was left")
+        << u"piped_history_2024-12-06T14_00_00.json"_s
+        << u"format piped\nlist \n"
+           "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||12\n"
+           "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213||97"_s;
     QTest::newRow("addresses in every form the address box takes")
         << u"enderecos.txt"_s
         << u"format addresses\nlist enderecos\n  dQw4w9WgXcQ||||-1||-1\n  jNQXAC9IVRw||||-1||90\n"
@@ -139,6 +159,17 @@ void TesteImportacao::recusaDizOQueEsperava_data() {
         << 302;
     QTest::newRow("watch history given an object")
         << f(FormatoImportacao::takeoutHistorico) << invidious << 303;
+    // Takeout's other activity lists have the history's shape and no watched video.
+    QTest::newRow("watch history given a search history")
+        << f(FormatoImportacao::desconhecido) << apoio::ler(apoio::pastaFormatos() + u"search-history.json"_s)
+        << 400;
+    QTest::newRow("watch history given a search history page")
+        << f(FormatoImportacao::takeoutHistorico)
+        << QByteArray(
+               "<html><body><div class=\"outer-cell mdl-cell\"><div class=\"content-cell\">Searched "
+               "for&nbsp;<a href=\"https://www.youtube.com/results?search_query=cats\">cats</a><br>Apr 11, "
+               "2022, 9:15:24 PM BST</div></div></body></html>")
+        << 400;
     QTest::newRow("freetube playlists given a history") << f(FormatoImportacao::freeTube) << historico << 304;
     QTest::newRow("freetube playlists given a broken line")
         << f(FormatoImportacao::freeTube) << QByteArray("{\"playlistName\":\"a\",\"videos\":[]}\n{\"play")
@@ -175,6 +206,72 @@ void TesteImportacao::recusaDizOQueEsperava() {
     }
 }
 
+void TesteImportacao::nomesDasPlaylists_data() {
+    // Each playlist file (in the playlists folder of an export) holds one video naming the file's place
+    // in the list; titulos is playlists.csv (none when empty); esperado is "name: file" in the order
+    // the lists come, with no file for an empty playlist.
+    QTest::addColumn<QStringList>("arquivos");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("2025: space before the suffix, apostrophe as _, empty playlist listed")
+        << QStringList{u"Rock _n_ roll videos.csv"_s, u"Road-trip videos.csv"_s}
+        << QStringList{u"Rock 'n' roll"_s, u"Road-trip"_s, u"Not yet"_s}
+        << QStringList{u"Rock 'n' roll: 0"_s, u"Road-trip: 1"_s, u"Not yet:"_s};
+    QTest::newRow("2024: a title that starts another")
+        << QStringList{u"Road-trip-videos.csv"_s, u"Road-videos.csv"_s}
+        << QStringList{u"Road"_s, u"Road-trip"_s} << QStringList{u"Road: 1"_s, u"Road-trip: 0"_s};
+    QTest::newRow("a file playlists.csv does not name keeps its file's name")
+        << QStringList{u"Other-videos.csv"_s, u"A-videos.csv"_s} << QStringList{u"A"_s}
+        << QStringList{u"A: 1"_s, u"Other: 0"_s};
+    // Without playlists.csv: a known translation of the suffix goes, a hyphen of the title stays.
+    QTest::newRow("no playlists.csv: known suffixes, hyphens kept")
+        << QStringList{u"Rock-Pop-videos.csv"_s, u"Cat videos videos.csv"_s, u"Rock-Pop.csv"_s,
+                       u"Musik-Videos.csv"_s}
+        << QStringList{}
+        << QStringList{u"Cat videos: 1"_s, u"Musik: 3"_s, u"Rock-Pop: 0"_s, u"Rock-Pop: 2"_s};
+    QTest::newRow("no playlists.csv: the suffix every file shares")
+        << QStringList{u"Jazz-Clips.csv"_s, u"Rock and roll-Clips.csv"_s} << QStringList{}
+        << QStringList{u"Jazz: 0"_s, u"Rock and roll: 1"_s};
+    // What our own folder exports write: names cut to the file system's limit, " (2)" for a name met
+    // twice (cut a little shorter to make room for it, and sorting before the first), characters a file
+    // name cannot hold as "_". The numbers follow playlists.csv's order.
+    const QString longo = QString(120, u'長');
+    QTest::newRow("our exports: cut names, names met twice")
+        << QStringList{longo.left(75) + u"-videos.csv"_s, longo.left(73) + u" (2)-videos.csv"_s,
+                       u"Rock_Pop-videos.csv"_s, u"Rock_Pop (2)-videos.csv"_s}
+        << QStringList{longo + u'2', longo + u'1', u"Rock:Pop"_s, u"Rock/Pop"_s}
+        << QStringList{longo + u"2: 0"_s, longo + u"1: 1"_s, u"Rock:Pop: 2"_s, u"Rock/Pop: 3"_s};
+}
+
+void TesteImportacao::nomesDasPlaylists() {
+    QFETCH(QStringList, arquivos);
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, esperado);
+    const QString pasta = u"Takeout/YouTube and YouTube Music/playlists/"_s;
+    QList<std::pair<QString, QByteArray>> membros;
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        membros.append({pasta + arquivos[i], "Video ID,Playlist Video Creation Timestamp\n" +
+                                                 u"arq%1"_s.arg(i, 8, 10, QChar(u'0')).toLatin1() +
+                                                 ",2025-01-02T10:00:00+00:00\n\n\n\n\n\n\n"});
+    if (!titulos.isEmpty()) {
+        QByteArray indice =
+            "Playlist ID,Add new videos to top,Playlist image 1 Create timestamp,Playlist image 1 "
+            "URL,Playlist image 1 Height,Playlist image 1 Width,Playlist title (original),Playlist "
+            "title (original) language,Playlist create timestamp,Playlist update "
+            "timestamp,Playlist video order,Playlist visibility\n";
+        for (const QString& t : titulos)
+            indice += "PLc5oiabcabcabcabcabcrOvXgzabcabcm,False,,,,,\"" + t.toUtf8() +
+                      "\",,2015-01-01T01:02:03+00:00,2022-10-28T02:23:15+00:00,Manual,Public\n";
+        membros.append({pasta + u"playlists.csv"_s, indice});
+    }
+    QStringList vistos;
+    for (const ListaImportada& l : lerTakeoutArquivos(membros).listas)
+        vistos.append(
+            l.nome + u':' +
+            (l.entradas.isEmpty() ? QString() : u' ' + QString::number(l.entradas[0].id.mid(3).toInt())));
+    QCOMPARE(vistos, esperado);
+}
+
 void TesteImportacao::zipTakeoutIgualAPasta() {
     const QString pasta = apoio::pastaFormatos() + u"takeout/"_s;
     QList<std::pair<QString, QByteArray>> membros;
@@ -191,7 +288,8 @@ void TesteImportacao::zipTakeoutIgualAPasta() {
     QCOMPARE(detectarFormato(zip), FormatoImportacao::takeoutPlaylists);
     const ResultadoImportacao r = lerImportacao(zip, u"takeout-20250101.zip"_s);
     QString esperado = apoio::resumir(abrirImportacao(pasta));
-    esperado.replace(u"format takeout\n"_s, u"format takeout\nlist fora\n  OPf0YbXqDm0||||-1||-1\n"_s);
+    // The file playlists.csv does not name comes after those it names.
+    esperado.insert(esperado.indexOf(u"\nchannel "_s), u"\nlist fora\n  OPf0YbXqDm0||||-1||-1"_s);
     QCOMPARE(apoio::resumir(r), esperado);
 }
 
@@ -212,63 +310,30 @@ void TesteImportacao::zipMembroGrandeDemaisRecusado() {
 }
 
 void TesteImportacao::newPipeDoZip() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString banco = dir.filePath(u"newpipe.db"_s);
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newpipe"_s);
-        bd.setDatabaseName(banco);
-        QVERIFY(bd.open());
-        QSqlQuery q(bd);
-        // Room's layout as NewPipe 0.2x writes it, left in WAL mode as the app leaves it.
-        for (const char* sql : {
-                 "PRAGMA journal_mode=WAL",
-                 "CREATE TABLE playlists (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, name TEXT,"
-                 " is_thumbnail_permanent INTEGER NOT NULL, thumbnail_stream_id INTEGER NOT NULL,"
-                 " display_index INTEGER NOT NULL DEFAULT -1)",
-                 "CREATE TABLE streams (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id INTEGER "
-                 "NOT NULL,"
-                 " url TEXT NOT NULL, title TEXT NOT NULL, stream_type TEXT NOT NULL, duration INTEGER NOT "
-                 "NULL,"
-                 " uploader TEXT NOT NULL, uploader_url TEXT, thumbnail_url TEXT, view_count INTEGER,"
-                 " textual_upload_date TEXT, upload_date INTEGER, is_upload_date_approximation INTEGER)",
-                 "CREATE TABLE playlist_stream_join (playlist_id INTEGER NOT NULL, stream_id INTEGER NOT "
-                 "NULL,"
-                 " join_index INTEGER NOT NULL, PRIMARY KEY(playlist_id, join_index))",
-                 "CREATE TABLE stream_state (stream_id INTEGER NOT NULL, progress_time INTEGER NOT NULL,"
-                 " PRIMARY KEY(stream_id))",
-                 "INSERT INTO playlists VALUES (1, 'Zeta', 0, -1, 1), (2, 'Alpha', 0, -1, 0), (3, 'Empty', "
-                 "0, -1, 2)",
-                 "INSERT INTO streams VALUES"
-                 " (1, 0, 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', 'Never Gonna Give You Up', "
-                 "'VIDEO_STREAM',"
-                 "  213, 'Rick Astley', 'https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw', NULL, 1,"
-                 "  '15 years ago', 1256453400000, 1),"
-                 " (2, 0, 'https://www.youtube.com/watch?v=jNQXAC9IVRw', 'Me at the zoo', 'VIDEO_STREAM', 19,"
-                 "  'jawed', 'https://www.youtube.com/channel/UC4QobU6STFB0P71PMvOGN5A', NULL, 1, NULL, "
-                 "NULL, 0),"
-                 " (3, 1, 'https://soundcloud.com/a/b', 'A song', 'AUDIO_STREAM', 100, 'a', NULL, NULL, 1,"
-                 "  NULL, NULL, 0)",
-                 "INSERT INTO playlist_stream_join VALUES (1, 2, 1), (1, 1, 0), (2, 2, 0), (2, 3, 1)",
-                 "INSERT INTO stream_state VALUES (1, 97400)",
-             })
-            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(u"newpipe"_s);
-    const QByteArray bytes = apoio::ler(banco);
+    const QByteArray bytes = apoio::bancoNewPipe();
     QCOMPARE(bytes.at(18), '\x02'); // still WAL in the header
     const QByteArray zip = apoio::montarZip({{u"preferences.json"_s, "{}"}, {u"newpipe.db"_s, bytes}});
-    const QString esperado =
+    // The watch history after the playlists: each video once, by its latest view, where it was left.
+    const QString playlists =
         u"format newpipe\nlist Alpha\n"
         "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
         "list Zeta\n"
         "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
         "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
-        "list Empty\nskipped 1"_s;
+        "list Empty\n"_s;
+    const QString esperado =
+        playlists +
+        u"list \n"
+        "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
+        "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
+        "  9bZkp7q19f0|PSY - GANGNAM STYLE|officialpsy|UCrDkAvwZum-UTjHmzDI2iIw|253|2012-07-13|30\n"
+        "skipped 2"_s;
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"NewPipeData-20250101_120000.zip"_s)), esperado);
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"x.zip"_s, FormatoImportacao::newPipe)), esperado);
     // The database on its own is read the same way.
     QCOMPARE(apoio::resumir(lerImportacao(bytes, u"newpipe.db"_s)), esperado);
+    // A layout without the history table: the playlists.
+    QCOMPARE(apoio::resumir(lerBancoNewPipe(apoio::bancoNewPipe(false))), playlists + u"skipped 1"_s);
     // A Takeout archive is not a NewPipe backup.
     const QByteArray takeout = apoio::montarZip({{u"a-videos.csv"_s, "Video ID,T\ndQw4w9WgXcQ,x\n"}});
     QVERIFY_THROWS_EXCEPTION(ErroImportacao, lerImportacao(takeout, u"x.zip"_s, FormatoImportacao::newPipe));

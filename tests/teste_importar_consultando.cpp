@@ -59,6 +59,8 @@ private slots:
     void servicoQueTrava();
     void muitosPedidos_data();
     void muitosPedidos();
+    void transmissoesGuardadas_data();
+    void transmissoesGuardadas();
 
 private:
     QString playlist() const { return dir_->filePath(u"Favoritos-videos.csv"_s); }
@@ -234,6 +236,32 @@ void TesteImportarConsultando::muitosPedidos() {
         QCOMPARE(titulosGuardados(u"Music"_s),
                  (QStringList{idNormal() + u"|0"_s, idDesconhecido() + u"|0"_s, idLongo() + u"|0"_s}));
     }
+}
+
+// A live and an upcoming broadcast looked up keep their marks in the library, not a length of 0.
+void TesteImportarConsultando::transmissoesGuardadas_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("web") << QByteArray();
+    QTest::newRow("invidious") << QByteArray("servico=invidious\ninstancia=%1\n");
+}
+
+void TesteImportarConsultando::transmissoesGuardadas() {
+    QFETCH(QByteArray, config);
+    QVERIFY(QDir().mkpath(pastaDados()));
+    QFile c(pastaDados() + u"config.ini"_s);
+    QVERIFY(c.open(QIODevice::WriteOnly));
+    c.write("[youtube]\n" + QString::fromLatin1(config).arg(instanciaInvidious(servidor_.base())).toLatin1());
+    c.close();
+    const QString arquivo = dir_->filePath(u"Ao vivo-videos.csv"_s);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Video ID,Playlist Video Creation Timestamp\n" + idAoVivo().toLatin1() +
+            ",2023-12-07T15:57:57+00:00\n" + idAgendado().toLatin1() + ",2023-12-07T15:58:57+00:00\n");
+    f.close();
+    QCOMPARE(rodar({u"import"_s, arquivo, u"--library"_s, u"Live"_s, u"--lookup"_s}).status, 0);
+    QCOMPARE(titulosGuardados(u"Live"_s),
+             (QStringList{ServidorYouTube::video(idAoVivo())->titulo + u"|-1"_s,
+                          ServidorYouTube::video(idAgendado())->titulo + u"|-2"_s}));
 }
 
 QTEST_GUILESS_MAIN(TesteImportarConsultando)

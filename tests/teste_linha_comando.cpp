@@ -80,15 +80,17 @@ void TesteLinhaComando::importarListarExportar() {
              u"playlists.db: 2 categories, 2 videos stored, 0 already there, 0 failed, 0 without a title "
              "(stored with their ID), 0 entries skipped.\n"_s);
     QCOMPARE(e.erros, QString()); // no progress line off a terminal
-    // Into one category of another library (made), with the format named; the ids stay as titles.
+    // Into one category of another library (made), with the format named; the ids stay as titles. The
+    // playlists and the watch history together hold three videos.
     e = rodar({u"import"_s, fixtures + u"invidious.json"_s, u"--library=Other"_s, u"--category"_s, u"Road"_s,
                u"--format"_s, u"invidious"_s});
     QCOMPARE(e.status, 0);
-    QVERIFY2(e.saida.contains(u"2 videos stored"_s) && e.saida.contains(u"2 without a title"_s),
+    QVERIFY2(e.saida.contains(u"3 videos stored, 2 already there"_s) &&
+                 e.saida.contains(u"3 without a title"_s),
              qPrintable(e.saida));
     e = rodar({u"list"_s});
     QCOMPARE(e.status, 0);
-    QCOMPARE(e.saida, u"Music\n\tFavorites\t0\n\tWatch Later\t2\nOther\n\tRoad\t2\n"_s);
+    QCOMPARE(e.saida, u"Music\n\tFavorites\t0\n\tWatch Later\t2\nOther\n\tRoad\t3\n"_s);
 
     const QString csv = dir_->filePath(u"Watch later-videos.csv"_s);
     e = rodar({u"export"_s, u"--library"_s, u"music"_s, u"--category"_s, u"watch later"_s, u"--format"_s,
@@ -100,11 +102,20 @@ void TesteLinhaComando::importarListarExportar() {
     QVERIFY(bytes.contains("\nYbJOTdZBX1g,"));
     QVERIFY(bytes.endsWith("+00:00\n\n\n\n\n\n\n"));
 
-    // A whole library as Takeout files: one per category, in the folder named.
+    // A whole library as Takeout files: one per category, in the folder named, with their names in
+    // playlists.csv.
     const QString pasta = dir_->filePath(u"takeout"_s);
     QCOMPARE(rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"takeout"_s, pasta}).status, 0);
     QCOMPARE(QDir(pasta).entryList(QDir::Files),
-             (QStringList{u"Favorites-videos.csv"_s, u"Watch Later-videos.csv"_s}));
+             (QStringList{u"Favorites-videos.csv"_s, u"playlists.csv"_s, u"Watch Later-videos.csv"_s}));
+    // A file that cannot be written is said, and the others are written.
+    QVERIFY(QFile::remove(pasta + u"/Watch Later-videos.csv"_s));
+    QVERIFY(QDir().mkpath(pasta + u"/Watch Later-videos.csv/x"_s));
+    e = rodar({u"export"_s, u"--library"_s, u"Music"_s, u"--format"_s, u"takeout"_s, pasta});
+    QCOMPARE(e.status, 1);
+    QCOMPARE(e.saida, u"0 videos exported to "_s + pasta + u'\n');
+    QVERIFY2(e.erros.startsWith(u"mirvane: "_s + pasta + u"/Watch Later-videos.csv could not be written: "_s),
+             qPrintable(e.erros));
 
     // FreeTube's file of the library read back into a third library holds the same.
     const QString db = dir_->filePath(u"freetube.db"_s);

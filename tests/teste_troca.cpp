@@ -3,9 +3,11 @@
 #include "arquivoTroca.h"
 #include "bancoDados.h"
 #include "erro.h"
+#include "textoJson.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -299,6 +301,8 @@ private slots:
         QList<LinhaVideo> videos = linhasDoArquivoDois();
         videos.append(
             linha(u"mvOutra0001"_s, u"Outro dia"_s, u"Canal"_s, 60, u"20.12.2014"_s, u"d"_s, u"UCc"_s, 7));
+        videos.append(
+            linha(u"mvOutra0002"_s, u"Sem dia"_s, u"Canal"_s, 61, u"há 2 anos"_s, QString(), QString(), 0));
         for (LinhaVideo& v : videos) {
             v.categoria = origem;
             QVERIFY(inserirVideo(bd_, v));
@@ -309,30 +313,75 @@ private slots:
         QList<int> vistos;
         const ResumoImportacao primeira =
             importarEntradas(bd_, entradas, destino, [&](int n) { vistos.append(n); });
-        QCOMPARE(vistos, (QList<int>{1, 2, 3}));
-        QCOMPARE(primeira.copiados, 3);
+        QCOMPARE(vistos, (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(primeira.copiados, 4);
         QCOMPARE(primeira.falhas + primeira.existentes, 0);
         const QList<LinhaVideo> lidas = listarVideosCategoria(bd_, destino);
-        QCOMPARE(lidas.size(), 3);
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lidas.size(), 4);
+        // Dates written under other languages come in as the reader's dates (en_US here: the reader's
+        // own order where both orders make one); text that is no date is not kept.
+        const QStringList datas{QLocale().toString(QDate(2014, 12, 20), formatoDataCurta()),
+                                QLocale().toString(QDate(2015, 6, 3), formatoDataCurta()),
+                                QLocale().toString(QDate(2014, 12, 20), formatoDataCurta()), QString()};
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(lidas[i].codigo, escritas[i].codigo);
             QCOMPARE(lidas[i].titulo, escritas[i].titulo);
             QCOMPARE(lidas[i].canal, escritas[i].canal);
             QCOMPARE(lidas[i].tempo, escritas[i].tempo);
-            QCOMPARE(lidas[i].data, escritas[i].data);
+            QCOMPARE(lidas[i].data, datas[i]);
             QCOMPARE(lidas[i].descricao, escritas[i].descricao);
             QCOMPARE(lidas[i].categoria, destino);
             QCOMPARE(lidas[i].canalId, escritas[i].canalId);
             QCOMPARE(lidas[i].tempoSalvo, escritas[i].tempoSalvo);
         }
-        QCOMPARE(lidas[2].data, u"20.12.2014"_s); // a date in another format is kept as it was read
+        QCOMPARE(escritas[3].data, u"há 2 anos"_s); // the library had kept it as text
 
         for (const qint64 categoria : {destino, origem}) {
             const ResumoImportacao outra = importarEntradas(bd_, entradas, categoria);
-            QCOMPARE(outra.existentes, 3);
+            QCOMPARE(outra.existentes, 4);
             QCOMPARE(outra.copiados + outra.falhas, 0);
         }
-        QCOMPARE(contarVideos(bd_, destino), 3);
+        QCOMPARE(contarVideos(bd_, destino), 4);
+    }
+
+    // The date of an exchange file written under one language, read under another.
+    void datasDeOutrosIdiomas_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("leitor");   // the reader's locale
+        QTest::addColumn<QString>("esperado"); // ISO, empty for no date
+        QTest::newRow("the reader's own form") << u"3/16/2024"_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("day first under a month-first reader")
+            << u"16/03/2024"_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("month first under a day-first reader")
+            << u"3/16/2024"_s << u"pt_BR"_s << u"2024-03-16"_s;
+        QTest::newRow("both orders: the reader's, month first")
+            << u"03/04/2024"_s << u"en_US"_s << u"2024-03-04"_s;
+        QTest::newRow("both orders: the reader's, day first")
+            << u"03/04/2024"_s << u"pt_BR"_s << u"2024-04-03"_s;
+        QTest::newRow("another separator, the reader's order")
+            << u"03.04.2024"_s << u"en_GB"_s << u"2024-04-03"_s;
+        QTest::newRow("German under English") << u"16.03.2024"_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("ISO under German") << u"2024-03-16"_s << u"de_DE"_s << u"2024-03-16"_s;
+        QTest::newRow("year first, Korean dots") << u"2024. 3. 16."_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("Bulgarian word after") << u"16.03.2024 г."_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("two-digit year of an older writer") << u"16/03/24"_s << u"en_US"_s << u"2024-03-16"_s;
+        QTest::newRow("no day in either order") << u"31/31/2024"_s << u"en_US"_s << QString();
+        QTest::newRow("not a date") << u"há 2 anos"_s << u"pt_BR"_s << QString();
+        QTest::newRow("three numbers that are no date")
+            << u"2 years 3 months 4 days"_s << u"en_US"_s << QString();
+        QTest::newRow("a time after the date") << u"16/03/2024 10:30"_s << u"en_US"_s << QString();
+        QTest::newRow("empty") << QString() << u"en_US"_s << QString();
+    }
+
+    void datasDeOutrosIdiomas() {
+        QFETCH(QString, texto);
+        QFETCH(QString, leitor);
+        QFETCH(QString, esperado);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(leitor));
+        const QString lida = lerDataTroca(texto).toString(Qt::ISODate);
+        QLocale::setDefault(antes);
+        QCOMPARE(lida, esperado);
     }
 
     // Each entry is stored on its own: one that fails is counted and the others stay stored.

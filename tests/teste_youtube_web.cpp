@@ -8,7 +8,9 @@
 #include "servidorYouTube.h"
 #include "textoJson.h"
 #include "youtube/erros.h"
+#include "catalogo.h"
 #include "youtube/invidious.h"
+#include "youtube/invidiousServico.h"
 #include "youtube/pedidoPost.h"
 #include "youtube/servico.h"
 #include "youtube/web.h"
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,7 +48,8 @@ QString data(const char* iso) {
     return dataEnvioLocal(QLatin1String(iso));
 }
 
-// What a reader threw: 0 nothing, 1 ErroPaginaMudou, 2 ErroVideoBloqueado, 3 another Erro.
+// What a reader threw: 0 nothing, 1 ErroPaginaMudou, 2 ErroVideoBloqueado ("STATUS|reason"), 3 another
+// Erro, 4 ErroResposta ("message|reason"), 5 ErroVideoIndisponivel.
 template <typename F> int erroDe(F&& f, QString* texto = nullptr) {
     try {
         f();
@@ -55,6 +59,14 @@ template <typename F> int erroDe(F&& f, QString* texto = nullptr) {
         if (texto)
             *texto = e.status() + u'|' + e.motivo();
         return 2;
+    } catch (const ErroResposta& e) {
+        if (texto)
+            *texto = QString::number(e.mensagem()) + u'|' + e.motivo();
+        return 4;
+    } catch (const ErroVideoIndisponivel& e) {
+        if (texto)
+            *texto = e.texto();
+        return 5;
     } catch (const Erro& e) {
         if (texto)
             *texto = e.texto();
@@ -65,8 +77,9 @@ template <typename F> int erroDe(F&& f, QString* texto = nullptr) {
 
 QString resumo(const ItemPesquisa& i) {
     const EntradaPesquisa& e = i.entrada;
-    return QStringList{e.id,    e.titulo,  e.tempo, e.visualizacoes,
-                       e.canal, i.idCanal, i.data,  i.aoVivo ? u"live"_s : QString()}
+    return QStringList{
+        e.id,    e.titulo,  e.tempo, e.visualizacoes,
+        e.canal, i.idCanal, i.data,  i.aoVivo ? u"live"_s : i.agendado ? u"upcoming"_s : QString()}
         .join(u'|');
 }
 
@@ -209,6 +222,16 @@ private Q_SLOTS:
                            u"mvHoje00001|Morning News Jam|02:22|77"_s + vis +
                                u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-10") + u'|'}
             << QString();
+        // A continuation that reloads the list reads as one that appends to it.
+        QTest::newRow("continuation page that reloads, with a premiere")
+            << u"web_pesquisa_recarregada.json"_s << 0
+            << QStringList{u"mvNormal001|Sunset Drive (Official Video)|03:35|"_s +
+                               formatarMilhares(u"1234567"_s) + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-07") + u'|',
+                           u"mvHoje00001|Morning News Jam|02:22|77"_s + vis +
+                               u"|Night Owl Sessions|UCnightOwlSessions|"_s + data("2015-03-10") + u'|',
+                           u"mvAgendado1|Estreia do show de amanhã||12 waiting|Ao Vivo Hoje|UCaoVivoHoje||upcoming"_s}
+            << QString();
         QTest::newRow("no results is an empty page")
             << u"web_pesquisa_vazia.json"_s << 0 << QStringList() << QString();
         QTest::newRow("only unknown items")
@@ -246,24 +269,47 @@ private Q_SLOTS:
         QTest::addColumn<int>("erro");
         QTest::addColumn<QString>("esperado"); // the record, or what the error said
         QTest::addColumn<int>("estado");
-        QTest::newRow("recorded") << u"web_player.json"_s << u"mvNormal001"_s << 0
-                                  << u"Sunset Drive (Official Video)|215|"_s +
-                                         formatarMilhares(u"1234567"_s) + u'|' + data("2014-12-20") +
-                                         u"|Night Owl Sessions|UCnightOwlSessions|X|X"_s
-                                  << int(EstadoVideoWeb::gravado);
+        QTest::addColumn<QString>("titulo"); // left in the record by a refusal
+        const QString normal = u"Sunset Drive (Official Video)|215|"_s + formatarMilhares(u"1234567"_s) +
+                               u'|' + data("2014-12-20") + u"|Night Owl Sessions|UCnightOwlSessions|X|X"_s;
+        const QString sunset = u"Sunset Drive (Official Video)"_s;
+        QTest::newRow("recorded") << u"web_player.json"_s << u"mvNormal001"_s << 0 << normal
+                                  << int(EstadoVideoWeb::gravado) << QString();
         QTest::newRow("live") << u"web_player_aovivo.json"_s << u"mvAoVivo001"_s << 0
-                              << u"Transmissão ao vivo da madrugada|0|812|"_s + data("2015-03-09") +
+                              << u"Transmissão ao vivo da madrugada|-1|812|"_s + data("2015-03-09") +
                                      u"|Ao Vivo Hoje|UCaoVivoHoje|X|X"_s
-                              << int(EstadoVideoWeb::aoVivo);
+                              << int(EstadoVideoWeb::aoVivo) << QString();
+        QTest::newRow("upcoming premiere: offline, not refused")
+            << u"web_player_agendado.json"_s << u"mvAgendado1"_s << 0
+            << u"Estreia do show de amanhã|-2|0|"_s + data("2015-03-08") + u"|Ao Vivo Hoje|UCaoVivoHoje|X|X"_s
+            << int(EstadoVideoWeb::agendado) << QString();
+        // Optional fields that cannot be read are unknown; the video still plays.
+        QTest::newRow("unreadable length, views and dates")
+            << u"web_player_campos_ruins.json"_s << u"mvNormal001"_s << 0
+            << u"Sunset Drive (Official Video)|0|0||Night Owl Sessions|UCnightOwlSessions|X|X"_s
+            << int(EstadoVideoWeb::gravado) << QString();
         QTest::newRow("login required") << u"web_player_login.json"_s << u"mvEntrar001"_s << 2
-                                        << u"LOGIN_REQUIRED|Sign in to confirm your age"_s << 0;
+                                        << u"LOGIN_REQUIRED|Sign in to confirm your age\n"
+                                           "This video may be inappropriate for some users."_s
+                                        << 0 << QString();
         QTest::newRow("unavailable, reason in the error screen")
-            << u"web_player_erro.json"_s << u"mvNada00001"_s << 2 << u"ERROR|This video is unavailable"_s
-            << 0;
+            << u"web_player_erro.json"_s << u"mvNada00001"_s << 2 << u"ERROR|This video is unavailable"_s << 0
+            << QString();
+        // Refused although described: the refusal wins, the description stays for a lookup.
+        QTest::newRow("unplayable with details")
+            << u"web_player_recusado.json"_s << u"mvNormal001"_s << 2
+            << u"UNPLAYABLE|Video unavailable\nThe uploader has not made this video available in your country"_s
+            << 0 << sunset;
+        QTest::newRow("age check with details")
+            << u"web_player_idade.json"_s << u"mvNormal001"_s << 2
+            << u"LOGIN_REQUIRED|Sign in to confirm your age\nThis video may be inappropriate for some users."_s
+            << 0 << sunset;
         QTest::newRow("answer about another video")
-            << u"web_player_outro.json"_s << u"mvNormal001"_s << 3
-            << u"The answer is about video 'mvAcentos01', not 'mvNormal001'."_s << 0;
-        QTest::newRow("nothing known") << u"web_nada.json"_s << u"mvNormal001"_s << 1 << QString() << 0;
+            << u"web_player_outro.json"_s << u"mvNormal001"_s << 4 << u"435|"_s << 0 << QString();
+        QTest::newRow("details with only the id")
+            << u"web_player_so_id.json"_s << u"mvNormal001"_s << 1 << QString() << 0 << QString();
+        QTest::newRow("nothing known")
+            << u"web_nada.json"_s << u"mvNormal001"_s << 1 << QString() << 0 << QString();
     }
     void player() {
         QFETCH(QString, arquivo);
@@ -271,6 +317,7 @@ private Q_SLOTS:
         QFETCH(int, erro);
         QFETCH(QString, esperado);
         QFETCH(int, estado);
+        QFETCH(QString, titulo);
         DadosVideo v;
         EstadoVideoWeb e{};
         QString texto;
@@ -279,6 +326,7 @@ private Q_SLOTS:
                  erro);
         if (erro != 0) {
             QCOMPARE(texto, esperado);
+            QCOMPARE(v.titulo, titulo);
             return;
         }
         QCOMPARE(QStringList({v.titulo, v.duracao, v.visualizacoes, v.dataEnvio, v.autor, v.idCanal, v.gostei,
@@ -287,6 +335,83 @@ private Q_SLOTS:
                  esperado);
         QCOMPARE(v.id, id);
         QCOMPARE(int(e), estado);
+    }
+
+    // publishDate with a time and an offset falls on the user's day; a bare date stays that day, and a
+    // date that does not exist is none.
+    void dataPublicacao_data() {
+        QTest::addColumn<QByteArray>("fuso");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperada");                // ISO; empty: none
+        const QString tarde = u"2014-12-20T22:30:00-08:00"_s; // 06:30 UTC on the 21st
+        QTest::newRow("east: the next day") << QByteArray("Asia/Tokyo") << tarde << u"2014-12-21"_s;
+        QTest::newRow("the writer's zone: that day")
+            << QByteArray("America/Los_Angeles") << tarde << u"2014-12-20"_s;
+        QTest::newRow("west of UTC, written in UTC")
+            << QByteArray("America/Sao_Paulo") << u"2015-01-01T01:00:00Z"_s << u"2014-12-31"_s;
+        QTest::newRow("bare date") << QByteArray("Asia/Tokyo") << u"2014-12-20"_s << u"2014-12-20"_s;
+        QTest::newRow("no such month") << QByteArray("UTC") << u"2020-13-45"_s << QString();
+        QTest::newRow("no such month, with a time")
+            << QByteArray("UTC") << u"2020-13-45T10:00:00-08:00"_s << QString();
+        QTest::newRow("empty") << QByteArray("UTC") << QString() << QString();
+    }
+    void dataPublicacao() {
+        QFETCH(QByteArray, fuso);
+        QFETCH(QString, texto);
+        QFETCH(QString, esperada);
+        const bool havia = qEnvironmentVariableIsSet("TZ");
+        const QByteArray antes = qgetenv("TZ");
+        qputenv("TZ", fuso);
+        const QString lida = dataPublicacaoWeb(texto);
+        if (havia)
+            qputenv("TZ", antes);
+        else
+            qunsetenv("TZ");
+        QCOMPARE(lida, esperada.isEmpty() ? QString() : data(esperada.toLatin1().constData()));
+    }
+
+    // What the web service's answers say besides a video: each has its own words, never the connection's.
+    void respostaWeb_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo"); // "@name": the fixture
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("texto");
+        const QByteArray limite = "{\"error\":{\"code\":429,\"message\":\"Resource has been exhausted (e.g. "
+                                  "check quota).\",\"status\":\"RESOURCE_EXHAUSTED\"}}";
+        QTest::newRow("429") << 429 << limite << 4 << u"432|"_s;
+        QTest::newRow("consent page") << 200 << QByteArray("@web_consentimento.html") << 4 << u"431|"_s;
+        QTest::newRow("cut short") << 200 << QByteArray("{\"responseContext\":{\"visitorData\":\"Cgt") << 4
+                                   << u"433|"_s;
+        QTest::newRow("empty") << 200 << QByteArray() << 4 << u"433|"_s;
+        QTest::newRow("another page of HTML")
+            << 200 << QByteArray("@invidious_pagina.html") << 1 << QString();
+        QTest::newRow("a list, not an object") << 200 << QByteArray("[1,2]") << 1 << QString();
+        QTest::newRow("error status with the service's message")
+            << 404
+            << QByteArray("{\"error\":{\"code\":404,\"message\":\"Requested entity was not "
+                          "found.\",\"status\":\"NOT_FOUND\"}}")
+            << 3 << u"HTTP 404 Requested entity was not found. (/player)"_s;
+        QTest::newRow("an answer") << 200 << QByteArray("@web_player.json") << 0 << QString();
+    }
+    void respostaWeb() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(int, erro);
+        QFETCH(QString, texto);
+        if (corpo.startsWith('@')) {
+            QFile f(QFINDTESTDATA(u"dados/"_s + QString::fromLatin1(corpo.mid(1))));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            corpo = f.readAll();
+        }
+        QString dito;
+        QCOMPARE(erroDe(
+                     [&] {
+                         lerRespostaWeb(RespostaHttp{status, u"Status"_s, corpo}, u"/player"_s);
+                     },
+                     &dito),
+                 erro);
+        if (!texto.isEmpty())
+            QCOMPARE(dito, texto);
     }
 
     void gostei_data() {
@@ -335,6 +460,13 @@ private Q_SLOTS:
             << QStringList{u"mvc60000059|Lição de Rock 59|3200|"_s + data("2014-10-10"),
                            u"mvc60000060|Lição de Rock 60|3337|"_s + data("2014-10-10")}
             << QString() << QString();
+        QTest::newRow("continuation that reloads, with a live and an upcoming upload")
+            << u"web_browse_recarregado.json"_s << 0
+            << QStringList{u"mvAoVivo001|Transmissão ao vivo da madrugada|-1|"_s,
+                           u"mvAgendado1|Estreia do show de amanhã|-2|"_s,
+                           u"mvc60000059|Lição de Rock 59|3200|"_s + data("2014-10-10"),
+                           u"mvc60000060|Lição de Rock 60|3337|"_s + data("2014-10-10")}
+            << QString() << QString();
         QTest::newRow("notice only") << u"web_browse_alerta.json"_s << 0 << QStringList() << QString()
                                      << u"The playlist does not exist."_s;
         QTest::newRow("nothing known") << u"web_nada.json"_s << 1 << QStringList() << QString() << QString();
@@ -372,10 +504,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<bool>("aproximada");
-        QTest::newRow("date, any") << 0 << 0 << u"sort_by=upload_date&page=2"_s << false;
-        QTest::newRow("views, today") << 1 << 1 << u"sort_by=view_count&date=today&page=2"_s << false;
-        QTest::newRow("relevance, week") << 2 << 2 << u"sort_by=relevance&date=week&page=2"_s << false;
-        QTest::newRow("rating, month") << 3 << 3 << u"sort_by=rating&date=month&page=2"_s << true;
+        // Today's instances read sort and offer relevance and views: the other orders go as relevance.
+        QTest::newRow("date, any") << 0 << 0 << u"sort=relevance&page=2"_s << true;
+        QTest::newRow("views, today") << 1 << 1 << u"sort=views&date=today&page=2"_s << false;
+        QTest::newRow("relevance, week") << 2 << 2 << u"sort=relevance&date=week&page=2"_s << false;
+        QTest::newRow("rating, month") << 3 << 3 << u"sort=relevance&date=month&page=2"_s << true;
     }
     void invidiousEnderecos() {
         QFETCH(int, data);
@@ -385,6 +518,33 @@ private Q_SLOTS:
         QCOMPARE(enderecoPesquisaInvidious(u"https://inv.example/"_s, u"ação & rock"_s, data, ordem, 2),
                  u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s + consulta);
         QCOMPARE(ordemAproximadaInvidious(ordem), aproximada);
+        // The service's list shows the orders it lacks greyed out, each with its hint.
+        Catalogo t;
+        t.carregar(qEnvironmentVariable("MIRVANE_DADOS_FONTE") + u"/lang/en.ini"_s);
+        QVERIFY(!t.texto(443).isEmpty());
+        const OrdemOferecida o = ServicoInvidious(u"https://inv.example"_s).ordem(ordem, t);
+        QCOMPARE(o.exata, !aproximada);
+        QCOMPARE(o.posicao, aproximada ? 2 : ordem);
+        QCOMPARE(o.dica, !aproximada ? QString() : t.texto(ordem == 0 ? 443 : 340));
+    }
+
+    // Only http and https addresses are instances: a file, data or a script is never asked.
+    void invidiousEnderecoValido_data() {
+        QTest::addColumn<QString>("instancia");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("https") << u"https://inv.example"_s << true;
+        QTest::newRow("http with a port and a path") << u"http://127.0.0.1:3000/invidious"_s << true;
+        QTest::newRow("scheme in capitals") << u"HTTPS://inv.example"_s << true;
+        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("data") << u"data:application/json,[]"_s << false;
+        QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+        QTest::newRow("no scheme") << u"inv.example"_s << false;
+        QTest::newRow("no host") << u"https://"_s << false;
+    }
+    void invidiousEnderecoValido() {
+        QFETCH(QString, instancia);
+        QFETCH(bool, valido);
+        QCOMPARE(enderecoInstanciaValido(instancia), valido);
     }
 
     void invidiousOutrosEnderecos() {
@@ -413,35 +573,138 @@ private Q_SLOTS:
                     data("2015-03-09") + u"|live"_s,
                 u"mvLongo0001|Show completo: uma hora de música|01:02:05|"_s + formatarMilhares(u"45678"_s) +
                     vis + u"|Estúdio Aurora|UCestudioAurora|"_s + data("2014-04-04") + u'|'}));
+        // An upcoming video, and the item types of broadcasts.
+        lidos.clear();
+        for (const ItemPesquisa& i : lerPesquisaInvidious(fixture("invidious_pesquisa_transmissoes.json")))
+            lidos.append(i.entrada.id + u'|' + i.entrada.tempo + u'|' +
+                         (i.aoVivo     ? u"live"_s
+                          : i.agendado ? u"upcoming"_s
+                                       : QString()));
+        QCOMPARE(lidos, (QStringList{u"mvAgendado1||upcoming"_s, u"mvAoVivo002||live"_s,
+                                     u"mvAgenda002||upcoming"_s}));
         QVERIFY(lerPesquisaInvidious(QJsonDocument(QJsonArray())).isEmpty());
         QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("invidious_desconhecida.json")); }), 1);
+        // A search the instance refuses keeps its reason.
         QString texto;
-        QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("invidious_video_erro.json")); }, &texto), 3);
+        QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("invidious_video_erro.json")); }, &texto), 4);
+        QCOMPARE(texto, u"437|Sign in to confirm your age"_s);
         QCOMPARE(erroDe([] { lerPesquisaInvidious(fixture("web_nada.json")); }), 1);
     }
 
+    void invidiousVideo_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("esperado"); // title and duration, or what the error said
+        QTest::newRow("recorded") << u"invidious_video.json"_s << u"mvNormal001"_s << 0
+                                  << u"Sunset Drive (Official Video)|215"_s;
+        QTest::newRow("live") << u"invidious_video_aovivo.json"_s << u"mvAoVivo001"_s << 0
+                              << u"Transmissão ao vivo da madrugada|-1"_s;
+        QTest::newRow("premiere to come") << u"invidious_video_agendado.json"_s << u"mvAgendado1"_s << 0
+                                          << u"Estreia do show de amanhã|-2"_s;
+        QTest::newRow("error object") << u"invidious_video_erro.json"_s << u"mvEntrar001"_s << 2
+                                      << u"ERROR|Sign in to confirm your age"_s;
+        QTest::newRow("another video") << u"invidious_video.json"_s << u"mvAcentos01"_s << 4 << u"435|"_s;
+        QTest::newRow("nothing known") << u"web_nada.json"_s << u"mvNormal001"_s << 1 << QString();
+    }
     void invidiousVideo() {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, id);
+        QFETCH(int, erro);
+        QFETCH(QString, esperado);
+        DadosVideo v;
+        QString texto;
+        QCOMPARE(erroDe([&] { lerVideoInvidious(fixture(arquivo.toLatin1().constData()).object(), id, v); },
+                        &texto),
+                 erro);
+        QCOMPARE(erro == 0 ? v.titulo + u'|' + v.duracao : texto, esperado);
+    }
+
+    void invidiousDetalhes() {
         QStringList d = lerDetalhesInvidious(fixture("invidious_video.json").object(), u"mvNormal001"_s);
         QCOMPARE(d, (QStringList{formatarMilhares(u"4321"_s), u"X"_s, u"Sunset Drive (Official Video)"_s,
                                  u"215"_s, u"mvNormal001"_s, formatarMilhares(u"1234567"_s),
                                  data("2014-12-20"), u"Night Owl Sessions"_s,
                                  u"Official video of Sunset Drive.\nRecorded live in 2014."_s,
                                  u"UCnightOwlSessions"_s}));
-        QString texto;
-        DadosVideo v;
+    }
+
+    // What an instance answers where it does not describe the video: each its own words, the reason in
+    // plain text.
+    void respostaInvidious_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo"); // "@name": the fixture
+        QTest::addColumn<int>("pedido");       // PedidoInvidious
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("texto");
+        const int video = int(PedidoInvidious::video);
+        const int pesquisa = int(PedidoInvidious::pesquisa);
+        QTest::newRow("404: no such video") << 404 << QByteArray("{\"error\":\"This video is unavailable\"}")
+                                            << video << 5 << u"This video is unavailable"_s;
+        QTest::newRow("500: refused, links written as text")
+            << 500
+            << QByteArray(
+                   "{\"error\":\"Sign in to confirm your age. <a "
+                   "href=\\\"https://support.google.com/youtube/answer/2802167\\\">Learn more</a> &amp; "
+                   "more\",\"errorBacktrace\":\"Exception: ...\"}")
+            << video << 2 << u"ERROR|Sign in to confirm your age. Learn more & more"_s;
+        QTest::newRow("500: the companion is gone")
+            << 500 << QByteArray("{\"error\":\"Invidious companion is not available\"}") << video << 4
+            << u"438|Invidious companion is not available"_s;
+        QTest::newRow("500: YouTube's 400 passed through")
+            << 500
+            << QByteArray(
+                   "{\"error\":\"Error: non 200 status code. Youtube API returned status code 400. See <a "
+                   "href=\\\"https://docs.invidious.io/youtube-errors-explained/\\\">https://"
+                   "docs.invidious.io/"
+                   "youtube-errors-explained/</a> for troubleshooting.\"}")
+            << video << 4
+            << u"438|Error: non 200 status code. Youtube API returned status code 400. See "
+               "https://docs.invidious.io/youtube-errors-explained/ for troubleshooting."_s;
+        QTest::newRow("500: a search refused keeps its reason")
+            << 500 << QByteArray("{\"error\":\"Could not fetch search results from YouTube\"}") << pesquisa
+            << 4 << u"437|Could not fetch search results from YouTube"_s;
+        QTest::newRow("the web front end")
+            << 200 << QByteArray("@invidious_pagina.html") << video << 4 << u"436|"_s;
+        QTest::newRow("a block page")
+            << 403 << QByteArray("@invidious_bloqueio.html") << pesquisa << 4 << u"436|"_s;
+        QTest::newRow("429") << 429 << QByteArray("Too Many Requests\n") << video << 4 << u"439|"_s;
+        QTest::newRow("cut short") << 200 << QByteArray("{\"type\":\"video\",\"title\":\"Sun") << video << 4
+                                   << u"433|"_s;
+        QTest::newRow("a proxy's plain text") << 502 << QByteArray("Bad Gateway\n") << video << 3
+                                              << u"HTTP 502 Status (/api/v1/videos/mvNormal001)"_s;
+        QTest::newRow("an answer") << 200 << QByteArray("@invidious_video.json") << video << 0 << QString();
+    }
+    void respostaInvidious() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(int, pedido);
+        QFETCH(int, erro);
+        QFETCH(QString, texto);
+        if (corpo.startsWith('@')) {
+            QFile f(QFINDTESTDATA(u"dados/"_s + QString::fromLatin1(corpo.mid(1))));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            corpo = f.readAll();
+        }
+        QString dito;
+        QJsonDocument doc;
         QCOMPARE(erroDe(
                      [&] {
-                         lerVideoInvidious(fixture("invidious_video_erro.json").object(), u"mvEntrar001"_s,
-                                           v);
+                         doc = lerRespostaInvidious(RespostaHttp{status, u"Status"_s, corpo},
+                                                    u"/api/v1/videos/mvNormal001"_s, PedidoInvidious(pedido));
                      },
-                     &texto),
-                 2);
-        QCOMPARE(texto, u"ERROR|Sign in to confirm your age"_s);
-        QCOMPARE(
-            erroDe([&] { lerVideoInvidious(fixture("invidious_video.json").object(), u"mvAcentos01"_s, v); }),
-            3);
-        QCOMPARE(erroDe([&] { lerVideoInvidious(fixture("web_nada.json").object(), u"mvNormal001"_s, v); }),
-                 1);
+                     &dito),
+                 erro);
+        if (erro != 0)
+            QCOMPARE(dito, texto);
+        else
+            QCOMPARE(doc.object().value(u"videoId"_s).toString(), u"mvNormal001"_s);
+    }
+
+    void invidiousEstatisticas() {
+        QVERIFY(ehEstatisticasInvidious(fixture("invidious_stats.json")));
+        QVERIFY(!ehEstatisticasInvidious(fixture("invidious_video.json")));
+        QVERIFY(!ehEstatisticasInvidious(QJsonDocument()));
     }
 
     void invidiousCanal() {
@@ -450,6 +713,10 @@ private Q_SLOTS:
         QCOMPARE(QStringList({p.videos[1].id, p.videos[1].titulo, p.videos[1].tempo, p.videos[1].data}),
                  (QStringList{u"mvc60000002"_s, u"Lição de Rock 02"_s, u"304"_s, data("2015-03-06")}));
         QCOMPARE(p.continuacao, u"4qmFsgKlARIYVUNzZXNzZW50YUF1bGFz"_s);
+        QStringList tempos;
+        for (const VideoCanal& v : lerCanalInvidious(fixture("invidious_canal_transmissoes.json")).videos)
+            tempos.append(v.id + u'|' + v.tempo);
+        QCOMPARE(tempos, (QStringList{u"mvAoVivo001|-1"_s, u"mvAgendado1|-2"_s, u"mvc60000001|167"_s}));
         QCOMPARE(erroDe([] { lerCanalInvidious(fixture("web_nada.json")); }), 1);
         QCOMPARE(erroDe([] {
                      lerCanalInvidious(
@@ -527,7 +794,7 @@ private Q_SLOTS:
     void consultarLote_data() {
         QTest::addColumn<QString>("servico");
         QTest::addColumn<QString>("chave");
-        QTest::addColumn<bool>("servidorFora");
+        QTest::addColumn<int>("falha"); // 0 none, 1 the server gone, 2 every video refused
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QStringList>("esperados"); // in this order; {"-"}: none, the service not asked
         QStringList sessenta;
@@ -539,39 +806,60 @@ private Q_SLOTS:
             const QByteArray nome = s.toLatin1();
             const char* n = nome.constData();
             QTest::addRow("%s: in the order asked", n)
-                << s << chave << false << QStringList{idLongo(), idNormal(), idAcentos()}
+                << s << chave << 0 << QStringList{idLongo(), idNormal(), idAcentos()}
                 << QStringList{idLongo(), idNormal(), idAcentos()};
             QTest::addRow("%s: an unknown id left out", n)
-                << s << chave << false << QStringList{idNormal(), u"mvNaoExiste"_s, idLongo()}
+                << s << chave << 0 << QStringList{idNormal(), u"mvNaoExiste"_s, idLongo()}
                 << QStringList{idNormal(), idLongo()};
             QTest::addRow("%s: what is no id left out", n)
-                << s << chave << false << QStringList{u"curto"_s, idNormal(), u"mvNormal001&v=mvLongo0001"_s}
+                << s << chave << 0 << QStringList{u"curto"_s, idNormal(), u"mvNormal001&v=mvLongo0001"_s}
                 << QStringList{idNormal()};
             QTest::addRow("%s: a video that asks to sign in left out", n)
-                << s << chave << false << QStringList{idEntrarWeb(), idNormal()} << QStringList{idNormal()};
-            QTest::addRow("%s: 50 at most", n) << s << chave << false << sessenta << sessenta.mid(0, 50);
-            QTest::addRow("%s: server down", n) << s << chave << true << QStringList{idNormal()} << nenhum;
+                << s << chave << 0 << QStringList{idEntrarWeb(), idNormal()} << QStringList{idNormal()};
+            QTest::addRow("%s: 50 at most", n) << s << chave << 0 << sessenta << sessenta.mid(0, 50);
+            QTest::addRow("%s: server down", n) << s << chave << 1 << QStringList{idNormal()} << nenhum;
+            // A broadcast has no length: live and upcoming keep their marks.
+            QTest::addRow("%s: live and upcoming", n)
+                << s << chave << 0 << QStringList{idAoVivo(), idAgendado(), idNormal()}
+                << QStringList{idAoVivo(), idAgendado(), idNormal()};
         }
         QTest::newRow("web: a changed page")
-            << u"web"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+            << u"web"_s << chave << 0 << QStringList{idNormal(), idPaginaMudou()} << nenhum;
         QTest::newRow("invidious: a changed page")
-            << u"invidious"_s << chave << false << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+            << u"invidious"_s << chave << 0 << QStringList{idNormal(), idPaginaMudou()} << nenhum;
+        // Refused for playing but described: the lookup keeps the title.
+        QTest::newRow("web: a video refused for playing keeps its title")
+            << u"web"_s << chave << 0 << QStringList{idRecusadoWeb(), idNormal()}
+            << QStringList{idRecusadoWeb(), idNormal()};
+        // A service that refuses every video (a 429, an instance whose companion is gone) is not asked
+        // past the first: the batch counts as not asked, and a 429 goes to the caller, which may wait.
+        QTest::newRow("web: every video refused")
+            << u"web"_s << chave << 2 << QStringList{idNormal(), idLongo(), idAcentos()} << nenhum;
+        QTest::newRow("invidious: every video refused")
+            << u"invidious"_s << chave << 2 << QStringList{idNormal(), idLongo(), idAcentos()} << nenhum;
         // A refused key goes on through oEmbed, as play does: titles and channels, no durations.
         QTest::newRow("v3: a refused key")
-            << u"v3"_s << chaveInvalida() << false << QStringList{idNormal(), idLongo()}
+            << u"v3"_s << chaveInvalida() << 0 << QStringList{idNormal(), idLongo()}
             << QStringList{idNormal(), idLongo()};
     }
     void consultarLote() {
         QFETCH(QString, servico);
         QFETCH(QString, chave);
-        QFETCH(bool, servidorFora);
+        QFETCH(int, falha);
         QFETCH(QStringList, ids);
         QFETCH(QStringList, esperados);
         ServidorYouTube servidor;
         QVERIFY(servidor.iniciar());
+        const bool tudoRecusado = falha == 2;
+        if (tudoRecusado) {
+            Falha muitos;
+            muitos.status = 429;
+            servidor.definirFalha(u"/youtubei/v1/player"_s, muitos);
+            servidor.definirInvidiousSemYouTube(true);
+        }
         Enderecos alvo = servidor.enderecos();
         QString instancia = instanciaInvidious(servidor.base());
-        if (servidorFora) {
+        if (falha == 1) {
             // The addresses of a server that has gone: every connection is refused.
             ServidorYouTube fechado;
             QVERIFY(fechado.iniciar());
@@ -586,11 +874,27 @@ private Q_SLOTS:
         escolha.chave = chave;
         escolha.instancia = instancia;
         QList<int> contados;
-        const auto lote = novoServicoYouTube(escolha)->consultarLote(
-            cliente, ids, [&contados](int n) { contados.append(n); });
+        std::optional<QList<DadosVideo>> lote;
+        bool muitosPedidos = false;
+        try {
+            lote = novoServicoYouTube(escolha)->consultarLote(cliente, ids,
+                                                              [&contados](int n) { contados.append(n); });
+        } catch (const ErroResposta& e) {
+            muitosPedidos = e.muitosPedidos();
+        }
         definirEnderecos(antes);
+        const auto pedidosVideo = [&servidor] {
+            int n = 0;
+            for (const Requisicao& r : servidor.requisicoes())
+                n += r.caminho == u"/youtube/v3/videos"_s || r.caminho == u"/youtubei/v1/player"_s ||
+                     r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
+            return n;
+        };
+        QCOMPARE(muitosPedidos, tudoRecusado && servico == u"web"_s);
         if (esperados == QStringList{u"-"_s}) {
             QVERIFY(!lote.has_value());
+            if (tudoRecusado)
+                QCOMPARE(pedidosVideo(), 1);
             return;
         }
         QVERIFY(lote.has_value());
@@ -604,24 +908,94 @@ private Q_SLOTS:
         QStringList vistos;
         for (const DadosVideo& v : *lote) {
             vistos.append(v.id);
+            if (v.id == idRecusadoWeb()) {
+                QCOMPARE(v.titulo, tituloRecusadoWeb());
+                continue;
+            }
             const VideoAmostra* amostra = ServidorYouTube::video(v.id);
             QVERIFY(amostra);
             QCOMPARE(v.titulo, amostra->titulo);
             if (chave == chaveInvalida())
                 QVERIFY(v.parcial);
             else
-                QCOMPARE(v.duracao, QString::number(amostra->segundos));
+                QCOMPARE(v.duracao, amostra->aoVivo     ? QString::number(duracaoAoVivo)
+                                    : amostra->agendado ? QString::number(duracaoAgendada)
+                                                        : QString::number(amostra->segundos));
         }
         QCOMPARE(vistos, esperados);
         // The Data API takes the whole batch in one request; the others ask once a video, none past 50
         // and none for what is no id.
-        int pedidos = 0;
-        for (const Requisicao& r : servidor.requisicoes())
-            pedidos += r.caminho == u"/youtube/v3/videos"_s || r.caminho == u"/youtubei/v1/player"_s ||
-                       r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
         static const QRegularExpression formaId(u"^[A-Za-z0-9_-]{11}$"_s);
         const int comForma = int(ids.mid(0, 50).filter(formaId).size());
-        QCOMPARE(pedidos, servico == u"v3"_s ? 1 : comForma);
+        QCOMPARE(pedidosVideo(), servico == u"v3"_s ? 1 : comForma);
+    }
+
+    // A live and an upcoming broadcast through each keyless service, as every command gets them: play,
+    // details, search and a channel's listing.
+    void transmissoes_data() {
+        QTest::addColumn<QString>("servico");
+        QTest::newRow("web") << u"web"_s;
+        QTest::newRow("invidious") << u"invidious"_s;
+    }
+    void transmissoes() {
+        QFETCH(QString, servico);
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const Enderecos antes = enderecos();
+        definirEnderecos(servidor.enderecos());
+        QNetworkAccessManager cliente;
+        EscolhaServico escolha;
+        escolha.servico = servico;
+        escolha.instancia = instanciaInvidious(servidor.base());
+        const auto s = novoServicoYouTube(escolha);
+        for (const auto& [id, duracao] :
+             {std::pair{idAoVivo(), duracaoAoVivo}, std::pair{idAgendado(), duracaoAgendada}}) {
+            DadosVideo v;
+            s->carregarVideo(cliente, enderecoAssistir(id), v);
+            QCOMPARE(v.duracao, QString::number(duracao));
+            QCOMPARE(s->consultarDetalhes(cliente, enderecoAssistir(id)).value(3), QString::number(duracao));
+        }
+        TextosPesquisa textos;
+        textos.aoVivo = u"LIVE"_s;
+        textos.agendado = u"upcoming"_s;
+        QStringList tempos;
+        for (const QString& palavras : {u"madrugada"_s, u"Estreia do show"_s})
+            for (const EntradaPesquisa& e : s->pesquisar(cliente, palavras, 0, 2, agora, textos))
+                tempos.append(e.id + u'|' + e.tempo);
+        QCOMPARE(tempos, (QStringList{idAoVivo() + u"|LIVE"_s, idAgendado() + u"|upcoming"_s}));
+        std::unique_ptr<ListagemCanal> listagem =
+            s->listarCanal(cliente, canalAoVivo(), QuantidadeCanal::todos);
+        QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
+        listagem->iniciar();
+        QVERIFY(concluida.wait(10000));
+        QHash<QString, QString> porId;
+        for (const VideoCanal& v : concluida.constFirst().constFirst().value<QList<VideoCanal>>())
+            porId.insert(v.id, v.tempo);
+        QCOMPARE(porId.value(idAoVivo()), QString::number(duracaoAoVivo));
+        QCOMPARE(porId.value(idAgendado()), QString::number(duracaoAgendada));
+        QCOMPARE(porId.value(idDiaInteiro()), u"90000"_s);
+        definirEnderecos(antes);
+    }
+
+    // A refused video on the web service: play says the site's reason, the details and a lookup keep
+    // what the answer describes.
+    void recusadoComDetalhes() {
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const Enderecos antes = enderecos();
+        definirEnderecos(servidor.enderecos());
+        QNetworkAccessManager cliente;
+        EscolhaServico escolha;
+        escolha.servico = u"web"_s;
+        const auto s = novoServicoYouTube(escolha);
+        DadosVideo v;
+        QString texto;
+        QCOMPARE(erroDe([&] { s->carregarVideo(cliente, enderecoAssistir(idRecusadoWeb()), v); }, &texto), 2);
+        QCOMPARE(texto, u"UNPLAYABLE|Video unavailable\n"_s + motivoRecusadoWeb());
+        const QStringList d = s->consultarDetalhes(cliente, enderecoAssistir(idRecusadoWeb()));
+        QCOMPARE(d.value(2), tituloRecusadoWeb());
+        QCOMPARE(d.value(3), u"2712"_s);
+        definirEnderecos(antes);
     }
 
     // The readers on the fake server's own answers, through the POST of the service.

@@ -18,16 +18,34 @@ namespace mirvane {
 
 namespace {
 
-// An instance answers its errors as {"error": "..."} with a status of 400 or more: the text is the
-// reader's to tell. A body that is no JSON at all, with such a status, is the instance failing.
-QJsonDocument pedirInvidious(QNetworkAccessManager& cliente, const QString& endereco) {
-    const RespostaHttp r = obterRespostaUrl(cliente, endereco);
-    const QJsonDocument doc = QJsonDocument::fromJson(r.corpo);
-    if (r.status >= 400 && !doc.isObject())
-        throw Erro(QStringLiteral("HTTP %1 %2 (%3)").arg(r.status).arg(r.frase, endereco));
-    if (doc.isNull())
-        throw ErroPaginaMudou(endereco);
-    return doc;
+QJsonDocument pedirInvidious(QNetworkAccessManager& cliente, const QString& endereco,
+                             PedidoInvidious pedido) {
+    return lerRespostaInvidious(obterRespostaUrl(cliente, endereco), endereco, pedido);
+}
+
+// One GET of the try button, without waiting: fim gets the status (0: no answer) and the body from the
+// event loop, unless contexto goes first.
+void pedirTeste(QNetworkAccessManager& cliente, QObject* contexto, const QString& endereco,
+                std::function<void(int, QByteArray)> fim) {
+    QNetworkRequest pedido{QUrl(endereco)};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    QNetworkReply* resposta = cliente.get(pedido);
+    limitarTamanhoResposta(resposta);
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
+    QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
+        resposta->disconnect(contexto);
+        resposta->abort();
+    });
+    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+    QObject::connect(resposta, &QNetworkReply::finished, contexto, [resposta, fim = std::move(fim)] {
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        fim(std::max(0, status), resposta->readAll());
+    });
+}
+
+void responderTeste(QObject* contexto, std::function<void(ResultadoTeste)> fim, ResultadoTeste resultado) {
+    QTimer::singleShot(0, contexto, [fim = std::move(fim), resultado] { fim(resultado); });
 }
 
 } // namespace
@@ -35,6 +53,8 @@ QJsonDocument pedirInvidious(QNetworkAccessManager& cliente, const QString& ende
 const QString& ServicoInvidious::instancia() const {
     if (instancia_.isEmpty())
         throw ErroSemInstancia();
+    if (!enderecoInstanciaValido(instancia_))
+        throw ErroSemInstancia(instancia_);
     return instancia_;
 }
 
@@ -44,7 +64,8 @@ QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QStrin
     if (!v)
         throw Erro(QStringLiteral("Not a video address: ") + endereco);
     id = v->id;
-    const QJsonDocument doc = pedirInvidious(cliente, enderecoVideoInvidious(instancia(), id));
+    const QJsonDocument doc =
+        pedirInvidious(cliente, enderecoVideoInvidious(instancia(), id), PedidoInvidious::video);
     if (!doc.isObject())
         throw ErroPaginaMudou(QStringLiteral("videos"));
     return doc.object();
@@ -76,8 +97,9 @@ QList<EntradaPesquisa> ServicoInvidious::pesquisar(QNetworkAccessManager& client
     // Twenty a page: three pages give the 50, and a few more cover the channels and repeats skipped.
     for (int pagina = 1; pagina <= 5 && entradas.size() < maximoResultadosPesquisa; ++pagina) {
         const QList<ItemPesquisa> itens = lerPesquisaInvidious(
-            pedirInvidious(
-                cliente, enderecoPesquisaInvidious(instancia(), palavras, posicaoData, ordemPedida, pagina)),
+            pedirInvidious(cliente,
+                           enderecoPesquisaInvidious(instancia(), palavras, posicaoData, ordemPedida, pagina),
+                           PedidoInvidious::pesquisa),
             maximoResultadosPesquisa);
         if (itens.isEmpty())
             break;
@@ -98,7 +120,7 @@ OrdemOferecida ServicoInvidious::ordem(int posicaoOrdem, const Catalogo& catalog
     if (ordemAproximadaInvidious(posicaoOrdem)) {
         o.exata = false;
         o.posicao = 2;
-        o.dica = catalogo.texto(340);
+        o.dica = catalogo.texto(posicaoOrdem == 0 ? 443 : 340);
     }
     return o;
 }
@@ -111,34 +133,32 @@ std::unique_ptr<ListagemCanal> ServicoInvidious::listarCanal(QNetworkAccessManag
 
 void ServicoInvidious::testar(QNetworkAccessManager& cliente, QObject* contexto,
                               std::function<void(ResultadoTeste)> fim) {
-    if (instancia_.isEmpty()) {
-        QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoTeste{336, false}); });
-        return;
-    }
-    // One search page: an instance answers it with a list, anything else is not an instance.
-    QNetworkRequest pedido{QUrl(enderecoPesquisaInvidious(instancia_, QStringLiteral("test"), 0, 2, 1))};
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
-    pedido.setTransferTimeout(tempoLimiteTransferencia());
-    QNetworkReply* resposta = cliente.get(pedido);
-    limitarTamanhoResposta(resposta);
-    QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
-    QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
-        resposta->disconnect(contexto);
-        resposta->abort();
-    });
-    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
-    QObject::connect(resposta, &QNetworkReply::finished, contexto, [resposta, fim = std::move(fim)] {
-        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status <= 0) {
-            fim(ResultadoTeste{337, false});
-            return;
-        }
-        const QJsonDocument doc = QJsonDocument::fromJson(resposta->readAll());
-        if (status < 400 && doc.isArray())
-            fim(ResultadoTeste{335, true});
-        else
-            fim(ResultadoTeste{338, false});
-    });
+    if (instancia_.isEmpty())
+        return responderTeste(contexto, std::move(fim), ResultadoTeste{336, false});
+    // Nothing but http and https is ever asked: not a file, nor data, nor script of the user's box.
+    if (!enderecoInstanciaValido(instancia_))
+        return responderTeste(contexto, std::move(fim), ResultadoTeste{441, false});
+    // One search page: an instance that can reach YouTube answers it with a list. Otherwise its stats
+    // tell an instance that cannot reach YouTube now from an address that is no instance at all.
+    const QString instancia = instancia_;
+    auto depois = [&cliente, contexto, instancia, fim = std::move(fim)](int status, const QByteArray& corpo) {
+        if (status == 0)
+            return fim(ResultadoTeste{337, false});
+        if (status == 429)
+            return fim(ResultadoTeste{444, false});
+        if (status < 400 && QJsonDocument::fromJson(corpo).isArray())
+            return fim(ResultadoTeste{335, true});
+        pedirTeste(cliente, contexto, enderecoEstatisticasInvidious(instancia),
+                   [fim](int statusStats, const QByteArray& stats) {
+                       if (statusStats == 429)
+                           return fim(ResultadoTeste{444, false});
+                       const bool invidious = statusStats > 0 && statusStats < 400 &&
+                                              ehEstatisticasInvidious(QJsonDocument::fromJson(stats));
+                       fim(ResultadoTeste{invidious ? 440 : 338, false});
+                   });
+    };
+    pedirTeste(cliente, contexto, enderecoPesquisaInvidious(instancia_, QStringLiteral("test"), 0, 2, 1),
+               std::move(depois));
 }
 
 ListagemCanalInvidious::ListagemCanalInvidious(QNetworkAccessManager& cliente, QString instancia,
@@ -148,6 +168,8 @@ ListagemCanalInvidious::ListagemCanalInvidious(QNetworkAccessManager& cliente, Q
 void ListagemCanalInvidious::comecar() {
     if (instancia_.isEmpty())
         throw ErroSemInstancia();
+    if (!enderecoInstanciaValido(instancia_))
+        throw ErroSemInstancia(instancia_);
     if (ehIdCanal(canal())) {
         idCanal_ = canal();
         pedirGet(enderecoCanalInvidious(instancia_, idCanal_, QString()));

@@ -5,9 +5,9 @@
 
 namespace mirvane {
 
-// An Invidious instance of the user's choice ([youtube] instancia): its API for search, video and a
-// channel's videos. It has no order by rating any more: relevance stands in, and the order list
-// says so.
+// An Invidious instance of the user's choice ([youtube] instancia, http or https only): its API for
+// search, video and a channel's videos. It sorts by relevance and views only: relevance stands in for
+// the upload date and the rating, and the order list says so.
 class ServicoInvidious : public ServicoYouTube {
 public:
     explicit ServicoInvidious(QString instancia) : instancia_(std::move(instancia)) {}
@@ -25,7 +25,7 @@ public:
                 std::function<void(ResultadoTeste)> fim) override;
 
 private:
-    // The instance, or ErroSemInstancia when none is set.
+    // The instance, or ErroSemInstancia when none is set or it is no http or https address.
     const QString& instancia() const;
     QJsonObject video(QNetworkAccessManager& cliente, const QString& endereco, QString& id) const;
 

@@ -2,7 +2,6 @@
 
 #include "erro.h"
 
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSet>
@@ -18,19 +17,7 @@ RespostaHttp postarJsonUrl(QNetworkAccessManager& cliente, const QString& endere
 
 QJsonObject pedirWeb(QNetworkAccessManager& cliente, const QString& recurso, const PedidoWeb& pedido) {
     const QString endereco = enderecoWeb(recurso);
-    const RespostaHttp resposta = postarJsonUrl(cliente, endereco, corpoPedidoWeb(pedido));
-    const QJsonDocument doc = QJsonDocument::fromJson(resposta.corpo);
-    if (resposta.status >= 400) {
-        // {"error": {"code": 404, "message": "Requested entity was not found.", ...}}
-        const QString mensagem =
-            doc.object().value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
-        throw Erro(QStringLiteral("HTTP %1 %2 (%3)")
-                       .arg(resposta.status)
-                       .arg(mensagem.isEmpty() ? resposta.frase : mensagem, endereco));
-    }
-    if (!doc.isObject())
-        throw Erro(QStringLiteral("Invalid answer of ") + endereco);
-    return doc.object();
+    return lerRespostaWeb(postarJsonUrl(cliente, endereco, corpoPedidoWeb(pedido)), endereco);
 }
 
 QList<ItemPesquisa> pesquisarWeb(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,

@@ -16,6 +16,7 @@ struct ItemPesquisa {
     QString data;      // user's short date, approximate when the site gave "3 days ago"; empty unknown
     QString descricao; // the snippet the site shows, not the whole description
     bool aoVivo = false;
+    bool agendado = false; // an upcoming broadcast or premiere
 };
 
 // One page of search results and the token of the next one (empty: no more).

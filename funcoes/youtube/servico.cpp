@@ -54,8 +54,8 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
             if (v.id.isEmpty())
                 v.id = id;
             return Resposta::achado;
-        } catch (const ErroPedidoParado&) {
-            throw; // a time-out or a 429: the next video would fare no better
+        } catch (const ErroTempoEsgotado&) {
+            throw; // the next video would wait out the time-out too
         } catch (const ErroCancelado&) {
             throw;
         } catch (const ErroVideoIndisponivel&) {
@@ -63,6 +63,13 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
         } catch (const ErroVideoBloqueado&) {
             // A video the service will not give is left out; the others still come.
             return Resposta::naoDa;
+        } catch (const ErroResposta& e) {
+            // A 429 goes to the caller, which may wait as it asks.
+            if (e.muitosPedidos())
+                throw;
+            // A consent page or an instance that cannot reach YouTube would answer the rest alike: the
+            // batch is not asked, once, rather than every video refused.
+            return e.servicoFora() ? Resposta::semServico : Resposta::falhou;
         } catch (const ErroYouTube&) {
             return Resposta::semServico;
         } catch (const ErroPaginaMudou&) {
@@ -194,8 +201,16 @@ QString textoErroServico(const std::exception& e, const ServicoYouTube& servico,
         return servico.explicarRecusa(recusa->motivo(), false, catalogo);
     if (const auto* indisponivel = dynamic_cast<const ErroVideoIndisponivel*>(&e))
         return catalogo.texto(indisponivel->mensagem());
+    const auto comMotivo = [&catalogo](int mensagem, const QString& motivo) {
+        return motivo.isEmpty() ? catalogo.texto(mensagem)
+                                : catalogo.texto(mensagem) + QStringLiteral("\r\n\r\n") + motivo;
+    };
     if (const auto* bloqueado = dynamic_cast<const ErroVideoBloqueado*>(&e))
-        return catalogo.texto(bloqueado->mensagem()) + QStringLiteral("\r\n\r\n") + bloqueado->texto();
+        return comMotivo(bloqueado->mensagem(), bloqueado->texto());
+    if (const auto* resposta = dynamic_cast<const ErroResposta*>(&e))
+        return comMotivo(resposta->mensagem(), resposta->motivo());
+    if (dynamic_cast<const ErroRespostaGrande*>(&e))
+        return catalogo.texto(434);
     if (const auto* mudou = dynamic_cast<const ErroPaginaMudou*>(&e))
         return catalogo.texto(mudou->mensagem());
     if (const auto* semInstancia = dynamic_cast<const ErroSemInstancia*>(&e))

@@ -11,8 +11,10 @@
 // asynchronous (ListagemCanal signals from the event loop), and so does the key/instance test.
 //
 // Failures every service throws alike: Erro (message 128 for play/search, 117 for a listing),
-// ErroYouTube (a refused key: its own message), ErroVideoBloqueado (128 + the service's reason),
-// ErroPaginaMudou (270: the answer holds nothing the reader knows).
+// ErroYouTube (a refused key: its own message), ErroVideoBloqueado (430 + the service's reason),
+// ErroResposta (a consent page, a 429, a damaged answer, one about another video, an instance's web
+// page or refusal: each its own message, with the reason where there is one), ErroRespostaGrande
+// (434), ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
 #include "canalUploads.h"
 #include "metadados.h"
@@ -89,11 +91,13 @@ public:
     // through oEmbed, as play does), the others one lookup a video (carregarVideoLote). The videos
     // found come in the order asked, each with its id; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
-    // changed page, no instance, ten lookups running that failed, or failures alone in the batch), so
-    // that the caller keeps what it has. A request that timed out or was answered 429 ends the batch at
-    // once with its ErroPedidoParado, and one the user gave up with ErroCancelado (textoJson.h), so that
-    // the caller can tell the service stalled. consultados, when given, is told how many of the ids have
-    // been asked so far (after each video where they are asked one by one), so that a wait can count them.
+    // changed page, no instance, a consent page, an instance that cannot reach YouTube, ten lookups
+    // running that failed, or failures alone in the batch), so that the caller keeps what it has and
+    // counts the batch as not asked. A request that timed out (ErroTempoEsgotado), a 429 (ErroResposta,
+    // with its Retry-After) and the user's Cancel (ErroCancelado) end the batch at once and go to the
+    // caller, which tells a stalled service or waits as asked. consultados, when given, is told how many
+    // of the ids have been asked so far (after each video where they are asked one by one), so that a wait
+    // can count them.
     virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
                                                            const QStringList& ids,
                                                            const std::function<void(int)>& consultados = {});
@@ -150,8 +154,9 @@ int mensagemNomeServico(const QString& servico);
 std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha);
 
 // What a command tells of a failure of the service: a refused key, a video the service does not give
-// or will not play (128 and its reason), a changed page (270), no instance (347); outro for anything
-// else.
+// or will not play (430 and its reason), an answer that says something else than the video (its own
+// message, and the service's reason as plain text), an answer too large (434), a changed page (270),
+// no instance or one that is no http address (347, 442); outro for anything else.
 QString textoErroServico(const std::exception& e, const ServicoYouTube& servico, const Catalogo& catalogo,
                          const QString& outro);
 

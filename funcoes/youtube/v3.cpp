@@ -59,7 +59,7 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
         // A refused key: this batch and the rest go through oEmbed, as play does.
         acesso_.chave.clear();
         return ServicoYouTube::consultarLote(cliente, ids, consultados);
-    } catch (const ErroPedidoParado&) {
+    } catch (const ErroTempoEsgotado&) {
         throw;
     } catch (const ErroCancelado&) {
         throw;

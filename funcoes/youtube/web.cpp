@@ -5,6 +5,7 @@
 #include "textoJson.h"
 #include "youtube/erros.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <initializer_list>
+#include <optional>
 
 namespace mirvane {
 
@@ -74,6 +76,27 @@ QString dataCurta(const std::optional<QDate>& d) {
     return d ? dataEnvioLocal(d->toString(Qt::ISODate)) : QString();
 }
 
+// The styles of the overlays on a thumbnail ("LIVE", "UPCOMING", "DEFAULT").
+QList<QJsonValue> estilosMiniatura(const QJsonObject& v) {
+    QList<QJsonValue> estilos;
+    coletar(v.value(QLatin1String("thumbnailOverlays")), QLatin1String("style"), estilos);
+    return estilos;
+}
+
+bool temEstilo(const QList<QJsonValue>& estilos, QLatin1String estilo) {
+    for (const QJsonValue& e : estilos)
+        if (e.toString() == estilo)
+            return true;
+    return false;
+}
+
+// Counts are digits; anything else is unknown.
+std::optional<qint64> contagem(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.toLongLong(&ok);
+    return ok && n >= 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
 // Renderers the search reader knows and leaves out on purpose: they make an answer recognisable
 // even when it holds no video.
 const QSet<QString>& ignoradosPesquisa() {
@@ -129,8 +152,13 @@ ItemPesquisa lerVideoRenderer(const QJsonObject& v, const QDateTime& agora) {
     coletar(v.value(QLatin1String("badges")), QLatin1String("style"), selos);
     for (const QJsonValue& s : selos)
         item.aoVivo = item.aoVivo || s.toString() == QLatin1String("BADGE_STYLE_TYPE_LIVE_NOW");
-    item.aoVivo = item.aoVivo ||
+    const QList<QJsonValue> estilos = estilosMiniatura(v);
+    item.aoVivo = item.aoVivo || temEstilo(estilos, QLatin1String("LIVE")) ||
                   (!v.contains(QLatin1String("lengthText")) && vistas.contains(QLatin1String("watching")));
+    item.agendado =
+        v.contains(QLatin1String("upcomingEventData")) || temEstilo(estilos, QLatin1String("UPCOMING"));
+    if (item.agendado)
+        item.aoVivo = false;
     return item;
 }
 
@@ -192,16 +220,34 @@ void lerSecao(const QJsonArray& secoes, Secoes& r) {
     }
 }
 
+// A continuation comes as items to append or, when the site starts the list over (another order, a
+// first page it sends late), as items to reload in its place: both carry the same list.
 void lerAcoesContinuacao(const QJsonObject& resposta, Secoes& r, std::initializer_list<const char*> nomes) {
     for (const char* nome : nomes) {
         for (const QJsonValue& acao : resposta.value(QLatin1String(nome)).toArray()) {
-            const QJsonValue anexar = em(acao, {"appendContinuationItemsAction"});
-            if (!anexar.isObject())
-                continue;
-            r.conhecida = true;
-            lerSecao(anexar.toObject().value(QLatin1String("continuationItems")).toArray(), r);
+            for (const char* forma : {"appendContinuationItemsAction", "reloadContinuationItemsCommand"}) {
+                const QJsonValue itens = em(acao, {forma});
+                if (!itens.isObject())
+                    continue;
+                r.conhecida = true;
+                lerSecao(itens.toObject().value(QLatin1String("continuationItems")).toArray(), r);
+            }
         }
     }
+}
+
+// Why playabilityStatus refuses the video, in the site's words.
+QString motivoRecusa(const QJsonObject& jogavel) {
+    QString motivo = textoWeb(jogavel.value(QLatin1String("reason")));
+    const QJsonValue tela = em(jogavel, {"errorScreen", "playerErrorMessageRenderer"});
+    if (motivo.isEmpty())
+        motivo = textoWeb(em(tela, {"reason"}));
+    const QString detalhe = textoWeb(em(tela, {"subreason"}));
+    if (!detalhe.isEmpty() && detalhe != motivo)
+        motivo = motivo.isEmpty() ? detalhe : motivo + u'\n' + detalhe;
+    if (motivo.isEmpty())
+        motivo = str(jogavel, {"messages", "0"});
+    return motivo;
 }
 
 } // namespace
@@ -266,6 +312,87 @@ QString textoWeb(const QJsonValue& valor) {
     if (o.contains(QLatin1String("content")))
         return o.value(QLatin1String("content")).toString();
     return valor.isString() ? valor.toString() : QString();
+}
+
+bool respostaHtml(const QByteArray& corpo) {
+    // A JSON answer starts with { or [; a page with <!DOCTYPE or <html, maybe after a byte order mark.
+    QByteArray inicio = corpo.left(256).trimmed();
+    if (inicio.startsWith("\xEF\xBB\xBF"))
+        inicio = inicio.mid(3).trimmed();
+    return inicio.startsWith('<');
+}
+
+QString textoSemMarcacao(const QString& html) {
+    static const QRegularExpression quebra(QStringLiteral("<(?:br|/p|/div|/li)\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression marca(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression entidade(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,6});"));
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+    QString t = html;
+    t.replace(quebra, QStringLiteral(" "));
+    t.remove(marca);
+    QString r;
+    qsizetype depois = 0;
+    for (auto it = entidade.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += QStringView(t).mid(depois, m.capturedStart() - depois);
+        depois = m.capturedEnd();
+        const QString nome = m.captured(1);
+        char32_t c = 0;
+        if (nome.startsWith(u'#')) {
+            bool ok = false;
+            const bool hexa = nome.size() > 1 && (nome[1] == u'x' || nome[1] == u'X');
+            c = hexa ? nome.mid(2).toUInt(&ok, 16) : nome.mid(1).toUInt(&ok, 10);
+            if (!ok || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                c = 0;
+        } else {
+            static const QHash<QString, char32_t> nomes{
+                {QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},
+                {QStringLiteral("gt"), u'>'},    {QStringLiteral("quot"), u'"'},
+                {QStringLiteral("apos"), u'\''}, {QStringLiteral("nbsp"), u' '}};
+            c = nomes.value(nome, 0);
+        }
+        if (c != 0)
+            r += QString::fromUcs4(&c, 1);
+        else
+            r += m.captured(0);
+    }
+    r += QStringView(t).mid(depois);
+    return r.replace(espacos, QStringLiteral(" ")).trimmed();
+}
+
+QJsonObject lerRespostaWeb(const RespostaHttp& r, const QString& endereco) {
+    if (r.status == 429)
+        throw ErroResposta(ErroResposta::Tipo::muitosPedidos, QStringLiteral("HTTP 429 (%1)").arg(endereco),
+                           QString(), r.repetirDepois);
+    if (respostaHtml(r.corpo)) {
+        // Asked from a region under the cookie rules, the site can answer its consent page (after a
+        // redirect the network client follows) where the data should be.
+        const QByteArray baixo = r.corpo.toLower();
+        if (baixo.contains("consent.youtube.com") || baixo.contains("consent.google."))
+            throw ErroResposta(ErroResposta::Tipo::consentimento,
+                               QStringLiteral("A consent page came instead of ") + endereco);
+        if (r.status >= 400)
+            throw Erro(QStringLiteral("HTTP %1 %2 (%3)").arg(r.status).arg(r.frase, endereco));
+        throw ErroPaginaMudou(endereco);
+    }
+    QJsonParseError falha{};
+    const QJsonDocument doc = QJsonDocument::fromJson(r.corpo, &falha);
+    if (r.status >= 400) {
+        // {"error": {"code": 404, "message": "Requested entity was not found.", ...}}
+        const QString mensagem =
+            doc.object().value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+        throw Erro(QStringLiteral("HTTP %1 %2 (%3)")
+                       .arg(r.status)
+                       .arg(mensagem.isEmpty() ? r.frase : mensagem, endereco));
+    }
+    if (falha.error != QJsonParseError::NoError)
+        throw ErroResposta(ErroResposta::Tipo::malformada,
+                           QStringLiteral("Damaged answer of %1: %2").arg(endereco, falha.errorString()));
+    if (!doc.isObject())
+        throw ErroPaginaMudou(endereco);
+    return doc.object();
 }
 
 std::optional<QDate> dataRelativaWeb(const QString& texto, const QDateTime& agora) {
@@ -376,48 +503,75 @@ PaginaPesquisa lerPesquisaWeb(const QJsonObject& resposta, const QDateTime& agor
     return pagina;
 }
 
+QString dataPublicacaoWeb(const QString& texto) {
+    // A time with its offset ("2014-12-20T22:30:00-08:00") falls on the day it is where the user is.
+    if (texto.size() > 10) {
+        const QDateTime quando = QDateTime::fromString(texto, Qt::ISODate);
+        if (quando.isValid() && quando.timeSpec() != Qt::LocalTime)
+            return QLocale().toString(quando.toLocalTime().date(), formatoDataCurta());
+    }
+    try {
+        return dataEnvioLocal(texto);
+    } catch (const Erro&) {
+        return {}; // a date that does not exist is no date
+    }
+}
+
 EstadoVideoWeb lerPlayerWeb(const QJsonObject& resposta, const QString& idVideo, DadosVideo& destino) {
     const QJsonObject detalhes = resposta.value(QLatin1String("videoDetails")).toObject();
     const QJsonObject jogavel = resposta.value(QLatin1String("playabilityStatus")).toObject();
     const QString status = jogavel.value(QLatin1String("status")).toString();
-    if (detalhes.isEmpty()) {
-        if (jogavel.isEmpty())
-            throw ErroPaginaMudou(QStringLiteral("player"));
-        QString motivo = jogavel.value(QLatin1String("reason")).toString();
-        if (motivo.isEmpty())
-            motivo = textoWeb(em(jogavel, {"errorScreen", "playerErrorMessageRenderer", "reason"}));
-        if (motivo.isEmpty())
-            motivo = str(jogavel, {"messages", "0"});
-        throw ErroVideoBloqueado(status.isEmpty() ? QStringLiteral("ERROR") : status, motivo);
+    // OK plays and LIVE_STREAM_OFFLINE is a broadcast not begun; every other status (UNPLAYABLE, ERROR,
+    // LOGIN_REQUIRED, the age checks) refuses the video, even where the answer still describes it.
+    const bool recusado =
+        !jogavel.isEmpty() && status != QLatin1String("OK") && status != QLatin1String("LIVE_STREAM_OFFLINE");
+    const auto recusa = [&] {
+        return ErroVideoBloqueado(status.isEmpty() ? QStringLiteral("ERROR") : status, motivoRecusa(jogavel));
+    };
+    // Details without a title (only the id) describe nothing.
+    if (!detalhes.contains(QLatin1String("title"))) {
+        if (recusado)
+            throw recusa();
+        throw ErroPaginaMudou(QStringLiteral("player"));
     }
     const QString id = detalhes.value(QLatin1String("videoId")).toString();
     if (id != idVideo)
-        throw Erro(QStringLiteral("The answer is about video '%1', not '%2'.").arg(id, idVideo));
+        throw ErroResposta(ErroResposta::Tipo::outroVideo,
+                           QStringLiteral("The answer is about video '%1', not '%2'.").arg(id, idVideo));
 
+    // Only the id and the title are needed; what else cannot be read is left unknown.
     destino.redefinir();
     destino.id = id;
-    destino.titulo = detalhes.value(QLatin1String("title")).toString();
-    const QString segundos = str(detalhes, {"lengthSeconds"});
-    bool ok = false;
-    segundos.toLongLong(&ok);
-    destino.duracao = ok ? segundos : QStringLiteral("0");
-    const QString vistas = str(detalhes, {"viewCount"});
-    destino.visualizacoes = vistas.isEmpty() ? QStringLiteral("0") : formatarMilhares(vistas);
-    destino.idCanal = detalhes.value(QLatin1String("channelId")).toString();
-    destino.autor = detalhes.value(QLatin1String("author")).toString();
-    destino.descricao = detalhes.value(QLatin1String("shortDescription")).toString();
+    destino.titulo = textoWeb(detalhes.value(QLatin1String("title")));
+    const std::optional<qint64> segundos = contagem(str(detalhes, {"lengthSeconds"}));
+    if (segundos)
+        destino.duracao = QString::number(*segundos);
+    const std::optional<qint64> vistas = contagem(str(detalhes, {"viewCount"}));
+    destino.visualizacoes = vistas ? formatarMilhares(QString::number(*vistas)) : QStringLiteral("0");
+    destino.idCanal = str(detalhes, {"channelId"});
+    destino.autor = str(detalhes, {"author"});
+    destino.descricao = str(detalhes, {"shortDescription"});
     const QJsonValue micro = em(resposta, {"microformat", "playerMicroformatRenderer"});
-    QString data = str(micro, {"publishDate"});
-    if (data.isEmpty())
-        data = str(micro, {"uploadDate"});
-    if (!data.isEmpty())
-        destino.dataEnvio = dataEnvioLocal(data);
-    if (detalhes.value(QLatin1String("isUpcoming")).toBool())
-        return EstadoVideoWeb::agendado;
-    if (detalhes.value(QLatin1String("isLive")).toBool() ||
-        em(micro, {"liveBroadcastDetails", "isLiveNow"}).toBool())
-        return EstadoVideoWeb::aoVivo;
-    return EstadoVideoWeb::gravado;
+    destino.dataEnvio = dataPublicacaoWeb(str(micro, {"publishDate"}));
+    if (destino.dataEnvio.isEmpty())
+        destino.dataEnvio = dataPublicacaoWeb(str(micro, {"uploadDate"}));
+
+    EstadoVideoWeb estado = EstadoVideoWeb::gravado;
+    if (detalhes.value(QLatin1String("isUpcoming")).toBool() ||
+        status == QLatin1String("LIVE_STREAM_OFFLINE"))
+        estado = EstadoVideoWeb::agendado;
+    else if (detalhes.value(QLatin1String("isLive")).toBool() ||
+             em(micro, {"liveBroadcastDetails", "isLiveNow"}).toBool() ||
+             (detalhes.value(QLatin1String("isLiveContent")).toBool() && segundos.value_or(0) == 0))
+        // A broadcast that has ended is live content too, but has its length.
+        estado = EstadoVideoWeb::aoVivo;
+    if (estado == EstadoVideoWeb::agendado)
+        destino.duracao = QString::number(duracaoAgendada);
+    else if (estado == EstadoVideoWeb::aoVivo)
+        destino.duracao = QString::number(duracaoAoVivo);
+    if (recusado)
+        throw recusa();
+    return estado;
 }
 
 std::optional<qint64> lerGosteiWeb(const QJsonObject& respostaNext) {
@@ -449,7 +603,13 @@ std::optional<qint64> lerGosteiWeb(const QJsonObject& respostaNext) {
 QStringList lerDetalhesWeb(const QJsonObject& respostaPlayer, const QJsonObject& respostaNext,
                            const QString& idVideo) {
     DadosVideo v;
-    lerPlayerWeb(respostaPlayer, idVideo, v);
+    try {
+        lerPlayerWeb(respostaPlayer, idVideo, v);
+    } catch (const ErroVideoBloqueado&) {
+        // The details of a video that will not play here are still its details.
+        if (v.titulo.isEmpty())
+            throw;
+    }
     QStringList d(10);
     const auto gostei = lerGosteiWeb(respostaNext);
     d[0] = gostei ? formatarMilhares(QString::number(*gostei)) : QStringLiteral("X");
@@ -489,13 +649,15 @@ PaginaCanalWeb lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& a
         if (c.id.isEmpty())
             continue;
         c.titulo = textoWeb(v.value(QLatin1String("title")));
-        const QString segundos = str(v, {"lengthSeconds"});
-        bool ok = false;
-        segundos.toLongLong(&ok);
-        if (ok)
-            c.tempo = segundos;
+        const QList<QJsonValue> estilos = estilosMiniatura(v);
+        if (v.contains(QLatin1String("upcomingEventData")) || temEstilo(estilos, QLatin1String("UPCOMING")))
+            c.tempo = QString::number(duracaoAgendada);
+        else if (const auto segundos = contagem(str(v, {"lengthSeconds"})))
+            c.tempo = QString::number(*segundos);
         else if (const auto t = segundosTextoWeb(textoWeb(v.value(QLatin1String("lengthText")))))
             c.tempo = QString::number(*t);
+        else if (temEstilo(estilos, QLatin1String("LIVE")))
+            c.tempo = QString::number(duracaoAoVivo);
         else
             c.tempo = QStringLiteral("0");
         c.data = dataCurta(dataRelativaWeb(textoWeb(v.value(QLatin1String("videoInfo"))), agora));

@@ -6,6 +6,7 @@
 // network. The readers follow the shapes of recorded answers and skip what they do not use; an
 // answer that holds nothing they know throws ErroPaginaMudou, never an empty success.
 
+#include "textoJson.h"
 #include "youtube/registros.h"
 
 #include <QByteArray>
@@ -54,6 +55,19 @@ QString browseIdUploadsWeb(const QString& idCanal);
 
 // A text of the answers: "simpleText", the "text" of every run joined, or a view model's "content".
 QString textoWeb(const QJsonValue& valor);
+// Whether a body is a page of HTML (a consent page, a block page, a web front end), not JSON.
+bool respostaHtml(const QByteArray& corpo);
+// The words of a text that may hold HTML markup (links in a service's reason): tags removed, the
+// character references decoded, white space joined.
+QString textoSemMarcacao(const QString& html);
+// An answer of the web service as JSON. Throws ErroResposta for a 429, a consent page and a body that
+// is not the JSON it should be (damaged, cut short, empty); Erro on another status of 400 or more (with
+// the service's own error message when it gives one); ErroPaginaMudou for any other page or a JSON
+// that is no object.
+QJsonObject lerRespostaWeb(const RespostaHttp& resposta, const QString& endereco);
+// publishDate and uploadDate to the user's short date: a time with an offset on the user's day, a
+// bare date as it is; empty for a date that does not exist.
+QString dataPublicacaoWeb(const QString& texto);
 // "3 days ago", "Streamed 2 weeks ago", "Premiered 1 year ago", "Dec 20, 2014" (English, as hl=en
 // gives them) to a date counted back from agora (months and years as calendar steps); none for
 // anything else.
@@ -67,30 +81,36 @@ QString visualizacoesPesquisaWeb(const QString& texto);
 // "3:35" -> 215, "1:02:05" -> 3725; none for anything else.
 std::optional<qint64> segundosTextoWeb(const QString& texto);
 
-// A search or continuation answer: videoRenderer items and lockupViewModel items of videos, at most
-// limite of them, and the token of continuationItemRenderer. Shelves, ads, channels, playlists,
-// shorts and other lockups are skipped. Throws ErroPaginaMudou when the answer holds neither a known
-// list nor a known item.
+// A search or continuation answer (appended or reloaded items): videoRenderer items and lockupViewModel
+// items of videos, at most limite of them, and the token of continuationItemRenderer. Shelves, ads, channels,
+// playlists, shorts and other lockups are skipped. Throws ErroPaginaMudou when the answer holds neither a
+// known list nor a known item.
 PaginaPesquisa lerPesquisaWeb(const QJsonObject& resposta, const QDateTime& agora, int limite = 50);
 
 // How the player answer describes the video.
 enum class EstadoVideoWeb { gravado, aoVivo, agendado };
 
 // A player answer as the play record: videoDetails and microformat.playerMicroformatRenderer.
-// Views grouped by thousands; likes and dislikes stay "X" (likes come from the next answer).
-// Throws ErroVideoBloqueado when playabilityStatus is not OK and there is no videoDetails, Erro
-// when the answer is about another video, ErroPaginaMudou when it holds neither.
+// Views grouped by thousands; likes and dislikes stay "X" (likes come from the next answer); a live
+// broadcast (isLive, isLiveNow, live content without a length) has the duration duracaoAoVivo, an
+// upcoming one (isUpcoming, LIVE_STREAM_OFFLINE) duracaoAgendada; optional fields that cannot be
+// read stay unknown. Throws ErroVideoBloqueado with the site's reason when playabilityStatus refuses
+// the video (anything but OK and LIVE_STREAM_OFFLINE), after filling destino when videoDetails still
+// describe it, so that a lookup may keep the title; ErroResposta (outroVideo) when the answer is about
+// another video; ErroPaginaMudou when it holds neither a refusal nor details with a title.
 EstadoVideoWeb lerPlayerWeb(const QJsonObject& resposta, const QString& idVideo, DadosVideo& destino);
 // The like count of a next answer, where the like button says it; none when it does not.
 std::optional<qint64> lerGosteiWeb(const QJsonObject& respostaNext);
 // The details list (likes, dislikes, title, duration, id, views, date, author, description, channel
-// id) from the two answers; what they do not give is "X" (views "0", as the other services).
+// id) from the two answers; what they do not give is "X" (views "0", as the other services). A video
+// refused for playing still has its details where the answer describes it.
 QStringList lerDetalhesWeb(const QJsonObject& respostaPlayer, const QJsonObject& respostaNext,
                            const QString& idVideo);
 
-// A browse answer of an uploads list (first page or continuation): playlistVideoRenderer items and
-// the continuation token. An answer with only a notice (a channel without uploads) gives it in
-// alerta. Throws ErroPaginaMudou when it holds no known list, item or notice.
+// A browse answer of an uploads list (first page or continuation): playlistVideoRenderer items (a
+// live one with the duration "-1", an upcoming one "-2") and the continuation token. An answer with only a
+// notice (a channel without uploads) gives it in alerta. Throws ErroPaginaMudou when it holds no known list,
+// item or notice.
 PaginaCanalWeb lerPaginaCanalWeb(const QJsonObject& resposta, const QDateTime& agora);
 
 // The browse id (the "UC..." channel id) a navigation/resolve_url answer points to. Throws Erro when

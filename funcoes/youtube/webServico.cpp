@@ -46,7 +46,13 @@ std::optional<ErroYouTube::Motivo> ServicoWeb::carregarVideo(QNetworkAccessManag
 
 void ServicoWeb::carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino) {
     destino.redefinir();
-    lerPlayerWeb(pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id)), id, destino);
+    try {
+        lerPlayerWeb(pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id)), id, destino);
+    } catch (const ErroVideoBloqueado&) {
+        // A video that will not play here is still the video the list names: its title is kept.
+        if (destino.titulo.isEmpty())
+            throw;
+    }
 }
 
 QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
@@ -93,6 +99,8 @@ void localizarEntrada(ItemPesquisa& item, const TextosPesquisa& textos) {
         e.visualizacoes = textoVisualizacoes(e.visualizacoes.chopped(marca.size()), textos);
     if (item.aoVivo && e.tempo.isEmpty())
         e.tempo = textos.aoVivo;
+    if (item.agendado && e.tempo.isEmpty())
+        e.tempo = textos.agendado;
 }
 
 void ListagemCanalWeb::comecar() {

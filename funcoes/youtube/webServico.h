@@ -20,7 +20,7 @@ public:
                                                QuantidadeCanal quantidade) override;
 
 protected:
-    // player alone: next only adds the likes.
+    // player alone: next only adds the likes. A video refused for playing keeps its title here.
     void carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino) override;
 };
 
@@ -47,8 +47,8 @@ QString enderecoCanalWeb(const QString& canal);
 // Whether a channel name is an id already ("UC" and 22 more characters).
 bool ehIdCanal(const QString& canal);
 
-// The views of a search entry in the user's words where the count is exact, and the time of a live
-// video; what the readers of the keyless services leave in the template's words.
+// The views of a search entry in the user's words where the count is exact, and the time of a live or
+// upcoming video; what the readers of the keyless services leave in the template's words.
 void localizarEntrada(ItemPesquisa& item, const TextosPesquisa& textos);
 
 } // namespace mirvane

@@ -38,7 +38,8 @@ namespace {
 const QStringList videosDaCategoria{idNormal(),       idSemAvaliacao(),     idSemVisualizacoes(),
                                     idLongo(),        idBilhoes(),          idSemMiniatura(),
                                     idMiniaturaPng(), idMiniaturaTravada(), idMiniaturaCortada(),
-                                    idEntrarWeb(),    idPaginaMudou()};
+                                    idEntrarWeb(),    idPaginaMudou(),      idAoVivo(),
+                                    idAgendado()};
 
 QString tituloGuardado(const QString& id) {
     return u"Guardado "_s + id;
@@ -507,12 +508,17 @@ void TesteDetalhes::semChave_data() {
     QTest::addColumn<QString>("tempo");
     QTest::addColumn<QString>("erro"); // the box instead of the window; empty: the window opens
     const Catalogo& t = formPrincipalYTB->langIdioma;
-    const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
+    const QString entrar = t.texto(430) + u"\r\n\r\nSign in to confirm your age"_s;
     for (const QString& s : {u"web"_s, u"invidious"_s}) {
         QTest::addRow("%s, completo", qPrintable(s))
             << s << idNormal() << u"1.234.567"_s << u"4.321"_s << u"03:35"_s << QString();
         QTest::addRow("%s, sem avaliacao", qPrintable(s))
             << s << idSemAvaliacao() << u"5.230"_s << u"X"_s << u"30:00"_s << QString();
+        // A broadcast has no length: its word.
+        QTest::addRow("%s, ao vivo", qPrintable(s))
+            << s << idAoVivo() << u"812"_s << u"40"_s << t.texto(258) << QString();
+        QTest::addRow("%s, agendado", qPrintable(s))
+            << s << idAgendado() << u"0"_s << u"12"_s << t.texto(259) << QString();
         QTest::addRow("%s, pede para entrar", qPrintable(s))
             << s << idEntrarWeb() << QString() << QString() << QString() << entrar;
         QTest::addRow("%s, pagina mudou", qPrintable(s))
@@ -573,9 +579,9 @@ void TesteDetalhes::semChave() {
     // The whole list the window is filled from: the live title, description and channel id too.
     const QStringList detalhes =
         principal->servicoYouTube()->consultarDetalhes(*principal->gerenciadorHTTP, enderecoAssistir(id));
-    QCOMPARE(detalhes,
-             (QStringList{gostei, u"X"_s, v->titulo, QString::number(v->segundos), id, visualizacoes,
-                          dataEnvioLocal(v->publicado), v->autor, v->descricao, v->canalId}));
+    const qint64 duracao = v->aoVivo ? duracaoAoVivo : v->agendado ? duracaoAgendada : v->segundos;
+    QCOMPARE(detalhes, (QStringList{gostei, u"X"_s, v->titulo, QString::number(duracao), id, visualizacoes,
+                                    dataEnvioLocal(v->publicado), v->autor, v->descricao, v->canalId}));
 }
 
 void TesteDetalhes::recusas() {

@@ -1,7 +1,8 @@
 // The library window's commands on other players' lists, driven in-process against a real library
 // file and the fake YouTube server: a Takeout playlist of ids imported with its titles looked up, a
-// subscription list opening the channel import window on its channels, and exports in the other
-// programs' formats.
+// NewPipe backup with its watch history, a subscription list opening the channel import window on its
+// channels, and exports in the other programs' formats.
+#include "apoioFormatos.h"
 #include "apoioGui.h"
 #include "bancoDados.h"
 #include "exportacao.h"
@@ -82,6 +83,7 @@ private slots:
     void importarTakeout_data();
     void importarTakeout();
     void importarParado();
+    void importarHistoricoNewPipe();
     void servicoSemResposta();
     void cancelarConsulta_data();
     void cancelarConsulta();
@@ -433,6 +435,46 @@ void TesteOutrosPlayers::importarParado() {
     QVERIFY(gravador.textos().at(1).size() > t().texto(68).size() + 4);
 }
 
+// A NewPipe backup, one category per list: its playlists, and its watch history in the history's
+// category, newest first, with where each video was left kept for playback; the summary counts them.
+void TesteOutrosPlayers::importarHistoricoNewPipe() {
+    abrirCom({u"Antiga"_s});
+    const QString arquivo = pasta + u"NewPipeData-20250101_120000.zip"_s;
+    exigir(gravar(arquivo, apoio::montarZip(
+                               {{u"preferences.json"_s, "{}"}, {u"newpipe.db"_s, apoio::bancoNewPipe()}})),
+           "backup");
+    gravador.respostas = {arquivo};
+    responderCategoria(t().texto(376));
+    janela->mpopImportarOutros->trigger();
+
+    const qint64 historico = codigoCategoria(t().texto(324));
+    QVERIFY(historico != 0);
+    QStringList vistos;
+    for (const LinhaVideo& v : listarVideosCategoria(bd(), historico))
+        vistos.append(v.codigo + u'|' + v.titulo + u'|' + QString::number(v.tempo));
+    QCOMPARE(vistos,
+             (QStringList{u"jNQXAC9IVRw|Me at the zoo|19"_s, u"dQw4w9WgXcQ|Never Gonna Give You Up|213"_s,
+                          u"9bZkp7q19f0|PSY - GANGNAM STYLE|253"_s}));
+    QCOMPARE(lerRetomar(bd(), u"dQw4w9WgXcQ"_s), qint64(97));
+    QCOMPARE(lerRetomar(bd(), u"9bZkp7q19f0"_s), qint64(30));
+    QCOMPARE(lerRetomar(bd(), u"jNQXAC9IVRw"_s), qint64(-1));
+    QStringList categorias;
+    for (const LinhaCategoria& c : listarCategorias(bd(), biblioteca))
+        categorias.append(c.nome + u'=' + QString::number(contarVideos(bd(), c.codigo)));
+    categorias.sort();
+    QCOMPARE(categorias,
+             (QStringList{u"Alpha=1"_s, u"Antiga=0"_s, u"Empty=0"_s, t().texto(324) + u"=3"_s, u"Zeta=2"_s}));
+    // Every title came in the file: nothing was looked up.
+    QVERIFY(servidor.requisicoes().isEmpty());
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos().mid(1),
+             QStringList{t().formatar(
+                 374, {q, q, u"4"_s, q, u"6"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"2"_s})});
+    // The category grid lists them, the first imported shown.
+    QCOMPARE(janela->gridCategorias->rowCount(), 5);
+    QCOMPARE(janela->codigoCategoria, QString::number(codigoCategoria(u"Alpha"_s)));
+}
+
 void TesteOutrosPlayers::inscricoesAbremCanal() {
     abrirCom({u"A"_s, u"B"_s});
     const QString arquivo = pasta + u"subscriptions.csv"_s;
@@ -517,13 +559,17 @@ void TesteOutrosPlayers::exportar() {
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, enderecos})});
 
     // As Takeout playlists: one file a category in a folder named after the file; the empty category
-    // makes none, and "/" cannot be in a file name.
+    // makes none, and "/" cannot be in a file name: playlists.csv keeps the real names.
     gravador.limpar();
     gravador.respostas = {pasta + u"takeout.csv"_s};
     janela->mpopExportarBiblioteca->trigger();
     const QDir pastaTakeout(pasta + u"takeout"_s);
     QCOMPARE(pastaTakeout.entryList(QDir::Files, QDir::Name),
-             (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s}));
+             (QStringList{u"Jazz-videos.csv"_s, u"Rock_Pop-videos.csv"_s, u"playlists.csv"_s}));
+    QStringList nomesLidos;
+    for (const ListaImportada& l : abrirImportacao(pastaTakeout.path()).listas)
+        nomesLidos.append(l.nome);
+    QCOMPARE(nomesLidos, (QStringList{u"Jazz"_s, u"Rock/Pop"_s}));
     const QByteArray rockCsv = lerArquivo(pastaTakeout.filePath(u"Rock_Pop-videos.csv"_s));
     const QList<QByteArray> linhasCsv = rockCsv.split('\n');
     QVERIFY(linhasCsv.size() > 2);
@@ -532,6 +578,23 @@ void TesteOutrosPlayers::exportar() {
     QVERIFY(quando.isValid());
     QCOMPARE(rockCsv, montarPlaylistTakeout(listarVideosCategoria(bd(), rock), quando));
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(321, {u"3"_s, pastaTakeout.path()})});
+
+    // Again, with a folder where one file goes: the others are written, and the one that was not is
+    // named with its reason.
+    QVERIFY(QFile::remove(pastaTakeout.filePath(u"Jazz-videos.csv"_s)));
+    QVERIFY(pastaTakeout.mkpath(u"Jazz-videos.csv/x"_s));
+    gravador.limpar();
+    gravador.respostas = {pasta + u"takeout.csv"_s};
+    janela->mpopExportarBiblioteca->trigger();
+    const QString q = u"\r\n"_s;
+    QCOMPARE(gravador.textos().size(), 2);
+    const QString aviso = gravador.textos().at(1);
+    QVERIFY2(aviso.startsWith(t().formatar(321, {u"2"_s, pastaTakeout.path()}) + q + q +
+                              t().formatar(402, {u"1"_s, u"3"_s}) + q +
+                              t().formatar(401, {u"Jazz-videos.csv"_s, QString()})) &&
+                 !aviso.contains(u"Rock_Pop"_s),
+             qPrintable(aviso));
+    QVERIFY(QDir(pastaTakeout.path()).removeRecursively());
 
     // One category as a FreeTube file: read back, the list and its videos.
     janela->gridCategorias->selectRow(1); // by name: Jazz, Rock/Pop, Vazia

@@ -212,12 +212,14 @@ void TestePlayerV3::playQueFalhaMantemOVideo() {
     Navegador* player = janela->webNavega;
     const QString endereco = janela->url_universal;
 
-    // A video that does not exist changes nothing of what plays.
+    // A video that does not exist changes nothing of what plays; the caption's title part is empty, as
+    // after any failed lookup.
+    QCOMPARE(titulo, u"Mirvane 1.5 - "_s + v->titulo);
     janela->txtVideo->setText(u"https://youtu.be/naoExiste01"_s);
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(250)});
-    QCOMPARE(janela->windowTitle(), titulo);
-    QCOMPARE(janela->sSkinTitulo->rotuloTitulo()->textoCompleto(), titulo);
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
+    QCOMPARE(janela->sSkinTitulo->rotuloTitulo()->textoCompleto(), u"Mirvane 1.5 - "_s);
     QCOMPARE(janela->htmlInformacaoVideo->text(), faixa);
     QCOMPARE(VideoAtual.id, v->id);
     QCOMPARE(janela->url_universal, endereco);

@@ -43,6 +43,7 @@ private slots:
     void listagemCanal();
     void testarInstancia_data();
     void testarInstancia();
+    void instanciaQueNaoEHttp();
     void paginaInicialTocaDaBiblioteca();
 
 private:
@@ -149,29 +150,78 @@ void TesteServicosSemChave::play() {
 void TesteServicosSemChave::recusas_data() {
     QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("status");       // of the lookup's answer, set on the server; 0: as it answers
+    QTest::addColumn<QByteArray>("corpo"); // of the lookup's answer; empty: as it answers
     QTest::addColumn<QString>("esperado");
     const Catalogo& t = formPrincipalYTB->langIdioma;
-    const QString entrar = t.texto(128) + u"\r\n\r\nSign in to confirm your age"_s;
-    QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << entrar;
-    QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << entrar;
-    const QString naoExiste = t.texto(128) + u"\r\n\r\nThis video is unavailable"_s;
-    QTest::newRow("web, nao existe") << u"web"_s << u"mvNaoExiste"_s << naoExiste;
-    QTest::newRow("invidious, nao existe") << u"invidious"_s << u"mvNaoExiste"_s << naoExiste;
-    QTest::newRow("web, pagina mudou") << u"web"_s << idPaginaMudou() << t.texto(270);
-    QTest::newRow("invidious, pagina mudou") << u"invidious"_s << idPaginaMudou() << t.texto(270);
+    const QString entrar = t.texto(430) + u"\r\n\r\nSign in to confirm your age"_s;
+    QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << 0 << QByteArray() << entrar;
+    QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << 0 << QByteArray() << entrar;
+    // Described but refused: the site's reason, not a play without a word.
+    QTest::newRow("web, recusado com detalhes")
+        << u"web"_s << idRecusadoWeb() << 0 << QByteArray()
+        << t.texto(430) + u"\r\n\r\nVideo unavailable\n"_s + motivoRecusadoWeb();
+    QTest::newRow("web, nao existe") << u"web"_s << u"mvNaoExiste"_s << 0 << QByteArray()
+                                     << t.texto(430) + u"\r\n\r\nThis video is unavailable"_s;
+    QTest::newRow("invidious, nao existe")
+        << u"invidious"_s << u"mvNaoExiste"_s << 0 << QByteArray() << t.texto(250);
+    QTest::newRow("web, pagina mudou") << u"web"_s << idPaginaMudou() << 0 << QByteArray() << t.texto(270);
+    QTest::newRow("invidious, pagina mudou")
+        << u"invidious"_s << idPaginaMudou() << 0 << QByteArray() << t.texto(270);
+    // Answers that are not the video each say what they are, never that the connection failed.
+    const QByteArray consentimento =
+        "<!DOCTYPE html><html><head><title>Before you continue to YouTube</title></head><body>"
+        "<form action=\"https://consent.youtube.com/save\" method=\"POST\"><button>Accept all</button>"
+        "</form></body></html>";
+    QTest::newRow("web, consentimento") << u"web"_s << idNormal() << 0 << consentimento << t.texto(431);
+    QTest::newRow("web, 429") << u"web"_s << idNormal() << 429 << QByteArray() << t.texto(432);
+    QTest::newRow("web, cortada") << u"web"_s << idNormal() << 0
+                                  << QByteArray("{\"playabilityStatus\":{\"status\":\"OK\"},\"videoDe")
+                                  << t.texto(433);
+    QTest::newRow("web, outro video")
+        << u"web"_s << idNormal() << 0
+        << QByteArray("{\"playabilityStatus\":{\"status\":\"OK\"},\"videoDetails\":{\"videoId\":"
+                      "\"mvAcentos01\",\"title\":\"Outro\"}}")
+        << t.texto(435);
+    QTest::newRow("invidious, pagina da web")
+        << u"invidious"_s << idNormal() << 0
+        << QByteArray("<!DOCTYPE html><html><head><title>Invidious</title></head><body></body></html>")
+        << t.texto(436);
+    QTest::newRow("invidious, 429") << u"invidious"_s << idNormal() << 429 << QByteArray() << t.texto(439);
+    QTest::newRow("invidious, sem YouTube")
+        << u"invidious"_s << idNormal() << 500
+        << QByteArray(
+               "{\"error\":\"Invidious companion is not available. <a href=\\\"https://docs.invidious.io/"
+               "\\\">Read the docs</a>\"}")
+        << t.texto(438) + u"\r\n\r\nInvidious companion is not available. Read the docs"_s;
 }
 
 void TesteServicosSemChave::recusas() {
     QFETCH(QString, servico);
     QFETCH(QString, id);
+    QFETCH(int, status);
+    QFETCH(QByteArray, corpo);
     QFETCH(QString, esperado);
     escolher(servico);
-    const QString antes = janela->windowTitle();
+    // Something plays first, so that what a failure leaves can be seen.
+    tocar(u"https://youtu.be/"_s + idLongo());
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    const QString faixa = janela->htmlInformacaoVideo->text();
+    if (status != 0 || !corpo.isEmpty()) {
+        Falha f;
+        f.status = status;
+        f.corpo = corpo;
+        servidor.definirFalha(
+            servico == u"web"_s ? u"/youtubei/v1/player"_s : u"/invidious/api/v1/videos/"_s + id, f);
+    }
     tocar(u"https://www.youtube.com/watch?v="_s + id);
+    servidor.limparFalhas();
     QCOMPARE(gravador.textos(), QStringList{esperado});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
-    // A play that fails leaves the video playing as it was.
-    QCOMPARE(janela->windowTitle(), antes);
+    // A play that fails leaves the video playing and its strip as they were; the caption has no title.
+    QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
+    QCOMPARE(janela->htmlInformacaoVideo->text(), faixa);
+    QCOMPARE(VideoAtual.id, idLongo());
     QVERIFY(janela->btnPlay->isEnabled());
 }
 
@@ -202,12 +252,20 @@ void TesteServicosSemChave::pesquisa() {
     auto* modelo = qobject_cast<QStandardItemModel*>(resultados->cmbClassificacao->model());
     QVERIFY(modelo);
     const bool invidious = servico == u"invidious"_s;
+    // Today's instances sort by relevance and views only: the upload date and the rating are greyed
+    // out, each with its hint.
+    QCOMPARE(modelo->item(0)->isEnabled(), !invidious);
+    QCOMPARE(modelo->item(0)->toolTip(), invidious ? janela->langIdioma.texto(443) : QString());
+    QCOMPARE(modelo->item(1)->isEnabled(), true);
     QCOMPARE(modelo->item(3)->isEnabled(), !invidious);
     QCOMPARE(modelo->item(3)->toolTip(), invidious ? janela->langIdioma.texto(340) : QString());
     QCOMPARE(resultados->cmbClassificacao->currentIndex(), invidious ? 2 : 3);
-    for (const Requisicao& r : servidor.requisicoes())
-        if (invidious && r.caminho == caminho)
-            QCOMPARE(r.parametros().queryItemValue(u"sort_by"_s), u"relevance"_s);
+    for (const Requisicao& r : servidor.requisicoes()) {
+        if (invidious && r.caminho == caminho) {
+            QCOMPARE(r.parametros().queryItemValue(u"sort"_s), u"relevance"_s);
+            QVERIFY(!r.parametros().hasQueryItem(u"sort_by"_s));
+        }
+    }
     // The page lists the catalogue's rock videos by title.
     QWebEngineView* visao = resultados->webPesquisa();
     const QString texto = rodarScript(visao, u"document.body.innerText"_s).toString();
@@ -218,6 +276,19 @@ void TesteServicosSemChave::pesquisa() {
     janela->txtVideo->setText(palavrasPaginaMudou());
     QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
     QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(270)});
+    if (invidious) {
+        // A search the instance refuses keeps the instance's reason.
+        gravador.limpar();
+        Falha recusa;
+        recusa.status = 500;
+        recusa.corpo = "{\"error\":\"Could not fetch search results from YouTube\"}";
+        servidor.definirFalha(caminho, recusa);
+        janela->txtVideo->setText(u"Rock"_s);
+        QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+        servidor.limparFalhas();
+        QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(437) +
+                                                u"\r\n\r\nCould not fetch search results from YouTube"_s});
+    }
     resultados->cmbClassificacao->setCurrentIndex(2);
 }
 
@@ -290,17 +361,31 @@ void TesteServicosSemChave::listagemCanal() {
 
 void TesteServicosSemChave::testarInstancia_data() {
     QTest::addColumn<QString>("instancia"); // as typed; "$base" the fake server's, "$morta" a closed port
+    QTest::addColumn<QString>("preparo");   // "semYouTube": the instance cannot reach YouTube; "429"
     QTest::addColumn<int>("mensagem");
-    QTest::newRow("funciona, com barra e espacos") << u" $base/invidious/ "_s << 335;
-    QTest::newRow("vazia: nada a pedir") << u"   "_s << 336;
-    QTest::newRow("ninguem responde") << u"$morta/invidious"_s << 337;
-    QTest::newRow("responde, mas nao e instancia") << u"$base/maker"_s << 338;
+    QTest::addColumn<int>("pesquisas");    // search requests it made
+    QTest::addColumn<int>("estatisticas"); // stats requests it made
+    QTest::newRow("funciona, com barra e espacos") << u" $base/invidious/ "_s << QString() << 335 << 1 << 0;
+    QTest::newRow("vazia: nada a pedir") << u"   "_s << QString() << 336 << 0 << 0;
+    QTest::newRow("ninguem responde") << u"$morta/invidious"_s << QString() << 337 << 0 << 0;
+    QTest::newRow("responde, mas nao e instancia") << u"$base/maker"_s << QString() << 338 << 1 << 1;
+    // Its stats say Invidious: an instance, only not able to reach YouTube now.
+    QTest::newRow("instancia sem YouTube") << u"$base/invidious"_s << u"semYouTube"_s << 440 << 1 << 1;
+    QTest::newRow("429") << u"$base/invidious"_s << u"429"_s << 444 << 1 << 0;
+    // Nothing but http and https is asked.
+    QTest::newRow("arquivo") << u"file:///etc/passwd"_s << QString() << 441 << 0 << 0;
+    QTest::newRow("data") << u"data:application/json,[]"_s << QString() << 441 << 0 << 0;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << QString() << 441 << 0 << 0;
 }
 
 void TesteServicosSemChave::testarInstancia() {
-    // Options' button tries the instance in the box (one search page) without storing it; OK stores it.
+    // Options' button tries the instance in the box (one search page, then its stats when the search
+    // fails) without storing it; OK stores it.
     QFETCH(QString, instancia);
+    QFETCH(QString, preparo);
     QFETCH(int, mensagem);
+    QFETCH(int, pesquisas);
+    QFETCH(int, estatisticas);
     QString morta;
     {
         ServidorYouTube fechado;
@@ -308,6 +393,13 @@ void TesteServicosSemChave::testarInstancia() {
         morta = fechado.base();
     }
     instancia.replace(u"$base"_s, servidor.base()).replace(u"$morta"_s, morta);
+    if (preparo == u"semYouTube"_s)
+        servidor.definirInvidiousSemYouTube(true);
+    if (preparo == u"429"_s) {
+        Falha muitos;
+        muitos.status = 429;
+        servidor.definirFalha(u"/invidious/api/v1/search"_s, muitos);
+    }
     escolher(u"web"_s);
     const Catalogo& t = janela->langIdioma;
     bool aberto = false, esperando = false, botaoNoWeb = true;
@@ -326,6 +418,7 @@ void TesteServicosSemChave::testarInstancia() {
                         secao->labelResultadoChave->text() == t.texto(334);
             (void)QTest::qWaitFor([&] { return secao->btnTestarChave->isEnabled(); }, 5000);
             visto = secao->labelResultadoChave->text();
+            guardarImagem(w, u"opcoes_instancia_"_s + QString::number(mensagem));
         }
         if (mensagem == 335)
             static_cast<QDialog*>(w)->accept();
@@ -333,21 +426,41 @@ void TesteServicosSemChave::testarInstancia() {
             static_cast<QDialog*>(w)->reject();
     });
     janela->mpopOpcao->trigger();
+    servidor.limparFalhas();
     QVERIFY(aberto);
     QVERIFY(!botaoNoWeb);
     QVERIFY(esperando);
     QCOMPARE(visto, t.texto(mensagem));
     QVERIFY(!programaOcupado());
     QVERIFY(gravador.pedidos.isEmpty());
-    int pedidos = 0;
-    for (const Requisicao& r : servidor.requisicoes())
+    int pedidos = 0, stats = 0;
+    for (const Requisicao& r : servidor.requisicoes()) {
         pedidos += r.caminho.endsWith(u"/api/v1/search"_s);
-    QCOMPARE(pedidos, mensagem == 335 || mensagem == 338 ? 1 : 0);
+        stats += r.caminho.endsWith(u"/api/v1/stats"_s);
+    }
+    QCOMPARE(pedidos, pesquisas);
+    QCOMPARE(stats, estatisticas);
     // Only OK stores, the address as the service asks it.
     const EscolhaServico guardada = janela->escolhaServico();
     QCOMPARE(guardada.servico, mensagem == 335 ? u"invidious"_s : u"web"_s);
     if (mensagem == 335)
         QCOMPARE(guardada.instancia, instanciaInvidious(servidor.base()));
+}
+
+// An instance address that is no http address, stored by hand or by an older version, is refused at
+// use with its own message: nothing is asked of it.
+void TesteServicosSemChave::instanciaQueNaoEHttp() {
+    EscolhaServico e;
+    e.servico = u"invidious"_s;
+    e.instancia = u"file:///etc/passwd"_s;
+    QVERIFY(gravarEscolhaServico(*janela->arquivoConfig, e));
+    tocar(enderecoAssistir(idNormal()));
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(442)});
+    gravador.limpar();
+    janela->txtVideo->setText(u"Rock"_s);
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(gravador.textos(), QStringList{janela->langIdioma.texto(442)});
+    QVERIFY(servidor.requisicoes().isEmpty());
 }
 
 void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {

@@ -171,6 +171,7 @@ void ServidorYouTube::definirFalha(const QString& caminho, const Falha& falha) {
 void ServidorYouTube::limparFalhas() {
     falhas_.clear();
     conteudos_.clear();
+    invidiousSemYouTube_ = false;
 }
 
 void ServidorYouTube::definirConteudo(const QString& caminho, const QByteArray& tipo,
@@ -274,13 +275,14 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
         despejar(socket, falha.corpoSemFim);
         return;
     }
-    if (falha.status != 0)
+    if (!falha.corpo.isEmpty() || falha.vazio)
+        resposta = Resposta{falha.status != 0 ? falha.status : 200,
+                            falha.tipo.isEmpty() ? tipoJson : falha.tipo, falha.corpo};
+    else if (falha.status != 0)
         resposta = Resposta{falha.status, tipoTexto,
                             QByteArray::number(falha.status) + ' ' + frase(falha.status) + '\n'};
     else if (falha.naoJson)
         resposta = Resposta{200, "text/html", "<html>not json</html>"};
-    else if (!falha.corpo.isEmpty() || falha.vazio)
-        resposta = Resposta{200, tipoJson, falha.corpo};
     else
         resposta = responder(requisicao);
     if (!falha.charset.isEmpty() && falha.status == 0 && !falha.naoJson) {

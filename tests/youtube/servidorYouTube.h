@@ -74,21 +74,22 @@ struct Requisicao {
 
 // How to answer one path (exact match of the decoded path, query ignored).
 struct Falha {
-    int status = 0;            // non-zero: answer with this status and a short text body
-    int atrasoMs = 0;          // wait before answering
-    bool travar = false;       // accept and never answer
-    qsizetype cortarEm = -1;   // announce the full Content-Length but send only this many bytes, then close
-    bool naoJson = false;      // answer "<html>not json</html>" with status 200
-    QByteArray charset;        // declare this charset in Content-Type while sending UTF-8 bytes
-    QByteArray corpo;          // non-empty: answer 200 with this body instead of the real one
-    int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
-    bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
-    bool vazio = false;        // answer 200 with an empty body
-    QByteArray redirecionar{}; // non-empty: answer 301 with this Location
-    qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
-                               // as the client takes them (see bytesCorpoEnviados)
+    int status = 0;             // non-zero: answer with this status and a short text body (or corpo)
+    int atrasoMs = 0;           // wait before answering
+    bool travar = false;        // accept and never answer
+    qsizetype cortarEm = -1;    // announce the full Content-Length but send only this many bytes, then close
+    bool naoJson = false;       // answer "<html>not json</html>" with status 200
+    QByteArray charset;         // declare this charset in Content-Type while sending UTF-8 bytes
+    QByteArray corpo;           // non-empty: answer with this body instead of the real one (status, else 200)
+    int gotejarMs = 0;          // send the headers, then the body one byte every gotejarMs
+    bool soCabecalhos = false;  // send the headers (full Content-Length), then nothing, never closing
+    bool vazio = false;         // answer 200 with an empty body
+    QByteArray redirecionar{};  // non-empty: answer 301 with this Location
+    qint64 corpoSemFim = 0;     // > 0: answer 200 with no Content-Length and send this many bytes as fast
+                                // as the client takes them (see bytesCorpoEnviados)
     QByteArray repetirDepois{}; // non-empty: send a Retry-After header with this value (with status 429)
     int vezes = 0;              // > 0: only the next so many requests of the path, then the real answers
+    QByteArray tipo{};          // the Content-Type of corpo (JSON unless given)
 };
 
 struct VideoAmostra {
@@ -168,6 +169,9 @@ public:
     // Serves any body at a path (media files and pages made by a test); it goes with limparFalhas().
     void definirConteudo(const QString& caminho, const QByteArray& tipo, const QByteArray& corpo);
     void limparFalhas();
+    // The fake Invidious refuses every search, video and channel as an instance that cannot reach YouTube
+    // (youtubeWebFake.h); limparFalhas() ends it too.
+    void definirInvidiousSemYouTube(bool sem) { invidiousSemYouTube_ = sem; }
     // The "build" of the update document (12 unless changed); -1 leaves the member out.
     void definirBuild(int build);
 
@@ -236,6 +240,7 @@ private:
     QHash<QTcpSocket*, QByteArray> pendentes_;
     mutable QHash<QString, QByteArray> miniaturas_;
     int build_ = 12;
+    bool invidiousSemYouTube_ = false;
     qint64 bytesCorpoEnviados_ = 0;
 };
 

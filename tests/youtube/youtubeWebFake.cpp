@@ -117,6 +117,25 @@ QJsonObject dono(const VideoAmostra& v) {
                                                             {QStringLiteral("navigationEndpoint"), ponto}}}}};
 }
 
+// An upcoming broadcast starts a day after the fixed now.
+QDateTime inicioAgendado() {
+    return ServidorYouTube::agora().addDays(1);
+}
+
+QJsonObject eventoAgendado() {
+    return {{QStringLiteral("startTime"), QString::number(inicioAgendado().toSecsSinceEpoch())},
+            {QStringLiteral("isReminderSet"), false},
+            {QStringLiteral("upcomingEventText"),
+             corridas({QStringLiteral("Premieres "), QStringLiteral("DATE_PLACEHOLDER")})}};
+}
+
+// The time-status overlay of a thumbnail: "LIVE", "UPCOMING".
+QJsonArray sobreposicao(const QString& estilo) {
+    return {QJsonObject{
+        {QStringLiteral("thumbnailOverlayTimeStatusRenderer"),
+         QJsonObject{{QStringLiteral("text"), simples(estilo)}, {QStringLiteral("style"), estilo}}}}};
+}
+
 QJsonObject videoRenderer(const VideoAmostra& v) {
     QJsonObject r{
         {QStringLiteral("videoId"), v.id},
@@ -141,6 +160,11 @@ QJsonObject videoRenderer(const VideoAmostra& v) {
                      {QStringLiteral("metadataBadgeRenderer"),
                       QJsonObject{{QStringLiteral("style"), QStringLiteral("BADGE_STYLE_TYPE_LIVE_NOW")},
                                   {QStringLiteral("label"), QStringLiteral("LIVE")}}}}});
+    } else if (v.agendado) {
+        // A premiere or a scheduled stream: no length, who is waiting, and when it starts.
+        r.insert(QStringLiteral("viewCountText"), corridas({v.visualizacoes, QStringLiteral(" waiting")}));
+        r.insert(QStringLiteral("upcomingEventData"), eventoAgendado());
+        r.insert(QStringLiteral("thumbnailOverlays"), sobreposicao(QStringLiteral("UPCOMING")));
     } else {
         r.insert(QStringLiteral("lengthText"), simples(duracao(v.segundos)));
         r.insert(QStringLiteral("viewCountText"), simples(textoVisualizacoes(v)));
@@ -303,7 +327,9 @@ QJsonObject itemInvidious(const VideoAmostra& v) {
         {QStringLiteral("lengthSeconds"), v.segundos},
         {QStringLiteral("liveNow"), v.aoVivo},
         {QStringLiteral("premium"), false},
-        {QStringLiteral("isUpcoming"), false}};
+        {QStringLiteral("isUpcoming"), v.agendado}};
+    if (v.agendado)
+        o.insert(QStringLiteral("premiereTimestamp"), inicioAgendado().toSecsSinceEpoch());
     o.insert(QStringLiteral("viewCount"), v.visualizacoes.toLongLong());
     o.insert(QStringLiteral("viewCountText"),
              v.aoVivo ? v.visualizacoes + QStringLiteral(" watching") : textoVisualizacoes(v));
@@ -417,6 +443,26 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
                                              {QStringLiteral("messages"),
                                               QJsonArray{QStringLiteral(
                                                   "This video may be inappropriate for some users.")}}}}}));
+            if (id == idRecusadoWeb())
+                return json(
+                    200, comContexto(QJsonObject{
+                             {QStringLiteral("playabilityStatus"),
+                              QJsonObject{{QStringLiteral("status"), QStringLiteral("UNPLAYABLE")},
+                                          {QStringLiteral("reason"), QStringLiteral("Video unavailable")},
+                                          {QStringLiteral("errorScreen"),
+                                           aninhar({"playerErrorMessageRenderer"},
+                                                   QJsonObject{{QStringLiteral("reason"),
+                                                                simples(QStringLiteral("Video unavailable"))},
+                                                               {QStringLiteral("subreason"),
+                                                                corridas({motivoRecusadoWeb()})}})}}},
+                             {QStringLiteral("videoDetails"),
+                              QJsonObject{{QStringLiteral("videoId"), id},
+                                          {QStringLiteral("title"), tituloRecusadoWeb()},
+                                          {QStringLiteral("lengthSeconds"), QStringLiteral("2712")},
+                                          {QStringLiteral("channelId"), canalAurora()},
+                                          {QStringLiteral("author"), QStringLiteral("Estúdio Aurora")},
+                                          {QStringLiteral("shortDescription"), QString()},
+                                          {QStringLiteral("viewCount"), QStringLiteral("5120")}}}}));
             if (v == nullptr)
                 return json(200, comContexto(QJsonObject{
                                      {QStringLiteral("playabilityStatus"),
@@ -435,19 +481,36 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
                 detalhes.insert(QStringLiteral("viewCount"), v->visualizacoes);
             if (v->aoVivo)
                 detalhes.insert(QStringLiteral("isLive"), true);
+            if (v->agendado) {
+                detalhes.insert(QStringLiteral("isUpcoming"), true);
+                detalhes.insert(QStringLiteral("isLiveContent"), true);
+            }
             const QString data = dataDe(*v).toOffsetFromUtc(-8 * 3600).toString(Qt::ISODate);
             QJsonObject micro{{QStringLiteral("publishDate"), data},
                               {QStringLiteral("uploadDate"), data},
                               {QStringLiteral("externalChannelId"), v->canalId},
                               {QStringLiteral("ownerChannelName"), v->autor}};
-            if (v->aoVivo)
+            if (v->aoVivo || v->agendado)
                 micro.insert(QStringLiteral("liveBroadcastDetails"),
-                             QJsonObject{{QStringLiteral("isLiveNow"), true},
-                                         {QStringLiteral("startTimestamp"), data}});
+                             QJsonObject{{QStringLiteral("isLiveNow"), v->aoVivo},
+                                         {QStringLiteral("startTimestamp"),
+                                          v->agendado ? inicioAgendado().toOffsetFromUtc(-8 * 3600).toString(
+                                                            Qt::ISODate)
+                                                      : data}});
+            // A broadcast not begun is LIVE_STREAM_OFFLINE, with when it starts.
+            QJsonObject jogavel{{QStringLiteral("status"), QStringLiteral("OK")},
+                                {QStringLiteral("playableInEmbed"), !v->embedBloqueado}};
+            if (v->agendado) {
+                jogavel.insert(QStringLiteral("status"), QStringLiteral("LIVE_STREAM_OFFLINE"));
+                jogavel.insert(QStringLiteral("reason"), QStringLiteral("Premieres in 11 hours"));
+                jogavel.insert(
+                    QStringLiteral("liveStreamability"),
+                    aninhar({"liveStreamabilityRenderer", "offlineSlate", "liveStreamOfflineSlateRenderer"},
+                            QJsonObject{{QStringLiteral("scheduledStartTime"),
+                                         QString::number(inicioAgendado().toSecsSinceEpoch())}}));
+            }
             return json(200, comContexto(QJsonObject{
-                                 {QStringLiteral("playabilityStatus"),
-                                  QJsonObject{{QStringLiteral("status"), QStringLiteral("OK")},
-                                              {QStringLiteral("playableInEmbed"), !v->embedBloqueado}}},
+                                 {QStringLiteral("playabilityStatus"), jogavel},
                                  {QStringLiteral("videoDetails"), detalhes},
                                  {QStringLiteral("microformat"),
                                   QJsonObject{{QStringLiteral("playerMicroformatRenderer"), micro}}}}));
@@ -510,17 +573,24 @@ ServidorYouTube::Resposta ServidorYouTube::responderWeb(const Requisicao& r) con
         QJsonArray itens;
         for (qsizetype i = 0; i < pagina.size(); ++i) {
             const VideoAmostra& v = pagina[i];
-            itens.append(QJsonObject{
-                {QStringLiteral("playlistVideoRenderer"),
-                 QJsonObject{{QStringLiteral("videoId"), v.id},
+            QJsonObject item{{QStringLiteral("videoId"), v.id},
                              {QStringLiteral("title"), corridas({v.titulo})},
                              {QStringLiteral("index"), simples(QString::number(inicio + i + 1))},
                              {QStringLiteral("shortBylineText"), dono(v)},
-                             {QStringLiteral("lengthText"), simples(duracao(v.segundos))},
-                             {QStringLiteral("lengthSeconds"), QString::number(v.segundos)},
                              {QStringLiteral("isPlayable"), true},
                              {QStringLiteral("videoInfo"),
-                              corridas({textoVisualizacoes(v), QStringLiteral(" • "), textoRelativo(v)})}}}});
+                              corridas({textoVisualizacoes(v), QStringLiteral(" • "), textoRelativo(v)})}};
+            // A broadcast has no length: the overlay says live, an upcoming one says when.
+            if (v.aoVivo) {
+                item.insert(QStringLiteral("thumbnailOverlays"), sobreposicao(QStringLiteral("LIVE")));
+            } else if (v.agendado) {
+                item.insert(QStringLiteral("upcomingEventData"), eventoAgendado());
+                item.insert(QStringLiteral("thumbnailOverlays"), sobreposicao(QStringLiteral("UPCOMING")));
+            } else {
+                item.insert(QStringLiteral("lengthText"), simples(duracao(v.segundos)));
+                item.insert(QStringLiteral("lengthSeconds"), QString::number(v.segundos));
+            }
+            itens.append(QJsonObject{{QStringLiteral("playlistVideoRenderer"), item}});
         }
         if (semFim || inicio + videosPorPaginaWeb < todos.size())
             itens.append(continuacao(
@@ -598,12 +668,32 @@ ServidorYouTube::Resposta ServidorYouTube::responderInvidious(const Requisicao& 
     };
     const QUrlQuery q = r.parametros();
     const QString c = r.caminho.mid(int(qstrlen("/invidious/api/v1/")));
+    if (c == QLatin1String("stats"))
+        return json(
+            200,
+            QJsonObject{
+                {QStringLiteral("version"), QStringLiteral("2.0")},
+                {QStringLiteral("software"),
+                 QJsonObject{{QStringLiteral("name"), QStringLiteral("invidious")},
+                             {QStringLiteral("version"), QStringLiteral("2.20250913.0")},
+                             {QStringLiteral("branch"), QStringLiteral("master")}}},
+                {QStringLiteral("openRegistrations"), false},
+                {QStringLiteral("usage"),
+                 QJsonObject{{QStringLiteral("users"), QJsonObject{{QStringLiteral("total"), 12},
+                                                                   {QStringLiteral("activeHalfyear"), 5},
+                                                                   {QStringLiteral("activeMonth"), 3}}}}},
+                {QStringLiteral("metadata"),
+                 QJsonObject{{QStringLiteral("updatedAt"), agora().toSecsSinceEpoch()},
+                             {QStringLiteral("lastChannelRefreshedAt"), agora().toSecsSinceEpoch()}}}});
+    if (invidiousSemYouTube_)
+        return json(500, QJsonObject{{QStringLiteral("error"), motivoInvidiousSemYouTube()},
+                                     {QStringLiteral("errorBacktrace"),
+                                      QStringLiteral("Exception: Invidious companion is not available")}});
     if (c == QLatin1String("search")) {
-        static const QHash<QString, QString> ordens{
-            {QStringLiteral("relevance"), QStringLiteral("relevance")},
-            {QStringLiteral("rating"), QStringLiteral("rating")},
-            {QStringLiteral("upload_date"), QStringLiteral("published")},
-            {QStringLiteral("view_count"), QStringLiteral("viewCount")}};
+        // Today's instances sort by relevance and views only; anything else comes by relevance.
+        const QString ordem = q.queryItemValue(QStringLiteral("sort")) == QLatin1String("views")
+                                  ? QStringLiteral("viewCount")
+                                  : QStringLiteral("relevance");
         const QString data = q.queryItemValue(QStringLiteral("date"));
         QDateTime desde;
         if (data == QLatin1String("hour"))
@@ -616,9 +706,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderInvidious(const Requisicao& 
             desde = agora().addDays(-30);
         if (q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded) == palavrasPaginaMudou())
             return json(200, QJsonObject{{QStringLiteral("results"), QJsonArray{}}});
-        const QList<VideoAmostra> achados = pesquisarCatalogo(
-            q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
-            ordens.value(q.queryItemValue(QStringLiteral("sort_by")), QStringLiteral("relevance")), desde);
+        const QList<VideoAmostra> achados =
+            pesquisarCatalogo(q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), ordem, desde);
         const int pagina = std::max(1, q.queryItemValue(QStringLiteral("page")).toInt());
         QJsonArray lista;
         for (qsizetype i = qsizetype(pagina - 1) * videosPorPaginaWeb;
