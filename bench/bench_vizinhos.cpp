@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -139,24 +140,17 @@ void posicaoVideo(benchmark::State& estado) {
 }
 
 void registrar(int repeticoes) {
-    for (int o = 0; o < 4; ++o)
-        for (int p = 0; p < static_cast<int>(posicoes.size()); ++p)
-            benchmark::RegisterBenchmark("proximoAnterior", proximoAnterior)
-                ->Args({o, p})
-                ->ArgNames({"ordem", "lugar"})
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(repeticoes)
-                ->ReportAggregatesOnly(true);
-    for (int o = 0; o < 4; ++o)
-        for (int p = 0; p < static_cast<int>(posicoes.size()); ++p)
-            benchmark::RegisterBenchmark("posicaoVideo", posicaoVideo)
-                ->Args({o, p})
-                ->ArgNames({"ordem", "lugar"})
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(repeticoes)
-                ->ReportAggregatesOnly(true);
+    for (const auto& [nome, funcao] :
+         {std::pair{"proximoAnterior", &proximoAnterior}, std::pair{"posicaoVideo", &posicaoVideo}})
+        for (int o = 0; o < 4; ++o)
+            for (int p = 0; p < static_cast<int>(posicoes.size()); ++p)
+                benchmark::RegisterBenchmark(nome, funcao)
+                    ->Args({o, p})
+                    ->ArgNames({"ordem", "lugar"})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(repeticoes)
+                    ->ReportAggregatesOnly(true);
 }
 
 } // namespace

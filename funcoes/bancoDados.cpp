@@ -1078,31 +1078,23 @@ qint64 contarOnde(const QSqlDatabase& bd, qint64 codigoCategoria, const QString&
 // Every text and blob is >= '', so that condition is "has a date" in a form the index can seek.
 std::optional<QString> vizinhoPorData(const QSqlDatabase& bd, qint64 categoria, const ChaveOrdem& c,
                                       bool adiante) {
-    const bool semData = c.semData;
-    if (adiante) {
-        if (auto v = primeiroVideo(bd, categoria,
-                                   semData ? QStringLiteral("video_data IS NULL AND video_id > ?")
-                                           : QStringLiteral("video_data = ? AND video_id > ?"),
-                                   QStringLiteral("video_data, video_id"),
-                                   semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
-            return v;
-        return primeiroVideo(
-            bd, categoria, semData ? QStringLiteral("video_data >= ''") : QStringLiteral("video_data > ?"),
-            QStringLiteral("video_data, video_id"), semData ? QVariantList{} : QVariantList{c.data});
-    }
-    if (auto v = primeiroVideo(bd, categoria,
-                               semData ? QStringLiteral("video_data IS NULL AND video_id < ?")
-                                       : QStringLiteral("video_data = ? AND video_id < ?"),
-                               QStringLiteral("video_data DESC, video_id DESC"),
-                               semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
+    const QString depois = adiante ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    const QString ordem =
+        adiante ? QStringLiteral("video_data, video_id") : QStringLiteral("video_data DESC, video_id DESC");
+    if (auto v = primeiroVideo(
+            bd, categoria,
+            (c.semData ? QStringLiteral("video_data IS NULL") : QStringLiteral("video_data = ?")) +
+                QStringLiteral(" AND video_id") + depois,
+            ordem, c.semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
         return v;
-    if (semData)
-        return std::nullopt;
-    if (auto v = primeiroVideo(bd, categoria, QStringLiteral("video_data < ?"),
-                               QStringLiteral("video_data DESC, video_id DESC"), {c.data}))
+    if (c.semData)
+        return adiante ? primeiroVideo(bd, categoria, QStringLiteral("video_data >= ''"), ordem, {})
+                       : std::nullopt;
+    if (auto v = primeiroVideo(bd, categoria, QStringLiteral("video_data") + depois, ordem, {c.data}))
         return v;
-    return primeiroVideo(bd, categoria, QStringLiteral("video_data IS NULL"), QStringLiteral("video_id DESC"),
-                         {});
+    return adiante ? std::nullopt
+                   : primeiroVideo(bd, categoria, QStringLiteral("video_data IS NULL"),
+                                   QStringLiteral("video_id DESC"), {});
 }
 
 } // namespace
