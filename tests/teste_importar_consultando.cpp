@@ -199,10 +199,10 @@ void TesteImportarConsultando::servicoQueTrava() {
 // A 429: waited out when its Retry-After asks for a short wait, then the lookups go on; without one, with
 // one longer than a request's time-out, or again and again, the lookups end with a line of their own.
 void TesteImportarConsultando::muitosPedidos_data() {
-    QTest::addColumn<QByteArray>("repetirDepois");
-    QTest::addColumn<int>("vezes");      // of the 429; 0: every request
-    QTest::addColumn<int>("pedidos");    // to the service
-    QTest::addColumn<bool>("consultou"); // the titles were looked up in the end
+    QTest::addColumn<QByteArray>("espera"); // Retry-After
+    QTest::addColumn<int>("vezes");         // of the 429; 0: every request
+    QTest::addColumn<int>("pedidos");       // to the service
+    QTest::addColumn<bool>("consultou");    // the titles were looked up in the end
     QTest::newRow("espera curta, uma vez") << QByteArray("1") << 1 << 4 << true;
     QTest::newRow("sem Retry-After") << QByteArray() << 0 << 1 << false;
     QTest::newRow("espera longa demais") << QByteArray("3600") << 0 << 1 << false;
@@ -210,13 +210,13 @@ void TesteImportarConsultando::muitosPedidos_data() {
 }
 
 void TesteImportarConsultando::muitosPedidos() {
-    QFETCH(QByteArray, repetirDepois);
+    QFETCH(QByteArray, espera);
     QFETCH(int, vezes);
     QFETCH(int, pedidos);
     QFETCH(bool, consultou);
     Falha devagar;
     devagar.status = 429;
-    devagar.repetirDepois = repetirDepois;
+    devagar.espera = espera;
     devagar.vezes = vezes;
     servidor_.definirFalha(u"/youtubei/v1/player"_s, devagar);
     const Execucao e = rodar({u"import"_s, playlist(), u"--library"_s, u"Music"_s, u"--lookup"_s});

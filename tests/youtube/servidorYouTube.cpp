@@ -305,8 +305,8 @@ void ServidorYouTube::enviar(QTcpSocket* socket, const Requisicao& requisicao, R
         "HTTP/1.1 " + QByteArray::number(resposta.status) + ' ' + frase(resposta.status) + "\r\n";
     saida += "Content-Type: " + resposta.tipo + "\r\n";
     saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
-    if (!falha.repetirDepois.isEmpty())
-        saida += "Retry-After: " + falha.repetirDepois + "\r\n";
+    if (!falha.espera.isEmpty())
+        saida += "Retry-After: " + falha.espera + "\r\n";
     saida += "Connection: close\r\n\r\n";
     const bool semCorpo = requisicao.metodo == QLatin1String("HEAD");
     if (falha.soCabecalhos) {

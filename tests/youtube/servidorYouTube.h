@@ -74,22 +74,22 @@ struct Requisicao {
 
 // How to answer one path (exact match of the decoded path, query ignored).
 struct Falha {
-    int status = 0;             // non-zero: answer with this status and a short text body (or corpo)
-    int atrasoMs = 0;           // wait before answering
-    bool travar = false;        // accept and never answer
-    qsizetype cortarEm = -1;    // announce the full Content-Length but send only this many bytes, then close
-    bool naoJson = false;       // answer "<html>not json</html>" with status 200
-    QByteArray charset;         // declare this charset in Content-Type while sending UTF-8 bytes
-    QByteArray corpo;           // non-empty: answer with this body instead of the real one (status, else 200)
-    int gotejarMs = 0;          // send the headers, then the body one byte every gotejarMs
-    bool soCabecalhos = false;  // send the headers (full Content-Length), then nothing, never closing
-    bool vazio = false;         // answer 200 with an empty body
-    QByteArray redirecionar{};  // non-empty: answer 301 with this Location
-    qint64 corpoSemFim = 0;     // > 0: answer 200 with no Content-Length and send this many bytes as fast
-                                // as the client takes them (see bytesCorpoEnviados)
-    QByteArray repetirDepois{}; // non-empty: send a Retry-After header with this value (with status 429)
-    int vezes = 0;              // > 0: only the next so many requests of the path, then the real answers
-    QByteArray tipo{};          // the Content-Type of corpo (JSON unless given)
+    int status = 0;            // non-zero: answer with this status and a short text body (or corpo)
+    int atrasoMs = 0;          // wait before answering
+    bool travar = false;       // accept and never answer
+    qsizetype cortarEm = -1;   // announce the full Content-Length but send only this many bytes, then close
+    bool naoJson = false;      // answer "<html>not json</html>" with status 200
+    QByteArray charset;        // declare this charset in Content-Type while sending UTF-8 bytes
+    QByteArray corpo;          // non-empty: answer with this body instead of the real one (status, else 200)
+    int gotejarMs = 0;         // send the headers, then the body one byte every gotejarMs
+    bool soCabecalhos = false; // send the headers (full Content-Length), then nothing, never closing
+    bool vazio = false;        // answer 200 with an empty body
+    QByteArray redirecionar{}; // non-empty: answer 301 with this Location
+    qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
+                               // as the client takes them (see bytesCorpoEnviados)
+    QByteArray tipo{};         // the Content-Type of corpo (JSON unless given)
+    QByteArray espera{};       // non-empty: send a Retry-After header with this value (with status 429)
+    int vezes = 0;             // > 0: only the next so many requests of the path, then the real answers
 };
 
 struct VideoAmostra {
