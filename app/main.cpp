@@ -1,7 +1,5 @@
-#include "aparencia.h"
 #include "aplicacao.h"
 #include "linhaComando.h"
-#include "unitPrincipal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,19 +47,5 @@ int main(int argc, char** argv) {
     }
     if (soLinhaComando(argc, argv))
         return linhaComando(argc, argv);
-    mirvane::escolherDesenho();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    mirvane::Aplicacao aplicacao(argc, argv);
-    // Qt took the options it knows out of argv; anything else that looks like an option is a mistake
-    // the user should hear of, not a window.
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') {
-            std::fprintf(stderr, "mirvane: unknown option %s (see mirvane --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    mirvane::aplicarAparencia(aplicacao);
-    mirvane::TformPrincipalYTB formPrincipalYTB;
-    formPrincipalYTB.show();
-    return aplicacao.exec();
+    return mirvane::executarJanela(argc, argv);
 }

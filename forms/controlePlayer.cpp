@@ -3,6 +3,8 @@
 #include "navegador.h"
 #include "player.h"
 
+#include <cmath>
+
 namespace mirvane {
 
 ControlePlayer::ControlePlayer(QObject* pai) : QObject(pai) {}
@@ -45,6 +47,11 @@ void ControlePlayer::ligar(Navegador* navegador, const Video& video) {
         }
     });
     connect(ponte, &PontePlayer::aoPosicao, this, &ControlePlayer::receberTempo);
+    connect(ponte, &PontePlayer::aoSaltar, this, [this](double p, double d) {
+        receberTempo(p, d);
+        emit saltou(posicao_);
+    });
+    connect(ponte, &PontePlayer::aoVolume, this, &ControlePlayer::receberVolume);
     connect(ponte, &PontePlayer::aoErro, this, [this](int codigo) {
         erro_ = codigo;
         mudarEstado(Estado::parado);
@@ -80,6 +87,29 @@ void ControlePlayer::receberTempo(double posicao, double duracao) {
         posicao_ = posicao;
         emit posicaoMudou(posicao_);
     }
+}
+
+double ControlePlayer::volume() const {
+    if (nivel_ < 0)
+        return 1.0;
+    return mudo_ ? 0.0 : nivel_ / 100;
+}
+
+void ControlePlayer::receberVolume(double nivel, bool mudo) {
+    const double antes = volume();
+    nivel_ = qBound(0.0, nivel, 100.0);
+    mudo_ = mudo;
+    if (volume() != antes)
+        emit volumeMudou(volume());
+}
+
+void ControlePlayer::definirVolume(double valor) {
+    if (std::isnan(valor))
+        return;
+    const auto nivel = double(qRound(qBound(0.0, valor, 1.0) * 100));
+    // A level of 0 leaves the mute as it is, as the page does.
+    receberVolume(nivel, nivel > 0 ? false : mudo_);
+    enviar(QStringLiteral("volume"), nivel / 100);
 }
 
 void ControlePlayer::mudarEstado(Estado novo) {

@@ -19,6 +19,8 @@ public slots:
     void pronto(double posicao, double duracao) { emit aoPronto(posicao, duracao); }
     void estado(int codigo, double posicao, double duracao) { emit aoEstado(codigo, posicao, duracao); }
     void posicao(double posicao, double duracao) { emit aoPosicao(posicao, duracao); }
+    void saltou(double posicao, double duracao) { emit aoSaltar(posicao, duracao); }
+    void volume(double nivel, bool mudo) { emit aoVolume(nivel, mudo); }
     void erro(int codigo) { emit aoErro(codigo); }
 
 signals:
@@ -26,6 +28,8 @@ signals:
     void aoPronto(double posicao, double duracao);
     void aoEstado(int codigo, double posicao, double duracao);
     void aoPosicao(double posicao, double duracao);
+    void aoSaltar(double posicao, double duracao);
+    void aoVolume(double nivel, bool mudo);
     void aoErro(int codigo);
 };
 
@@ -53,6 +57,11 @@ public:
     double duracao() const { return duracao_; }
     // The last error code the page reported for this video; 0 when none.
     int erro() const { return erro_; }
+    // The player's volume, 0-1 (0 when muted); 1 until a player has said.
+    double volume() const;
+    // The player's level (0-100) and mute, for the next page to start with; nivel -1 when unknown.
+    int nivelVolume() const { return qRound(nivel_); }
+    bool mudo() const { return mudo_; }
 
     void tocar();
     void pausar();
@@ -60,6 +69,8 @@ public:
     void parar();
     // To the second given, clamped to the video.
     void buscar(double segundos);
+    // Clamped to 0-1; above 0 unmutes. Without a page it is kept for the next one.
+    void definirVolume(double valor);
 
 signals:
     void videoMudou();
@@ -67,8 +78,10 @@ signals:
     void estadoMudou(mirvane::ControlePlayer::Estado estado);
     void duracaoMudou(double duracao);
     void posicaoMudou(double posicao);
-    // A jump asked for by the program (not the steady course of playback).
+    // A jump, asked for by the program or made in the player's own controls (not the steady course of
+    // playback).
     void saltou(double posicao);
+    void volumeMudou(double volume);
     void terminou();
     void falhou(int codigo);
 
@@ -76,6 +89,7 @@ private:
     void enviar(const QString& nome, double valor = 0);
     void receberTempo(double posicao, double duracao);
     void mudarEstado(Estado novo);
+    void receberVolume(double nivel, bool mudo);
 
     QPointer<PontePlayer> ponte_;
     Video video_;
@@ -83,6 +97,9 @@ private:
     double posicao_ = 0;
     double duracao_ = 0;
     int erro_ = 0;
+    // The volume outlives the page: the next video plays at it.
+    double nivel_ = -1;
+    bool mudo_ = false;
 };
 
 } // namespace mirvane

@@ -5,6 +5,7 @@
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "ocupacao.h"
 #include "pastas.h"
 
@@ -107,9 +108,11 @@ void TformBiblioteca::mpopVideoImportarClick() {
 }
 
 QString TformBiblioteca::textoResumo(const Catalogo& idioma, const ResumoImportacao& r) {
-    const QString contagem =
+    QString contagem =
         idioma.formatar(112, {quebra, quebra, QString::number(r.copiados), quebra, QString::number(r.falhas),
                               quebra, QString::number(r.existentes)});
+    if (r.ignorados > 0)
+        contagem += quebra + idioma.formatar(503, {QString::number(r.ignorados)});
     if (r.parada == BloqueioEscrita::nenhum)
         return contagem;
     return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;
@@ -128,6 +131,10 @@ QString motivoRecusa(const Catalogo& idioma, const std::exception& e) {
         case ErroTroca::Motivo::malFormado:
             return idioma.formatar(245, {QString::number(troca->linha())});
         }
+    }
+    if (const auto* leitura = dynamic_cast<const ErroImportacao*>(&e)) {
+        const QString texto = idioma.formatar(leitura->mensagem(), leitura->valores());
+        return texto.isEmpty() ? leitura->texto() : texto;
     }
     if (const auto* erro = dynamic_cast<const Erro*>(&e))
         return idioma.formatar(246, {erro->texto()});

@@ -1,6 +1,7 @@
 #include "mpris.h"
 
 #include "controlePlayer.h"
+#include "player.h"
 #include "sessaoPlayer.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(s
         avisarMudancas({{QStringLiteral("PlaybackStatus"), estadoReproducao()}});
     });
     const auto metadadosMudaram = [this] {
-        const bool pode = controleDe(this)->temVideo();
+        const bool pode = podeControlar();
         avisarMudancas({{QStringLiteral("Metadata"), metadados()},
                         {QStringLiteral("CanPlay"), pode},
                         {QStringLiteral("CanPause"), pode},
@@ -52,12 +53,28 @@ Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(s
     };
     connect(controle, &ControlePlayer::videoMudou, this, metadadosMudaram);
     connect(controle, &ControlePlayer::duracaoMudou, this, metadadosMudaram);
+    // A player that failed can do nothing more with its video.
+    connect(controle, &ControlePlayer::falhou, this, metadadosMudaram);
+    connect(controle, &ControlePlayer::volumeMudou, this, [this](double volume) {
+        avisarMudancas({{QStringLiteral("Volume"), volume}});
+    });
     connect(sessao_, &SessaoPlayer::listaMudou, this, [this] {
         avisarMudancas({{QStringLiteral("CanGoNext"), sessao_->podeProximo()},
                         {QStringLiteral("CanGoPrevious"), sessao_->podeAnterior()}});
     });
     connect(controle, &ControlePlayer::saltou, player,
             [player](double posicao) { emit player->Seeked(qlonglong(posicao * microssegundos)); });
+    // A video that begins past its start (where it was left, a start time) is a jump to clients, which
+    // count from 0 on a new track.
+    connect(controle, &ControlePlayer::videoMudou, this, [this] { comecou_ = false; });
+    connect(controle, &ControlePlayer::estadoMudou, player, [this, player](ControlePlayer::Estado estado) {
+        if (estado != ControlePlayer::Estado::tocando || comecou_)
+            return;
+        comecou_ = true;
+        const double posicao = controleDe(this)->posicao();
+        if (posicao > limiteSalto)
+            emit player->Seeked(qlonglong(posicao * microssegundos));
+    });
 }
 
 Mpris::~Mpris() {
@@ -91,6 +108,11 @@ QVariantMap Mpris::metadados() const {
     m.insert(QStringLiteral("mpris:artUrl"), v.miniatura);
     m.insert(QStringLiteral("xesam:url"), v.endereco);
     return m;
+}
+
+bool Mpris::podeControlar() const {
+    const ControlePlayer* c = controleDe(this);
+    return c->temVideo() && c->erro() == 0;
 }
 
 QString Mpris::estadoReproducao() const {
@@ -130,6 +152,7 @@ void AdaptadorMprisRaiz::Raise() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("formSound") && w->isVisible())
             janela = w;
+    janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     janela->show();
     janela->raise();
     janela->activateWindow();
@@ -153,8 +176,16 @@ bool AdaptadorMprisPlayer::canGoPrevious() const {
     return mpris_->sessao()->podeAnterior();
 }
 
-bool AdaptadorMprisPlayer::temVideo() const {
-    return controleDe(mpris_)->temVideo();
+bool AdaptadorMprisPlayer::podeControlar() const {
+    return mpris_->podeControlar();
+}
+
+double AdaptadorMprisPlayer::volume() const {
+    return controleDe(mpris_)->volume();
+}
+
+void AdaptadorMprisPlayer::setVolume(double valor) {
+    controleDe(mpris_)->definirVolume(valor);
 }
 
 // Next and previous wait for the network: they run from the event loop, after the call is answered.
@@ -184,7 +215,7 @@ void AdaptadorMprisPlayer::Play() {
 
 void AdaptadorMprisPlayer::Seek(qlonglong Offset) {
     ControlePlayer* c = controleDe(mpris_);
-    if (!c->temVideo())
+    if (!mpris_->podeControlar())
         return;
     const double destino = c->posicao() + double(Offset) / microssegundos;
     // Past the end is as the next video would be; before the start is the start.
@@ -198,7 +229,7 @@ void AdaptadorMprisPlayer::Seek(qlonglong Offset) {
 void AdaptadorMprisPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
     ControlePlayer* c = controleDe(mpris_);
     // A position for another track, or out of the video, is ignored.
-    if (!c->temVideo() || TrackId != mpris_->idFaixa() || Position < 0 ||
+    if (!mpris_->podeControlar() || TrackId != mpris_->idFaixa() || Position < 0 ||
         (c->duracao() > 0 && double(Position) / microssegundos > c->duracao()))
         return;
     c->buscar(double(Position) / microssegundos);

@@ -30,6 +30,8 @@ public:
     QDBusObjectPath idFaixa() const;
     QVariantMap metadados() const;
     QString estadoReproducao() const;
+    // Play, pause and seek mean something: a video is in the player and it did not fail.
+    bool podeControlar() const;
 
 private:
     void avisarMudancas(const QVariantMap& mudancas);
@@ -37,6 +39,7 @@ private:
     SessaoPlayer* sessao_;
     QWidget* janela_;
     QString nome_;
+    bool comecou_ = false; // the video in the player has played
 };
 
 class AdaptadorMprisRaiz : public QDBusAbstractAdaptor {
@@ -79,9 +82,9 @@ class AdaptadorMprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
-    Q_PROPERTY(bool CanPlay READ temVideo)
-    Q_PROPERTY(bool CanPause READ temVideo)
-    Q_PROPERTY(bool CanSeek READ temVideo)
+    Q_PROPERTY(bool CanPlay READ podeControlar)
+    Q_PROPERTY(bool CanPause READ podeControlar)
+    Q_PROPERTY(bool CanSeek READ podeControlar)
     Q_PROPERTY(bool CanControl READ canControl)
 public:
     explicit AdaptadorMprisPlayer(Mpris* mpris);
@@ -89,12 +92,12 @@ public:
     double rate() const { return 1.0; }
     void setRate(double) {} // the player keeps its own speed
     QVariantMap metadata() const { return mpris_->metadados(); }
-    double volume() const { return 1.0; }
-    void setVolume(double) {} // the player's own volume control stays the one that counts
+    double volume() const;
+    void setVolume(double valor);
     qlonglong position() const;
     bool canGoNext() const;
     bool canGoPrevious() const;
-    bool temVideo() const;
+    bool podeControlar() const;
     bool canControl() const { return true; }
 
 public slots:

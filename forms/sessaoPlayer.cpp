@@ -34,10 +34,10 @@ SessaoPlayer::SessaoPlayer(TformPrincipalYTB* principal)
     : QObject(principal), principal_(principal), controle_(new ControlePlayer(this)),
       relogio_(new QTimer(this)), fimAviso_(new QTimer(this)), ordemBiblioteca_(clausulaOrdem(3)) {
     relogio_->setInterval(intervaloGravacaoMs);
-    connect(relogio_, &QTimer::timeout, this, &SessaoPlayer::gravarPosicao);
+    connect(relogio_, &QTimer::timeout, this, [this] { gravarPosicao(); });
     connect(controle_, &ControlePlayer::estadoMudou, this, &SessaoPlayer::acompanharEstado);
     // A jump is a place the user chose: kept at once, also while paused.
-    connect(controle_, &ControlePlayer::saltou, this, &SessaoPlayer::gravarPosicao);
+    connect(controle_, &ControlePlayer::saltou, this, [this] { gravarPosicao(true); });
     connect(controle_, &ControlePlayer::terminou, this, [this] {
         gravarPosicao();
         // The next play waits for the network: it starts from the event loop, not from this report.
@@ -89,11 +89,13 @@ qint64 SessaoPlayer::retomadaGuardada(const QString& idVideo) const {
     }
 }
 
-void SessaoPlayer::gravarPosicao() {
+void SessaoPlayer::gravarPosicao(bool salto) {
     if (!controle_->temVideo() || controle_->erro() != 0 || !principal_->absBasePrincipal.isOpen())
         return;
     const QString id = controle_->video().id;
-    const DecisaoRetomada decisao = decidirRetomada(controle_->posicao(), controle_->duracao());
+    const DecisaoRetomada decisao = salto
+                                        ? decidirRetomadaAposSalto(controle_->posicao(), controle_->duracao())
+                                        : decidirRetomada(controle_->posicao(), controle_->duracao());
     // A library that refuses the write only loses the resume position.
     switch (decisao) {
     case DecisaoRetomada::guardar: {
@@ -137,6 +139,8 @@ void SessaoPlayer::tocar(Navegador* navegador, const DadosVideo& video, const QS
     PaginaPlayerApi pagina;
     pagina.idVideo = id;
     pagina.inicio = qMax<qint64>(0, inicio);
+    pagina.volume = controle_->nivelVolume();
+    pagina.mudo = controle_->mudo();
     pagina.mensagensErro = {{0, idioma.texto(396)},   {2, idioma.texto(395)},   {100, idioma.texto(392)},
                             {101, idioma.texto(393)}, {150, idioma.texto(393)}, {153, idioma.texto(394)}};
     navegador->mostrarPagina(montarPaginaPlayerApi(pagina), QUrl(enderecos().paginaPlayer));

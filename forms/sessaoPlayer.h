@@ -60,7 +60,8 @@ signals:
     void listaMudou();
 
 private:
-    void gravarPosicao();
+    // salto: after a jump (decidirRetomadaAposSalto).
+    void gravarPosicao(bool salto = false);
     void tocarOutro(const QString& idVideo);
     void mostrarAviso(qint64 inicio);
     void acompanharEstado(ControlePlayer::Estado estado);

@@ -2,10 +2,12 @@
 
 #include "erro.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "metadados.h"
 #include "textoJson.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -587,15 +589,9 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo) {
 }
 
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
-    QFile f(arquivo);
-    if (!f.exists())
+    if (!QFileInfo::exists(arquivo) && !QFileInfo(arquivo).isSymLink())
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw Erro(f.errorString());
-    return lerArquivoTroca(bytes);
+    return lerArquivoTroca(lerArquivoRegular(arquivo));
 }
 
 QDate lerDataTroca(const QString& texto) {
@@ -640,8 +636,13 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
     for (const EntradaTroca& e : entradas) {
         if (antesDeCada)
             antesDeCada(e.numero);
+        // A code that is no video id (a formula, a line break) would be written out raw by the exports.
+        if (!ehIdVideo(e.codigo.trimmed())) {
+            ++resumo.ignorados;
+            continue;
+        }
         LinhaVideo v;
-        v.codigo = e.codigo;
+        v.codigo = e.codigo.trimmed();
         v.titulo = e.titulo;
         // The duration column holds whole seconds: a text that is not a number is an unknown duration.
         // A live or upcoming broadcast keeps its mark.

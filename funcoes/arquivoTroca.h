@@ -67,8 +67,9 @@ private:
 // that declares one, or is not well-formed, throws ErroTroca. Touches nothing but its argument.
 QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 
-// The entries of a file on disk: none for a file that does not exist. Throws Erro when it exists but
-// cannot be read, ErroTroca when lerArquivoTroca refuses it.
+// The entries of a file on disk: none for a file that does not exist. Throws ErroImportacao
+// (lerArquivoRegular, importacao.h) when it exists but cannot be read, is not a regular file or is past
+// the cap on files, ErroTroca when lerArquivoTroca refuses it.
 QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
 
 // The date of an entry's "data" text. The file holds the short date of the installation that wrote it,
@@ -81,16 +82,18 @@ struct ResumoImportacao {
     int copiados = 0;
     int falhas = 0;
     int existentes = 0;
+    int ignorados = 0; // entries whose code is no video id, left out
     // The file refused a write as a whole at the entry paradaEm (its number; nothing of it stored).
     BloqueioEscrita parada = BloqueioEscrita::nenhum;
     int paradaEm = 0;
 };
 
 // Stores the entries in the category, each one with a presence test and an insert of its own (an
-// entry stored stays stored when a later one fails). antesDeCada runs before each entry with its
-// number. An insert the row refuses is counted and the next entry follows; the first one the file
-// refuses as a whole (locked by another program, read-only, disk full) ends the import, said in
-// parada and paradaEm. Any other database error throws Erro.
+// entry stored stays stored when a later one fails). Only codes that are video ids (the id's 11 letters,
+// digits, "-" and "_", spaces around them dropped) are stored; the others are counted in ignorados.
+// antesDeCada runs before each entry with its number. An insert the row refuses is counted and the next entry
+// follows; the first one the file refuses as a whole (locked by another program, read-only, disk full) ends
+// the import, said in parada and paradaEm. Any other database error throws Erro.
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
                                   qint64 codigoCategoria, const std::function<void(int)>& antesDeCada = {});
 

@@ -2,6 +2,7 @@
 
 #include "arquivoTroca.h"
 #include "gravacaoSegura.h"
+#include "importacao.h"
 #include "textoJson.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
@@ -86,15 +88,6 @@ QString uuidDe(const QString& semente) {
     return QUuid::createUuidV5(espaco, semente).toString(QUuid::WithoutBraces);
 }
 
-// A CSV cell as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
-QByteArray celulaCsv(const QString& texto) {
-    QByteArray c = texto.toUtf8();
-    if (!c.contains(',') && !c.contains('"') && !c.contains('\n') && !c.contains('\r'))
-        return c;
-    c.replace('"', "\"\"");
-    return '"' + c + '"';
-}
-
 // The name cut, on a character's boundary (a letter with its accents, an emoji whole), to at most
 // bytes in the file system's encoding.
 QString cortarNome(const QString& nome, qsizetype bytes) {
@@ -149,12 +142,23 @@ QString extensaoExportacao(FormatoExportacao formato) {
     return u"mrv"_s;
 }
 
+QByteArray celulaCsv(const QString& texto) {
+    const bool formula = pareceFormula(texto);
+    QString celula = formula ? u'\'' + texto : texto;
+    if (!formula && !celula.contains(u'"') && !celula.contains(u',') && !celula.contains(u'\n') &&
+        !celula.contains(u'\r'))
+        return celula.toUtf8();
+    celula.replace(u'"', u"\"\""_s);
+    return '"' + celula.toUtf8() + '"';
+}
+
 QByteArray montarPlaylistTakeout(const QList<LinhaVideo>& videos, const QDateTime& quando) {
     const QByteArray carimbo =
         quando.toUTC().toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() + QByteArrayLiteral("+00:00\n");
     QByteArray saida = QByteArrayLiteral("Video ID,Playlist Video Creation Timestamp\n");
     for (const LinhaVideo& v : videos)
-        saida += v.codigo.toUtf8() + ',' + carimbo;
+        // An id bare, as Takeout's readers expect it: its alphabet cannot make a formula call anything.
+        saida += (ehIdVideo(v.codigo) ? v.codigo.toLatin1() : celulaCsv(v.codigo)) + ',' + carimbo;
     saida += QByteArray(6, '\n');
     return saida;
 }
@@ -197,7 +201,8 @@ QByteArray montarPlaylistsFreeTube(const QList<ListaExportada>& listas, const QD
 QByteArray montarEnderecos(const QList<LinhaVideo>& videos) {
     QByteArray saida;
     for (const LinhaVideo& v : videos)
-        saida += "https://www.youtube.com/watch?v=" + v.codigo.toUtf8() + '\n';
+        // Percent-encoded: a code that is no id keeps to its line (an id is written as it is).
+        saida += "https://www.youtube.com/watch?v=" + QUrl::toPercentEncoding(v.codigo) + '\n';
     return saida;
 }
 

@@ -28,6 +28,13 @@ bool umaListaPorArquivo(FormatoExportacao formato);
 // The file name extension of the format, without the dot.
 QString extensaoExportacao(FormatoExportacao formato);
 
+// One CSV cell as the exports write it: quoted when it holds a quote, a comma or a line break (quotes
+// doubled), and one that a spreadsheet would take for a formula (pareceFormula, importacao.h) with an
+// apostrophe before it and quotes around it, the usual guard, so that it shows as the text it is. The
+// playlist files write a video id bare (Takeout's readers expect it so, and its letters, digits, "-" and
+// "_" cannot make a formula that calls anything).
+QByteArray celulaCsv(const QString& texto);
+
 // A playlist as Google Takeout writes it today: the header "Video ID,Playlist Video Creation
 // Timestamp", one row per video with the time of the export (the library does not keep when a video
 // was added) in ISO 8601 seconds and +00:00, LF line ends and the six blank lines Takeout ends with.

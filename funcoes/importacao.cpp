@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
@@ -24,8 +25,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mirvane {
 
@@ -338,7 +344,7 @@ QStringList titulosPlaylistsCsv(const QList<QStringList>& linhas) {
         coluna = 6;
     for (qsizetype i = 1; i < linhas.size(); ++i)
         if (coluna < linhas[i].size() && !linhas[i][coluna].trimmed().isEmpty())
-            titulos.append(linhas[i][coluna].trimmed());
+            titulos.append(semGuardaFormula(linhas[i][coluna].trimmed()));
     return titulos;
 }
 
@@ -684,60 +690,156 @@ bool ehIdVideo(QStringView texto) {
     return texto.size() == 11 && std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
+QString cortarTexto(QString texto, qsizetype maximo) {
+    if (texto.size() <= maximo)
+        return texto;
+    if (maximo > 0 && texto[maximo - 1].isHighSurrogate())
+        --maximo;
+    texto.truncate(maximo);
+    return texto;
+}
+
+bool pareceFormula(QStringView texto) {
+    qsizetype i = 0;
+    while (i < texto.size() && texto[i] == u'\'')
+        ++i;
+    return i < texto.size() && QStringView(u"=+-@\t\r").contains(texto[i]);
+}
+
+QString semGuardaFormula(const QString& celula) {
+    return celula.startsWith(u'\'') && pareceFormula(QStringView(celula).sliced(1)) ? celula.mid(1) : celula;
+}
+
 bool ehIdCanal(QStringView texto) {
     return texto.size() == 24 && texto.startsWith(u"UC") &&
            std::all_of(texto.begin(), texto.end(), caractereId);
 }
 
-QList<QStringList> lerCsv(const QByteArray& conteudo) {
-    const QString texto = textoUtf8(conteudo);
+namespace {
+
+// The lists and videos of a whole result, for the readers that count nothing as they read (their files
+// are JSON, bounded by their bytes).
+void conferirTamanho(const ResultadoImportacao& r) {
+    CotaImportacao cota;
+    cota.contarListas(r.listas.size());
+    for (const ListaImportada& l : r.listas)
+        cota.contarEntradas(l.entradas.size());
+}
+
+} // namespace
+
+ErroImportacao importacaoGrandeDemais() {
+    return ErroImportacao(504, u"the file holds more than one import takes"_s,
+                          {QString::number(maximoListasImportacao), QString::number(maximoEntradasImportacao),
+                           QString::number(maximoCelulasImportacao),
+                           QString::number(maximoTextoImportacao / 1'000'000)});
+}
+
+void CotaImportacao::contarCelula(qint64 texto) {
+    texto_ += texto;
+    if (++celulas_ > maximoCelulasImportacao || texto_ > maximoTextoImportacao)
+        throw importacaoGrandeDemais();
+}
+
+void CotaImportacao::contarListas(qint64 n) {
+    listas_ += n;
+    if (listas_ > maximoListasImportacao)
+        throw importacaoGrandeDemais();
+}
+
+void CotaImportacao::contarEntradas(qint64 n) {
+    entradas_ += n;
+    if (entradas_ > maximoEntradasImportacao)
+        throw importacaoGrandeDemais();
+}
+
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo, CotaImportacao* cota) {
+    // Read on the UTF-8 bytes (quotes, commas and line ends are ASCII), each cell decoded on its own:
+    // no copy of the whole file as UTF-16.
+    QByteArrayView v(conteudo);
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    const char* p = v.data();
+    const qsizetype n = v.size();
+    // Four bytes make at most two code units: the bytes of a cell past that are cut away anyway.
+    constexpr qsizetype bytesCelula = 4 * maximoTexto;
     QList<QStringList> linhas;
     QStringList linha;
-    QString celula;
+    QByteArray celula;
+    qsizetype tamanhoCelula = 0; // bytes of the cell read, kept or not
     bool aspas = false;
     bool algo = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
+    qint64 celulas = 0;
+    qint64 texto = 0;
+    const auto guardar = [&](const char* de, qsizetype quantos) {
+        tamanhoCelula += quantos;
+        if (celula.size() < bytesCelula)
+            celula.append(de, std::min(quantos, bytesCelula - celula.size()));
+    };
+    const auto fecharCelula = [&] {
+        QString t = cortarTexto(QString::fromUtf8(celula));
+        texto += t.size();
+        if (cota)
+            cota->contarCelula(t.size());
+        if (++celulas > maximoCelulasCsv || texto > maximoTextoCsv)
+            throw ErroImportacao(502, u"a CSV file holds too much to be a list: "_s + nomeArquivo,
+                                 {nomeArquivo, QString::number(maximoCelulasCsv),
+                                  QString::number(maximoTextoCsv / 1'000'000)});
+        linha.append(std::move(t));
+        celula.clear();
+        tamanhoCelula = 0;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = p[i];
         if (aspas) {
-            if (c == u'"') {
-                if (i + 1 < texto.size() && texto[i + 1] == u'"') {
-                    celula += u'"';
-                    ++i;
-                } else
-                    aspas = false;
-            } else
-                celula += c;
+            const char* fim = static_cast<const char*>(memchr(p + i, '"', static_cast<size_t>(n - i)));
+            const qsizetype aspa = fim ? fim - p : n;
+            guardar(p + i, aspa - i);
+            if (aspa + 1 < n && p[aspa + 1] == '"') {
+                guardar("\"", 1);
+                i = aspa + 2;
+            } else {
+                aspas = false;
+                i = aspa + 1;
+            }
             continue;
         }
-        if (c == u'"' && celula.isEmpty()) {
+        if (c == '"' && tamanhoCelula == 0) {
             aspas = true;
             algo = true;
-        } else if (c == u',') {
-            linha.append(celula);
-            celula.clear();
+            ++i;
+        } else if (c == ',') {
+            fecharCelula();
             algo = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
                 ++i;
-            linha.append(celula);
-            celula.clear();
-            linhas.append(linha);
-            linha.clear();
+            ++i;
+            fecharCelula();
+            linhas.append(std::move(linha));
+            linha = QStringList();
             algo = false;
         } else {
-            celula += c;
+            // A run of ordinary bytes: a quote inside a cell is an ordinary byte.
+            qsizetype j = i + 1;
+            while (j < n && p[j] != ',' && p[j] != '\n' && p[j] != '\r')
+                ++j;
+            guardar(p + i, j - i);
             algo = true;
+            i = j;
         }
     }
-    if (algo || !celula.isEmpty()) {
-        linha.append(celula);
-        linhas.append(linha);
+    if (algo || tamanhoCelula > 0) {
+        fecharCelula();
+        linhas.append(std::move(linha));
     }
     return linhas;
 }
 
 ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo) {
-    const QList<QStringList> linhas = lerCsv(csv);
+    const QList<QStringList> linhas = lerCsv(csv, nomeArquivo);
     // A file given on its own is read as a list also under another header than a playlist's.
     const TipoCsv tipo = tipoCsv(linhas);
     if (tipo != TipoCsv::playlist && tipo != TipoCsv::videos)
@@ -748,7 +850,7 @@ ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArqu
     return lista;
 }
 
-QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
+QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo, const QString& nomeArquivo) {
     // 2020-2021 exports: an array of the Data API's subscription resources.
     if (const auto doc = documentoJson(conteudo); doc && doc->isArray()) {
         QList<CanalImportado> canais;
@@ -762,7 +864,7 @@ QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo) {
             recusar(FormatoImportacao::takeoutInscricoes);
         return canais;
     }
-    const QList<QStringList> linhas = lerCsv(conteudo);
+    const QList<QStringList> linhas = lerCsv(conteudo, nomeArquivo);
     if (tipoCsv(linhas) != TipoCsv::inscricoes)
         recusar(FormatoImportacao::takeoutInscricoes);
     return inscricoesCsv(linhas);
@@ -1036,7 +1138,7 @@ ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArqui
     return lista;
 }
 
-ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) {
+ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados) {
     QList<EntradaTroca> entradas;
     try {
         entradas = lerArquivoTroca(conteudo);
@@ -1046,8 +1148,14 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) 
     ListaImportada lista;
     lista.nome = QFileInfo(nomeArquivo).completeBaseName();
     for (const EntradaTroca& t : entradas) {
+        // A code that is no video id (a formula, a line break) would be written out raw by the exports.
+        if (!ehIdVideo(t.codigo.trimmed())) {
+            if (ignorados)
+                ++*ignorados;
+            continue;
+        }
         EntradaImportada e;
-        e.id = t.codigo;
+        e.id = t.codigo.trimmed();
         e.titulo = t.titulo;
         e.canal = t.canal;
         e.canalId = t.idCanal;
@@ -1065,6 +1173,7 @@ ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo) 
 }
 
 ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray>>& arquivos) {
+    CotaImportacao cota;
     ResultadoImportacao r;
     r.formato = FormatoImportacao::takeoutPlaylists;
     QStringList titulos;
@@ -1075,7 +1184,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     for (const auto& [caminho, bytes] : arquivos) {
         if (!caminho.endsWith(u".csv"_s, Qt::CaseInsensitive))
             continue;
-        QList<QStringList> linhas = lerCsv(bytes);
+        QList<QStringList> linhas = lerCsv(bytes, caminho, &cota);
         switch (tipoCsv(linhas)) {
         case TipoCsv::playlist:
             playlists.append(ArquivoPlaylist{caminho, playlistTakeout(linhas), {}, {}, {}});
@@ -1148,6 +1257,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     }
     if (r.listas.isEmpty() && r.canais.isEmpty())
         recusar(FormatoImportacao::takeoutPlaylists);
+    conferirTamanho(r);
     return r;
 }
 
@@ -1234,8 +1344,10 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
     return FormatoImportacao::desconhecido;
 }
 
-ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nomeArquivo,
-                                  FormatoImportacao formato) {
+namespace {
+
+ResultadoImportacao lerConteudo(const QByteArray& conteudo, const QString& nomeArquivo,
+                                FormatoImportacao formato) {
     const bool zip = conteudo.startsWith("PK\x03\x04") || conteudo.startsWith("PK\x05\x06");
     if (formato == FormatoImportacao::desconhecido) {
         formato = detectarFormato(conteudo);
@@ -1252,7 +1364,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
         juntar(r, lerPlaylistTakeout(conteudo, nomeArquivo));
         break;
     case FormatoImportacao::takeoutInscricoes:
-        r.canais = lerInscricoesTakeout(conteudo);
+        r.canais = lerInscricoesTakeout(conteudo, nomeArquivo);
         break;
     case FormatoImportacao::opml:
         r.canais = lerOpml(conteudo);
@@ -1282,7 +1394,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
         juntar(r, lerEnderecos(conteudo, nomeArquivo, &r.ignorados));
         break;
     case FormatoImportacao::troca:
-        juntar(r, lerTroca(conteudo, nomeArquivo));
+        juntar(r, lerTroca(conteudo, nomeArquivo, &r.ignorados));
         break;
     case FormatoImportacao::desconhecido:
         recusar(formato);
@@ -1290,20 +1402,64 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
     return r;
 }
 
-namespace {
+} // namespace
 
-QByteArray lerArquivoLimitado(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
-    if (f.size() > maximoArquivo)
+ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nomeArquivo,
+                                  FormatoImportacao formato) {
+    ResultadoImportacao r = lerConteudo(conteudo, nomeArquivo, formato);
+    conferirTamanho(r);
+    return r;
+}
+
+QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const auto ilegivel = [&nome](int codigo) {
+        const QString porque = qt_error_string(codigo);
+        return ErroImportacao(315, u"the file could not be read: "_s + nome + u": "_s + porque,
+                              {nome + u": "_s + porque});
+    };
+    // Not blocking: a pipe without a writer would otherwise hold the open itself.
+    const QByteArray local = QFile::encodeName(caminho);
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw ilegivel(errno);
+    const auto fechar = qScopeGuard([fd] { ::close(fd); });
+    // A device or a pipe has no size to check (/dev/zero reads as 0 bytes long and never ends).
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw ilegivel(errno);
+    if (!S_ISREG(info.st_mode))
+        throw ErroImportacao(500, u"not a regular file: "_s + nome, {nome});
+    if (info.st_size > limite)
         throw ErroImportacao(314, u"the file is too large to be read"_s,
-                             {QFileInfo(caminho).fileName(), QString::number(maximoArquivo >> 20)});
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFile::NoError)
-        throw ErroImportacao(315, u"the file could not be read: "_s + f.errorString(), {f.errorString()});
+                             {nome, QString::number(std::max<qint64>(1, limite >> 20))});
+    // Read in pieces up to the cap whatever the size said: a file can grow while it is read.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
+    constexpr qsizetype pedaco = 1 << 20;
+    for (;;) {
+        const qsizetype antes = bytes.size();
+        bytes.resize(antes + pedaco);
+        const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(pedaco));
+        if (n < 0) {
+            const int codigo = errno;
+            bytes.resize(antes);
+            if (codigo == EINTR)
+                continue;
+            throw ilegivel(codigo);
+        }
+        bytes.resize(antes + n);
+        if (n == 0)
+            break;
+        if (bytes.size() > limite)
+            throw ErroImportacao(314, u"the file is too large to be read"_s,
+                                 {nome, QString::number(std::max<qint64>(1, limite >> 20))});
+    }
+    bytes.squeeze();
     return bytes;
 }
+
+namespace {
 
 // One playlist file picked from an unpacked export, beside Takeout's playlists.csv, takes its name from
 // it as it does when the whole folder is read.
@@ -1318,7 +1474,7 @@ void nomearPeloVizinho(ResultadoImportacao& r, const QFileInfo& info, const QByt
         return;
     QList<QStringList> linhas;
     try {
-        linhas = lerCsv(lerArquivoLimitado(vizinho.filePath()));
+        linhas = lerCsv(lerArquivoRegular(vizinho.filePath(), maximoMembroZip));
     } catch (const ErroImportacao&) {
         return;
     }
@@ -1352,14 +1508,14 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
             recusar(formato);
         QList<std::pair<QString, QByteArray>> arquivos;
         qint64 total = 0;
-        QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files, QDirIterator::Subdirectories);
+        // Devices, pipes and links to them are listed too, so that they are refused rather than passed over.
+        QDirIterator it(caminho, {u"*.csv"_s, u"*.CSV"_s}, QDir::Files | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arquivo = it.next();
-            if (QFileInfo(arquivo).size() > maximoMembroZip ||
-                total + QFileInfo(arquivo).size() > maximoTotalZip)
-                throw ErroImportacao(314, u"the folder holds too much to be read"_s,
-                                     {arquivo, QString::number(maximoMembroZip >> 20)});
-            QByteArray bytes = lerArquivoLimitado(arquivo);
+            if (arquivos.size() > maximoListasImportacao + outrosArquivosCsv)
+                throw importacaoGrandeDemais();
+            QByteArray bytes = lerArquivoRegular(arquivo, maximoMembroZip);
             total += bytes.size();
             if (total > maximoTotalZip)
                 throw ErroImportacao(314, u"the folder holds too much to be read"_s,
@@ -1368,7 +1524,7 @@ ResultadoImportacao abrirImportacao(const QString& caminho, FormatoImportacao fo
         }
         return lerTakeoutArquivos(arquivos);
     }
-    const QByteArray bytes = lerArquivoLimitado(caminho);
+    const QByteArray bytes = lerArquivoRegular(caminho);
     ResultadoImportacao r = lerImportacao(bytes, info.fileName(), formato);
     nomearPeloVizinho(r, info, bytes);
     return r;

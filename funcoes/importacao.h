@@ -85,6 +85,38 @@ private:
 // members read from one archive may add up to.
 inline constexpr qint64 maximoMembroZip = 256LL * 1024 * 1024;
 inline constexpr qint64 maximoTotalZip = 512LL * 1024 * 1024;
+// Names, titles and channel names are kept up to this many UTF-16 code units, cut on a character
+// boundary: YouTube allows 150 characters in a playlist's name and 100 in a title, so nothing real is cut.
+inline constexpr qsizetype maximoTexto = 1000;
+// What is kept of one CSV file, beyond the caps on bytes: a cell costs some tens of bytes however short
+// it is, so a few hundred megabytes of commas would take gigabytes. Takeout's largest file, playlists.csv,
+// holds a dozen cells a playlist.
+inline constexpr qint64 maximoCelulasCsv = 2'000'000;
+inline constexpr qint64 maximoTextoCsv = 64'000'000;
+// What one import (a file, a folder, an archive) may give: the cells of its CSV files together, its lists
+// and its videos. A NewPipe view makes rows without end in a few hundred bytes; the benchmarks import
+// 100,000 lists, and the library is built for a million videos.
+inline constexpr qint64 maximoCelulasImportacao = 4'000'000;
+inline constexpr qint64 maximoTextoImportacao = 128'000'000;
+inline constexpr qint64 maximoListasImportacao = 200'000;
+inline constexpr qint64 maximoEntradasImportacao = 2'000'000;
+// CSV files of an export that are no lists (playlists.csv, subscriptions, video metadata...), beyond a
+// file a list: more CSV files than that in a folder or an archive are refused before they are read.
+inline constexpr qint64 outrosArquivosCsv = 1000;
+
+// The refusal of an import past one of these bounds (message 504).
+ErroImportacao importacaoGrandeDemais();
+
+// What the readers of one import have kept so far; past a bound of the import, ErroImportacao 504.
+class CotaImportacao {
+public:
+    void contarCelula(qint64 texto);
+    void contarListas(qint64 n = 1);
+    void contarEntradas(qint64 n = 1);
+
+private:
+    qint64 celulas_ = 0, texto_ = 0, listas_ = 0, entradas_ = 0;
+};
 // Largest single file read (a Takeout watch history can run to hundreds of megabytes).
 inline constexpr qint64 maximoArquivo = 1024LL * 1024 * 1024;
 
@@ -99,7 +131,7 @@ ResultadoImportacao lerImportacao(const QByteArray& conteudo, const QString& nom
 
 // The readers, one per format. Each throws ErroImportacao naming what it expected.
 ListaImportada lerPlaylistTakeout(const QByteArray& csv, const QString& nomeArquivo);
-QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo);
+QList<CanalImportado> lerInscricoesTakeout(const QByteArray& conteudo, const QString& nomeArquivo = {});
 QList<CanalImportado> lerOpml(const QByteArray& conteudo);
 ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados = nullptr);
 QList<ListaImportada> lerPlaylistsFreeTube(const QByteArray& conteudo);
@@ -108,7 +140,8 @@ QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo);
 ResultadoImportacao lerInvidious(const QByteArray& conteudo);
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados = nullptr);
 ListaImportada lerEnderecos(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados = nullptr);
-ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo);
+// Entries whose code is not a video id are counted in ignorados, not read.
+ListaImportada lerTroca(const QByteArray& conteudo, const QString& nomeArquivo, int* ignorados = nullptr);
 
 // A Takeout export: the files of a folder or an archive, as (path inside it, bytes). Every playlist CSV
 // (a playlist's header, or rows of video IDs in the folder of playlists.csv) becomes a list, named from
@@ -125,15 +158,31 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = Fo
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 
 // Reads a file or a folder (a Takeout export unpacked). A file larger than maximoArquivo is refused, as
-// are the CSV files of a folder past the caps of an archive's members. A Takeout playlist file beside
-// playlists.csv takes its name from it, as in the whole folder.
+// are the CSV files of a folder past the caps of an archive's members and anything that is not a regular
+// file. A Takeout playlist file beside playlists.csv takes its name from it, as in the whole folder.
 ResultadoImportacao abrirImportacao(const QString& caminho,
                                     FormatoImportacao formato = FormatoImportacao::desconhecido);
 
+// The bytes of a regular file of at most limite bytes, read in pieces (the size the system gives is not
+// trusted). ErroImportacao 500 for what is not a regular file (a device, a pipe, a socket, or a link to
+// one), 314 past the cap, 315 when it cannot be read.
+QByteArray lerArquivoRegular(const QString& caminho, qint64 limite = maximoArquivo);
+
 // Common pieces of the readers, also used by the writers.
 bool ehIdVideo(QStringView texto);
+// The text cut to maximo code units, never between the halves of a surrogate pair.
+QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);
-// RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped.
-QList<QStringList> lerCsv(const QByteArray& conteudo);
+// Whether a spreadsheet would take the cell for a formula: it starts with = + - @, a tab or a carriage
+// return, also after apostrophes (so that the guard below reads back unambiguously).
+bool pareceFormula(QStringView texto);
+// A cell the exports guarded against spreadsheets (celulaCsv, exportacao.h: an apostrophe before what
+// would read as a formula) as the text it was written from.
+QString semGuardaFormula(const QString& celula);
+// RFC 4180 rows: quotes, doubled quotes, CR LF or LF, a byte-order mark dropped. Each cell is kept up to
+// maximoTexto code units; a file past maximoCelulasCsv cells or maximoTextoCsv code units kept is
+// refused (ErroImportacao 502, naming nomeArquivo); the cells are counted in cota too, when given.
+QList<QStringList> lerCsv(const QByteArray& conteudo, const QString& nomeArquivo = {},
+                          CotaImportacao* cota = nullptr);
 
 } // namespace mirvane

@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
+
 namespace mirvane {
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,63 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
     return achados;
 }
 
+// A category name as the library compares them: letter case ignored, as its upper() does.
+QString chaveCategoria(const QString& nome) {
+    return nome.toUpper();
+}
+
+// The import's categories by name, read once from the library: a lookup that read the library's list
+// for every list made 100,000 lists take an hour. A name met later is created by the library's
+// inserirCategoria and found by its exact name on the library's index.
+class MapaCategorias {
+public:
+    MapaCategorias(QSqlDatabase bd, qint64 biblioteca) : bd_(bd), biblioteca_(biblioteca) {
+        // The first of the library's order, as categoriaImportacao finds it.
+        for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_)) {
+            const QString chave = chaveCategoria(c.nome);
+            if (!codigos_.contains(chave))
+                codigos_.insert(chave, c.codigo);
+        }
+    }
+
+    // The category's code; 0 when it could not be created.
+    qint64 codigo(const QString& nome) {
+        const QString chave = chaveCategoria(nome);
+        if (const auto it = codigos_.constFind(chave); it != codigos_.cend())
+            return *it;
+        qint64 codigo = inserirCategoria(bd_, nome, biblioteca_) ? codigoExato(nome) : 0;
+        // Another copy of the program may have made it meanwhile, in another letter case too.
+        if (codigo == 0)
+            codigo = categoriaImportacao(bd_, biblioteca_, nome);
+        if (codigo != 0)
+            codigos_.insert(chave, codigo);
+        return codigo;
+    }
+
+private:
+    qint64 codigoExato(const QString& nome) {
+        if (!exato_) {
+            exato_ = std::make_unique<QSqlQuery>(bd_);
+            if (!exato_->prepare(
+                    u"SELECT categoria_codigo FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
+                    " AND categoria_nome = ? ORDER BY categoria_codigo LIMIT 1"_s))
+                throw Erro(exato_->lastError().text());
+        }
+        exato_->addBindValue(biblioteca_);
+        exato_->addBindValue(nome);
+        if (!exato_->exec())
+            throw Erro(exato_->lastError().text());
+        const qint64 codigo = exato_->next() ? exato_->value(0).toLongLong() : 0;
+        exato_->finish();
+        return codigo;
+    }
+
+    QSqlDatabase bd_;
+    qint64 biblioteca_;
+    QHash<QString, qint64> codigos_;
+    std::unique_ptr<QSqlQuery> exato_;
+};
+
 } // namespace
 
 qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome) {
@@ -93,20 +152,24 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     QSqlQuery retomar(bd);
     if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
         throw Erro(retomar.lastError().text());
-    QHash<QString, qint64> categorias;
+    MapaCategorias categorias(bd, codigoBiblioteca);
+    QSet<qint64> escritas;
     int feitos = 0;
     for (const ListaImportada& lista : resultado.listas) {
-        QString nome = !categoria.isEmpty() ? categoria : lista.nome.trimmed();
+        // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave them.
+        QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
         if (nome.isEmpty())
             nome = nomeSemNome;
-        qint64 codigo = categorias.value(nome.toLower());
-        if (codigo == 0) {
-            codigo = categoriaImportacao(bd, codigoBiblioteca, nome);
-            if (codigo == 0)
-                throw Erro(u"the category could not be created: "_s + nome);
-            categorias.insert(nome.toLower(), codigo);
+        const qint64 codigo = categorias.codigo(nome);
+        if (codigo == 0)
+            throw Erro(u"the category could not be created: "_s + nome);
+        if (!escritas.contains(codigo)) {
+            escritas.insert(codigo);
             ++resumo.listas;
         }
+        // Lists without entries still let the window handle its events.
+        if (andamento && lista.entradas.isEmpty())
+            andamento(feitos, total);
         for (const EntradaImportada& e : lista.entradas) {
             try {
                 if (andamento)
@@ -136,8 +199,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
             }
             LinhaVideo v;
             v.codigo = e.id;
-            v.titulo = e.titulo;
-            v.canal = e.canal;
+            v.titulo = cortarTexto(e.titulo);
+            v.canal = cortarTexto(e.canal);
             v.canalId = e.canalId;
             v.tempo = std::max<qint64>(0, e.duracao);
             v.data = dataCurta(e.data);
@@ -147,9 +210,9 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
             if (v.titulo.isEmpty()) {
                 const auto achado = achados.constFind(e.id);
                 if (achado != achados.cend()) {
-                    v.titulo = achado->titulo;
+                    v.titulo = cortarTexto(achado->titulo);
                     if (v.canal.isEmpty())
-                        v.canal = achado->canal;
+                        v.canal = cortarTexto(achado->canal);
                     if (v.canalId.isEmpty())
                         v.canalId = achado->canalId;
                     if (e.duracao < 0)

@@ -20,6 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int limiteValorNewPipe = 64 * 1024;
+
 [[noreturn]] void erroZip(const QString& porque) {
     throw ErroImportacao(313, u"the archive could not be read: "_s + porque, {porque});
 }
@@ -98,13 +100,30 @@ struct FecharComando {
     void operator()(sqlite3_stmt* c) const { sqlite3_finalize(c); }
 };
 
+// Names and titles past the margin over YouTube's own limits are cut (a view can make them any length).
 QString textoColuna(sqlite3_stmt* c, int i) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(c, i));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(c, i)) : QString();
+    if (!t)
+        return {};
+    const int bytes = sqlite3_column_bytes(c, i);
+    // Four bytes of UTF-8 make at most two code units: the bytes past that cap can only be cut away.
+    return cortarTexto(QString::fromUtf8(t, std::min<qsizetype>(bytes, 4 * maximoTexto)));
 }
 
 [[noreturn]] void naoNewPipe() {
     throw ErroImportacao(306, u"not a NewPipe backup (a .zip holding newpipe.db)"_s);
+}
+
+// The next row; false at the end. A step that fails (a value past the length limit, the step budget
+// spent, a damaged page met in the middle) refuses the whole file: what was read so far is not the list.
+bool proximaLinha(sqlite3* h, sqlite3_stmt* c) {
+    const int rc = sqlite3_step(c);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString porque = QString::fromUtf8(sqlite3_errmsg(h));
+    throw ErroImportacao(501, u"the NewPipe database could not be read to its end: "_s + porque, {porque});
 }
 
 // A stream of the queries below, from column 2 on: url, title, uploader, uploader_url, duration (s),
@@ -148,6 +167,9 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
     // A file in another's hands: no code from its schema runs with more than plain SQL.
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // No value or row of a real backup comes near this (a stream's row is some hundred bytes): a value a
+    // view makes past it (printf of 100 MB names) comes back empty, a stored one fails its step.
+    sqlite3_limit(h.get(), SQLITE_LIMIT_LENGTH, limiteValorNewPipe);
     // A view crafted to run forever is given up after some billions of steps (a real backup needs far
     // fewer).
     static constexpr int passosPorChamada = 10000;
@@ -200,22 +222,23 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         todas = consultar("SELECT uid, name FROM playlists ORDER BY uid");
     if (!todas)
         naoNewPipe();
-    while (sqlite3_step(todas.get()) == SQLITE_ROW) {
+    // Counted as they come: a view can make rows without end.
+    CotaImportacao cota;
+    while (proximaLinha(h.get(), todas.get())) {
+        cota.contarListas();
         porCodigo.insert(sqlite3_column_int64(todas.get(), 0), r.listas.size());
         r.listas.append({textoColuna(todas.get(), 1), {}});
     }
-    int passo = SQLITE_ROW;
-    while ((passo = sqlite3_step(c.get())) == SQLITE_ROW) {
+    while (proximaLinha(h.get(), c.get())) {
         const qsizetype indice = porCodigo.value(sqlite3_column_int64(c.get(), 0), -1);
         if (indice < 0)
             continue;
+        cota.contarEntradas();
         if (std::optional<EntradaImportada> e = entradaNewPipe(c.get()))
             r.listas[indice].entradas.append(std::move(*e));
         else
             ++r.ignorados;
     }
-    if (passo != SQLITE_DONE)
-        naoNewPipe();
     // The watch history: each video once, newest view first, with where it was left. A layout without
     // the history has none.
     auto vistosNoHistorico =
@@ -227,7 +250,8 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
     if (vistosNoHistorico) {
         ListaImportada historico;
         QSet<QString> vistos;
-        while ((passo = sqlite3_step(vistosNoHistorico.get())) == SQLITE_ROW) {
+        while (proximaLinha(h.get(), vistosNoHistorico.get())) {
+            cota.contarEntradas();
             std::optional<EntradaImportada> e = entradaNewPipe(vistosNoHistorico.get());
             if (!e)
                 ++r.ignorados;
@@ -236,8 +260,6 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
                 historico.entradas.append(std::move(*e));
             }
         }
-        if (passo != SQLITE_DONE)
-            naoNewPipe();
         if (!historico.entradas.isEmpty())
             r.listas.append(std::move(historico));
     }
@@ -259,8 +281,12 @@ ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato, qin
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto indice = static_cast<zip_uint64_t>(i);
         const QString nome = arquivo.nome(indice);
-        if (nome.endsWith(u".csv"_s, Qt::CaseInsensitive))
-            arquivos.append({nome, arquivo.ler(indice, nome)});
+        if (!nome.endsWith(u".csv"_s, Qt::CaseInsensitive))
+            continue;
+        // A list a file at most, with a few files of the export that are no lists.
+        if (arquivos.size() > maximoListasImportacao + outrosArquivosCsv)
+            throw importacaoGrandeDemais();
+        arquivos.append({nome, arquivo.ler(indice, nome)});
     }
     return lerTakeoutArquivos(arquivos);
 }

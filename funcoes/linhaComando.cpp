@@ -54,6 +54,32 @@ struct Argumentos {
     bool consultar = false; // --lookup
 };
 
+// Names from the library or from a file, on a line of a terminal: control characters (terminal escape
+// sequences, tabs, line breaks) as visible escapes, and the backslash doubled so that they read back.
+QString textoVisivel(const QString& texto) {
+    QString saida;
+    saida.reserve(texto.size());
+    for (const QChar c : texto) {
+        // A backslash, a tab, a line feed, a carriage return: as C writes them.
+        if (const qsizetype i = QStringView(u"\\\t\n\r").indexOf(c); i >= 0) {
+            saida += u'\\';
+            saida += QStringView(u"\\tnr")[i];
+            continue;
+        }
+        if (c.category() == QChar::Other_Control)
+            saida += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+        else
+            saida += c;
+    }
+    return saida;
+}
+
+QStringList textosVisiveis(QStringList textos) {
+    for (QString& t : textos)
+        t = textoVisivel(t);
+    return textos;
+}
+
 // A failure said in one line: the message of the catalogue (its English text when the file lacks it).
 class Saida {
 public:
@@ -62,9 +88,9 @@ public:
     }
     int erro(int mensagem, const QStringList& valores, const QString& reserva) {
         limparAndamento();
-        QString texto = c_.formatar(mensagem, valores);
+        QString texto = c_.formatar(mensagem, textosVisiveis(valores));
         if (c_.texto(mensagem).isEmpty())
-            texto = reserva;
+            texto = textoVisivel(reserva);
         texto.replace(u'\n', u' ');
         std::fprintf(erros_, "mirvane: %s\n", texto.toLocal8Bit().constData());
         return mensagem == 316 || mensagem == 326 || mensagem == 317 ? usoErrado : falhou;
@@ -88,6 +114,10 @@ public:
         andamento_ = true;
     }
     const Catalogo& catalogo() const { return c_; }
+    // The catalogue's message with the values made visible.
+    QString mensagem(int n, const QStringList& valores) const {
+        return c_.formatar(n, textosVisiveis(valores));
+    }
 
 private:
     void limparAndamento() {
@@ -181,7 +211,8 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     if (r.listas.isEmpty()) {
         // Channels are chosen in the channel import window; here they are listed.
         for (const CanalImportado& c : r.canais)
-            s.linha(c.id + u'\t' + c.nome + (c.id.isEmpty() ? u'\t' + c.endereco : QString()));
+            s.linha(textoVisivel(c.id) + u'\t' + textoVisivel(c.nome) +
+                    (c.id.isEmpty() ? u'\t' + textoVisivel(c.endereco) : QString()));
         s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
         return 0;
     }
@@ -214,10 +245,10 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
         bd, r, codigo, a.categoria.trimmed(), semNome, busca,
         [&s](int feitos, int total) { s.andamento(feitos, total); },
         [&s](int feitos, int total) { s.andamento(feitos, total, 372); });
-    s.linha(s.catalogo().formatar(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),
-                                        QString::number(resumo.copiados), QString::number(resumo.existentes),
-                                        QString::number(resumo.falhas), QString::number(resumo.semTitulo),
-                                        QString::number(r.ignorados)}));
+    s.linha(s.mensagem(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),
+                             QString::number(resumo.copiados), QString::number(resumo.existentes),
+                             QString::number(resumo.falhas), QString::number(resumo.semTitulo),
+                             QString::number(r.ignorados)}));
     if (resumo.naoConsultados > 0)
         s.linha(s.catalogo().formatar(consulta->muitosPedidos ? 470 : 380,
                                       {QString::number(resumo.naoConsultados)}));
@@ -261,7 +292,7 @@ int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
                       u"the file could not be written: "_s + e.texto());
     }
     // The files of a folder that were written stay; each that was not is said.
-    s.linha(s.catalogo().formatar(321, {QString::number(feito.videos), destino}));
+    s.linha(s.mensagem(321, {QString::number(feito.videos), destino}));
     int status = 0;
     for (const FalhaExportacao& f : feito.falhas)
         status = s.erro(401, {f.caminho, motivoGravacao(s.catalogo(), f.erro)},
@@ -275,9 +306,9 @@ int listar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     for (const QString& b : listarBibliotecas(bd)) {
         if (a.temBiblioteca && b.compare(a.biblioteca, Qt::CaseInsensitive) != 0)
             continue;
-        s.linha(b);
+        s.linha(textoVisivel(b));
         for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca(bd, b)))
-            s.linha(u'\t' + c.nome + u'\t' + QString::number(contarVideos(bd, c.codigo)));
+            s.linha(u'\t' + textoVisivel(c.nome) + u'\t' + QString::number(contarVideos(bd, c.codigo)));
     }
     return 0;
 }

@@ -97,11 +97,30 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
         "#erro{display:none;box-sizing:border-box;height:100%;padding:24px;color:#ddd;"
         "font:14px Tahoma,sans-serif;text-align:center;align-items:center;justify-content:center}"
         "</style></head><body><div id=\"player\"></div><div id=\"erro\"></div><script>\n"
-        "var ID=[id],VARS=[vars],MSG=[msg],NOME=[nome];\n"
-        "var ponte=null,fila=[],player=null,relogio=null;\n"
+        "var ID=[id],VARS=[vars],MSG=[msg],NOME=[nome],VOL=[vol],SALTO=[salto];\n"
+        "var ponte=null,fila=[],player=null,relogio=null,ref=null,tocou=false,nivel=null,pedido=null;\n"
         "function enviar(n,a){if(ponte)ponte[n].apply(ponte,a);else fila.push([n,a]);}\n"
         "function tempo(){return [player.getCurrentTime()||0,player.getDuration()||0];}\n"
-        "function tique(){enviar('posicao',tempo());}\n"
+        "function taxa(){return (player.getPlaybackRate&&player.getPlaybackRate())||1;}\n"
+        // Where playback is against where its course alone would have taken it since the last look: a
+        // difference past SALTO is a jump made in the player's own controls. Nothing is a jump before
+        // the first play (that is where the video starts), nor a stop or the end, after which the
+        // player starts over.
+        "function medir(s){var t=tempo(),agora=performance.now(),salto=false;"
+        "if(ref&&tocou&&s!==0&&s!==5&&s!==-1){"
+        "var e=ref.p+(ref.anda?(agora-ref.t)/1000*taxa():0);salto=Math.abs(t[0]-e)>SALTO;}"
+        "ref={p:s===0?0:t[0],t:agora,anda:s===1};return {t:t,salto:salto};}\n"
+        // The volume has no event: it is looked at with the position. Right after a change of ours the
+        // player may still answer the old value, which is no change of the user's.
+        "function lerVolume(){return [Math.round(player.getVolume()),!!player.isMuted()];}\n"
+        "function volume(){var v=lerVolume();"
+        "if(pedido){if((v[0]===pedido[0]&&v[1]===pedido[1])||performance.now()>pedido[2])pedido=null;"
+        "else return;}"
+        "if(!nivel||nivel[0]!==v[0]||nivel[1]!==v[1]){nivel=v;enviar('volume',v);}}\n"
+        "function aplicarVolume(n,m){player.setVolume(n);if(m)player.mute();else player.unMute();"
+        "nivel=[n,m];var v=lerVolume();pedido=v[0]===n&&v[1]===m?null:[n,m,performance.now()+3000];}\n"
+        "function tique(){var s=player.getPlayerState(),m=medir(s);"
+        "if(m.salto)enviar('saltou',m.t);else if(s===1)enviar('posicao',m.t);volume();}\n"
         "function mostrarErro(c){var t=MSG[String(c)]||String(MSG['0']||'').replace('%d',c);"
         "var f=document.querySelector('iframe');if(f)f.style.display='none';"
         "document.getElementById('player').style.display='none';"
@@ -109,15 +128,22 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
         "function executar(n,v){if(!player||!player.playVideo)return;"
         "if(n==='play')player.playVideo();else if(n==='pause')player.pauseVideo();"
         "else if(n==='stop')player.stopVideo();"
-        "else if(n==='seek'){player.seekTo(v,true);enviar('posicao',[v,player.getDuration()||0]);}}\n"
+        "else if(n==='seek'){ref={p:v,t:performance.now(),anda:player.getPlayerState()===1};"
+        "player.seekTo(v,true);"
+        "enviar('posicao',[v,player.getDuration()||0]);}"
+        "else if(n==='volume'){var k=Math.round(v*100);aplicarVolume(k,k>0?false:!!(nivel&&nivel[1]));}}\n"
         "if(window.qt&&qt.webChannelTransport)new QWebChannel(qt.webChannelTransport,function(c){"
         "ponte=c.objects[NOME];ponte.comando.connect(executar);"
         "var f=fila;fila=[];f.forEach(function(m){ponte[m[0]].apply(ponte,m[1]);});});\n"
         "function onYouTubeIframeAPIReady(){player=new YT.Player('player',{width:'100%',height:'100%',"
         "videoId:ID,playerVars:VARS,events:{"
-        "onReady:function(){enviar('pronto',tempo());},"
-        "onStateChange:function(e){clearInterval(relogio);relogio=null;"
-        "if(e.data===1)relogio=setInterval(tique,1000);enviar('estado',[e.data].concat(tempo()));},"
+        "onReady:function(){if(VOL)aplicarVolume(VOL[0],VOL[1]);enviar('pronto',tempo());volume();"
+        "relogio=setInterval(tique,1000);},"
+        // The look starts over with each state, so that the position is a whole number of seconds
+        // into playback, as a clock of the program's that starts with it expects.
+        "onStateChange:function(e){var m=medir(e.data);if(m.salto)enviar('saltou',m.t);"
+        "enviar('estado',[e.data].concat(m.t));if(e.data===1)tocou=true;"
+        "if(relogio){clearInterval(relogio);relogio=setInterval(tique,1000);}},"
         "onError:function(e){clearInterval(relogio);relogio=null;mostrarErro(e.data);enviar('erro',[e.data]);"
         "}"
         "}});}\n"
@@ -125,6 +151,10 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
     r.replace(QLatin1String("[id]"), valorScript(pagina.idVideo));
     r.replace(QLatin1String("[vars]"), valorScript(variaveis));
     r.replace(QLatin1String("[nome]"), valorScript(QString::fromLatin1(nomeObjetoPlayer)));
+    r.replace(QLatin1String("[vol]"), pagina.volume < 0
+                                          ? QStringLiteral("null")
+                                          : valorScript(QJsonArray{pagina.volume, pagina.mudo}));
+    r.replace(QLatin1String("[salto]"), QString::number(limiteSalto));
     r.replace(QLatin1String("[api]"), u'"' + enderecoApiPlayer().toHtmlEscaped() + u'"');
     // Last: the texts of the language file are the only ones that could hold a placeholder.
     r.replace(QLatin1String("[msg]"), valorScript(mensagens));

@@ -32,9 +32,15 @@ void definirEnderecoApiPlayer(const QString& endereco);
 // Name under which the page finds the program's object on its web channel.
 inline constexpr const char* nomeObjetoPlayer = "mirvanePlayer";
 
+// A position this far (seconds) from where playback alone would have taken it is a jump.
+inline constexpr double limiteSalto = 1.5;
+
 struct PaginaPlayerApi {
     QString idVideo;
     qint64 inicio = 0;
+    // The volume the player starts at (0-100) and whether muted; -1 leaves the player's own.
+    int volume = -1;
+    bool mudo = false;
     // Texts shown in place of the player for the error codes of the API; the key 0 is the text of any
     // other code, its %d the code.
     QHash<int, QString> mensagensErro;
@@ -42,8 +48,10 @@ struct PaginaPlayerApi {
 
 // The page of ours that makes the player through the API script (enderecoApiPlayer()) and reports
 // to the program's object nomeObjetoPlayer over the web channel: pronto(pos, dur), estado(code, pos,
-// dur), posicao(pos, dur) every second while playing, erro(code). The object's signal
-// comando(name, value) drives it: "play", "pause", "stop", "seek" (value in seconds). Shown like
+// dur), posicao(pos, dur) every second while playing, saltou(pos, dur) for a jump made in the player's
+// own controls (limiteSalto; not before the first play), volume(level 0-100, muted) at the start and
+// whenever it changes, erro(code). The object's signal comando(name, value) drives it: "play",
+// "pause", "stop", "seek" (value in seconds), "volume" (0-1; above 0 unmutes). Shown like
 // montarPaginaPlayer, under enderecos().paginaPlayer.
 QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina);
 

@@ -4,12 +4,23 @@
 
 namespace mirvane {
 
+namespace {
+// The first seconds of a video: no place worth keeping.
+constexpr double segundosIniciais = 5;
+} // namespace
+
 DecisaoRetomada decidirRetomada(double posicao, double duracao) {
     if (duracao > 0 && duracao - posicao < 60 && posicao >= duracao * 3 / 4)
         return DecisaoRetomada::limpar;
-    if (posicao > 5 || (duracao > 0 && posicao > duracao / 4))
+    if (posicao > segundosIniciais || (duracao > 0 && posicao > duracao / 4))
         return DecisaoRetomada::guardar;
     return DecisaoRetomada::ignorar;
+}
+
+DecisaoRetomada decidirRetomadaAposSalto(double posicao, double duracao) {
+    if (posicao <= segundosIniciais)
+        return DecisaoRetomada::limpar;
+    return decidirRetomada(posicao, duracao);
 }
 
 QString textoTempo(qint64 segundos) {

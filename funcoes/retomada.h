@@ -15,6 +15,8 @@ enum class DecisaoRetomada {
 // Kept once more than 5 s or a quarter were watched; cleared when less than 60 s were left and three
 // quarters were watched. A duration of 0 or less (not known yet, a broadcast) only keeps.
 DecisaoRetomada decidirRetomada(double posicao, double duracao);
+// The same after a jump to posicao, where the first 5 s are the user starting over: what was kept goes.
+DecisaoRetomada decidirRetomadaAposSalto(double posicao, double duracao);
 
 // "m:ss" below an hour, "h:mm:ss" from an hour on.
 QString textoTempo(qint64 segundos);

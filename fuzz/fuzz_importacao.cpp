@@ -10,9 +10,8 @@ using namespace mirvane;
 void verificar(const ResultadoImportacao& r) {
     for (const ListaImportada& l : r.listas)
         for (const EntradaImportada& e : l.entradas)
-            // The exchange file keeps whatever code the window stored; the other readers give only ids.
-            if ((r.formato == FormatoImportacao::troca ? e.id.isEmpty() : !ehIdVideo(e.id)) ||
-                e.duracao < -1 || e.retomar < -1 || e.tempoSalvo < 0)
+            // Every reader gives only ids, the exchange file too.
+            if (!ehIdVideo(e.id) || e.duracao < -1 || e.retomar < -1 || e.tempoSalvo < 0)
                 __builtin_trap();
     for (const CanalImportado& c : r.canais)
         if (!c.id.isEmpty() && !ehIdCanal(c.id))

@@ -64,11 +64,16 @@ private slots:
     void idaEVolta_data();
     void idaEVolta();
     void idaEVoltaPelaBiblioteca();
+    void celulasCsvSeguras_data();
+    void celulasCsvSeguras();
+    void codigosEstranhosNumaLinhaSo();
     void pastaGuardaOsNomes();
     void pastaSegueAposFalha();
+    void nomesQueParecemFormulasVoltam();
     void armazenaCadaListaEmSuaCategoria();
     void buscaDeTitulosEmLotes();
     void retomarEDataGuardados();
+    void textosLongosCortadosAoGuardar();
 
 private:
     QTemporaryDir dir_;
@@ -169,6 +174,53 @@ void TesteExportacao::idaEVoltaPelaBiblioteca() {
     QCOMPARE(montarPlaylistsFreeTube(lidas, quandoExemplo), primeiro);
 }
 
+void TesteExportacao::celulasCsvSeguras_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("celula");
+    QTest::newRow("an id") << u"dQw4w9WgXcQ"_s << QByteArray("dQw4w9WgXcQ");
+    QTest::newRow("plain text") << u"Road trip"_s << QByteArray("Road trip");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("comma, quote") << u"a,\"b\""_s << QByteArray("\"a,\"\"b\"\"\"");
+    QTest::newRow("line break") << u"a\nb"_s << QByteArray("\"a\nb\"");
+    QTest::newRow("formula") << u"=HYPERLINK(\"http://x/\",\"a\")"_s
+                             << QByteArray("\"'=HYPERLINK(\"\"http://x/\"\",\"\"a\"\")\"");
+    QTest::newRow("plus") << u"+1+1"_s << QByteArray("\"'+1+1\"");
+    QTest::newRow("minus") << u"-1+1"_s << QByteArray("\"'-1+1\"");
+    QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("\"'@SUM(A1)\"");
+    QTest::newRow("tab") << u"\t=1"_s << QByteArray("\"'\t=1\"");
+    QTest::newRow("carriage return") << u"\r=1"_s << QByteArray("\"'\r=1\"");
+    QTest::newRow("apostrophe and formula") << u"'=1"_s << QByteArray("\"''=1\"");
+    QTest::newRow("apostrophe alone") << u"'quoted'"_s << QByteArray("'quoted'");
+    QTest::newRow("accents") << u"Música"_s << QByteArray("M\xC3\xBAsica");
+}
+
+void TesteExportacao::celulasCsvSeguras() {
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, celula);
+    QCOMPARE(celulaCsv(texto), celula);
+    // The cell reads back as the text it was written from (with the guard, when it has one).
+    const bool guarda = celula.startsWith("\"'") && !texto.startsWith(u"'q"_s);
+    QCOMPARE(lerCsv(celula + ",x\n").value(0).value(0), guarda ? u'\'' + texto : texto);
+}
+
+void TesteExportacao::codigosEstranhosNumaLinhaSo() {
+    // Codes a library may still hold from before they were checked: each stays in its own row or line.
+    const QList<LinhaVideo> videos = {
+        video(u"=HYPERLINK(\"http://x/\")"_s, {}, {}, {}, 0, {}), video(u"ab\ncd,e"_s, {}, {}, {}, 0, {}),
+        video(u"dQw4w9WgXcQ"_s, {}, {}, {}, 0, {}), video(u"-abc_DEF-12"_s, {}, {}, {}, 0, {})};
+    const QList<QStringList> linhas = lerCsv(montarPlaylistTakeout(videos, quandoExemplo));
+    QCOMPARE(linhas.size(), 1 + 4 + 6);
+    QCOMPARE(linhas[1].value(0), u"'=HYPERLINK(\"http://x/\")"_s);
+    QCOMPARE(linhas[2].value(0), u"ab\ncd,e"_s);
+    QCOMPARE(linhas[3], (QStringList{u"dQw4w9WgXcQ"_s, u"2025-01-02T03:04:05+00:00"_s}));
+    QCOMPARE(linhas[4].value(0), u"-abc_DEF-12"_s); // an id bare, even starting with a hyphen
+    QCOMPARE(montarEnderecos(videos),
+             QByteArray("https://www.youtube.com/watch?v=%3DHYPERLINK%28%22http%3A%2F%2Fx%2F%22%29\n"
+                        "https://www.youtube.com/watch?v=ab%0Acd%2Ce\n"
+                        "https://www.youtube.com/watch?v=dQw4w9WgXcQ\n"
+                        "https://www.youtube.com/watch?v=-abc_DEF-12\n"));
+}
+
 namespace {
 
 // One list a name, each with a video whose id numbers it.
@@ -243,6 +295,26 @@ void TesteExportacao::pastaSegueAposFalha() {
     QCOMPARE(lidasDaPasta(pasta), (QStringList{u"A=lista000000"_s, u"C=lista000002"_s}));
 }
 
+// Names a spreadsheet would run are guarded in playlists.csv, and read back as they were.
+void TesteExportacao::nomesQueParecemFormulasVoltam() {
+    const QStringList nomes{u"=1+2"_s, u"-Nightcore-"_s, u"'=quoted"_s, u"@home"_s};
+    const QString pasta = dir_.filePath(u"formulas"_s);
+    QVERIFY(gravarExportacao(FormatoExportacao::takeout, listasNomeadas(nomes), pasta, quandoExemplo)
+                .falhas.isEmpty());
+    const QByteArray indice = apoio::ler(QDir(pasta).filePath(u"playlists.csv"_s));
+    QVERIFY2(indice.contains(",\"'=1+2\",") && indice.contains(",\"''=quoted\",") &&
+                 indice.contains(",\"'-Nightcore-\",") && !indice.contains(",=") && !indice.contains(",-") &&
+                 !indice.contains(",@"),
+             indice.constData());
+    QStringList esperado;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        esperado.append(nomes[i] + u"=lista"_s + QString::number(i).rightJustified(6, u'0'));
+    QStringList lidas = lidasDaPasta(pasta);
+    lidas.sort();
+    esperado.sort();
+    QCOMPARE(lidas, esperado);
+}
+
 void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     // A category of the same name in another letter case is the list's category.
     QVERIFY(inserirCategoria(bd_, u"WATCH LATER"_s, biblioteca_));
@@ -253,7 +325,8 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     QCOMPARE(s.listas, 2);
     QCOMPARE(s.copiados, 2);
     QCOMPARE(s.existentes, 0);
-    QCOMPARE(andamento, (QList<int>{0, 1, 2}));
+    // The empty list reports too, so that the window handles its events through thousands of them.
+    QCOMPARE(andamento, (QList<int>{0, 0, 1, 2}));
     QStringList nomes;
     for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_))
         nomes.append(c.nome + u'=' + QString::number(contarVideos(bd_, c.codigo)));
@@ -274,6 +347,17 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     armazenarImportacao(bd_, abrirImportacao(apoio::pastaFormatos() + u"history.db"_s), biblioteca_,
                         QString(), u"History"_s);
     QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"History"_s)), 2);
+    // Names met again in one import in another letter case (accents too) are the same category.
+    ResultadoImportacao varias;
+    for (const QString& nome : {u"Música"_s, u"MÚSICA"_s, u"música"_s}) {
+        EntradaImportada e;
+        e.id = u"9bZkp7q19f"_s + QString::number(varias.listas.size());
+        varias.listas.append({nome, {e}});
+    }
+    s = armazenarImportacao(bd_, varias, biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.listas, 1);
+    QCOMPARE(s.copiados, 3);
+    QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"MúSiCa"_s)), 3);
 }
 
 void TesteExportacao::buscaDeTitulosEmLotes() {
@@ -344,6 +428,24 @@ void TesteExportacao::retomarEDataGuardados() {
     // A later import replaces the position.
     QVERIFY(gravarRetomar(bd_, u"dQw4w9WgXcQ"_s, 5));
     QCOMPARE(lerRetomar(bd_, u"dQw4w9WgXcQ"_s), qint64(5));
+}
+
+void TesteExportacao::textosLongosCortadosAoGuardar() {
+    // Whatever the reader gave, names and titles far past YouTube's limits are stored cut.
+    QList<ListaExportada> listas = {
+        {QString(5000, u'n'),
+         {video(u"dQw4w9WgXcQ"_s, QString(5000, u't'), QString(3000, u'c'), {}, 1, {})}}};
+    const ResumoArmazenamento s =
+        armazenarImportacao(bd_, lerImportacao(montarPlaylistsFreeTube(listas, quandoExemplo), u"x.db"_s),
+                            biblioteca_, QString(), u"History"_s);
+    QCOMPARE(s.copiados, 1);
+    const QList<LinhaCategoria> categorias = listarCategorias(bd_, biblioteca_);
+    QCOMPARE(categorias.size(), 1);
+    QCOMPARE(categorias[0].nome, QString(maximoTexto, u'n'));
+    const auto v = lerVideo(bd_, u"dQw4w9WgXcQ"_s, categorias[0].codigo);
+    QVERIFY(v);
+    QCOMPARE(v->titulo, QString(maximoTexto, u't'));
+    QCOMPARE(v->canal, QString(maximoTexto, u'c'));
 }
 
 QTEST_GUILESS_MAIN(TesteExportacao)

@@ -1,13 +1,20 @@
 // Readers of the lists other players keep: each fixture in tests/dados/formatos/ is written in the shape
 // the program that makes it writes; archives are built here with libzip.
 #include "apoioFormatos.h"
+#include "arquivoTroca.h"
 #include "importacao.h"
+
+#include <QElapsedTimer>
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace mirvane;
 using namespace Qt::StringLiterals;
@@ -25,8 +32,76 @@ private slots:
     void zipTakeoutIgualAPasta();
     void zipMembroGrandeDemaisRecusado();
     void newPipeDoZip();
+    void newPipeQueFalhaRecusado_data();
+    void newPipeQueFalhaRecusado();
+    void newPipeNomesCortados();
     void formatoForcado();
+    void soArquivosComunsSaoLidos_data();
+    void soArquivosComunsSaoLidos();
+    void arquivoLidoEmPedacosAteOLimite();
+    void csvLimitado();
+    void zipDeVirgulasRecusado();
+    void importacaoGrandeDemaisRecusada_data();
+    void importacaoGrandeDemaisRecusada();
 };
+
+namespace {
+
+// A newpipe.db in Room's layout as NewPipe 0.2x writes it, with the statements given run after the
+// tables are made; its bytes.
+QByteArray bancoNewPipe(const QString& pasta, const QStringList& mais) {
+    const QString banco = pasta + u"/newpipe.db"_s;
+    QFile::remove(banco);
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newpipe"_s);
+        bd.setDatabaseName(banco);
+        if (!bd.open())
+            qFatal("newpipe.db could not be made");
+        QSqlQuery q(bd);
+        QStringList comandos = {
+            u"CREATE TABLE playlists (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, name TEXT,"
+            " is_thumbnail_permanent INTEGER NOT NULL, thumbnail_stream_id INTEGER NOT NULL,"
+            " display_index INTEGER NOT NULL DEFAULT -1)"_s,
+            u"CREATE TABLE streams (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id INTEGER NOT "
+            u"NULL,"
+            " url TEXT NOT NULL, title TEXT NOT NULL, stream_type TEXT NOT NULL, duration INTEGER NOT NULL,"
+            " uploader TEXT NOT NULL, uploader_url TEXT, thumbnail_url TEXT, view_count INTEGER,"
+            " textual_upload_date TEXT, upload_date INTEGER, is_upload_date_approximation INTEGER)"_s,
+            u"CREATE TABLE playlist_stream_join (playlist_id INTEGER NOT NULL, stream_id INTEGER NOT NULL,"
+            " join_index INTEGER NOT NULL, PRIMARY KEY(playlist_id, join_index))"_s,
+            u"CREATE TABLE stream_state (stream_id INTEGER NOT NULL, progress_time INTEGER NOT NULL,"
+            " PRIMARY KEY(stream_id))"_s,
+        };
+        comandos += mais;
+        for (const QString& sql : comandos)
+            if (!q.exec(sql))
+                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"newpipe"_s);
+    return apoio::ler(banco);
+}
+
+// Three videos, the first two in playlist 1, as rows of streams.
+const QString tresVideos =
+    u"INSERT INTO streams VALUES"
+    " (1, 0, 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', 'Never', 'VIDEO_STREAM', 213, 'Rick', NULL, NULL,"
+    "  1, NULL, NULL, 0),"
+    " (2, 0, 'https://www.youtube.com/watch?v=jNQXAC9IVRw', 'Zoo', 'VIDEO_STREAM', 19, 'jawed', NULL, NULL,"
+    "  1, NULL, NULL, 0),"
+    " (3, 0, 'https://www.youtube.com/watch?v=9bZkp7q19f0', 'Gangnam', 'VIDEO_STREAM', 253, 'psy', NULL, "
+    "NULL,"
+    "  1, NULL, NULL, 0)"_s;
+
+int mensagemDe(const std::function<void()>& ler) {
+    try {
+        ler();
+    } catch (const ErroImportacao& e) {
+        return e.mensagem();
+    }
+    return 0;
+}
+
+} // namespace
 
 void TesteImportacao::leituraDeCadaFormato_data() {
     QTest::addColumn<QString>("arquivo");
@@ -337,6 +412,172 @@ void TesteImportacao::newPipeDoZip() {
     // A Takeout archive is not a NewPipe backup.
     const QByteArray takeout = apoio::montarZip({{u"a-videos.csv"_s, "Video ID,T\ndQw4w9WgXcQ,x\n"}});
     QVERIFY_THROWS_EXCEPTION(ErroImportacao, lerImportacao(takeout, u"x.zip"_s, FormatoImportacao::newPipe));
+}
+
+void TesteImportacao::newPipeQueFalhaRecusado_data() {
+    QTest::addColumn<QStringList>("comandos");
+    // The playlists table stands behind a view of the same name, as a crafted backup can have it.
+    const QString vista = u"ALTER TABLE playlists RENAME TO p"_s;
+    QTest::newRow("a name stored past the cap on values")
+        << QStringList{u"INSERT INTO playlists VALUES (1, printf('%.*c', 1000000, 'x'), 0, -1, 0)"_s};
+    QTest::newRow("the list of playlists fails at its third row") << QStringList{
+        vista,
+        u"CREATE VIEW playlists AS SELECT uid, CASE WHEN uid = 3 THEN abs(-9223372036854775807 - 1)"
+        " ELSE name END AS name, display_index FROM p"_s,
+        u"INSERT INTO p VALUES (1, 'A', 0, -1, 0), (2, 'B', 0, -1, 1), (3, 'C', 0, -1, 2),"
+        " (4, 'D', 0, -1, 3)"_s};
+    QTest::newRow("the videos fail in the middle")
+        << QStringList{u"ALTER TABLE streams RENAME TO s"_s,
+                       u"CREATE VIEW streams AS SELECT uid, service_id, url, CASE WHEN uid = 2 THEN"
+                       " abs(-9223372036854775807 - 1) ELSE title END AS title, uploader, uploader_url, "
+                       "duration, upload_date"
+                       " FROM s"_s,
+                       QString(tresVideos).replace(u"INTO streams"_s, u"INTO s"_s),
+                       u"INSERT INTO playlists VALUES (1, 'A', 0, -1, 0)"_s,
+                       u"INSERT INTO playlist_stream_join VALUES (1, 1, 0), (1, 2, 1), (1, 3, 2)"_s};
+}
+
+void TesteImportacao::newPipeQueFalhaRecusado() {
+    QFETCH(QStringList, comandos);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray banco = bancoNewPipe(dir.path(), comandos);
+    // A backup whose reading stops early is refused, never taken as the rows read before the failure.
+    QCOMPARE(mensagemDe([&] { lerBancoNewPipe(banco); }), 501);
+}
+
+void TesteImportacao::newPipeNomesCortados() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Names and titles far past YouTube's limits (but under the connection's cap on values) are cut, on a
+    // character boundary.
+    const QByteArray banco = bancoNewPipe(
+        dir.path(), {tresVideos,
+                     u"UPDATE streams SET title = printf('%.*c', 999, 'T') || '🎵🎵', uploader = printf('%.*c',"
+                     " 5000, 'u') WHERE uid = 1"_s,
+                     u"INSERT INTO playlists VALUES (1, printf('%.*c', 20000, 'n'), 0, -1, 0)"_s,
+                     u"INSERT INTO playlist_stream_join VALUES (1, 1, 0)"_s});
+    const ResultadoImportacao r = lerBancoNewPipe(banco);
+    QCOMPARE(r.listas.size(), 1);
+    QCOMPARE(r.listas[0].nome, QString(maximoTexto, u'n'));
+    const EntradaImportada& e = r.listas[0].entradas.value(0);
+    QCOMPARE(e.titulo, QString(999, u'T')); // not half an emoji
+    QCOMPARE(e.canal, QString(maximoTexto, u'u'));
+
+    // A view that makes 100 MB names makes none: the connection's cap on values leaves them empty.
+    const QByteArray vista = bancoNewPipe(
+        dir.path(), {u"ALTER TABLE playlists RENAME TO p"_s,
+                     u"CREATE VIEW playlists AS SELECT uid, printf('%.*c', 100000000, 'x') AS name,"
+                     " display_index FROM p"_s,
+                     u"INSERT INTO p VALUES (1, 'A', 0, -1, 0), (2, 'B', 0, -1, 1)"_s});
+    QCOMPARE(apoio::resumir(lerBancoNewPipe(vista)), u"format newpipe\nlist \nlist "_s);
+}
+
+void TesteImportacao::soArquivosComunsSaoLidos_data() {
+    QTest::addColumn<QString>("caminho"); // "pasta/" stands for a temporary folder
+    QTest::addColumn<QString>("ligacao"); // made in the folder as a link to the device, when given
+    QTest::newRow("a device as the file") << u"/dev/zero"_s << QString();
+    QTest::newRow("a link to a device") << u"pasta/lista.csv"_s << u"lista.csv"_s;
+    QTest::newRow("a folder holding a link to a device")
+        << u"pasta/"_s << u"Takeout/playlists/Mix-videos.csv"_s;
+    QTest::newRow("a pipe with no writer") << u"pasta/fifo.csv"_s << u"*fifo"_s;
+}
+
+void TesteImportacao::soArquivosComunsSaoLidos() {
+    QFETCH(QString, caminho);
+    QFETCH(QString, ligacao);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    caminho.replace(u"pasta/"_s, dir.path() + u'/');
+    if (ligacao == u"*fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    else if (!ligacao.isEmpty()) {
+        const QString link = dir.filePath(ligacao);
+        QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+        QVERIFY(QFile::link(u"/dev/zero"_s, link));
+        // A real playlist beside it: the folder is refused all the same, not read without the link.
+        QFile real(QFileInfo(link).path() + u"/Real-videos.csv"_s);
+        QVERIFY(real.open(QIODevice::WriteOnly));
+        real.write("Video ID,Playlist Video Creation Timestamp\ndQw4w9WgXcQ,2024-01-01T00:00:00+00:00\n");
+    }
+    // Refused at once: neither read without end nor waited on.
+    QElapsedTimer relogio;
+    relogio.start();
+    QCOMPARE(mensagemDe([&] { abrirImportacao(caminho); }), 500);
+    if (!caminho.endsWith(u'/'))
+        QCOMPARE(mensagemDe([&] { abrirArquivoTroca(caminho); }), 500);
+    QVERIFY(relogio.elapsed() < 5000);
+}
+
+void TesteImportacao::arquivoLidoEmPedacosAteOLimite() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Three and a half pieces of the reader's size.
+    QByteArray bytes(3 * (1 << 20) + (1 << 19), 'a');
+    for (qsizetype i = 0; i < bytes.size(); i += 4093)
+        bytes[i] = char('0' + i % 10);
+    const QString arquivo = dir.filePath(u"grande.txt"_s);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    QCOMPARE(lerArquivoRegular(arquivo), bytes);
+    QCOMPARE(lerArquivoRegular(arquivo, bytes.size()), bytes);
+    QCOMPARE(mensagemDe([&] { lerArquivoRegular(arquivo, bytes.size() - 1); }), 314);
+    QCOMPARE(mensagemDe([&] { lerArquivoRegular(dir.filePath(u"nada.txt"_s)); }), 315);
+}
+
+void TesteImportacao::csvLimitado() {
+    // Cells are kept up to the cap on texts, whatever their length.
+    const QByteArray longa = "\"" + QByteArray(3 * maximoTexto, 'x') + "\"\"y\",\"a,b\"\n";
+    const QList<QStringList> linhas = lerCsv("h1,h2\r\n" + longa);
+    QCOMPARE(linhas.size(), 2);
+    QCOMPARE(linhas[1], (QStringList{QString(maximoTexto, u'x'), u"a,b"_s}));
+    // A file of nothing but commas, a byte a cell: refused by its count of cells, with its name.
+    const QByteArray virgulas(maximoCelulasCsv, ',');
+    try {
+        lerCsv(virgulas, u"Mix-videos.csv"_s);
+        QFAIL("two million cells were kept");
+    } catch (const ErroImportacao& e) {
+        QCOMPARE(e.mensagem(), 502);
+        QCOMPARE(e.valores().value(0), u"Mix-videos.csv"_s);
+    }
+    QCOMPARE(lerCsv(virgulas.first(maximoCelulasCsv - 1)).value(0).size(), maximoCelulasCsv);
+}
+
+void TesteImportacao::zipDeVirgulasRecusado() {
+    // Two members of 125 MiB of commas (under both caps on what an archive gives) in half a megabyte: a
+    // cell a byte would take gigabytes to keep.
+    const QByteArray virgulas = "Video ID,Playlist Video Creation Timestamp\n" + QByteArray(125 << 20, ',');
+    const QByteArray zip = apoio::montarZip(
+        {{u"Takeout/playlists/A-videos.csv"_s, virgulas}, {u"Takeout/playlists/B-videos.csv"_s, virgulas}});
+    QVERIFY2(zip.size() < 1 << 20, QByteArray::number(zip.size()).constData());
+    QCOMPARE(mensagemDe([&] { lerImportacao(zip, u"takeout.zip"_s); }), 502);
+}
+
+void TesteImportacao::importacaoGrandeDemaisRecusada_data() {
+    QTest::addColumn<QByteArray>("conteudo");
+    // Three files each under the bound on a file's cells, over the import's together.
+    const QByteArray virgulas = "Video ID,Playlist Video Creation Timestamp\n" +
+                                QByteArray(maximoCelulasImportacao * 3 / 8, ',') + "\n";
+    QTest::newRow("CSV files of an archive") << apoio::montarZip(
+        {{u"a-videos.csv"_s, virgulas}, {u"b-videos.csv"_s, virgulas}, {u"c-videos.csv"_s, virgulas}});
+    QTemporaryDir dir;
+    QTest::newRow("a NewPipe view of many playlists") << bancoNewPipe(
+        dir.path(), {u"ALTER TABLE playlists RENAME TO p"_s,
+                     u"CREATE VIEW playlists AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
+                     " i + 1 FROM n WHERE i <= %1) SELECT i AS uid, 'List' AS name,"
+                     " i AS display_index FROM n"_s.arg(maximoListasImportacao)});
+    QByteArray piped = "{\"format\":\"Piped\",\"version\":1,\"playlists\":[";
+    for (qint64 i = 0; i <= maximoListasImportacao; ++i)
+        piped += "{\"name\":\"a\",\"videos\":[]},";
+    piped.back() = ']';
+    QTest::newRow("a Piped file of empty playlists") << piped + '}';
+}
+
+void TesteImportacao::importacaoGrandeDemaisRecusada() {
+    QFETCH(QByteArray, conteudo);
+    QCOMPARE(mensagemDe([&] { lerImportacao(conteudo, u"x"_s); }), 504);
 }
 
 void TesteImportacao::formatoForcado() {

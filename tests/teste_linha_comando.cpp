@@ -20,6 +20,12 @@ struct Execucao {
     QString saida, erros;
 };
 
+void escrever(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(caminho));
+}
+
 QByteArray ler(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -37,6 +43,7 @@ private slots:
     void falhasNumaLinha_data();
     void falhasNumaLinha();
     void inscricoesSaoListadas();
+    void controlesEscritosVisiveis();
     void mensagensNoIdiomaDasOpcoes();
 
 private:
@@ -203,6 +210,28 @@ void TesteLinhaComando::inscricoesSaoListadas() {
     QCOMPARE(e.saida, u"UCuAXFkgsw1L7xaCfnd5JJOw\tRick Astley\nUC1JTQBa5QxZCpXrFSkMxmPw\tRaycevick\n"_s);
     QVERIFY(e.erros.startsWith(u"2 channels read."_s));
     QCOMPARE(rodar({u"list"_s}).saida, QString()); // nothing stored
+}
+
+void TesteLinhaComando::controlesEscritosVisiveis() {
+    // A name that would set the terminal's title, a colour in the file's name, a tab and a line break
+    // that would break the tab-separated lines, and a backslash.
+    const QString lista = dir_->filePath(u"lista\x1b[31m.db"_s);
+    escrever(lista,
+             "{\"playlistName\":\"\\u001b]0;pwned\\u0007Mix\\tA\\nB\\\\C\\u009b\",\"videos\":[{\"videoId\":"
+             "\"dQw4w9WgXcQ\",\"title\":\"x\"}],\"_id\":\"1\"}\n");
+    Execucao e = rodar({u"import"_s, lista, u"--library"_s, u"Lib\tX"_s});
+    QCOMPARE(e.status, 0);
+    QVERIFY2(e.saida.startsWith(u"lista\\x1b[31m.db: 1 categories"_s), qPrintable(e.saida));
+    e = rodar({u"list"_s});
+    QCOMPARE(e.saida, u"Lib\\tX\n\t\\x1b]0;pwned\\x07Mix\\tA\\nB\\\\C\\x9b\t1\n"_s);
+
+    const QString inscricoes = dir_->filePath(u"newpipe_subscriptions.json"_s);
+    escrever(inscricoes,
+             "{\"app_version\":\"0.28.0\",\"app_version_int\":1006,\"subscriptions\":[{\"service_id\":0,"
+             "\"url\":\"https://www.youtube.com/@a\\u001b[2J\",\"name\":\"\\u001b[2JEvil\\tName\\nX\"}]}");
+    e = rodar({u"import"_s, inscricoes});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"\t\\x1b[2JEvil\\tName\\nX\thttps://www.youtube.com/@a\\x1b[2J\n"_s);
 }
 
 void TesteLinhaComando::mensagensNoIdiomaDasOpcoes() {

@@ -1,4 +1,4 @@
-// Where playback resumes a video: the rule that keeps or clears a position, the time shown in the
+// Where playback resumes a video: the rules that keep or clear a position, the time shown in the
 // notice, and the neighbours of a video in its category for next and previous.
 #include "bancoDados.h"
 #include "importacaoBiblioteca.h"
@@ -46,6 +46,27 @@ private slots:
         QFETCH(double, duracao);
         QFETCH(DecisaoRetomada, esperada);
         QCOMPARE(decidirRetomada(posicao, duracao), esperada);
+    }
+
+    // After a jump the first seconds forget the place, also where a quarter of a short video would
+    // keep it; elsewhere the jump decides as a stop would.
+    void decisaoAposSalto_data() {
+        QTest::addColumn<double>("posicao");
+        QTest::addColumn<double>("duracao");
+        QTest::addColumn<DecisaoRetomada>("esperada");
+        using D = DecisaoRetomada;
+        QTest::newRow("inicio") << 0.0 << 600.0 << D::limpar;
+        QTest::newRow("5 s exatos") << 5.0 << 600.0 << D::limpar;
+        QTest::newRow("pouco mais de 5 s") << 5.5 << 600.0 << D::guardar;
+        QTest::newRow("quarto de curto") << 4.0 << 12.0 << D::limpar;
+        QTest::newRow("perto do fim") << 590.0 << 600.0 << D::limpar;
+        QTest::newRow("sem duracao no inicio") << 3.0 << 0.0 << D::limpar;
+    }
+    void decisaoAposSalto() {
+        QFETCH(double, posicao);
+        QFETCH(double, duracao);
+        QFETCH(DecisaoRetomada, esperada);
+        QCOMPARE(decidirRetomadaAposSalto(posicao, duracao), esperada);
     }
 
     void tempo_data() {

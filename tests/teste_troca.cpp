@@ -3,6 +3,7 @@
 #include "arquivoTroca.h"
 #include "bancoDados.h"
 #include "erro.h"
+#include "importacao.h"
 #include "textoJson.h"
 
 #include <QDir>
@@ -147,10 +148,10 @@ private slots:
                    par("titulo1", "Segundo") + par("total", "1"))
             << QStringList{u"1 aaaaaaaaaaa|Primeiro||0"_s} << false;
         QTest::newRow("references: pairs join, lone halves mended, beyond U+FFFF, decimal, CDATA")
-            << documento(par("codigo1", "a&#x41;&#65;") +
+            << documento(par("codigo1", "aaaaaaaaa&#x41;&#65;") +
                          par("titulo1", "&#xD83D;&#xDE00;|&#55357;&#56832;|&#x1F600;|&#xD83D;x|&#xDE00;") +
                          par("descricao1", "<![CDATA[<b>&amp;</b>]]>&#x9;&#x01;") + par("total", "1"))
-            << QStringList{u"1 aAA|😀|😀|😀|\uFFFDx|\uFFFD|<b>&amp;</b>\t\x01|0"_s} << false;
+            << QStringList{u"1 aaaaaaaaaAA|😀|😀|😀|\uFFFDx|\uFFFD|<b>&amp;</b>\t\x01|0"_s} << false;
         QTest::newRow("white space only reads as empty, other text is kept whole")
             << documento(um + par("descricao1", " \r\n\t ") + par("canal1", "  x  ") + par("total", " 1 "))
             << soUm << false;
@@ -165,15 +166,18 @@ private slots:
         QTest::newRow("total smaller than the entries")
             << documento(um + par("codigo2", "bbbbbbbbbbb") + par("total", "1")) << soUm << false;
         QTest::newRow("negative or unreadable saved start times are stored as 0")
-            << documento(par("codigo1", "a") + par("tempo_salvo1", "-1") + par("codigo2", "b") +
-                         par("tempo_salvo2", "-7") + par("codigo3", "c") + par("tempo_salvo3", "x9") +
-                         par("codigo4", "d") + par("tempo_salvo4", "42") + par("total", "4"))
-            << QStringList{u"1 a|||0"_s, u"2 b|||0"_s, u"3 c|||0"_s, u"4 d|||42"_s} << false;
+            << documento(par("codigo1", "aaaaaaaaaaa") + par("tempo_salvo1", "-1") +
+                         par("codigo2", "bbbbbbbbbbb") + par("tempo_salvo2", "-7") +
+                         par("codigo3", "ccccccccccc") + par("tempo_salvo3", "x9") +
+                         par("codigo4", "ddddddddddd") + par("tempo_salvo4", "42") + par("total", "4"))
+            << QStringList{u"1 aaaaaaaaaaa|||0"_s, u"2 bbbbbbbbbbb|||0"_s, u"3 ccccccccccc|||0"_s,
+                           u"4 ddddddddddd|||42"_s}
+            << false;
         QTest::newRow("total far beyond the entries: only those with a codigo, at once")
-            << documento(par("codigo1", "a") + par("codigo2", "b") + par("titulo3", "no code") +
-                         par("codigo4", "<![CDATA[ ]]>") + par("codigo5", "e") + par("codigo05", "zero") +
-                         par("total", "2147483647"))
-            << QStringList{u"1 a|||0"_s, u"2 b|||0"_s, u"5 e|||0"_s} << false;
+            << documento(par("codigo1", "aaaaaaaaaaa") + par("codigo2", "bbbbbbbbbbb") +
+                         par("titulo3", "no code") + par("codigo4", "<![CDATA[ ]]>") +
+                         par("codigo5", "eeeeeeeeeee") + par("codigo05", "zero") + par("total", "2147483647"))
+            << QStringList{u"1 aaaaaaaaaaa|||0"_s, u"2 bbbbbbbbbbb|||0"_s, u"5 eeeeeeeeeee|||0"_s} << false;
         QTest::newRow("LF, no byte-order mark, Latin-1 declared, attributes ignored")
             << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n<exportacao a=\"1\" b='&lt;'>\n"
                           "<codigo1 x=\"y\"><codigo1>aaaaaaaaaaa</codigo1></codigo1>\n"
@@ -181,9 +185,10 @@ private slots:
                           "</exportacao>\n")
             << QStringList{u"1 aaaaaaaaaaa|Café||0"_s} << false;
         QTest::newRow("Windows-1252 declared")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><e>" + par("codigo1", "a") +
-                          par("titulo1", "\x80 5") + par("total", "1") + "</e>")
-            << QStringList{u"1 a|€ 5||0"_s} << false;
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><e>" +
+                          par("codigo1", "aaaaaaaaaaa") + par("titulo1", "\x80 5") + par("total", "1") +
+                          "</e>")
+            << QStringList{u"1 aaaaaaaaaaa|€ 5||0"_s} << false;
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("UTF-16 with a byte-order mark")
             << QByteArray(utf16(QString::fromUtf8(documento(um + par("total", "1"))))) << soUm << false;
@@ -392,7 +397,7 @@ private slots:
                        "WHEN new.video_codigo = 'recusado000' BEGIN SELECT RAISE(ABORT, 'no'); END"_s));
         const QList<EntradaTroca> entradas = lerArquivoTroca(
             documento(par("codigo1", "primeiro000") + par("codigo2", "recusado000") +
-                      par("codigo3", "terceiro00") + par("duracao3", "abc") + par("total", "3")));
+                      par("codigo3", "terceiro000") + par("duracao3", "abc") + par("total", "3")));
         const ResumoImportacao r = importarEntradas(bd_, entradas, categoria);
         QCOMPARE(r.copiados, 2);
         QCOMPARE(r.falhas, 1);
@@ -402,6 +407,31 @@ private slots:
         QCOMPARE(lidas[0].codigo, u"primeiro000"_s);
         QCOMPARE(lidas[1].tempo, 0); // a duration that is not a number is unknown
         QVERIFY(q.exec(u"DROP TRIGGER tr_recusar"_s));
+    }
+
+    // Only video ids are stored: a formula or a line break in a code would be written out raw by the
+    // exports. The others are counted apart, by the window's import and by the command's reader.
+    void soIdsDeVideoSaoGuardados() {
+        const qint64 categoria = novaCategoria(u"Ids"_s);
+        const QByteArray arquivo =
+            documento(par("codigo1", "dQw4w9WgXcQ") +
+                      par("codigo2", "=HYPERLINK(&quot;http://x/&quot;;&quot;a&quot;)") +
+                      par("codigo3", "ab&#10;cd") + par("codigo4", " jNQXAC9IVRw ") +
+                      par("codigo5", "curto") + par("codigo6", "-abc_DEF-12") + par("total", "6"));
+        const ResumoImportacao r = importarEntradas(bd_, lerArquivoTroca(arquivo), categoria);
+        QCOMPARE(r.copiados, 3);
+        QCOMPARE(r.ignorados, 3);
+        QStringList codigos;
+        for (const LinhaVideo& v : listarVideosCategoria(bd_, categoria))
+            codigos.append(v.codigo);
+        QCOMPARE(codigos, (QStringList{u"dQw4w9WgXcQ"_s, u"jNQXAC9IVRw"_s, u"-abc_DEF-12"_s}));
+
+        const ResultadoImportacao lido = lerImportacao(arquivo, u"Ids.mrv"_s);
+        QCOMPARE(lido.ignorados, 3);
+        QStringList ids;
+        for (const EntradaImportada& e : lido.listas.value(0).entradas)
+            ids.append(e.id);
+        QCOMPARE(ids, codigos);
     }
 };
 

@@ -1,9 +1,11 @@
 // The program as a desktop media player on a private session bus: a client of its own connection
-// reads the properties and metadata, drives the page through PlayPause, Seek and SetPosition, and
-// receives PropertiesChanged and Seeked. Run under dbus-run-session.
+// reads the properties and metadata, drives the page through PlayPause, Seek, SetPosition and Volume,
+// and receives PropertiesChanged and Seeked, also for what is done in the player's own controls. Run
+// under dbus-run-session.
 #include "apoioGui.h"
 #include "apoioMotor.h"
 #include "controlePlayer.h"
+#include "importacaoBiblioteca.h"
 #include "mpris.h"
 #include "navegador.h"
 #include "sessaoPlayer.h"
@@ -17,6 +19,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -67,13 +70,21 @@ class TesteMpris : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void nomeERaiz();
     void metadadosEEstado();
     void comandosPeloBarramento();
+    void volumeNosDoisSentidos();
+    void saltosNosControlesDoPlayer();
+    void erroERaise();
 
 private:
     QDBusMessage chamar(const QString& interface, const QString& metodo, const QVariantList& argumentos = {});
     QVariant propriedade(const QString& interface, const QString& nome);
+    void definirVolume(double volume);
+    // Plays the video by address with the fake player API asked with consulta, and waits for its page.
+    void tocar(const QString& id, const QString& consulta = QString());
+    QVariant script(const QString& codigo) { return rodarScript(visao(), codigo); }
     ControlePlayer* controle() const { return janela->sessaoPlayer()->controle(); }
     QWebEngineView* visao() const { return janela->webNavega->visao(); }
 
@@ -112,6 +123,22 @@ void TesteMpris::initTestCase() {
     QVERIFY(cliente.connect(nome, caminho, player, u"Seeked"_s, &ouvinte, SLOT(saltou(qlonglong))));
 }
 
+void TesteMpris::init() {
+    // Every test plays from the start unless it says otherwise.
+    QSqlQuery(janela->absBasePrincipal).exec(u"DELETE FROM tb_retomar"_s);
+    definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
+}
+
+void TesteMpris::tocar(const QString& id, const QString& consulta) {
+    definirEnderecoApiPlayer(servidor.enderecoApiPlayer() +
+                             (consulta.isEmpty() ? QString() : u'?' + consulta));
+    janela->txtVideo->setText(enderecoAssistir(id));
+    QTest::mouseClick(janela->btnPlay, Qt::LeftButton);
+    QCOMPARE(controle()->video().id, id);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        controle()->estado() == ControlePlayer::Estado::tocando || controle()->erro() != 0, 20000);
+}
+
 void TesteMpris::cleanupTestCase() {
     janela.reset();
     QDBusConnection::disconnectFromBus(u"cliente"_s);
@@ -132,6 +159,12 @@ QVariant TesteMpris::propriedade(const QString& interface, const QString& nomePr
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
         return QVariant();
     return r.arguments().first().value<QDBusVariant>().variant();
+}
+
+void TesteMpris::definirVolume(double volume) {
+    const QDBusMessage r = chamar(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+                                  {player, u"Volume"_s, QVariant::fromValue(QDBusVariant(volume))});
+    QCOMPARE(r.type(), QDBusMessage::ReplyMessage);
 }
 
 void TesteMpris::nomeERaiz() {
@@ -231,6 +264,100 @@ void TesteMpris::comandosPeloBarramento() {
     QTRY_VERIFY(ouvinte.ultimas().value(u"PlaybackStatus"_s).toString() == u"Playing"_s);
     chamar(player, u"Stop"_s);
     QTRY_COMPARE(propriedade(player, u"PlaybackStatus"_s).toString(), u"Stopped"_s);
+}
+
+void TesteMpris::volumeNosDoisSentidos() {
+    tocar(idLongo());
+    // The fake player starts at its own full volume.
+    QTRY_COMPARE(propriedade(player, u"Volume"_s).toDouble(), 1.0);
+    ouvinte.mudancas.clear();
+    // A client sets it: the player takes it, and the change is announced.
+    definirVolume(0.25);
+    QTRY_COMPARE(script(u"player.getVolume()"_s).toInt(), 25);
+    QTRY_COMPARE(ouvinte.ultimas().value(u"Volume"_s).toDouble(), 0.25);
+    QCOMPARE(propriedade(player, u"Volume"_s).toDouble(), 0.25);
+    // The player's own controls: a level, then the mute, are heard within about a second.
+    script(u"player.setVolume(60);true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ouvinte.ultimas().value(u"Volume"_s).toDouble(), 0.6, 3000);
+    script(u"player.mute();true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ouvinte.ultimas().value(u"Volume"_s).toDouble(), 0.0, 3000);
+    QCOMPARE(propriedade(player, u"Volume"_s).toDouble(), 0.0);
+    // A level set above 0 unmutes; what lies beyond the range is its end.
+    definirVolume(0.5);
+    QTRY_COMPARE(script(u"[player.getVolume(), player.isMuted()].join()"_s).toString(), u"50,false"_s);
+    definirVolume(1.7);
+    QTRY_COMPARE(script(u"player.getVolume()"_s).toInt(), 100);
+    QCOMPARE(propriedade(player, u"Volume"_s).toDouble(), 1.0);
+    definirVolume(-0.3);
+    QTRY_COMPARE(script(u"player.getVolume()"_s).toInt(), 0);
+    QCOMPARE(propriedade(player, u"Volume"_s).toDouble(), 0.0);
+
+    // The next video plays at the volume set last, without a moment at its player's own.
+    definirVolume(0.4);
+    QTRY_COMPARE(script(u"player.getVolume()"_s).toInt(), 40);
+    ouvinte.mudancas.clear();
+    tocar(idNormal());
+    QTRY_COMPARE(script(u"player.getVolume()"_s).toInt(), 40);
+    QTest::qWait(1500);
+    for (const QVariantMap& m : std::as_const(ouvinte.mudancas))
+        QVERIFY2(!m.contains(u"Volume"_s), qPrintable(m.value(u"Volume"_s).toString()));
+    QCOMPARE(propriedade(player, u"Volume"_s).toDouble(), 0.4);
+}
+
+void TesteMpris::saltosNosControlesDoPlayer() {
+    // Playback from the start, at the player's own rate (20 s of video a second), is no jump.
+    ouvinte.saltos.clear();
+    tocar(idLongo(), u"velocidade=20"_s);
+    QTest::qWait(3500);
+    QCOMPARE(ouvinte.saltos.size(), 0);
+
+    // A jump in the player's own controls while playing: one Seeked, none when its buffering ends.
+    QVERIFY(controle()->posicao() < 1000);
+    script(u"player.seekTo(2000,true);true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ouvinte.saltos.size(), 1, 3000);
+    QVERIFY2(qAbs(ouvinte.saltos.first() / 1e6 - 2000) < 1,
+             qPrintable(QString::number(ouvinte.saltos.first())));
+    QTest::qWait(2000);
+    QCOMPARE(ouvinte.saltos.size(), 1);
+    QCOMPARE(controle()->estado(), ControlePlayer::Estado::tocando);
+
+    // And while paused, where the player reports no position of its own.
+    chamar(player, u"Pause"_s);
+    QTRY_COMPARE(controle()->estado(), ControlePlayer::Estado::pausado);
+    script(u"player.seekTo(500,true);true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ouvinte.saltos.size(), 2, 3000);
+    QVERIFY(qAbs(ouvinte.saltos.last() / 1e6 - 500) < 1);
+    QVERIFY(qAbs(propriedade(player, u"Position"_s).toLongLong() / 1e6 - 500) < 1);
+
+    // A video that begins where it was left is a jump to a client, which counts from 0.
+    QVERIFY(gravarRetomar(janela->absBasePrincipal, idMes(), 754));
+    ouvinte.saltos.clear();
+    tocar(idMes());
+    QTRY_COMPARE(ouvinte.saltos.size(), 1);
+    QVERIFY2(qAbs(ouvinte.saltos.first() / 1e6 - 754) < 1,
+             qPrintable(QString::number(ouvinte.saltos.first())));
+}
+
+void TesteMpris::erroERaise() {
+    // A player that failed can neither play, pause nor seek.
+    ouvinte.mudancas.clear();
+    tocar(idNormal(), u"erro=100"_s);
+    QTRY_COMPARE(controle()->erro(), 100);
+    QTRY_VERIFY(ouvinte.ultimas().contains(u"CanPlay"_s) && !ouvinte.ultimas().value(u"CanPlay"_s).toBool());
+    for (const QString& flag : {u"CanPlay"_s, u"CanPause"_s, u"CanSeek"_s}) {
+        QCOMPARE(ouvinte.ultimas().value(flag).toBool(), false);
+        QCOMPARE(propriedade(player, flag).toBool(), false);
+    }
+    // The next video that plays can again.
+    tocar(idNormal());
+    QCOMPARE(propriedade(player, u"CanSeek"_s).toBool(), true);
+
+    // Raise brings a minimised main window back.
+    janela->showMinimized();
+    QVERIFY(janela->isMinimized());
+    QCOMPARE(chamar(raiz, u"Raise"_s).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!janela->isMinimized());
+    QVERIFY(janela->isVisible());
 }
 
 MIRVANE_TESTE_GUI(TesteMpris, "en_US.UTF-8")

@@ -35,6 +35,8 @@ private slots:
     void retomadaAposReinicio();
     void posicaoImportadaETempoSalvo();
     void regraDeGuardarELimpar();
+    void voltarAoInicioEsquece_data();
+    void voltarAoInicioEsquece();
     void fimLevaAoProximo();
     void erroEmMensagem_data();
     void erroEmMensagem();
@@ -221,6 +223,36 @@ void TesteReproducao::regraDeGuardarELimpar() {
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(lerRetomar(bd, idSemana()) >= 204, 6500);
     QCOMPARE(controle()->estado(), ControlePlayer::Estado::tocando);
+}
+
+void TesteReproducao::voltarAoInicioEsquece_data() {
+    QTest::addColumn<QString>("como");
+    QTest::newRow("link do aviso") << u"link"_s;
+    QTest::newRow("busca do programa") << u"busca"_s;
+    QTest::newRow("controles do player") << u"player"_s;
+}
+
+void TesteReproducao::voltarAoInicioEsquece() {
+    QFETCH(QString, como);
+    QSqlDatabase bd = janela->absBasePrincipal;
+    QVERIFY(gravarRetomar(bd, idLongo(), 1800));
+    tocar(idLongo());
+    QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 1800);
+    QLabel* aviso = janela->sessaoPlayer()->avisoRetomada();
+    QVERIFY(aviso->isVisible());
+    // Back to the first seconds: the user starts over, and the old place goes.
+    if (como == u"link"_s)
+        emit aviso->linkActivated(u"#inicio"_s);
+    else if (como == u"busca"_s)
+        controle()->buscar(3);
+    else
+        rodarScript(visao(), u"player.seekTo(2,true);true"_s);
+    QTRY_COMPARE(lerRetomar(bd, idLongo()), qint64(-1));
+    QVERIFY(controle()->posicao() < 5);
+    // So the next play starts at the beginning.
+    tocar(idLongo());
+    QCOMPARE(rodarScript(visao(), u"VARS.start === undefined"_s).toBool(), true);
+    QVERIFY(!aviso->isVisible());
 }
 
 void TesteReproducao::fimLevaAoProximo() {

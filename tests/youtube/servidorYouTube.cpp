@@ -123,7 +123,10 @@ QString ServidorYouTube::base() const {
 }
 
 Enderecos ServidorYouTube::enderecos() const {
-    const QString b = base();
+    return enderecosEm(base());
+}
+
+Enderecos ServidorYouTube::enderecosEm(const QString& b) {
     return Enderecos{b + QStringLiteral("/youtube.com"),
                      b + QStringLiteral("/api"),
                      b + QStringLiteral("/thumbs"),

@@ -139,8 +139,10 @@ struct VideoAmostra {
 //   /youtube.com/oembed?url=WATCH&format=json   title and channel; 404 unknown, 401 embedding forbidden
 //   /youtube.com/embed/ID             player stand-in of today
 //   /youtube.com/iframe_api           the player API script (playerApiFake.cpp): YT.Player on a clock;
-//                                     velocidade= video seconds per second, erro= the code every video
-//                                     fails with; an id outside the catalogue fails with 100
+//                                     velocidade= video seconds per second (its playback rate), erro=
+//                                     the code every video fails with; an id outside the catalogue
+//                                     fails with 100. Length 0 until it plays, buffering after a jump,
+//                                     getVolume/setVolume/isMuted/mute/unMute
 //   /youtubei/v1/..., /invidious/api/v1/...   the keyless services (see youtubeWebFake.h)
 // Anything else is 404.
 // clang-format on
@@ -154,6 +156,8 @@ public:
     quint16 porta() const;
     QString base() const; // "http://127.0.0.1:PORT"
     Enderecos enderecos() const;
+    // The addresses of a server at base, for a program that runs apart from it.
+    static Enderecos enderecosEm(const QString& base);
     // The player API script of this server.
     QString enderecoApiPlayer() const;
 
