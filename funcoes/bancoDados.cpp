@@ -377,11 +377,36 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
+// The tables whose rows have names unique within their parent: libraries in the file, categories in
+// their library. Each row keeps its name's upper-case key (the program's upper(), QString's Unicode case
+// mapping), which the unique index holds; a row another tool wrote or renamed has none (NULL) and is
+// compared by its name.
+struct TabelaNomes {
+    const char* tabela;
+    const char* codigo;
+    const char* nome;
+    const char* chave;
+    const char* pai; // nullptr: unique in the file
+};
+constexpr TabelaNomes bibliotecas = {"tb_biblioteca", "biblioteca_codigo", "biblioteca_nome",
+                                     "biblioteca_chave", nullptr};
+constexpr TabelaNomes categorias = {"tb_categoria", "categoria_codigo", "categoria_nome", "categoria_chave",
+                                    "categoria_codigo_biblioteca"};
+
+// The SQL of a statement on one of those tables: %T the table, %C the code, %N the name, %K the key, %P
+// "parent = ? AND " (nothing for libraries).
+QString sqlNomes(const TabelaNomes& t, QString sql) {
+    return sql.replace(QLatin1String("%T"), QLatin1String(t.tabela))
+        .replace(QLatin1String("%C"), QLatin1String(t.codigo))
+        .replace(QLatin1String("%N"), QLatin1String(t.nome))
+        .replace(QLatin1String("%K"), QLatin1String(t.chave))
+        .replace(QLatin1String("%P"), t.pai ? QLatin1String(t.pai) + QLatin1String(" = ? AND ") : QString());
+}
+
 const char* const indicesNomes[][2] = {
-    {"ux_biblioteca_nome",
-     "CREATE UNIQUE INDEX ux_biblioteca_nome ON tb_biblioteca (biblioteca_nome COLLATE NOCASE)"},
-    {"ux_categoria_nome", "CREATE UNIQUE INDEX ux_categoria_nome ON tb_categoria"
-                          " (categoria_codigo_biblioteca, categoria_nome COLLATE NOCASE)"},
+    {"ux_biblioteca_chave", "CREATE UNIQUE INDEX ux_biblioteca_chave ON tb_biblioteca (biblioteca_chave)"},
+    {"ux_categoria_chave",
+     "CREATE UNIQUE INDEX ux_categoria_chave ON tb_categoria (categoria_codigo_biblioteca, categoria_chave)"},
 };
 
 void criarIndicesUnicos(const QSqlDatabase& bd) {
@@ -444,6 +469,13 @@ void mesclarRepetidos(const QSqlDatabase& bd) {
     }
 }
 
+// Merges the names that repeat and gives every row its key.
+void unirNomes(const QSqlDatabase& bd) {
+    mesclarRepetidos(bd);
+    for (const TabelaNomes& t : {bibliotecas, categorias})
+        executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %K = upper(%N)")));
+}
+
 // Versions 3 to 5 kept what an earlier title search needed in the file: a counter of changed titles,
 // the lowered titles packed by pieces of row numbers and notes of their changes, all kept by triggers,
 // some of which called this program's own lower(). Nothing of that is made any more; files that have it
@@ -494,14 +526,22 @@ void passoVersao8(const QSqlDatabase& bd) {
                       });
 }
 
-// Version 9: names unique within their parent, letter case ignored. The program's test is the Unicode
-// one (upper() as registered here) inside the creating transaction; the unique indexes use SQLite's own
-// NOCASE collation (ASCII letters), the only case folding that every tool opening the file computes
-// alike, so that a row another tool writes can never put an index out of step with its table. Names that
-// repeat in files of earlier versions (two imports at once made them) are merged first.
+// Version 9: names unique within their parent, letter case ignored for all of Unicode. Every row keeps
+// its upper-case key, written by the program with the name, and a unique index holds the keys. Another
+// tool cannot compute this program's upper(): a row it adds has no key, and plain triggers take the key
+// away when it renames one, so that a key never disagrees with its name. Names that repeat in files of
+// earlier versions (two imports at once made them) are merged first.
 void passoVersao9(const QSqlDatabase& bd) {
-    mesclarRepetidos(bd);
+    executarTodos(bd, {
+                          "ALTER TABLE tb_biblioteca ADD COLUMN biblioteca_chave TEXT",
+                          "ALTER TABLE tb_categoria ADD COLUMN categoria_chave TEXT",
+                      });
+    unirNomes(bd);
     criarIndicesUnicos(bd);
+    for (const TabelaNomes& t : {bibliotecas, categorias})
+        executar(bd, sqlNomes(t, QStringLiteral("CREATE TRIGGER tr_%T_nome AFTER UPDATE OF %N ON %T"
+                                                " WHEN new.%N IS NOT old.%N AND new.%K IS old.%K BEGIN"
+                                                " UPDATE %T SET %K = NULL WHERE %C = new.%C; END")));
 }
 
 int lerVersao(const QSqlDatabase& bd) {
@@ -778,39 +818,136 @@ void fecharBancoDados(const QString& nomeConexao) {
 
 namespace {
 
-// The row the search finds (code, name), else the one the insert makes: tested again under the write lock
-// (BEGIN IMMEDIATE) before the insert, so that another copy of the program cannot make the same name in
-// between. A name found needs no lock (and is found in a file that refuses writes). The unique index on
-// the name refuses what the test would let through only when another tool wrote it.
-ResultadoCriacao criarPorNome(const QSqlDatabase& bd, const QString& busca, const QString& insercao,
-                              const QVariantList& valores) {
-    ResultadoCriacao r;
-    const auto procurar = [&] {
-        QSqlQuery achada = executar(bd, busca, valores);
-        if (!achada.next())
-            return false;
-        r.estado = ResultadoCriacao::Estado::existente;
-        r.codigo = achada.value(0).toLongLong();
-        r.nome = achada.value(1).toString();
-        return true;
-    };
-    try {
-        if (procurar())
-            return r;
-        Transacao transacao(bd);
-        if (procurar())
-            return r;
-        QSqlQuery feita = executar(bd, insercao, valores);
-        const qint64 codigo = feita.next() ? feita.value(0).toLongLong() : 0;
-        feita.finish();
-        transacao.confirmar();
-        r.estado = ResultadoCriacao::Estado::criada;
-        r.codigo = codigo;
-        r.nome = valores.first().toString();
-    } catch (const Erro&) {
-        r = ResultadoCriacao{};
+// Finds and makes rows of one of the tables by name within one parent, each statement prepared once, at
+// its first use.
+class NomesDoPai {
+public:
+    NomesDoPai(const QSqlDatabase& bd, const TabelaNomes& t, qint64 pai) : bd_(bd), t_(t), pai_(pai) {}
+
+    // The row of that name, letter case ignored: by its key, else among the rows without one.
+    std::optional<std::pair<qint64, QString>> procurar(const QString& nome) {
+        const QString chave = nome.toUpper();
+        QVariantList valores;
+        if (t_.pai)
+            valores.append(pai_);
+        valores.append(chave);
+        for (auto* q : {&porChave_, &semChave_}) {
+            if (q->lastQuery().isEmpty())
+                preparar(*q, q == &porChave_
+                                 ? QStringLiteral("SELECT %C, %N FROM %T WHERE %P%K = ? ORDER BY %C LIMIT 1")
+                                 : QStringLiteral("SELECT %C, %N FROM %T WHERE %P%K IS NULL AND upper(%N) = ?"
+                                                  " ORDER BY %C LIMIT 1"));
+            rodar(*q, valores);
+            if (q->next()) {
+                const auto achado = std::make_pair(q->value(0).toLongLong(), q->value(1).toString());
+                q->finish();
+                return achado;
+            }
+            q->finish();
+        }
+        return std::nullopt;
     }
-    return r;
+
+    // The row of that name, else the one the insert makes (in a file that refuses writes, the row found).
+    ResultadoCriacao criar(const QString& nome) {
+        ResultadoCriacao r;
+        try {
+            if (inserir_.lastQuery().isEmpty()) {
+                // One statement, so that the write lock is held from its test to its insert: another copy
+                // of the program cannot make the same name in between. The unique index on the key tests the
+                // program's rows, the condition the rows without a key.
+                const QString pai = t_.pai ? QStringLiteral(", ") + QLatin1String(t_.pai) : QString();
+                preparar(inserir_,
+                         QStringLiteral("INSERT INTO %T (%N, %K") + pai + QStringLiteral(") SELECT ?, ?") +
+                             (t_.pai ? QStringLiteral(", ?") : QString()) +
+                             QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %T WHERE %P%K IS NULL AND"
+                                            " upper(%N) = ?) ON CONFLICT DO NOTHING RETURNING %C"));
+            }
+            const QString chave = nome.toUpper();
+            QVariantList valores{texto(nome), chave};
+            if (t_.pai)
+                valores << pai_ << pai_;
+            valores.append(chave);
+            // A write the file refuses is no answer: the name may still be found.
+            const bool feita = rodar(inserir_, valores, false) && inserir_.next();
+            const qint64 codigo = feita ? inserir_.value(0).toLongLong() : 0;
+            inserir_.finish();
+            if (feita) {
+                r.estado = ResultadoCriacao::Estado::criada;
+                r.codigo = codigo;
+                r.nome = nome;
+                return r;
+            }
+            if (const auto achado = procurar(nome)) {
+                r.estado = ResultadoCriacao::Estado::existente;
+                r.codigo = achado->first;
+                r.nome = achado->second;
+            }
+        } catch (const Erro&) {
+            r = ResultadoCriacao{};
+        }
+        return r;
+    }
+
+private:
+    void preparar(QSqlQuery& q, const QString& sql) {
+        q = QSqlQuery(bd_);
+        q.setForwardOnly(true);
+        if (!q.prepare(sqlNomes(t_, sql)))
+            falhar(q.lastError());
+    }
+
+    // Runs the statement with the values in order; false (or Erro, when obrigatoria) when it fails.
+    bool rodar(QSqlQuery& q, const QVariantList& valores, bool obrigatoria = true) {
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            q.bindValue(static_cast<int>(i), valores[i]);
+        if (q.exec())
+            return true;
+        if (obrigatoria)
+            falhar(q.lastError());
+        return false;
+    }
+
+    QSqlDatabase bd_;
+    const TabelaNomes& t_;
+    qint64 pai_;
+    QSqlQuery porChave_, semChave_, inserir_;
+};
+
+std::optional<std::pair<qint64, QString>> procurarNome(const QSqlDatabase& bd, const TabelaNomes& t,
+                                                       qint64 pai, const QString& nome) {
+    return NomesDoPai(bd, t, pai).procurar(nome);
+}
+
+// Renames the row unless another of its parent has the name: the name, then its key (a trigger takes the
+// key away when a name changes under an unchanged key, as another tool's rename does).
+void renomearPorCodigo(const QSqlDatabase& bd, const TabelaNomes& t, qint64 codigo, const QString& nomeNovo) {
+    Transacao transacao(bd);
+    qint64 pai = 0;
+    if (t.pai) {
+        QSqlQuery q = executar(bd,
+                               sqlNomes(t, QStringLiteral("SELECT ") + QLatin1String(t.pai) +
+                                               QStringLiteral(" FROM %T WHERE %C = ?")),
+                               {codigo});
+        if (!q.next())
+            throw Erro(QStringLiteral("no such row"));
+        pai = q.value(0).toLongLong();
+    }
+    QVariantList valores;
+    if (t.pai)
+        valores.append(pai);
+    valores << codigo << nomeNovo.toUpper() << nomeNovo.toUpper();
+    if (executar(bd,
+                 sqlNomes(t, QStringLiteral("SELECT 1 FROM %T WHERE %P%C <> ? AND (%K = ? OR (%K IS NULL AND"
+                                            " upper(%N) = ?)) LIMIT 1")),
+                 valores)
+            .next())
+        throw Erro(QStringLiteral("the name is taken: ") + nomeNovo);
+    executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %N = ?, %K = NULL WHERE %C = ?")),
+             {texto(nomeNovo), codigo});
+    executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %K = ? WHERE %C = ?")),
+             {nomeNovo.toUpper(), codigo});
+    transacao.confirmar();
 }
 
 } // namespace
@@ -838,20 +975,11 @@ qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colun
 }
 
 bool bibliotecaExiste(QSqlDatabase bd, const QString& nome) {
-    QSqlQuery q = executar(
-        bd, QStringLiteral("SELECT 1 FROM tb_biblioteca WHERE upper(biblioteca_nome) = upper(?) LIMIT 1"),
-        {texto(nome)});
-    return q.next();
+    return procurarNome(bd, bibliotecas, 0, nome).has_value();
 }
 
 ResultadoCriacao criarBiblioteca(QSqlDatabase bd, const QString& nome) {
-    return criarPorNome(
-        bd,
-        QStringLiteral("SELECT biblioteca_codigo, biblioteca_nome FROM tb_biblioteca"
-                       " WHERE upper(biblioteca_nome) = upper(?) ORDER BY biblioteca_codigo LIMIT 1"),
-        QStringLiteral("INSERT INTO tb_biblioteca (biblioteca_nome) VALUES (?)"
-                       " RETURNING biblioteca_codigo"),
-        {texto(nome)});
+    return NomesDoPai(bd, bibliotecas, 0).criar(nome);
 }
 
 bool inserirBiblioteca(QSqlDatabase bd, const QString& nome) {
@@ -860,16 +988,12 @@ bool inserirBiblioteca(QSqlDatabase bd, const QString& nome) {
 
 bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo) {
     return tentar([&] {
-        Transacao transacao(bd);
-        if (executar(bd,
-                     QStringLiteral("SELECT 1 FROM tb_biblioteca WHERE upper(biblioteca_nome) = upper(?)"
-                                    " AND biblioteca_nome <> ? LIMIT 1"),
-                     {texto(nomeNovo), texto(nomeAntigo)})
-                .next())
-            throw Erro(QStringLiteral("another library has the name ") + nomeNovo);
-        executar(bd, QStringLiteral("UPDATE tb_biblioteca SET biblioteca_nome = ? WHERE biblioteca_nome = ?"),
-                 {texto(nomeNovo), texto(nomeAntigo)});
-        transacao.confirmar();
+        const qint64 codigo =
+            buscarCodigo(bd, QLatin1String(bibliotecas.tabela), QLatin1String(bibliotecas.nome),
+                         QLatin1String(bibliotecas.codigo), nomeAntigo);
+        if (codigo == 0)
+            throw Erro(QStringLiteral("no library named ") + nomeAntigo);
+        renomearPorCodigo(bd, bibliotecas, codigo, nomeNovo);
     });
 }
 
@@ -904,22 +1028,24 @@ QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca)
 }
 
 bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
-    QSqlQuery q = executar(bd,
-                           QStringLiteral("SELECT 1 FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
-                                          " AND upper(categoria_nome) = upper(?) LIMIT 1"),
-                           {codigoBiblioteca, texto(nome)});
-    return q.next();
+    return procurarNome(bd, categorias, codigoBiblioteca, nome).has_value();
 }
 
 ResultadoCriacao criarCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
-    return criarPorNome(
-        bd,
-        QStringLiteral("SELECT categoria_codigo, categoria_nome FROM tb_categoria"
-                       " WHERE upper(categoria_nome) = upper(?) AND categoria_codigo_biblioteca = ?"
-                       " ORDER BY categoria_codigo LIMIT 1"),
-        QStringLiteral("INSERT INTO tb_categoria (categoria_nome, categoria_codigo_biblioteca)"
-                       " VALUES (?, ?) RETURNING categoria_codigo"),
-        {texto(nome), codigoBiblioteca});
+    return NomesDoPai(bd, categorias, codigoBiblioteca).criar(nome);
+}
+
+struct CriacaoCategorias::Comandos {
+    NomesDoPai nomes;
+};
+
+CriacaoCategorias::CriacaoCategorias(QSqlDatabase bd, qint64 codigoBiblioteca)
+    : comandos_(new Comandos{NomesDoPai(bd, categorias, codigoBiblioteca)}) {}
+
+CriacaoCategorias::~CriacaoCategorias() = default;
+
+ResultadoCriacao CriacaoCategorias::criar(const QString& nome) {
+    return comandos_->nomes.criar(nome);
 }
 
 bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
@@ -927,21 +1053,7 @@ bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBibliot
 }
 
 bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo) {
-    return tentar([&] {
-        Transacao transacao(bd);
-        if (executar(
-                bd,
-                QStringLiteral("SELECT 1 FROM tb_categoria c JOIN tb_categoria e"
-                               " ON e.categoria_codigo_biblioteca = c.categoria_codigo_biblioteca"
-                               " WHERE c.categoria_codigo = ? AND e.categoria_codigo <> c.categoria_codigo"
-                               " AND upper(e.categoria_nome) = upper(?) LIMIT 1"),
-                {codigoCategoria, texto(nomeNovo)})
-                .next())
-            throw Erro(QStringLiteral("another category of the library has the name ") + nomeNovo);
-        executar(bd, QStringLiteral("UPDATE tb_categoria SET categoria_nome = ? WHERE categoria_codigo = ?"),
-                 {texto(nomeNovo), codigoCategoria});
-        transacao.confirmar();
-    });
+    return tentar([&] { renomearPorCodigo(bd, categorias, codigoCategoria, nomeNovo); });
 }
 
 bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
@@ -1365,7 +1477,7 @@ QStringList indicesUnicosNomes() {
 }
 
 void unirNomesRepetidos(const QSqlDatabase& bd) {
-    mesclarRepetidos(bd);
+    unirNomes(bd);
 }
 
 void criarIndicesNomes(const QSqlDatabase& bd) {

@@ -113,7 +113,7 @@ struct ResultadoCriacao {
     qint64 codigo = 0;
     QString nome;
 };
-// The library of that name, made when there is none: the test and the insert are one transaction, so
+// The library of that name, made when there is none: the test and the insert are one statement, so
 // that two copies of the program making the same name at once make one library.
 ResultadoCriacao criarBiblioteca(QSqlDatabase bd, const QString& nome);
 // criarBiblioteca, true when it made one (false when the name is taken or the file refuses).
@@ -128,6 +128,20 @@ QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca)
 bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
 // As criarBiblioteca, within the library.
 ResultadoCriacao criarCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+// criarCategoria for many names of one library (the lists of an import), its statements prepared once.
+// Drop it before the connection is closed.
+class CriacaoCategorias {
+public:
+    CriacaoCategorias(QSqlDatabase bd, qint64 codigoBiblioteca);
+    ~CriacaoCategorias();
+    CriacaoCategorias(const CriacaoCategorias&) = delete;
+    CriacaoCategorias& operator=(const CriacaoCategorias&) = delete;
+    ResultadoCriacao criar(const QString& nome);
+
+private:
+    struct Comandos;
+    std::unique_ptr<Comandos> comandos_;
+};
 bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
 // False when the file refuses or another category of its library has the new name.
 bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo);

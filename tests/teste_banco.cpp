@@ -658,19 +658,27 @@ private slots:
             QCOMPARE(listarCategorias(bd_, mae).size(), 1);
         else
             QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Ação"_s, u"Mãe"_s}));
-        // Another tool writing the same name in other ASCII letter case is refused by the index.
-        bool escreveu = true;
-        {
-            QSqlDatabase f = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"ferramenta"_s);
-            f.setDatabaseName(arquivo_);
-            QVERIFY(f.open());
-            escreveu = QSqlQuery(f).exec(
-                categoria ? u"INSERT INTO tb_categoria (categoria_nome,"
-                            " categoria_codigo_biblioteca) VALUES ('ação', %1)"_s.arg(mae)
-                          : u"INSERT INTO tb_biblioteca (biblioteca_nome) VALUES ('ação')"_s);
-        }
-        QSqlDatabase::removeDatabase(u"ferramenta"_s);
-        QVERIFY(!escreveu);
+    }
+
+    // Another tool cannot compute the program's keys: the names it adds or changes are compared by
+    // themselves, and a key it leaves behind a rename never stands for the old name.
+    void nomesDeOutraFerramenta() {
+        QVERIFY(inserirBiblioteca(bd_, u"Ação"_s));
+        QVERIFY(inserirBiblioteca(bd_, u"Jazz"_s));
+        comoOutraFerramenta(arquivo_, u"INSERT INTO tb_biblioteca (biblioteca_nome) VALUES ('Música')"_s);
+        comoOutraFerramenta(
+            arquivo_, u"UPDATE tb_biblioteca SET biblioteca_nome = 'Blues' WHERE biblioteca_nome = 'Jazz'"_s);
+        QCOMPARE(criarBiblioteca(bd_, u"MÚSICA"_s).estado, ResultadoCriacao::Estado::existente);
+        QCOMPARE(criarBiblioteca(bd_, u"BLUES"_s).nome, u"Blues"_s);
+        QVERIFY(bibliotecaExiste(bd_, u"ação"_s));
+        QCOMPARE(criarBiblioteca(bd_, u"jazz"_s).estado, ResultadoCriacao::Estado::criada);
+        QVERIFY(!renomearBiblioteca(bd_, u"Ação"_s, u"música"_s));
+        // A rename by the program keeps the key: the new name is found by it, the old one is free.
+        QVERIFY(renomearBiblioteca(bd_, u"Música"_s, u"MPB"_s));
+        QCOMPARE(criarBiblioteca(bd_, u"mpb"_s).estado, ResultadoCriacao::Estado::existente);
+        QCOMPARE(criarBiblioteca(bd_, u"música"_s).estado, ResultadoCriacao::Estado::criada);
+        QCOMPARE(listarBibliotecas(bd_),
+                 (QStringList{u"Ação"_s, u"Blues"_s, u"MPB"_s, u"jazz"_s, u"música"_s}));
     }
 
     // Files of version 8 may hold names made twice by two imports at once: the upgrade merges them into the
@@ -807,10 +815,11 @@ private slots:
         QCOMPARE(nomes,
                  (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
                               u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
-                              u"index ix_videos_titulos"_s, u"index ux_biblioteca_nome"_s,
-                              u"index ux_categoria_nome"_s, u"table tb_biblioteca"_s, u"table tb_categoria"_s,
-                              u"table tb_contador_titulos"_s, u"table tb_retomar"_s, u"table tb_tocados"_s,
-                              u"table tb_videos"_s, u"trigger tr_titulos_alterado"_s,
+                              u"index ix_videos_titulos"_s, u"index ux_biblioteca_chave"_s,
+                              u"index ux_categoria_chave"_s, u"table tb_biblioteca"_s,
+                              u"table tb_categoria"_s, u"table tb_contador_titulos"_s, u"table tb_retomar"_s,
+                              u"table tb_tocados"_s, u"table tb_videos"_s, u"trigger tr_tb_biblioteca_nome"_s,
+                              u"trigger tr_tb_categoria_nome"_s, u"trigger tr_titulos_alterado"_s,
                               u"trigger tr_titulos_fora_de_ordem"_s, u"trigger tr_titulos_removido"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 

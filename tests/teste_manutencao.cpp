@@ -51,10 +51,12 @@ void estragarPagina(const QString& arquivo, qint64 pagina) {
 // Every row of the three tables, as text, by "table rowid".
 using Linhas = QMap<QString, QString>;
 
+// The names' upper-case keys are left out, as todasLinhas leaves them.
 QString textoLinha(const QSqlQuery& q) {
     QStringList campos;
     for (int i = 0; i < q.record().count(); ++i)
-        campos.append(q.value(i).toString());
+        if (!q.record().fieldName(i).endsWith(u"_chave"_s))
+            campos.append(q.value(i).toString());
     return campos.join(u'|');
 }
 
@@ -101,6 +103,7 @@ Legiveis linhasLegiveis(const QString& arquivo, qint64 maior) {
     return legiveis;
 }
 
+// The names' upper-case keys are left out: they are made from the names, and older layouts lack them.
 Linhas todasLinhas(const QSqlDatabase& bd) {
     Linhas linhas;
     for (const QString& t : tabelas) {
@@ -110,7 +113,8 @@ Linhas todasLinhas(const QSqlDatabase& bd) {
         while (q.next()) {
             QStringList campos;
             for (int i = 1; i < q.record().count(); ++i)
-                campos.append(q.value(i).toString());
+                if (!q.record().fieldName(i).endsWith(u"_chave"_s))
+                    campos.append(q.value(i).toString());
             linhas.insert(t + u' ' + q.value(0).toString(), campos.join(u'|'));
         }
     }
@@ -427,7 +431,7 @@ private slots:
 
     // Names made twice survive a rebuild into one: in a damaged file of version 8 the rows come back at
     // that version and its upgrade merges them; in a file of version 9 whose index another tool dropped
-    // before writing a repeated name, the rebuild merges them itself, where its index would refuse them.
+    // before writing repeated keys, the rebuild merges them itself, where its index would refuse them.
     void repararNomesRepetidos_data() {
         QTest::addColumn<int>("versao");
         QTest::newRow("versão 8 danificada") << 8;
@@ -442,9 +446,16 @@ private slots:
             QSqlQuery q(bd);
             QStringList comandos;
             if (versao == 9)
-                comandos << u"DROP INDEX ux_biblioteca_nome"_s << u"DROP INDEX ux_categoria_nome"_s;
-            comandos << u"INSERT INTO tb_biblioteca VALUES (1, 'Música'), (2, 'MÚSICA'), (3, 'música')"_s
-                     << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1), (2, 'ROCK', 2), (3, 'rock', 3)"_s;
+                comandos
+                    << u"DROP INDEX ux_biblioteca_chave"_s << u"DROP INDEX ux_categoria_chave"_s
+                    << u"INSERT INTO tb_biblioteca VALUES (1, 'Música', 'MÚSICA'), (2, 'MÚSICA', 'MÚSICA'),"
+                       " (3, 'música', 'MÚSICA')"_s
+                    << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1, 'ROCK'), (2, 'ROCK', 2, 'ROCK'),"
+                       " (3, 'rock', 3, 'ROCK')"_s;
+            else
+                comandos
+                    << u"INSERT INTO tb_biblioteca VALUES (1, 'Música'), (2, 'MÚSICA'), (3, 'música')"_s
+                    << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1), (2, 'ROCK', 2), (3, 'rock', 3)"_s;
             for (int i = 1; i <= 300; ++i)
                 comandos << u"INSERT INTO tb_videos (video_codigo, video_titulo, video_categoria_codigo)"
                             " VALUES ('v%1', 'Vídeo %1 ação', %2)"_s.arg(i)
@@ -468,6 +479,7 @@ private slots:
         QCOMPARE(categorias.size(), 1);
         QCOMPARE(contarVideos(bd, categorias.first().codigo), 300);
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE 'ux_%'"_s), 2);
+        QCOMPARE(criarCategoria(bd, u"rOCK"_s, 1).codigo, categorias.first().codigo);
         conferirBusca(bd);
         bd = QSqlDatabase();
     }
