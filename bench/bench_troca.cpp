@@ -97,7 +97,8 @@ void ComandoExportar(benchmark::State& estado) {
     ContadorPinturas contador;
     qApp->installEventFilter(&contador);
     for (auto _ : estado) {
-        if (!a.biblioteca->exportarVideosArquivo(a.arquivo))
+        // The export answers the reason it failed, nothing when it wrote the file.
+        if (a.biblioteca->exportarVideosArquivo(a.arquivo))
             estado.SkipWithError("export failed");
     }
     qApp->removeEventFilter(&contador);

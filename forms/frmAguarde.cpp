@@ -8,10 +8,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <utility>
 
 namespace mirvane {
 
@@ -24,6 +27,9 @@ QPointer<TformAguarde>& atual() {
 
 constexpr int cicloMs = 1400; // one pass of the bar across the track
 constexpr int larguraBloco = 64;
+constexpr int larguraJanela = 277;
+constexpr int alturaJanela = 96;
+constexpr int alturaComCancelar = 124;
 
 void centralizarNaTela(QWidget* janela) {
     const QScreen* tela = QGuiApplication::primaryScreen();
@@ -70,13 +76,44 @@ void IndicadorEspera::paintEvent(QPaintEvent*) {
 
 TformAguarde::TformAguarde() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("formAguarde"));
-    setFixedSize(277, 96);
+    setFixedSize(larguraJanela, alturaJanela);
     animacaoEspera = new IndicadorEspera(this);
-    animacaoEspera->setGeometry((277 - 220) / 2, 24, 220, 20);
+    animacaoEspera->setGeometry((larguraJanela - 220) / 2, 24, 220, 20);
     labelInfo = new QLabel(this);
     labelInfo->setObjectName(QStringLiteral("labelInfo"));
     labelInfo->setGeometry(8, 56, 261, 18);
     labelInfo->setAlignment(Qt::AlignCenter);
+    btnCancelar = new QPushButton(this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setGeometry((larguraJanela - 84) / 2, 86, 84, 28);
+    btnCancelar->setAutoDefault(false);
+    btnCancelar->hide();
+    connect(btnCancelar, &QPushButton::clicked, this, &TformAguarde::cancelarClick);
+}
+
+void TformAguarde::permitirCancelar(std::function<void()> cancelar) {
+    cancelar_ = std::move(cancelar);
+    const bool com = static_cast<bool>(cancelar_);
+    if (formPrincipalYTB)
+        btnCancelar->setText(formPrincipalYTB->langIdioma.texto(55));
+    btnCancelar->setEnabled(com);
+    btnCancelar->setVisible(com);
+    setFixedSize(larguraJanela, com ? alturaComCancelar : alturaJanela);
+    centralizarNaTela(this);
+    if (com) {
+        // The keyboard reaches it: Esc cancels.
+        activateWindow();
+        btnCancelar->setFocus();
+    }
+}
+
+void TformAguarde::cancelarClick() {
+    if (!cancelar_)
+        return;
+    // Once: the command is ending its work.
+    const std::function<void()> cancelar = std::exchange(cancelar_, {});
+    btnCancelar->setEnabled(false);
+    cancelar();
 }
 
 void TformAguarde::closeEvent(QCloseEvent* evento) {
@@ -88,9 +125,11 @@ void TformAguarde::closeEvent(QCloseEvent* evento) {
 }
 
 void TformAguarde::keyPressEvent(QKeyEvent* evento) {
-    // Escape would hide a dialog; the wait is not the user's to cancel.
-    if (evento->key() == Qt::Key_Escape)
+    // Escape would hide a dialog: it cancels the work where the work may be cancelled, else nothing.
+    if (evento->key() == Qt::Key_Escape) {
+        cancelarClick();
         return;
+    }
     QDialog::keyPressEvent(evento);
 }
 
@@ -130,6 +169,8 @@ void fecharAguarde() {
     if (!janela)
         return;
     atual() = nullptr;
+    // What Cancel would give up is over.
+    janela->cancelar_ = {};
     for (const QPointer<QWidget>& w : std::as_const(janela->desabilitadas_))
         if (w)
             w->setEnabled(true);

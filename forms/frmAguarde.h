@@ -11,6 +11,7 @@
 #include <type_traits>
 
 class QLabel;
+class QPushButton;
 class QThreadPool;
 class QTimer;
 
@@ -43,8 +44,14 @@ public:
 
     IndicadorEspera* animacaoEspera;
     QLabel* labelInfo;
+    // Shown under the text while the wait may be given up (permitirCancelar).
+    QPushButton* btnCancelar;
     // Set by mostrarAguarde(): the work of the wait may go to a worker thread (aguardarTrabalho).
     bool animacaoAssincrona = false;
+
+    // Shows Cancel (Esc does the same) while the work may be given up: cancelar runs once, at the first
+    // click or Esc, and the command then ends its work as soon as it can. An empty function takes it away.
+    void permitirCancelar(std::function<void()> cancelar);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -53,8 +60,10 @@ protected:
 private:
     friend void mostrarAguarde(const QString&, bool);
     friend void fecharAguarde();
+    void cancelarClick();
     QList<QPointer<QWidget>> desabilitadas_;
     QPointer<QWidget> ativaAntes_;
+    std::function<void()> cancelar_;
     bool fechando_ = false;
 };
 
@@ -66,11 +75,14 @@ void fecharAguarde();
 // The wait window while it is shown, else nullptr.
 TformAguarde* formAguarde();
 
-// Keeps the wait window up for one scope, errors included.
+// Keeps the wait window up for one scope, errors included; with cancelar, the window has a Cancel that
+// runs it (permitirCancelar).
 class EsperaVisivel {
 public:
-    EsperaVisivel(const QString& mensagem, bool animacaoAssincrona) {
+    EsperaVisivel(const QString& mensagem, bool animacaoAssincrona, std::function<void()> cancelar = {}) {
         mostrarAguarde(mensagem, animacaoAssincrona);
+        if (cancelar)
+            formAguarde()->permitirCancelar(std::move(cancelar));
     }
     ~EsperaVisivel() { fecharAguarde(); }
     EsperaVisivel(const EsperaVisivel&) = delete;

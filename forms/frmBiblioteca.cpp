@@ -731,10 +731,15 @@ void TformBiblioteca::mpopBibliotecaAdicionarClick() {
         return;
     if (nome->isEmpty())
         return aviso(163);
-    if (bibliotecaExiste(bd(), *nome))
+    // The test and the insert are one step: another copy of the program may be making the same name.
+    switch (criarBiblioteca(bd(), *nome).estado) {
+    case ResultadoCriacao::Estado::existente:
         return aviso(78);
-    if (!inserirBiblioteca(bd(), *nome))
+    case ResultadoCriacao::Estado::recusada:
         return aviso(77);
+    case ResultadoCriacao::Estado::criada:
+        break;
+    }
     aviso(76);
     cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas(*nome));
     cmbListagemBibliotecaChange();
@@ -797,10 +802,14 @@ void TformBiblioteca::mpopCategoriaAdicionarClick() {
         return;
     if (nome->isEmpty())
         return aviso(163);
-    if (categoriaExiste(bd(), *nome, codigoBiblioteca))
+    switch (criarCategoria(bd(), *nome, codigoBiblioteca).estado) {
+    case ResultadoCriacao::Estado::existente:
         return aviso(75);
-    if (!inserirCategoria(bd(), *nome, codigoBiblioteca))
+    case ResultadoCriacao::Estado::recusada:
         return aviso(77);
+    case ResultadoCriacao::Estado::criada:
+        break;
+    }
     aviso(76);
     mostrarCategoria(*nome);
 }

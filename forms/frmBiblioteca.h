@@ -159,9 +159,10 @@ public:
     // Writes the lists in the format of the file name's extension (a folder of one file per list for
     // the formats that hold one); after an error, why (empty when written).
     std::optional<QString> exportarOutros(AlcanceExportacao alcance, const QString& arquivo);
-    // The summary of an import of other players' lists (message 374), after the reason it stopped.
-    static QString textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& resumo,
-                                     int ignorados);
+    // The summary of an import of other players' lists (message 374), after the reason it stopped and
+    // why videos were not looked up (muitosPedidos: the service asked for fewer requests).
+    static QString textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& resumo, int ignorados,
+                                     bool muitosPedidos = false);
     // Why a series stopped (messages 240-242), empty when it did not.
     static QString textoParada(const Catalogo& idioma, BloqueioEscrita parada, int paradaEm);
 

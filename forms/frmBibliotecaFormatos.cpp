@@ -4,6 +4,7 @@
 #include "base/catalogo.h"
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
+#include "base/textoJson.h"
 #include "dialogos.h"
 #include "formatos/consultaLote.h"
 #include "formatos/exportacao.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -40,9 +42,13 @@ const QString quebra = u"\r\n"_s;
 // events at every call.
 class Contagem {
 public:
-    Contagem(const Catalogo& idioma, int mensagem) : idioma_(idioma), mensagem_(mensagem) {}
+    // cancelado, when given, is the wait window's Cancel: once it is set the count throws ErroCancelado.
+    Contagem(const Catalogo& idioma, int mensagem, const bool* cancelado = nullptr)
+        : idioma_(idioma), mensagem_(mensagem), cancelado_(cancelado) {}
     void operator()(int feitos, int total) {
         QCoreApplication::processEvents();
+        if (cancelado_ && *cancelado_)
+            throw ErroCancelado();
         if (relogio_.isValid() && relogio_.elapsed() < 40 && feitos < total)
             return;
         relogio_.start();
@@ -52,6 +58,7 @@ public:
 private:
     const Catalogo& idioma_;
     int mensagem_;
+    const bool* cancelado_;
     QElapsedTimer relogio_;
 };
 
@@ -158,7 +165,7 @@ QString TformBiblioteca::textoParada(const Catalogo& idioma, BloqueioEscrita par
 }
 
 QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& r,
-                                           int ignorados) {
+                                           int ignorados, bool muitosPedidos) {
     const QString contagem =
         idioma.formatar(374, {quebra, quebra, QString::number(r.listas), quebra, QString::number(r.copiados),
                               quebra, QString::number(r.existentes), quebra, QString::number(r.consultados),
@@ -166,10 +173,12 @@ QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoA
                               QString::number(r.falhas), quebra, QString::number(ignorados)});
     // Videos the service was never asked about are not ones it did not find: said apart, first.
     QStringList partes;
+    if (r.cancelado)
+        partes.append(idioma.texto(471));
     if (r.parada != BloqueioEscrita::nenhum)
         partes.append(textoParada(idioma, r.parada, r.paradaEm));
     if (r.naoConsultados > 0)
-        partes.append(idioma.formatar(380, {QString::number(r.naoConsultados)}));
+        partes.append(idioma.formatar(muitosPedidos ? 470 : 380, {QString::number(r.naoConsultados)}));
     partes.append(contagem);
     return partes.join(quebra + quebra);
 }
@@ -250,15 +259,21 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
 
     ResumoArmazenamento resumo;
     QString falha;
+    // The lookups have a client of their own, so that Cancel gives up its requests and nobody else's.
+    QNetworkAccessManager cliente;
+    const auto consulta = std::make_shared<EstadoConsulta>();
+    bool cancelado = false;
     {
-        const EsperaVisivel espera(idioma().texto(97), false);
-        Contagem guardando(idioma(), 373);
-        Contagem consultando(idioma(), 372);
+        const EsperaVisivel espera(idioma().texto(97), false, [&cancelado, &cliente] {
+            cancelado = true;
+            cancelarPedidos(cliente);
+        });
+        Contagem guardando(idioma(), 373, &cancelado);
+        Contagem consultando(idioma(), 372, &cancelado);
         try {
-            resumo = armazenarImportacao(
-                bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                novaBuscaDetalhes(*principal_->gerenciadorHTTP, principal_->servicoYouTube()),
-                std::ref(guardando), std::ref(consultando));
+            resumo = armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
+                                         novaBuscaDetalhes(cliente, principal_->servicoYouTube(), consulta),
+                                         std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);
             if (const QString motivo = motivoRecusaOutros(idioma(), e); !motivo.isEmpty())
@@ -277,8 +292,8 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         dialogos::aviso(this, falha);
         return false;
     }
-    dialogos::aviso(this, textoResumoOutros(idioma(), resumo, r.ignorados));
-    return resumo.parada == BloqueioEscrita::nenhum;
+    dialogos::aviso(this, textoResumoOutros(idioma(), resumo, r.ignorados, consulta->muitosPedidos));
+    return resumo.parada == BloqueioEscrita::nenhum && !resumo.cancelado;
 }
 
 // --- Export ----------------------------------------------------------------------------------------------

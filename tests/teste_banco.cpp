@@ -2,6 +2,7 @@
 // upgrade and two running copies of the program on one file.
 #include "base/erro.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/bancoDadosInterno.h"
 #include "biblioteca/buscaTitulos.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -197,6 +199,25 @@ private slots:
         QVERIFY(!categoriaExiste(bd_, existente, outra));
         QVERIFY(inserirCategoria(bd_, existente, outra));
         QCOMPARE(listarCategorias(bd_, outra).size(), 1);
+
+        // Making by name finds the one stored, letter case ignored, and makes no second one.
+        const ResultadoCriacao b = criarBiblioteca(bd_, novo);
+        QCOMPARE(b.estado, repetido ? ResultadoCriacao::Estado::existente : ResultadoCriacao::Estado::criada);
+        QCOMPARE(b.codigo, repetido ? primeira
+                                    : buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+                                                   u"biblioteca_codigo"_s, novo));
+        QCOMPARE(b.nome, repetido ? existente : novo);
+        QCOMPARE(criarCategoria(bd_, novo, primeira).estado,
+                 repetido ? ResultadoCriacao::Estado::existente : ResultadoCriacao::Estado::criada);
+        QCOMPARE(listarCategorias(bd_, primeira).size(), repetido ? 1 : 2);
+        // A rename onto another's name is refused; onto its own name in another letter case it is not.
+        QVERIFY(!renomearBiblioteca(bd_, u"Outra"_s, novo));
+        QCOMPARE(renomearBiblioteca(bd_, existente, novo), repetido);
+        qint64 categoria = 0;
+        for (const LinhaCategoria& c : listarCategorias(bd_, primeira))
+            if (c.nome == existente)
+                categoria = c.codigo;
+        QCOMPARE(renomearCategoria(bd_, categoria, novo), repetido);
     }
 
     void textosComoDigitados() {
@@ -550,6 +571,163 @@ private slots:
         QCOMPARE(listarPaginaVideos(bd_, a, 1, clausulaOrdem(0)).at(1).data, datas[1]);
     }
 
+    // Next, previous and the position follow the order the pages list, ties broken by insertion: rows of
+    // one date, rows without a date (another tool's NULL, first in the ascending order) and a text that is
+    // no date (after every date), with another category's rows in between.
+    void vizinhosNasOrdens_data() {
+        QTest::addColumn<int>("escolha");
+        QTest::addColumn<QString>("esperada"); // the category's videos, one letter each, in that order
+        QTest::newRow("inserção") << 0 << u"abcdefgh"_s;
+        QTest::newRow("inserção, do fim") << 1 << u"hgfedcba"_s;
+        QTest::newRow("data") << 2 << u"dgbfache"_s;
+        QTest::newRow("data, do fim") << 3 << u"ehcafbgd"_s;
+    }
+
+    void vizinhosNasOrdens() {
+        QFETCH(int, escolha);
+        QFETCH(QString, esperada);
+        const qint64 c = novaCategoria(u"Um"_s, u"C"_s);
+        const qint64 outra = novaCategoria(u"Um"_s, u"Outra"_s);
+        const auto id = [](QChar letra) { return QString(11, letra); };
+        const QList<std::pair<QChar, QString>> datas = {{u'a', u"01/03/2015"_s}, {u'b', u"01/01/2014"_s},
+                                                        {u'c', u"01/03/2015"_s}, {u'd', QString()},
+                                                        {u'e', u"sem data"_s},   {u'f', u"01/01/2014"_s},
+                                                        {u'g', QString()},       {u'h', u"01/03/2015"_s}};
+        for (const auto& [letra, data] : datas) {
+            QVERIFY(inserirVideo(bd_, video(id(letra), c, u"t"_s, data)));
+            QVERIFY(inserirVideo(bd_, video(id(letra).toUpper() + u'x', outra, u"t"_s, u"01/02/2014"_s)));
+        }
+        QVERIFY(QSqlQuery(bd_).exec(u"UPDATE tb_videos SET video_data = NULL WHERE video_data = ''"_s));
+        const QString ordem = clausulaOrdem(escolha);
+        QStringList esperados;
+        for (const QChar letra : esperada)
+            esperados.append(id(letra));
+        QCOMPARE(codigos(listarPaginaVideos(bd_, c, 1, ordem)), esperados);
+
+        for (qsizetype i = 0; i < esperados.size(); ++i) {
+            const QString& v = esperados[i];
+            const auto proximo = i + 1 < esperados.size() ? std::optional(esperados[i + 1]) : std::nullopt;
+            const auto anterior = i > 0 ? std::optional(esperados[i - 1]) : std::nullopt;
+            QCOMPARE(vizinhoNaCategoria(bd_, v, c, ordem, 1), proximo);
+            QCOMPARE(vizinhoNaCategoria(bd_, v, c, ordem, -1), anterior);
+            QCOMPARE(posicaoVideo(bd_, v, c, ordem), i + 1);
+        }
+        // A video of another category, or of none, has no place here.
+        QCOMPARE(vizinhoNaCategoria(bd_, id(u'A') + u'x', c, ordem, 1), std::nullopt);
+        QCOMPARE(posicaoVideo(bd_, u"naoestaaqui"_s, c, ordem), 0);
+        QVERIFY_THROWS_EXCEPTION(Erro, vizinhoNaCategoria(bd_, id(u'a'), c, u"ORDER BY video_titulo"_s, 1));
+        QVERIFY_THROWS_EXCEPTION(Erro, posicaoVideo(bd_, id(u'a'), c, u"ORDER BY video_titulo"_s));
+    }
+
+    // Two copies of the program making the same name at once: the second waits for the first one's
+    // transaction and finds what it made, instead of testing before it committed and making a second.
+    void criacaoNumSoPasso_data() {
+        QTest::addColumn<bool>("categoria");
+        QTest::newRow("biblioteca") << false;
+        QTest::newRow("categoria") << true;
+    }
+
+    void criacaoNumSoPasso() {
+        QFETCH(bool, categoria);
+        QVERIFY(inserirBiblioteca(bd_, u"Mãe"_s));
+        const qint64 mae =
+            buscarCodigo(bd_, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Mãe"_s);
+        const auto criar = [&](const QSqlDatabase& bd, const QString& nome) {
+            return categoria ? criarCategoria(bd, nome, mae) : criarBiblioteca(bd, nome);
+        };
+        QSqlQuery primeira(bd_);
+        QVERIFY(primeira.exec(u"BEGIN IMMEDIATE"_s));
+        const ResultadoCriacao feita = criar(bd_, u"Ação"_s);
+        QCOMPARE(feita.estado, ResultadoCriacao::Estado::criada);
+        ResultadoCriacao daOutra;
+        std::thread outra([&] {
+            {
+                QSqlDatabase bd = abrirBancoDados(arquivo_, u"outraCopia"_s);
+                daOutra = criar(bd, u"AÇÃO"_s);
+            }
+            fecharBancoDados(u"outraCopia"_s);
+        });
+        // Long enough for the other copy to be waiting for the lock.
+        QThread::msleep(300);
+        QVERIFY(primeira.exec(u"COMMIT"_s));
+        outra.join();
+        QCOMPARE(daOutra.estado, ResultadoCriacao::Estado::existente);
+        QCOMPARE(daOutra.codigo, feita.codigo);
+        QCOMPARE(daOutra.nome, u"Ação"_s);
+        if (categoria)
+            QCOMPARE(listarCategorias(bd_, mae).size(), 1);
+        else
+            QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Ação"_s, u"Mãe"_s}));
+    }
+
+    // Another tool cannot compute the program's keys: the names it adds or changes are compared by
+    // themselves, and a key it leaves behind a rename never stands for the old name.
+    void nomesDeOutraFerramenta() {
+        QVERIFY(inserirBiblioteca(bd_, u"Ação"_s));
+        QVERIFY(inserirBiblioteca(bd_, u"Jazz"_s));
+        comoOutraFerramenta(arquivo_, u"INSERT INTO tb_biblioteca (biblioteca_nome) VALUES ('Música')"_s);
+        comoOutraFerramenta(
+            arquivo_, u"UPDATE tb_biblioteca SET biblioteca_nome = 'Blues' WHERE biblioteca_nome = 'Jazz'"_s);
+        QCOMPARE(criarBiblioteca(bd_, u"MÚSICA"_s).estado, ResultadoCriacao::Estado::existente);
+        QCOMPARE(criarBiblioteca(bd_, u"BLUES"_s).nome, u"Blues"_s);
+        QVERIFY(bibliotecaExiste(bd_, u"ação"_s));
+        QCOMPARE(criarBiblioteca(bd_, u"jazz"_s).estado, ResultadoCriacao::Estado::criada);
+        QVERIFY(!renomearBiblioteca(bd_, u"Ação"_s, u"música"_s));
+        // A rename by the program keeps the key: the new name is found by it, the old one is free.
+        QVERIFY(renomearBiblioteca(bd_, u"Música"_s, u"MPB"_s));
+        QCOMPARE(criarBiblioteca(bd_, u"mpb"_s).estado, ResultadoCriacao::Estado::existente);
+        QCOMPARE(criarBiblioteca(bd_, u"música"_s).estado, ResultadoCriacao::Estado::criada);
+        QCOMPARE(listarBibliotecas(bd_),
+                 (QStringList{u"Ação"_s, u"Blues"_s, u"MPB"_s, u"jazz"_s, u"música"_s}));
+    }
+
+    // Files of version 8 may hold names made twice by two imports at once: the upgrade merges them into the
+    // first one made, with everything the others held; the same name in another library stays apart.
+    void atualizacaoComNomesRepetidos() {
+        cleanup();
+        arquivo_ = pasta_.filePath(u"v8.abs"_s);
+        {
+            QSqlDatabase bd = interno::abrirConexaoSimples(arquivo_, conexao);
+            interno::atualizarEstrutura(bd, 8);
+            QSqlQuery q(bd);
+            for (const char* sql : {
+                     "INSERT INTO tb_biblioteca VALUES (1, 'Música'), (2, 'MÚSICA'), (3, 'Filmes'), (4, "
+                     "'música')",
+                     "INSERT INTO tb_categoria VALUES (1, 'Rock', 1), (2, 'ROCK', 2), (3, 'Jazz', 2), (4, "
+                     "'rock', 4),"
+                     " (5, 'Rock', 3), (6, 'Pop', 1), (7, 'POP', 1)",
+                     "INSERT INTO tb_videos (video_id, video_codigo, video_titulo, video_categoria_codigo,"
+                     " video_tempo_salvo) VALUES (1, 'v1', 'um', 1, 0), (2, 'v2', 'dois', 1, 10),"
+                     " (3, 'v1', 'um de novo', 2, 25), (4, 'v3', 'três', 2, 0), (5, 'v4', 'quatro', 4, 0),"
+                     " (6, 'v5', 'cinco', 6, 3), (7, 'v5', 'cinco de novo', 7, 7), (8, 'v6', 'seis', 7, 0),"
+                     " (9, 'v1', 'um em filmes', 5, 0)",
+                     "INSERT INTO tb_tocados (video_codigo, video_titulo, categoria_codigo) VALUES ('v3', "
+                     "'três', 2)",
+                 })
+                QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        bd_ = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
+        QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
+        QStringList categorias;
+        for (qint64 b : {1, 3})
+            for (const LinhaCategoria& c : listarCategorias(bd_, b)) {
+                QStringList videos;
+                for (const LinhaVideo& v : listarVideosCategoria(bd_, c.codigo))
+                    videos.append(u"%1 %2 %3"_s.arg(v.codigo, v.titulo).arg(v.tempoSalvo));
+                categorias.append(u"%1/%2: %3"_s.arg(b).arg(c.nome, videos.join(u", "_s)));
+            }
+        // A video in both is kept once, the first one's row with the other's saved time when it had none.
+        QCOMPARE(categorias, (QStringList{u"1/Jazz: "_s, u"1/Pop: v5 cinco 3, v6 seis 0"_s,
+                                          u"1/Rock: v1 um 25, v2 dois 10, v3 três 0, v4 quatro 0"_s,
+                                          u"3/Rock: v1 um em filmes 0"_s}));
+        QCOMPARE(ultimosTocados(bd_).first().categoria, 1);
+        QCOMPARE(criarCategoria(bd_, u"ROCK"_s, 1).codigo, 1);
+    }
+
     void textoQueNaoEData_data() {
         QTest::addColumn<QString>("data");
         QTest::newRow("vazia") << QString();
@@ -573,7 +751,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
         // The three tables, one counter for the search, the resume positions and the videos last
         // played; nothing derived from the titles.
         QSqlQuery tabelas(bd_);
@@ -627,7 +805,7 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 8);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
         QSqlQuery objetos(bd_);
         QVERIFY(objetos.exec(u"SELECT type || ' ' || name FROM sqlite_master"
                              " WHERE name NOT LIKE 'sqlite%' ORDER BY type, name"_s));
@@ -637,9 +815,11 @@ private slots:
         QCOMPARE(nomes,
                  (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
                               u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
-                              u"index ix_videos_titulos"_s, u"table tb_biblioteca"_s, u"table tb_categoria"_s,
-                              u"table tb_contador_titulos"_s, u"table tb_retomar"_s, u"table tb_tocados"_s,
-                              u"table tb_videos"_s, u"trigger tr_titulos_alterado"_s,
+                              u"index ix_videos_titulos"_s, u"index ux_biblioteca_chave"_s,
+                              u"index ux_categoria_chave"_s, u"table tb_biblioteca"_s,
+                              u"table tb_categoria"_s, u"table tb_contador_titulos"_s, u"table tb_retomar"_s,
+                              u"table tb_tocados"_s, u"table tb_videos"_s, u"trigger tr_tb_biblioteca_nome"_s,
+                              u"trigger tr_tb_categoria_nome"_s, u"trigger tr_titulos_alterado"_s,
                               u"trigger tr_titulos_fora_de_ordem"_s, u"trigger tr_titulos_removido"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 

@@ -3,6 +3,7 @@
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "base/pastas.h"
+#include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
 #include "programa/linhaComando.h"
 #include "servidorYouTube.h"
@@ -55,6 +56,9 @@ private slots:
     void titulosDoServicoEscolhido_data();
     void titulosDoServicoEscolhido();
     void servicoSemResposta();
+    void servicoQueTrava();
+    void muitosPedidos_data();
+    void muitosPedidos();
     void transmissoesGuardadas_data();
     void transmissoesGuardadas();
 
@@ -159,6 +163,79 @@ void TesteImportarConsultando::servicoSemResposta() {
                                    ingles_.formatar(380, {u"3"_s})}));
     QCOMPARE(titulosGuardados(u"Music"_s),
              (QStringList{idNormal() + u"|0"_s, idDesconhecido() + u"|0"_s, idLongo() + u"|0"_s}));
+}
+
+// The service takes every request and never answers: the first time-out makes it count as down for the
+// rest of the import, so one request is waited out and not one a video (60 here).
+void TesteImportarConsultando::servicoQueTrava() {
+    QFile f(playlist());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Video ID,Playlist Video Creation Timestamp\n");
+    QStringList ids;
+    for (int i = 0; i < 60; ++i) {
+        ids.append(u"trava%1"_s.arg(i, 6, 10, QLatin1Char('0')));
+        f.write(ids.last().toLatin1() + ",2023-12-07T15:57:57+00:00\n");
+    }
+    f.close();
+    Falha parado;
+    parado.travar = true;
+    servidor_.definirFalha(u"/youtubei/v1/player"_s, parado);
+    const int limiteAntes = tempoLimiteTransferencia();
+    definirTempoLimiteTransferencia(300);
+    const Execucao e = rodar({u"import"_s, playlist(), u"--library"_s, u"Music"_s, u"--lookup"_s});
+    definirTempoLimiteTransferencia(limiteAntes);
+    servidor_.limparFalhas();
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, (QStringList{ingles_.formatar(320, {u"Favoritos-videos.csv"_s, u"1"_s, u"60"_s, u"0"_s,
+                                                          u"0"_s, u"60"_s, u"0"_s}),
+                                   ingles_.formatar(380, {u"60"_s})}));
+    QCOMPARE(servidor_.requisicoes().size(), 1);
+    QStringList titulos;
+    for (const QString& id : std::as_const(ids))
+        titulos.append(id + u"|0"_s);
+    QCOMPARE(titulosGuardados(u"Music"_s), titulos);
+}
+
+// A 429: waited out when its Retry-After asks for a short wait, then the lookups go on; without one, with
+// one longer than a request's time-out, or again and again, the lookups end with a line of their own.
+void TesteImportarConsultando::muitosPedidos_data() {
+    QTest::addColumn<QByteArray>("espera"); // Retry-After
+    QTest::addColumn<int>("vezes");         // of the 429; 0: every request
+    QTest::addColumn<int>("pedidos");       // to the service
+    QTest::addColumn<bool>("consultou");    // the titles were looked up in the end
+    QTest::newRow("espera curta, uma vez") << QByteArray("1") << 1 << 4 << true;
+    QTest::newRow("sem Retry-After") << QByteArray() << 0 << 1 << false;
+    QTest::newRow("espera longa demais") << QByteArray("3600") << 0 << 1 << false;
+    QTest::newRow("de novo depois de cada espera") << QByteArray("0") << 0 << 4 << false;
+}
+
+void TesteImportarConsultando::muitosPedidos() {
+    QFETCH(QByteArray, espera);
+    QFETCH(int, vezes);
+    QFETCH(int, pedidos);
+    QFETCH(bool, consultou);
+    Falha devagar;
+    devagar.status = 429;
+    devagar.espera = espera;
+    devagar.vezes = vezes;
+    servidor_.definirFalha(u"/youtubei/v1/player"_s, devagar);
+    const Execucao e = rodar({u"import"_s, playlist(), u"--library"_s, u"Music"_s, u"--lookup"_s});
+    servidor_.limparFalhas();
+    QCOMPARE(e.status, 0);
+    QCOMPARE(servidor_.requisicoes().size(), pedidos);
+    if (consultou) {
+        QCOMPARE(e.saida, QStringList{ingles_.formatar(320, {u"Favoritos-videos.csv"_s, u"1"_s, u"3"_s,
+                                                             u"0"_s, u"0"_s, u"1"_s, u"0"_s})});
+        QCOMPARE(titulosGuardados(u"Music"_s).first(),
+                 ServidorYouTube::video(idNormal())->titulo + u'|' +
+                     QString::number(ServidorYouTube::video(idNormal())->segundos));
+    } else {
+        QCOMPARE(e.saida, (QStringList{ingles_.formatar(320, {u"Favoritos-videos.csv"_s, u"1"_s, u"3"_s,
+                                                              u"0"_s, u"0"_s, u"3"_s, u"0"_s}),
+                                       ingles_.formatar(470, {u"3"_s})}));
+        QCOMPARE(titulosGuardados(u"Music"_s),
+                 (QStringList{idNormal() + u"|0"_s, idDesconhecido() + u"|0"_s, idLongo() + u"|0"_s}));
+    }
 }
 
 // A live and an upcoming broadcast looked up keep their marks in the library, not a length of 0.

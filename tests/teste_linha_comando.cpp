@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +39,7 @@ class TesteLinhaComando : public QObject {
 private slots:
     void init();
     void importarListarExportar();
+    void importacoesAoMesmoTempo();
     void falhasNumaLinha_data();
     void falhasNumaLinha();
     void inscricoesSaoListadas();
@@ -44,6 +48,7 @@ private slots:
 
 private:
     Execucao rodar(const QStringList& argumentos);
+    QProcessEnvironment ambiente() const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -52,8 +57,7 @@ void TesteLinhaComando::init() {
     QVERIFY(dir_->isValid());
 }
 
-Execucao TesteLinhaComando::rodar(const QStringList& argumentos) {
-    QProcess p;
+QProcessEnvironment TesteLinhaComando::ambiente() const {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(u"HOME"_s, dir_->path());
     ambiente.insert(u"XDG_DATA_HOME"_s, dir_->filePath(u"data"_s));
@@ -63,7 +67,12 @@ Execucao TesteLinhaComando::rodar(const QStringList& argumentos) {
     ambiente.remove(u"DISPLAY"_s); // no window may be needed
     ambiente.remove(u"WAYLAND_DISPLAY"_s);
     ambiente.remove(u"QT_QPA_PLATFORM"_s);
-    p.setProcessEnvironment(ambiente);
+    return ambiente;
+}
+
+Execucao TesteLinhaComando::rodar(const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
     p.start(QStringLiteral(MIRVANE_PROGRAMA), argumentos);
     if (!p.waitForFinished(60000))
         qFatal("the program did not end");
@@ -121,6 +130,39 @@ void TesteLinhaComando::importarListarExportar() {
     QCOMPARE(rodar({u"import"_s, db, u"--library"_s, u"Back"_s}).status, 0);
     e = rodar({u"list"_s, u"--library"_s, u"Back"_s});
     QCOMPARE(e.saida, u"Back\n\tFavorites\t0\n\tWatch Later\t2\n"_s);
+}
+
+// Four imports of a list of the same name into a library that does not exist yet, started together (in a
+// library file that does not exist yet either, the first round): one library, one category, every video.
+void TesteLinhaComando::importacoesAoMesmoTempo() {
+    constexpr int processos = 4;
+    constexpr int videos = 3;
+    QStringList arquivos;
+    for (int i = 0; i < processos; ++i) {
+        QVERIFY(QDir(dir_->path()).mkpath(u"lista%1"_s.arg(i)));
+        arquivos.append(dir_->filePath(u"lista%1/Favoritos-videos.csv"_s.arg(i)));
+        QFile f(arquivos.last());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Video ID,Playlist Video Creation Timestamp\n");
+        for (int v = 0; v < videos; ++v)
+            f.write(u"p%1video000%2,2023-12-07T15:57:57+00:00\n"_s.arg(i).arg(v).toLatin1());
+    }
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        const QString biblioteca = u"Nova %1"_s.arg(rodada);
+        std::vector<std::unique_ptr<QProcess>> rodando;
+        for (const QString& arquivo : std::as_const(arquivos)) {
+            auto& p = rodando.emplace_back(std::make_unique<QProcess>());
+            p->setProcessEnvironment(ambiente());
+            p->start(QStringLiteral(MIRVANE_PROGRAMA), {u"import"_s, arquivo, u"--library"_s, biblioteca});
+        }
+        for (auto& p : rodando) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     QByteArray(p->readAllStandardOutput() + p->readAllStandardError()).constData());
+        }
+        QCOMPARE(rodar({u"list"_s, u"--library"_s, biblioteca}).saida,
+                 u"%1\n\tFavoritos\t%2\n"_s.arg(biblioteca).arg(processos * videos));
+    }
 }
 
 void TesteLinhaComando::falhasNumaLinha_data() {

@@ -3,6 +3,7 @@
 // beside the new one and leaves the title search agreeing with LIKE.
 #include "base/erro.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/bancoDadosInterno.h"
 #include "biblioteca/manutencaoBanco.h"
 #include "limiteTamanhoArquivo.h"
 
@@ -50,10 +51,12 @@ void estragarPagina(const QString& arquivo, qint64 pagina) {
 // Every row of the three tables, as text, by "table rowid".
 using Linhas = QMap<QString, QString>;
 
+// The names' upper-case keys are left out, as todasLinhas leaves them.
 QString textoLinha(const QSqlQuery& q) {
     QStringList campos;
     for (int i = 0; i < q.record().count(); ++i)
-        campos.append(q.value(i).toString());
+        if (!q.record().fieldName(i).endsWith(u"_chave"_s))
+            campos.append(q.value(i).toString());
     return campos.join(u'|');
 }
 
@@ -100,6 +103,7 @@ Legiveis linhasLegiveis(const QString& arquivo, qint64 maior) {
     return legiveis;
 }
 
+// The names' upper-case keys are left out: they are made from the names, and older layouts lack them.
 Linhas todasLinhas(const QSqlDatabase& bd) {
     Linhas linhas;
     for (const QString& t : tabelas) {
@@ -109,7 +113,8 @@ Linhas todasLinhas(const QSqlDatabase& bd) {
         while (q.next()) {
             QStringList campos;
             for (int i = 1; i < q.record().count(); ++i)
-                campos.append(q.value(i).toString());
+                if (!q.record().fieldName(i).endsWith(u"_chave"_s))
+                    campos.append(q.value(i).toString());
             linhas.insert(t + u' ' + q.value(0).toString(), campos.join(u'|'));
         }
     }
@@ -419,7 +424,62 @@ private slots:
         QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
         QCOMPARE(todasLinhas(bd), antes);
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%busca%'"_s), 0);
-        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 8);
+        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 9);
+        conferirBusca(bd);
+        bd = QSqlDatabase();
+    }
+
+    // Names made twice survive a rebuild into one: in a damaged file of version 8 the rows come back at
+    // that version and its upgrade merges them; in a file of version 9 whose index another tool dropped
+    // before writing repeated keys, the rebuild merges them itself, where its index would refuse them.
+    void repararNomesRepetidos_data() {
+        QTest::addColumn<int>("versao");
+        QTest::newRow("versão 8 danificada") << 8;
+        QTest::newRow("versão 9 sem o índice") << 9;
+    }
+
+    void repararNomesRepetidos() {
+        QFETCH(int, versao);
+        {
+            QSqlDatabase bd = interno::abrirConexaoSimples(arquivo_, conexao);
+            interno::atualizarEstrutura(bd, versao);
+            QSqlQuery q(bd);
+            QStringList comandos;
+            if (versao == 9)
+                comandos
+                    << u"DROP INDEX ux_biblioteca_chave"_s << u"DROP INDEX ux_categoria_chave"_s
+                    << u"INSERT INTO tb_biblioteca VALUES (1, 'Música', 'MÚSICA'), (2, 'MÚSICA', 'MÚSICA'),"
+                       " (3, 'música', 'MÚSICA')"_s
+                    << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1, 'ROCK'), (2, 'ROCK', 2, 'ROCK'),"
+                       " (3, 'rock', 3, 'ROCK')"_s;
+            else
+                comandos
+                    << u"INSERT INTO tb_biblioteca VALUES (1, 'Música'), (2, 'MÚSICA'), (3, 'música')"_s
+                    << u"INSERT INTO tb_categoria VALUES (1, 'Rock', 1), (2, 'ROCK', 2), (3, 'rock', 3)"_s;
+            for (int i = 1; i <= 300; ++i)
+                comandos << u"INSERT INTO tb_videos (video_codigo, video_titulo, video_categoria_codigo)"
+                            " VALUES ('v%1', 'Vídeo %1 ação', %2)"_s.arg(i)
+                                .arg(i % 3 + 1);
+            for (const QString& sql : std::as_const(comandos))
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        if (versao == 8)
+            estragarPagina(arquivo_, raizDoIndice(u"ix_videos_titulos"_s));
+
+        const ResultadoReparo r = repararBancoDados(arquivo_);
+
+        QVERIFY(r.refeito);
+        QCOMPARE(r.linhasRecusadas, 0);
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(listarBibliotecas(bd), QStringList{u"Música"_s});
+        const QList<LinhaCategoria> categorias = listarCategorias(bd, 1);
+        QCOMPARE(categorias.size(), 1);
+        QCOMPARE(contarVideos(bd, categorias.first().codigo), 300);
+        QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE 'ux_%'"_s), 2);
+        QCOMPARE(criarCategoria(bd, u"rOCK"_s, 1).codigo, categorias.first().codigo);
         conferirBusca(bd);
         bd = QSqlDatabase();
     }

@@ -36,6 +36,8 @@ private slots:
     void duracao();
     void milhares_data();
     void milhares();
+    void retryAfter_data();
+    void retryAfter();
     void caminhoJson();
     void enderecoPlayer();
     void informacao();
@@ -207,6 +209,25 @@ void TesteTexto::milhares() {
     QLocale::setDefault(QLocale::c());
     for (const auto& ruim : {u"12a"_s, QString(), u"9223372036854775808"_s, u" 12"_s})
         QVERIFY_THROWS_EXCEPTION(Erro, formatarMilhares(ruim));
+}
+
+void TesteTexto::retryAfter_data() {
+    QTest::addColumn<QByteArray>("valor");
+    QTest::addColumn<qint64>("segundos");
+    QTest::newRow("segundos") << QByteArray("120") << qint64(120);
+    QTest::newRow("zero, com espaços") << QByteArray(" 0 ") << qint64(0);
+    QTest::newRow("data daqui a 90 s") << QByteArray("Sun, 06 Nov 1994 08:50:30 GMT") << qint64(90);
+    QTest::newRow("data passada") << QByteArray("Sun, 06 Nov 1994 08:40:00 GMT") << qint64(0);
+    QTest::newRow("negativo") << QByteArray("-5") << qint64(-1);
+    QTest::newRow("lixo") << QByteArray("soon") << qint64(-1);
+    QTest::newRow("vazio") << QByteArray() << qint64(-1);
+}
+
+void TesteTexto::retryAfter() {
+    QFETCH(QByteArray, valor);
+    QFETCH(qint64, segundos);
+    const QDateTime agora(QDate(1994, 11, 6), QTime(8, 49, 0), Qt::UTC);
+    QCOMPARE(segundosRetryAfter(valor, agora), segundos);
 }
 
 void TesteTexto::caminhoJson() {

@@ -832,7 +832,7 @@ private Q_SLOTS:
             << u"web"_s << chave << 0 << QStringList{idRecusadoWeb(), idNormal()}
             << QStringList{idRecusadoWeb(), idNormal()};
         // A service that refuses every video (a 429, an instance whose companion is gone) is not asked
-        // past the first: the batch counts as not asked.
+        // past the first: the batch counts as not asked, and a 429 goes to the caller, which may wait.
         QTest::newRow("web: every video refused")
             << u"web"_s << chave << 2 << QStringList{idNormal(), idLongo(), idAcentos()} << nenhum;
         QTest::newRow("invidious: every video refused")
@@ -874,8 +874,14 @@ private Q_SLOTS:
         escolha.chave = chave;
         escolha.instancia = instancia;
         QList<int> contados;
-        const auto lote = novoServicoYouTube(escolha)->consultarLote(
-            cliente, ids, [&contados](int n) { contados.append(n); });
+        std::optional<QList<DadosVideo>> lote;
+        bool muitosPedidos = false;
+        try {
+            lote = novoServicoYouTube(escolha)->consultarLote(cliente, ids,
+                                                              [&contados](int n) { contados.append(n); });
+        } catch (const ErroResposta& e) {
+            muitosPedidos = e.muitosPedidos();
+        }
         definirEnderecos(antes);
         const auto pedidosVideo = [&servidor] {
             int n = 0;
@@ -884,6 +890,7 @@ private Q_SLOTS:
                      r.caminho.startsWith(u"/invidious/api/v1/videos/"_s);
             return n;
         };
+        QCOMPARE(muitosPedidos, tudoRecusado && servico == u"web"_s);
         if (esperados == QStringList{u"-"_s}) {
             QVERIFY(!lote.has_value());
             if (tudoRecusado)

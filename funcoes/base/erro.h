@@ -20,4 +20,10 @@ private:
     QByteArray utf8_;
 };
 
+// The user gave the work up (a Cancel): what was done stays, nothing more is done.
+class ErroCancelado : public Erro {
+public:
+    ErroCancelado() : Erro(QStringLiteral("Cancelled.")) {}
+};
+
 } // namespace mirvane

@@ -4,6 +4,7 @@
 #include "base/espera.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirvane {
@@ -66,11 +68,45 @@ bool respostaGrandeDemais(const QNetworkReply* resposta) {
     return resposta->property(propriedadeGrande).toBool();
 }
 
+qint64 segundosRetryAfter(const QByteArray& valor, const QDateTime& agora) {
+    const QByteArray texto = valor.trimmed();
+    bool numero = false;
+    const qint64 segundos = texto.toLongLong(&numero);
+    if (numero)
+        return segundos >= 0 ? segundos : -1;
+    // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT" (in English whatever the user's language).
+    QDateTime quando = QLocale::c().toDateTime(QString::fromLatin1(texto),
+                                               QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (!quando.isValid())
+        return -1;
+    quando.setTimeSpec(Qt::UTC);
+    return std::max<qint64>(0, agora.secsTo(quando));
+}
+
+namespace {
+const char* const propriedadeCancelado = "mirvanePedidosCancelados";
+} // namespace
+
+void cancelarPedidos(QNetworkAccessManager& cliente) {
+    cliente.setProperty(propriedadeCancelado, true);
+    // Replies are children of their client; an abort ends the wait on one at once.
+    const QList<QNetworkReply*> respostas = cliente.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* r : respostas)
+        if (!r->isFinished())
+            r->abort();
+}
+
+bool pedidosCancelados(const QNetworkAccessManager& cliente) {
+    return cliente.property(propriedadeCancelado).toBool();
+}
+
 RespostaHttp aguardarResposta(QNetworkReply* enviada, const QString& endereco) {
     QPointer<QNetworkReply> resposta = enviada;
+    const QPointer<QNetworkAccessManager> cliente = resposta->manager();
+    const auto cancelado = [&cliente] { return cliente && pedidosCancelados(*cliente); };
     limitarTamanhoResposta(resposta.data());
     bool esgotado = false;
-    if (!resposta->isFinished()) {
+    if (!resposta->isFinished() && !cancelado()) {
         // The transfer time-out starts again at every byte, so a body that trickles in would never
         // end: the whole wait is limited too, counted from the request.
         Espera espera;
@@ -81,21 +117,35 @@ RespostaHttp aguardarResposta(QNetworkReply* enviada, const QString& endereco) {
         throw Erro(QStringLiteral("The request was cancelled."));
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> dono(
         resposta.data(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (cancelado()) {
+        resposta->abort();
+        throw ErroCancelado();
+    }
+    const QString semResposta = QStringLiteral("No complete answer within the time-out: ") + endereco;
     if (!resposta->isFinished()) {
         // Out of time, or the wait was ended from outside (the program is closing): give up.
         resposta->abort();
-        throw Erro(esgotado ? QStringLiteral("No complete answer within the time-out: ") + endereco
-                            : QStringLiteral("The request was cancelled."));
+        if (esgotado)
+            throw ErroTempoEsgotado(semResposta);
+        throw Erro(QStringLiteral("The request was cancelled."));
     }
     if (respostaGrandeDemais(resposta.data()))
         throw ErroRespostaGrande(
             QStringLiteral("The answer is larger than %1 bytes: ").arg(tamanhoMaximoResposta) + endereco);
+    // The request's own transfer time-out (no byte for that long) ends the reply as cancelled.
+    if (resposta->error() == QNetworkReply::OperationCanceledError ||
+        resposta->error() == QNetworkReply::TimeoutError)
+        throw ErroTempoEsgotado(semResposta);
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An error status is an answer; anything else that went wrong is a failed transfer.
     if (status < 400 && resposta->error() != QNetworkReply::NoError)
         throw Erro(resposta->errorString());
-    return RespostaHttp{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                        resposta->readAll()};
+    RespostaHttp r{status, resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                   resposta->readAll()};
+    if (resposta->hasRawHeader("Retry-After"))
+        r.repetirDepois =
+            segundosRetryAfter(resposta->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc());
+    return r;
 }
 
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+class QDateTime;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -22,6 +23,7 @@ struct RespostaHttp {
     int status = 0;
     QString frase; // the reason phrase of the status line
     QByteArray corpo;
+    qint64 repetirDepois = -1; // the seconds its Retry-After asks for (a 429); -1 when it gave none
 };
 
 // Largest answer of the YouTube services read whole into memory (the update document has its own,
@@ -41,16 +43,32 @@ void limitarRedirecionamentos(QNetworkRequest& pedido);
 void limitarTamanhoResposta(QNetworkReply* resposta, qint64 limite = tamanhoMaximoResposta);
 bool respostaGrandeDemais(const QNetworkReply* resposta);
 
+// No whole answer within the time-out: the service stalls, and a series of requests to it (a batch of
+// lookups) stops at the first.
+class ErroTempoEsgotado : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// The seconds a Retry-After value asks for (delay-seconds, or an HTTP date counted from agora); -1 when
+// it is neither.
+qint64 segundosRetryAfter(const QByteArray& valor, const QDateTime& agora);
+
+// Gives up the requests of that client (the user's Cancel): the one awaited ends at once and every later
+// one as soon as it is awaited, with ErroCancelado. For a client made for one command, which goes with it.
+void cancelarPedidos(QNetworkAccessManager& cliente);
+bool pedidosCancelados(const QNetworkAccessManager& cliente);
+
 // Waits for a reply just sent (a nested wait through Espera, the whole answer within the transfer
 // time-out counted from the request, at most tamanhoMaximoResposta long) and takes it over: gives the
-// answer whatever its status; throws Erro on a transport failure and on the time-out, and
-// ErroRespostaGrande on a body past the limit.
+// answer whatever its status, with the seconds of its Retry-After; throws ErroTempoEsgotado on the
+// time-out, ErroCancelado when its client's requests were given up, ErroRespostaGrande on a body past
+// the limit and Erro on a transport failure.
 RespostaHttp aguardarResposta(QNetworkReply* resposta, const QString& endereco);
 
 // GET of an address with extra request headers (name, value). The answer may be tamanhoMaximoResposta
 // long at most; with any header the redirects stay on the address's host (limitarRedirecionamentos). Gives
-// the answer whatever its status; throws Erro on a transport failure and on no activity for the transfer
-// time-out.
+// the answer whatever its status, and throws as aguardarResposta.
 RespostaHttp obterRespostaUrl(QNetworkAccessManager& cliente, const QString& endereco,
                               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
 

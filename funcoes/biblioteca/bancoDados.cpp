@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -39,7 +40,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 8;
+constexpr int versaoAtual = 9;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -80,6 +81,14 @@ const std::array<QString, 4> ordensExecutadas = {QStringLiteral("ORDER BY video_
                                                  QStringLiteral("ORDER BY video_id DESC"),
                                                  QStringLiteral("ORDER BY video_data ASC, video_id ASC"),
                                                  QStringLiteral("ORDER BY video_data DESC, video_id DESC")};
+
+// Which of the clausulaOrdem() orders the text is; Erro for any other.
+std::size_t escolhaOrdem(const QString& tipoOrdem) {
+    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
+    if (it == clausulas.end())
+        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
+    return static_cast<std::size_t>(it - clausulas.begin());
+}
 
 // Qt binds a null QString as SQL NULL; an empty text must be stored as an empty text.
 QVariant texto(const QString& s) {
@@ -368,6 +377,105 @@ void passoVersao2(const QSqlDatabase& bd) {
                  {sequencia});
 }
 
+// The tables whose rows have names unique within their parent: libraries in the file, categories in
+// their library. Each row keeps its name's upper-case key (the program's upper(), QString's Unicode case
+// mapping), which the unique index holds; a row another tool wrote or renamed has none (NULL) and is
+// compared by its name.
+struct TabelaNomes {
+    const char* tabela;
+    const char* codigo;
+    const char* nome;
+    const char* chave;
+    const char* pai; // nullptr: unique in the file
+};
+constexpr TabelaNomes bibliotecas = {"tb_biblioteca", "biblioteca_codigo", "biblioteca_nome",
+                                     "biblioteca_chave", nullptr};
+constexpr TabelaNomes categorias = {"tb_categoria", "categoria_codigo", "categoria_nome", "categoria_chave",
+                                    "categoria_codigo_biblioteca"};
+
+// The SQL of a statement on one of those tables: %T the table, %C the code, %N the name, %K the key, %P
+// "parent = ? AND " (nothing for libraries).
+QString sqlNomes(const TabelaNomes& t, QString sql) {
+    return sql.replace(QLatin1String("%T"), QLatin1String(t.tabela))
+        .replace(QLatin1String("%C"), QLatin1String(t.codigo))
+        .replace(QLatin1String("%N"), QLatin1String(t.nome))
+        .replace(QLatin1String("%K"), QLatin1String(t.chave))
+        .replace(QLatin1String("%P"), t.pai ? QLatin1String(t.pai) + QLatin1String(" = ? AND ") : QString());
+}
+
+const char* const indicesNomes[][2] = {
+    {"ux_biblioteca_chave", "CREATE UNIQUE INDEX ux_biblioteca_chave ON tb_biblioteca (biblioteca_chave)"},
+    {"ux_categoria_chave",
+     "CREATE UNIQUE INDEX ux_categoria_chave ON tb_categoria (categoria_codigo_biblioteca, categoria_chave)"},
+};
+
+void criarIndicesUnicos(const QSqlDatabase& bd) {
+    for (const auto& indice : indicesNomes)
+        executar(bd, QString::fromLatin1(indice[1]));
+}
+
+// Groups the rows (code, parent, name) by parent and upper-case name: for every row of a group but its
+// first (the lowest code), that row's code and the first one's.
+std::vector<std::pair<qint64, qint64>> repetidos(const QSqlDatabase& bd, const QString& sql) {
+    std::map<std::pair<qint64, QString>, qint64> primeiros;
+    std::vector<std::pair<qint64, qint64>> r;
+    QSqlQuery q = executar(bd, sql);
+    while (q.next()) {
+        const auto chave = std::make_pair(q.value(1).toLongLong(), q.value(2).toString().toUpper());
+        const qint64 codigo = q.value(0).toLongLong();
+        const auto [onde, nova] = primeiros.emplace(chave, codigo);
+        if (!nova)
+            r.emplace_back(codigo, onde->second);
+    }
+    return r;
+}
+
+// Libraries of the same name become the first one made, with every category of the others; then the
+// categories of the same name in a library become the first one, with every video of the others. A video
+// in both is kept once, the first category's row, which takes the other's saved start time when it has
+// none; the videos last played follow their category.
+void mesclarRepetidos(const QSqlDatabase& bd) {
+    for (const auto& [de, para] :
+         repetidos(bd, QStringLiteral("SELECT biblioteca_codigo, 0, biblioteca_nome"
+                                      " FROM tb_biblioteca ORDER BY biblioteca_codigo"))) {
+        executar(bd,
+                 QStringLiteral("UPDATE tb_categoria SET categoria_codigo_biblioteca = ?"
+                                " WHERE categoria_codigo_biblioteca = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("DELETE FROM tb_biblioteca WHERE biblioteca_codigo = ?"), {de});
+    }
+    for (const auto& [de, para] :
+         repetidos(bd, QStringLiteral("SELECT categoria_codigo, categoria_codigo_biblioteca, categoria_nome"
+                                      " FROM tb_categoria ORDER BY categoria_codigo"))) {
+        executar(bd,
+                 QStringLiteral("UPDATE tb_videos SET video_tempo_salvo = (SELECT o.video_tempo_salvo"
+                                " FROM tb_videos o WHERE o.video_categoria_codigo = ?"
+                                " AND o.video_codigo = tb_videos.video_codigo)"
+                                " WHERE video_categoria_codigo = ? AND coalesce(video_tempo_salvo, 0) = 0"
+                                " AND EXISTS (SELECT 1 FROM tb_videos o WHERE o.video_categoria_codigo = ?"
+                                " AND o.video_codigo = tb_videos.video_codigo AND o.video_tempo_salvo <> 0)"),
+                 {de, para, de});
+        executar(bd,
+                 QStringLiteral("DELETE FROM tb_videos WHERE video_categoria_codigo = ? AND video_codigo IN"
+                                " (SELECT video_codigo FROM tb_videos WHERE video_categoria_codigo = ?)"),
+                 {de, para});
+        executar(bd,
+                 QStringLiteral(
+                     "UPDATE tb_videos SET video_categoria_codigo = ? WHERE video_categoria_codigo = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("UPDATE tb_tocados SET categoria_codigo = ? WHERE categoria_codigo = ?"),
+                 {para, de});
+        executar(bd, QStringLiteral("DELETE FROM tb_categoria WHERE categoria_codigo = ?"), {de});
+    }
+}
+
+// Merges the names that repeat and gives every row its key.
+void unirNomes(const QSqlDatabase& bd) {
+    mesclarRepetidos(bd);
+    for (const TabelaNomes& t : {bibliotecas, categorias})
+        executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %K = upper(%N)")));
+}
+
 // Versions 3 to 5 kept what an earlier title search needed in the file: a counter of changed titles,
 // the lowered titles packed by pieces of row numbers and notes of their changes, all kept by triggers,
 // some of which called this program's own lower(). Nothing of that is made any more; files that have it
@@ -418,6 +526,24 @@ void passoVersao8(const QSqlDatabase& bd) {
                       });
 }
 
+// Version 9: names unique within their parent, letter case ignored for all of Unicode. Every row keeps
+// its upper-case key, written by the program with the name, and a unique index holds the keys. Another
+// tool cannot compute this program's upper(): a row it adds has no key, and plain triggers take the key
+// away when it renames one, so that a key never disagrees with its name. Names that repeat in files of
+// earlier versions (two imports at once made them) are merged first.
+void passoVersao9(const QSqlDatabase& bd) {
+    executarTodos(bd, {
+                          "ALTER TABLE tb_biblioteca ADD COLUMN biblioteca_chave TEXT",
+                          "ALTER TABLE tb_categoria ADD COLUMN categoria_chave TEXT",
+                      });
+    unirNomes(bd);
+    criarIndicesUnicos(bd);
+    for (const TabelaNomes& t : {bibliotecas, categorias})
+        executar(bd, sqlNomes(t, QStringLiteral("CREATE TRIGGER tr_%T_nome AFTER UPDATE OF %N ON %T"
+                                                " WHEN new.%N IS NOT old.%N AND new.%K IS old.%K BEGIN"
+                                                " UPDATE %T SET %K = NULL WHERE %C = new.%C; END")));
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -427,7 +553,7 @@ void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
                                                    &passoSemMudanca, &passoSemMudanca, &passoVersao6,
-                                                   &passoVersao7,    &passoVersao8};
+                                                   &passoVersao7,    &passoVersao8,    &passoVersao9};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -528,20 +654,52 @@ void verificarPaginas(const QSqlDatabase& bd) {
         danificado(q.value(0).toString());
 }
 
+// Switching a file to WAL needs it alone for a moment, and SQLite answers busy at once instead of
+// waiting: another copy of the program opening a new file at the same time is waited for here.
+void passarParaWal(const QSqlDatabase& bd) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        QSqlQuery q(bd);
+        if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            return;
+        if (bloqueioEscrita(q.lastError()) != BloqueioEscrita::ocupado || relogio.elapsed() > esperaOcupadoMs)
+            falhar(q.lastError());
+        q = QSqlQuery();
+        QThread::msleep(20);
+    }
+}
+
+// A read transaction for the checks: they see one state of the file, not the tables another copy of the
+// program is making meanwhile after a version read before.
+class Leitura {
+public:
+    explicit Leitura(const QSqlDatabase& bd) : bd_(bd) { executar(bd_, QStringLiteral("BEGIN")); }
+    ~Leitura() { QSqlQuery(bd_).exec(QStringLiteral("ROLLBACK")); }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+private:
+    QSqlDatabase bd_;
+};
+
 // Everything is read and checked before anything is written: a damaged or newer file stays as it was.
 void prepararConexao(const QSqlDatabase& bd) {
     registrarFuncoes(bd);
-    const int versao = lerVersao(bd);
-    if (versao > versaoAtual)
-        throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
-                             QStringLiteral("the file was made by a newer version of the program"));
-    verificarEstrutura(bd, versao);
-    verificarPaginas(bd);
+    {
+        const Leitura leitura(bd);
+        const int versao = lerVersao(bd);
+        if (versao > versaoAtual)
+            throw ErroBancoDados(ErroBancoDados::Motivo::maisNovo,
+                                 QStringLiteral("the file was made by a newer version of the program"));
+        verificarEstrutura(bd, versao);
+        verificarPaginas(bd);
+    }
     if (sqlite3_db_readonly(manipulador(bd), "main") == 1) {
         executarTodos(bd, {tamanhoCache});
     } else {
-        executarTodos(bd, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", tamanhoCache,
-                           "PRAGMA wal_autocheckpoint = 10000"});
+        passarParaWal(bd);
+        executarTodos(bd, {"PRAGMA synchronous = NORMAL", tamanhoCache, "PRAGMA wal_autocheckpoint = 10000"});
     }
     atualizarAte(bd, versaoAtual);
 }
@@ -658,6 +816,142 @@ void fecharBancoDados(const QString& nomeConexao) {
 
 // --- Libraries ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Finds and makes rows of one of the tables by name within one parent, each statement prepared once, at
+// its first use.
+class NomesDoPai {
+public:
+    NomesDoPai(const QSqlDatabase& bd, const TabelaNomes& t, qint64 pai) : bd_(bd), t_(t), pai_(pai) {}
+
+    // The row of that name, letter case ignored: by its key, else among the rows without one.
+    std::optional<std::pair<qint64, QString>> procurar(const QString& nome) {
+        const QString chave = nome.toUpper();
+        QVariantList valores;
+        if (t_.pai)
+            valores.append(pai_);
+        valores.append(chave);
+        for (auto* q : {&porChave_, &semChave_}) {
+            if (q->lastQuery().isEmpty())
+                preparar(*q, q == &porChave_
+                                 ? QStringLiteral("SELECT %C, %N FROM %T WHERE %P%K = ? ORDER BY %C LIMIT 1")
+                                 : QStringLiteral("SELECT %C, %N FROM %T WHERE %P%K IS NULL AND upper(%N) = ?"
+                                                  " ORDER BY %C LIMIT 1"));
+            rodar(*q, valores);
+            if (q->next()) {
+                const auto achado = std::make_pair(q->value(0).toLongLong(), q->value(1).toString());
+                q->finish();
+                return achado;
+            }
+            q->finish();
+        }
+        return std::nullopt;
+    }
+
+    // The row of that name, else the one the insert makes (in a file that refuses writes, the row found).
+    ResultadoCriacao criar(const QString& nome) {
+        ResultadoCriacao r;
+        try {
+            if (inserir_.lastQuery().isEmpty()) {
+                // One statement, so that the write lock is held from its test to its insert: another copy
+                // of the program cannot make the same name in between. The unique index on the key tests the
+                // program's rows, the condition the rows without a key.
+                const QString pai = t_.pai ? QStringLiteral(", ") + QLatin1String(t_.pai) : QString();
+                preparar(inserir_,
+                         QStringLiteral("INSERT INTO %T (%N, %K") + pai + QStringLiteral(") SELECT ?, ?") +
+                             (t_.pai ? QStringLiteral(", ?") : QString()) +
+                             QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %T WHERE %P%K IS NULL AND"
+                                            " upper(%N) = ?) ON CONFLICT DO NOTHING RETURNING %C"));
+            }
+            const QString chave = nome.toUpper();
+            QVariantList valores{texto(nome), chave};
+            if (t_.pai)
+                valores << pai_ << pai_;
+            valores.append(chave);
+            // A write the file refuses is no answer: the name may still be found.
+            const bool feita = rodar(inserir_, valores, false) && inserir_.next();
+            const qint64 codigo = feita ? inserir_.value(0).toLongLong() : 0;
+            inserir_.finish();
+            if (feita) {
+                r.estado = ResultadoCriacao::Estado::criada;
+                r.codigo = codigo;
+                r.nome = nome;
+                return r;
+            }
+            if (const auto achado = procurar(nome)) {
+                r.estado = ResultadoCriacao::Estado::existente;
+                r.codigo = achado->first;
+                r.nome = achado->second;
+            }
+        } catch (const Erro&) {
+            r = ResultadoCriacao{};
+        }
+        return r;
+    }
+
+private:
+    void preparar(QSqlQuery& q, const QString& sql) {
+        q = QSqlQuery(bd_);
+        q.setForwardOnly(true);
+        if (!q.prepare(sqlNomes(t_, sql)))
+            falhar(q.lastError());
+    }
+
+    // Runs the statement with the values in order; false (or Erro, when obrigatoria) when it fails.
+    bool rodar(QSqlQuery& q, const QVariantList& valores, bool obrigatoria = true) {
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            q.bindValue(static_cast<int>(i), valores[i]);
+        if (q.exec())
+            return true;
+        if (obrigatoria)
+            falhar(q.lastError());
+        return false;
+    }
+
+    QSqlDatabase bd_;
+    const TabelaNomes& t_;
+    qint64 pai_;
+    QSqlQuery porChave_, semChave_, inserir_;
+};
+
+std::optional<std::pair<qint64, QString>> procurarNome(const QSqlDatabase& bd, const TabelaNomes& t,
+                                                       qint64 pai, const QString& nome) {
+    return NomesDoPai(bd, t, pai).procurar(nome);
+}
+
+// Renames the row unless another of its parent has the name: the name, then its key (a trigger takes the
+// key away when a name changes under an unchanged key, as another tool's rename does).
+void renomearPorCodigo(const QSqlDatabase& bd, const TabelaNomes& t, qint64 codigo, const QString& nomeNovo) {
+    Transacao transacao(bd);
+    qint64 pai = 0;
+    if (t.pai) {
+        QSqlQuery q = executar(bd,
+                               sqlNomes(t, QStringLiteral("SELECT ") + QLatin1String(t.pai) +
+                                               QStringLiteral(" FROM %T WHERE %C = ?")),
+                               {codigo});
+        if (!q.next())
+            throw Erro(QStringLiteral("no such row"));
+        pai = q.value(0).toLongLong();
+    }
+    QVariantList valores;
+    if (t.pai)
+        valores.append(pai);
+    valores << codigo << nomeNovo.toUpper() << nomeNovo.toUpper();
+    if (executar(bd,
+                 sqlNomes(t, QStringLiteral("SELECT 1 FROM %T WHERE %P%C <> ? AND (%K = ? OR (%K IS NULL AND"
+                                            " upper(%N) = ?)) LIMIT 1")),
+                 valores)
+            .next())
+        throw Erro(QStringLiteral("the name is taken: ") + nomeNovo);
+    executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %N = ?, %K = NULL WHERE %C = ?")),
+             {texto(nomeNovo), codigo});
+    executar(bd, sqlNomes(t, QStringLiteral("UPDATE %T SET %K = ? WHERE %C = ?")),
+             {nomeNovo.toUpper(), codigo});
+    transacao.confirmar();
+}
+
+} // namespace
+
 QStringList listarBibliotecas(QSqlDatabase bd) {
     QSqlQuery q = executar(
         bd, QStringLiteral(
@@ -681,22 +975,25 @@ qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colun
 }
 
 bool bibliotecaExiste(QSqlDatabase bd, const QString& nome) {
-    QSqlQuery q = executar(
-        bd, QStringLiteral("SELECT 1 FROM tb_biblioteca WHERE upper(biblioteca_nome) = upper(?) LIMIT 1"),
-        {texto(nome)});
-    return q.next();
+    return procurarNome(bd, bibliotecas, 0, nome).has_value();
+}
+
+ResultadoCriacao criarBiblioteca(QSqlDatabase bd, const QString& nome) {
+    return NomesDoPai(bd, bibliotecas, 0).criar(nome);
 }
 
 bool inserirBiblioteca(QSqlDatabase bd, const QString& nome) {
-    return tentar([&] {
-        executar(bd, QStringLiteral("INSERT INTO tb_biblioteca (biblioteca_nome) VALUES (?)"), {texto(nome)});
-    });
+    return criarBiblioteca(bd, nome).estado == ResultadoCriacao::Estado::criada;
 }
 
 bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo) {
     return tentar([&] {
-        executar(bd, QStringLiteral("UPDATE tb_biblioteca SET biblioteca_nome = ? WHERE biblioteca_nome = ?"),
-                 {texto(nomeNovo), texto(nomeAntigo)});
+        const qint64 codigo =
+            buscarCodigo(bd, QLatin1String(bibliotecas.tabela), QLatin1String(bibliotecas.nome),
+                         QLatin1String(bibliotecas.codigo), nomeAntigo);
+        if (codigo == 0)
+            throw Erro(QStringLiteral("no library named ") + nomeAntigo);
+        renomearPorCodigo(bd, bibliotecas, codigo, nomeNovo);
     });
 }
 
@@ -731,27 +1028,32 @@ QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca)
 }
 
 bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
-    QSqlQuery q = executar(bd,
-                           QStringLiteral("SELECT 1 FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
-                                          " AND upper(categoria_nome) = upper(?) LIMIT 1"),
-                           {codigoBiblioteca, texto(nome)});
-    return q.next();
+    return procurarNome(bd, categorias, codigoBiblioteca, nome).has_value();
+}
+
+ResultadoCriacao criarCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
+    return NomesDoPai(bd, categorias, codigoBiblioteca).criar(nome);
+}
+
+struct CriacaoCategorias::Comandos {
+    NomesDoPai nomes;
+};
+
+CriacaoCategorias::CriacaoCategorias(QSqlDatabase bd, qint64 codigoBiblioteca)
+    : comandos_(new Comandos{NomesDoPai(bd, categorias, codigoBiblioteca)}) {}
+
+CriacaoCategorias::~CriacaoCategorias() = default;
+
+ResultadoCriacao CriacaoCategorias::criar(const QString& nome) {
+    return comandos_->nomes.criar(nome);
 }
 
 bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca) {
-    return tentar([&] {
-        executar(bd,
-                 QStringLiteral(
-                     "INSERT INTO tb_categoria (categoria_nome, categoria_codigo_biblioteca) VALUES (?, ?)"),
-                 {texto(nome), codigoBiblioteca});
-    });
+    return criarCategoria(bd, nome, codigoBiblioteca).estado == ResultadoCriacao::Estado::criada;
 }
 
 bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo) {
-    return tentar([&] {
-        executar(bd, QStringLiteral("UPDATE tb_categoria SET categoria_nome = ? WHERE categoria_codigo = ?"),
-                 {texto(nomeNovo), codigoCategoria});
-    });
+    return tentar([&] { renomearPorCodigo(bd, categorias, codigoCategoria, nomeNovo); });
 }
 
 bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria) {
@@ -829,10 +1131,7 @@ QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint6
 
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem) {
-    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
-    if (it == clausulas.end())
-        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
-    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+    const QString& ordem = ordensExecutadas[escolhaOrdem(tipoOrdem)];
     QSqlQuery q = executar(bd,
                            QStringLiteral("SELECT ") + colunasVideo +
                                QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ") + ordem +
@@ -841,20 +1140,122 @@ QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qi
     return lerLinhas(q);
 }
 
-qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
-                    const QString& tipoOrdem) {
-    const auto it = std::find(clausulas.begin(), clausulas.end(), tipoOrdem);
-    if (it == clausulas.end())
-        throw Erro(QStringLiteral("unknown video order: %1").arg(tipoOrdem));
-    // Numbered in exactly the order the pages are read in, ties included.
-    const QString& ordem = ordensExecutadas[static_cast<std::size_t>(it - clausulas.begin())];
+namespace {
+
+// Where a video stands in its category: its row number and its date as the file holds it (NULL, a text,
+// at times a blob another tool wrote).
+struct ChaveOrdem {
+    qint64 id = 0;
+    QVariant data;
+    bool semData = false;
+};
+
+std::optional<ChaveOrdem> chaveOrdem(const QSqlDatabase& bd, const QString& idVideo, qint64 codigoCategoria) {
+    QSqlQuery q = executar(bd,
+                           QStringLiteral("SELECT video_id, video_data, video_data IS NULL FROM tb_videos"
+                                          " WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                           {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return std::nullopt;
+    return ChaveOrdem{q.value(0).toLongLong(), q.value(1), q.value(2).toBool()};
+}
+
+// The first row of the category that meets the condition, in the order given; nothing when none does.
+std::optional<QString> primeiroVideo(const QSqlDatabase& bd, qint64 codigoCategoria, const QString& condicao,
+                                     const QString& ordem, QVariantList valores) {
+    valores.prepend(codigoCategoria);
     QSqlQuery q =
         executar(bd,
-                 QStringLiteral("SELECT posicao FROM (SELECT video_codigo, row_number() OVER (") + ordem +
-                     QStringLiteral(") AS posicao FROM tb_videos WHERE video_categoria_codigo = ?)"
-                                    " WHERE video_codigo = ? LIMIT 1"),
-                 {codigoCategoria, texto(idVideo)});
+                 QStringLiteral("SELECT video_codigo FROM tb_videos WHERE video_categoria_codigo = ? AND ") +
+                     condicao + QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1"),
+                 valores);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+qint64 contarOnde(const QSqlDatabase& bd, qint64 codigoCategoria, const QString& condicao,
+                  QVariantList valores) {
+    valores.prepend(codigoCategoria);
+    QSqlQuery q = executar(
+        bd, QStringLiteral("SELECT count(*) FROM tb_videos WHERE video_categoria_codigo = ? AND ") + condicao,
+        valores);
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// The date orders list a category by (video_data, video_id), NULL dates first as SQLite sorts them, and
+// the descending one is that list read backwards. Each step below is one seek on
+// ix_videos_categoria_data, whose entries end with the row number: first the rows of the same date,
+// then the dates after (or before), then, going back past the first date, the rows without one.
+// Every text and blob is >= '', so that condition is "has a date" in a form the index can seek.
+std::optional<QString> vizinhoPorData(const QSqlDatabase& bd, qint64 categoria, const ChaveOrdem& c,
+                                      bool adiante) {
+    const QString depois = adiante ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    const QString ordem =
+        adiante ? QStringLiteral("video_data, video_id") : QStringLiteral("video_data DESC, video_id DESC");
+    if (auto v = primeiroVideo(
+            bd, categoria,
+            (c.semData ? QStringLiteral("video_data IS NULL") : QStringLiteral("video_data = ?")) +
+                QStringLiteral(" AND video_id") + depois,
+            ordem, c.semData ? QVariantList{c.id} : QVariantList{c.data, c.id}))
+        return v;
+    if (c.semData)
+        return adiante ? primeiroVideo(bd, categoria, QStringLiteral("video_data >= ''"), ordem, {})
+                       : std::nullopt;
+    if (auto v = primeiroVideo(bd, categoria, QStringLiteral("video_data") + depois, ordem, {c.data}))
+        return v;
+    return adiante ? std::nullopt
+                   : primeiroVideo(bd, categoria, QStringLiteral("video_data IS NULL"),
+                                   QStringLiteral("video_id DESC"), {});
+}
+
+} // namespace
+
+qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                    const QString& tipoOrdem) {
+    const std::size_t escolha = escolhaOrdem(tipoOrdem);
+    const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
+    if (!c)
+        return 0;
+    // One more than the rows before it in the order shown, each part a range of the category's index: in
+    // a descending order those are the rows after it in the ascending one.
+    const bool crescente = escolha % 2 == 0;
+    const QString antes = crescente ? QStringLiteral("<") : QStringLiteral(">");
+    const auto contar = [&](const QString& condicao, const QVariantList& valores) {
+        return contarOnde(bd, codigoCategoria, condicao, valores);
+    };
+    if (escolha < 2)
+        return 1 + contar(QStringLiteral("video_id ") + antes + QStringLiteral(" ?"), {c->id});
+    const qint64 mesmaData =
+        c->semData ? contar(QStringLiteral("video_data IS NULL AND video_id ") + antes + QStringLiteral(" ?"),
+                            {c->id})
+                   : contar(QStringLiteral("video_data = ? AND video_id ") + antes + QStringLiteral(" ?"),
+                            {c->data, c->id});
+    // The rows without a date come first in the ascending order.
+    qint64 outrasDatas = 0;
+    if (crescente && !c->semData)
+        outrasDatas = contar(QStringLiteral("video_data IS NULL"), {}) +
+                      contar(QStringLiteral("video_data < ?"), {c->data});
+    else if (!crescente)
+        outrasDatas = c->semData ? contar(QStringLiteral("video_data >= ''"), {})
+                                 : contar(QStringLiteral("video_data > ?"), {c->data});
+    return 1 + mesmaData + outrasDatas;
+}
+
+std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                                          const QString& tipoOrdem, int passo) {
+    const std::size_t escolha = escolhaOrdem(tipoOrdem);
+    const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
+    if (!c || passo == 0)
+        return std::nullopt;
+    // Forward in an ascending order, or backward in a descending one, is forward in the ascending list.
+    const bool adiante = (passo > 0) == (escolha % 2 == 0);
+    if (escolha >= 2)
+        return vizinhoPorData(bd, codigoCategoria, *c, adiante);
+    return adiante ? primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id > ?"),
+                                   QStringLiteral("video_id"), {c->id})
+                   : primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id < ?"),
+                                   QStringLiteral("video_id DESC"), {c->id});
 }
 
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria) {
@@ -1066,6 +1467,21 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 
 void atualizarEstrutura(const QSqlDatabase& bd, int ate) {
     atualizarAte(bd, ate);
+}
+
+QStringList indicesUnicosNomes() {
+    QStringList nomes;
+    for (const auto& indice : indicesNomes)
+        nomes.append(QString::fromLatin1(indice[0]));
+    return nomes;
+}
+
+void unirNomesRepetidos(const QSqlDatabase& bd) {
+    unirNomes(bd);
+}
+
+void criarIndicesNomes(const QSqlDatabase& bd) {
+    criarIndicesUnicos(bd);
 }
 
 bool objetoDeLayoutAntigo(const QString& nome) {

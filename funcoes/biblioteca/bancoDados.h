@@ -101,9 +101,24 @@ QStringList listarBibliotecas(QSqlDatabase bd);
 // Table and column must be names of the library tables (Erro otherwise).
 qint64 buscarCodigo(QSqlDatabase bd, const QString& tabela, const QString& colunaBusca,
                     const QString& colunaCodigo, const QString& valor);
-// Name tests ignore letter case for all of Unicode.
+// Names are unique within their parent (libraries in the file, categories in their library) with
+// letter case ignored for all of Unicode; the name tests ignore it the same way.
 bool bibliotecaExiste(QSqlDatabase bd, const QString& nome);
+
+// What making a library or a category by name came to: made, found (nome is then the name as stored,
+// which may differ in letter case), or refused by the file (codigo 0).
+struct ResultadoCriacao {
+    enum class Estado { criada, existente, recusada };
+    Estado estado = Estado::recusada;
+    qint64 codigo = 0;
+    QString nome;
+};
+// The library of that name, made when there is none: the test and the insert are one statement, so
+// that two copies of the program making the same name at once make one library.
+ResultadoCriacao criarBiblioteca(QSqlDatabase bd, const QString& nome);
+// criarBiblioteca, true when it made one (false when the name is taken or the file refuses).
 bool inserirBiblioteca(QSqlDatabase bd, const QString& nome);
+// False when the file refuses or another library has the new name.
 bool renomearBiblioteca(QSqlDatabase bd, const QString& nomeAntigo, const QString& nomeNovo);
 // Removes the library, its categories and their videos, all or nothing. The operations that remove
 // videos or set titles tell the title search what they did.
@@ -111,7 +126,24 @@ bool removerBiblioteca(QSqlDatabase bd, qint64 codigoBiblioteca);
 
 QList<LinhaCategoria> listarCategorias(QSqlDatabase bd, qint64 codigoBiblioteca);
 bool categoriaExiste(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+// As criarBiblioteca, within the library.
+ResultadoCriacao criarCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+// criarCategoria for many names of one library (the lists of an import), its statements prepared once.
+// Drop it before the connection is closed.
+class CriacaoCategorias {
+public:
+    CriacaoCategorias(QSqlDatabase bd, qint64 codigoBiblioteca);
+    ~CriacaoCategorias();
+    CriacaoCategorias(const CriacaoCategorias&) = delete;
+    CriacaoCategorias& operator=(const CriacaoCategorias&) = delete;
+    ResultadoCriacao criar(const QString& nome);
+
+private:
+    struct Comandos;
+    std::unique_ptr<Comandos> comandos_;
+};
 bool inserirCategoria(QSqlDatabase bd, const QString& nome, qint64 codigoBiblioteca);
+// False when the file refuses or another category of its library has the new name.
 bool renomearCategoria(QSqlDatabase bd, qint64 codigoCategoria, const QString& nomeNovo);
 // Removes the category and its videos, all or nothing.
 bool removerCategoria(QSqlDatabase bd, qint64 codigoCategoria);
@@ -133,9 +165,16 @@ void prepararBuscaTitulos(QSqlDatabase bd);
 QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint64 primeiraLinha);
 
 // The 1-based row of the video in its category listed in one of the clausulaOrdem() orders (the row
-// listarPaginaVideos gives it); 0 when it is not in the category. Erro for any other tipoOrdem.
+// listarPaginaVideos gives it); 0 when it is not in the category. Erro for any other tipoOrdem. It counts
+// the rows before it on the category's index: some milliseconds a hundred thousand rows.
 qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
                     const QString& tipoOrdem);
+// The video next to idVideo (passo +1 or -1) in its category listed in one of the clausulaOrdem()
+// orders, ties as listarPaginaVideos breaks them; nothing at the ends or when the video is not in the
+// category. A few lookups on the category's index, whatever the size of the category. Erro for any
+// other tipoOrdem.
+std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
+                                          const QString& tipoOrdem, int passo);
 bool videoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria);
 // Moves the video from one category to another: the copy and the removal in one transaction, so that
 // a failure neither duplicates nor loses it. False (and nothing changed) when the video is not in the

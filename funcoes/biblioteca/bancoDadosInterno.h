@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -22,6 +23,13 @@ QSqlDatabase abrirConexaoSimples(const QString& arquivo, const QString& nomeCone
 
 // Runs the layout steps from the file's version up to ate, each in its own transaction.
 void atualizarEstrutura(const QSqlDatabase& bd, int ate);
+
+// The unique indexes on the keys of the names of libraries and categories (layout 9 on). A rebuild copies
+// the rows without them, merges the names that repeat and gives every row its key as the upgrade to 9
+// does (unirNomesRepetidos), and makes them again.
+QStringList indicesUnicosNomes();
+void unirNomesRepetidos(const QSqlDatabase& bd);
+void criarIndicesNomes(const QSqlDatabase& bd);
 
 // Whether the name is one of the objects earlier layouts kept for the title search (version 6 drops
 // them; a repair does not copy them).

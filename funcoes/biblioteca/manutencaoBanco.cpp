@@ -476,6 +476,16 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
                     doNovo.insert(c.texto(0));
             }
             sqlite::executar(d, "BEGIN");
+            // Names that repeat in the damaged file (another tool wrote them, its index is gone) would
+            // be refused by the unique indexes, and their categories and videos with them: the rows come
+            // in without the indexes, and the names are merged before they are made again.
+            bool indicesNomes = false;
+            for (const QString& indice : interno::indicesUnicosNomes()) {
+                if (!doNovo.contains(indice))
+                    continue;
+                indicesNomes = true;
+                sqlite::executar(d, QByteArray("DROP INDEX " + sqlite::identificador(indice)).constData());
+            }
             for (const Objeto& t : objetos) {
                 if (t.tipo != QLatin1String("table") || t.nome.startsWith(QLatin1String("sqlite_")))
                     continue;
@@ -518,6 +528,10 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
                         c->reiniciar();
                     }
                 }
+            }
+            if (indicesNomes) {
+                interno::unirNomesRepetidos(bd);
+                interno::criarIndicesNomes(bd);
             }
             // Indexes, triggers and views some other tool added.
             for (const Objeto& x : objetos)

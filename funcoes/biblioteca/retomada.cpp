@@ -1,7 +1,5 @@
 #include "biblioteca/retomada.h"
 
-#include "biblioteca/bancoDados.h"
-
 #include <QSqlQuery>
 
 namespace mirvane {
@@ -42,17 +40,6 @@ bool apagarRetomar(QSqlDatabase bd, const QString& idVideo) {
         return false;
     q.addBindValue(idVideo);
     return q.exec();
-}
-
-std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
-                                          const QString& tipoOrdem, int passo) {
-    const qint64 posicao = posicaoVideo(bd, idVideo, codigoCategoria, tipoOrdem);
-    if (posicao <= 0 || posicao + passo < 1)
-        return std::nullopt;
-    const QList<LinhaVideo> linhas = listarPaginaVideos(bd, codigoCategoria, posicao + passo, tipoOrdem);
-    if (linhas.isEmpty())
-        return std::nullopt;
-    return linhas.first().codigo;
 }
 
 } // namespace mirvane

@@ -3,8 +3,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <optional>
-
 namespace mirvane {
 
 // What to do with a video's resume position when playback stops at posicao of duracao seconds.
@@ -25,10 +23,5 @@ QString textoTempo(qint64 segundos);
 
 // Removes the video's resume position; false when the file refuses.
 bool apagarRetomar(QSqlDatabase bd, const QString& idVideo);
-
-// The video next to idVideo (passo +1 or -1) in the category listed in one of the clausulaOrdem()
-// orders; nothing at the ends or when the video is not in the category.
-std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
-                                          const QString& tipoOrdem, int passo);
 
 } // namespace mirvane

@@ -54,6 +54,8 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
             for (const DetalhesVideo& d : busca(lote, consultados))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
+        } catch (const ErroCancelado&) {
+            throw;
         } catch (const Erro&) {
             for (const QString& id : lote)
                 naoConsultados.insert(id);
@@ -70,11 +72,12 @@ QString chaveCategoria(const QString& nome) {
 }
 
 // The import's categories by name, read once from the library: a lookup that read the library's list
-// for every list made 100,000 lists take an hour. A name met later is created by the library's
-// inserirCategoria and found by its exact name on the library's index.
+// for every list made 100,000 lists take an hour. A name met later is found or made by the library in one
+// step (another copy of the program may have made it meanwhile, in another letter case too).
 class MapaCategorias {
 public:
-    MapaCategorias(QSqlDatabase bd, qint64 biblioteca) : bd_(bd), biblioteca_(biblioteca) {
+    MapaCategorias(QSqlDatabase bd, qint64 biblioteca)
+        : bd_(bd), biblioteca_(biblioteca), criacao_(bd, biblioteca) {
         // The first of the library's order, as categoriaImportacao finds it.
         for (const LinhaCategoria& c : listarCategorias(bd_, biblioteca_)) {
             const QString chave = chaveCategoria(c.nome);
@@ -88,53 +91,24 @@ public:
         const QString chave = chaveCategoria(nome);
         if (const auto it = codigos_.constFind(chave); it != codigos_.cend())
             return *it;
-        qint64 codigo = inserirCategoria(bd_, nome, biblioteca_) ? codigoExato(nome) : 0;
-        // Another copy of the program may have made it meanwhile, in another letter case too.
-        if (codigo == 0)
-            codigo = categoriaImportacao(bd_, biblioteca_, nome);
+        const qint64 codigo = criacao_.criar(nome).codigo;
         if (codigo != 0)
             codigos_.insert(chave, codigo);
         return codigo;
     }
 
 private:
-    qint64 codigoExato(const QString& nome) {
-        if (!exato_) {
-            exato_ = std::make_unique<QSqlQuery>(bd_);
-            if (!exato_->prepare(
-                    u"SELECT categoria_codigo FROM tb_categoria WHERE categoria_codigo_biblioteca = ?"
-                    " AND categoria_nome = ? ORDER BY categoria_codigo LIMIT 1"_s))
-                throw Erro(exato_->lastError().text());
-        }
-        exato_->addBindValue(biblioteca_);
-        exato_->addBindValue(nome);
-        if (!exato_->exec())
-            throw Erro(exato_->lastError().text());
-        const qint64 codigo = exato_->next() ? exato_->value(0).toLongLong() : 0;
-        exato_->finish();
-        return codigo;
-    }
-
     QSqlDatabase bd_;
     qint64 biblioteca_;
     QHash<QString, qint64> codigos_;
-    std::unique_ptr<QSqlQuery> exato_;
+    CriacaoCategorias criacao_;
 };
 
 } // namespace
 
 qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome) {
-    const auto procurar = [&]() -> qint64 {
-        for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca))
-            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0 || c.nome.toLower() == nome.toLower())
-                return c.codigo;
-        return 0;
-    };
-    if (const qint64 codigo = procurar())
-        return codigo;
-    if (!inserirCategoria(bd, nome, codigoBiblioteca))
-        return 0;
-    return procurar();
+    // Found or made in one step, since another import may be making it at the same time.
+    return criarCategoria(bd, nome, codigoBiblioteca).codigo;
 }
 
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
@@ -147,8 +121,14 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     for (const ListaImportada& l : resultado.listas)
         total += static_cast<int>(l.entradas.size());
     QSet<QString> naoConsultados;
-    const QHash<QString, DetalhesVideo> achados =
-        buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+    QHash<QString, DetalhesVideo> achados;
+    try {
+        achados = buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+    } catch (const ErroCancelado&) {
+        // Given up while the titles were looked up: nothing was stored yet.
+        resumo.cancelado = true;
+        return resumo;
+    }
     SerieVideos serie(bd);
     QSqlQuery retomar(bd);
     if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
@@ -172,8 +152,13 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
         if (andamento && lista.entradas.isEmpty())
             andamento(feitos, total);
         for (const EntradaImportada& e : lista.entradas) {
-            if (andamento)
-                andamento(feitos, total);
+            try {
+                if (andamento)
+                    andamento(feitos, total);
+            } catch (const ErroCancelado&) {
+                resumo.cancelado = true;
+                return resumo;
+            }
             ++feitos;
             if (e.retomar > 0) {
                 retomar.addBindValue(e.id);

@@ -39,6 +39,8 @@ struct ResumoArmazenamento {
     // stored): the storing ended there.
     BloqueioEscrita parada = BloqueioEscrita::nenhum;
     int paradaEm = 0;
+    // The user gave the import up (ErroCancelado from busca or andamento): what was stored stays.
+    bool cancelado = false;
 };
 
 // The category of that name in the library (letter case ignored), created when missing; 0 when it
@@ -52,7 +54,8 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 // stored; andamentoBusca gets the ids asked and their total after each batch. The ones still without
 // one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
 // their total. The first entry the file refuses as a whole (locked, read-only, full) ends the storing,
-// said in parada and paradaEm. Throws Erro on any other database error than a refused insert.
+// said in parada and paradaEm. ErroCancelado from busca or andamento ends it too, said in cancelado.
+// Throws Erro on any other database error than a refused insert.
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
                                         const QString& nomeSemNome, const BuscaDetalhes& busca = {},

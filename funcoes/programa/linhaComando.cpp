@@ -219,11 +219,11 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     QString biblioteca = a.temBiblioteca ? a.biblioteca.trimmed() : s.catalogo().texto(325);
     if (biblioteca.isEmpty())
         biblioteca = u"Imported"_s;
-    if (const QString existente = nomeBiblioteca(bd, biblioteca); !existente.isEmpty())
-        biblioteca = existente;
-    else if (!inserirBiblioteca(bd, biblioteca))
+    // Found or made in one step: other imports may be making the same library at the same time.
+    const ResultadoCriacao criada = criarBiblioteca(bd, biblioteca);
+    if (criada.estado == ResultadoCriacao::Estado::recusada)
         return s.erro(318, {biblioteca}, u"the library could not be created: "_s + biblioteca);
-    const qint64 codigo = codigoBiblioteca(bd, biblioteca);
+    const qint64 codigo = criada.codigo;
     // Channels that came with the lists (a Takeout archive) are chosen in the window, as above.
     if (!r.canais.isEmpty())
         s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
@@ -234,10 +234,12 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     // as the library window does.
     std::unique_ptr<QNetworkAccessManager> cliente;
     BuscaDetalhes busca;
+    const auto consulta = std::make_shared<EstadoConsulta>();
     if (a.consultar) {
         cliente = std::make_unique<QNetworkAccessManager>();
         busca = novaBuscaDetalhes(
-            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))));
+            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))),
+            consulta);
     }
     const ResumoArmazenamento resumo = armazenarImportacao(
         bd, r, codigo, a.categoria.trimmed(), semNome, busca,
@@ -248,7 +250,8 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
                              QString::number(resumo.falhas), QString::number(resumo.semTitulo),
                              QString::number(r.ignorados)}));
     if (resumo.naoConsultados > 0)
-        s.linha(s.catalogo().formatar(380, {QString::number(resumo.naoConsultados)}));
+        s.linha(s.catalogo().formatar(consulta->muitosPedidos ? 470 : 380,
+                                      {QString::number(resumo.naoConsultados)}));
     if (resumo.parada != BloqueioEscrita::nenhum) {
         const int motivo = resumo.parada == BloqueioEscrita::ocupado          ? 240
                            : resumo.parada == BloqueioEscrita::somenteLeitura ? 241

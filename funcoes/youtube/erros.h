@@ -47,17 +47,24 @@ public:
         recusaInstancia,        // an instance refusing one video or search, with its reason
         instanciaSemYouTube,    // an instance refusing everything: it cannot reach YouTube now
     };
-    ErroResposta(Tipo tipo, QString texto, QString motivo = QString())
-        : Erro(std::move(texto)), tipo_(tipo), motivo_(std::move(motivo)) {}
+    ErroResposta(Tipo tipo, QString texto, QString motivo = QString(), qint64 esperaSegundos = -1)
+        : Erro(std::move(texto)), tipo_(tipo), motivo_(std::move(motivo)), esperaSegundos_(esperaSegundos) {}
     Tipo tipo() const noexcept { return tipo_; }
     const QString& motivo() const noexcept { return motivo_; }
     int mensagem() const noexcept;
     // Whether the whole service is out for now, not only this video: a batch of lookups stops.
     bool servicoFora() const noexcept;
+    // A 429 (YouTube's or an instance's): the service asks to be asked less often.
+    bool muitosPedidos() const noexcept {
+        return tipo_ == Tipo::muitosPedidos || tipo_ == Tipo::muitosPedidosInstancia;
+    }
+    // The seconds a 429's Retry-After asked to wait; -1 when it gave none.
+    qint64 esperaSegundos() const noexcept { return esperaSegundos_; }
 
 private:
     Tipo tipo_;
     QString motivo_;
+    qint64 esperaSegundos_;
 };
 
 inline int ErroResposta::mensagem() const noexcept {

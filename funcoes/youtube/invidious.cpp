@@ -190,7 +190,7 @@ QString enderecoEstatisticasInvidious(const QString& instancia) {
 QJsonDocument lerRespostaInvidious(const RespostaHttp& r, const QString& endereco, PedidoInvidious pedido) {
     if (r.status == 429)
         throw ErroResposta(ErroResposta::Tipo::muitosPedidosInstancia,
-                           QStringLiteral("HTTP 429 (%1)").arg(endereco));
+                           QStringLiteral("HTTP 429 (%1)").arg(endereco), QString(), r.repetirDepois);
     // The instance's web front end, a block page in front of it or a proxy's page: no API answered.
     if (respostaHtml(r.corpo))
         throw ErroResposta(ErroResposta::Tipo::paginaWebInstancia,

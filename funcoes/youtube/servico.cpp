@@ -54,14 +54,21 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
             if (v.id.isEmpty())
                 v.id = id;
             return Resposta::achado;
+        } catch (const ErroTempoEsgotado&) {
+            throw; // the next video would wait out the time-out too
+        } catch (const ErroCancelado&) {
+            throw;
         } catch (const ErroVideoIndisponivel&) {
             return Resposta::naoDa;
         } catch (const ErroVideoBloqueado&) {
             // A video the service will not give is left out; the others still come.
             return Resposta::naoDa;
         } catch (const ErroResposta& e) {
-            // A consent page, a 429 or an instance that cannot reach YouTube would answer the rest alike:
-            // the batch is not asked, once, rather than every video refused.
+            // A 429 goes to the caller, which may wait as it asks.
+            if (e.muitosPedidos())
+                throw;
+            // A consent page or an instance that cannot reach YouTube would answer the rest alike: the
+            // batch is not asked, once, rather than every video refused.
             return e.servicoFora() ? Resposta::semServico : Resposta::falhou;
         } catch (const ErroYouTube&) {
             return Resposta::semServico;

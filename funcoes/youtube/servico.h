@@ -91,10 +91,13 @@ public:
     // through oEmbed, as play does), the others one lookup a video (carregarVideoLote). The videos
     // found come in the order asked, each with its id; an id the service does not give (removed,
     // private, blocked) is left out. None when the service could not be asked at all (no network, a
-    // changed page, no instance, a consent page, a 429, an instance that cannot reach YouTube, ten
-    // lookups running that failed, or failures alone in the batch), so that the caller keeps what it
-    // has and counts the batch as not asked. consultados, when given, is told how many of the ids have been
-    // asked so far (after each video where they are asked one by one), so that a wait can count them.
+    // changed page, no instance, a consent page, an instance that cannot reach YouTube, ten lookups
+    // running that failed, or failures alone in the batch), so that the caller keeps what it has and
+    // counts the batch as not asked. A request that timed out (ErroTempoEsgotado), a 429 (ErroResposta,
+    // with its Retry-After) and the user's Cancel (ErroCancelado) end the batch at once and go to the
+    // caller, which tells a stalled service or waits as asked. consultados, when given, is told how many
+    // of the ids have been asked so far (after each video where they are asked one by one), so that a wait
+    // can count them.
     virtual std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente,
                                                            const QStringList& ids,
                                                            const std::function<void(int)>& consultados = {});

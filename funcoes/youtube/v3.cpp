@@ -1,5 +1,6 @@
 #include "youtube/v3.h"
 
+#include "base/textoJson.h"
 #include "youtube/apiV3.h"
 #include "youtube/canalV3.h"
 #include "youtube/videoEndereco.h"
@@ -58,6 +59,10 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
         // A refused key: this batch and the rest go through oEmbed, as play does.
         acesso_.chave.clear();
         return ServicoYouTube::consultarLote(cliente, ids, consultados);
+    } catch (const ErroTempoEsgotado&) {
+        throw;
+    } catch (const ErroCancelado&) {
+        throw;
     } catch (const Erro&) {
         return std::nullopt;
     }

@@ -364,7 +364,8 @@ QString textoSemMarcacao(const QString& html) {
 
 QJsonObject lerRespostaWeb(const RespostaHttp& r, const QString& endereco) {
     if (r.status == 429)
-        throw ErroResposta(ErroResposta::Tipo::muitosPedidos, QStringLiteral("HTTP 429 (%1)").arg(endereco));
+        throw ErroResposta(ErroResposta::Tipo::muitosPedidos, QStringLiteral("HTTP 429 (%1)").arg(endereco),
+                           QString(), r.repetirDepois);
     if (respostaHtml(r.corpo)) {
         // Asked from a region under the cookie rules, the site can answer its consent page (after a
         // redirect the network client follows) where the data should be.

@@ -3,6 +3,7 @@
 // NewPipe backup with its watch history, a subscription list opening the channel import window on its
 // channels, and exports in the other programs' formats.
 #include "apoioFormatos.h"
+#include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
 #include "formatos/exportacao.h"
 #include "formatos/importacaoBiblioteca.h"
@@ -17,12 +18,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -82,6 +85,9 @@ private slots:
     void importarParado();
     void importarHistoricoNewPipe();
     void servicoSemResposta();
+    void cancelarConsulta_data();
+    void cancelarConsulta();
+    void cancelarGravando();
     void inscricoesAbremCanal();
     void exportar();
 
@@ -310,6 +316,98 @@ void TesteOutrosPlayers::servicoSemResposta() {
     const QString contagem =
         t().formatar(374, {q, q, u"1"_s, q, u"4"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s});
     QCOMPARE(gravador.textos().mid(1), QStringList{t().formatar(380, {u"4"_s}) + q + q + contagem});
+}
+
+// Runs acao on the wait window once it shows its Cancel and pronto() answers true, from a timer of this
+// thread: the import handles its events while it waits on the network and at every entry it stores.
+void quandoPuderCancelar(QObject* contexto, std::function<bool()> pronto,
+                         std::function<void(TformAguarde*)> acao) {
+    auto* relogio = new QTimer(contexto);
+    relogio->setInterval(0);
+    QObject::connect(relogio, &QTimer::timeout, contexto, [relogio, pronto, acao] {
+        TformAguarde* aguarde = formAguarde();
+        if (!aguarde || !controle<QPushButton>(aguarde, "btnCancelar")->isVisible() || !pronto())
+            return;
+        relogio->deleteLater();
+        relogio->stop();
+        acao(aguarde);
+    });
+    relogio->start();
+}
+
+void TesteOutrosPlayers::cancelarConsulta_data() {
+    QTest::addColumn<bool>("comEsc");
+    QTest::newRow("botão") << false;
+    QTest::newRow("Esc") << true;
+}
+
+// The service never answers a lookup (its time-out is the full minute): Cancel in the wait window, or
+// Esc, gives the import up at once. Nothing was stored yet, nothing more is asked, and the summary says it
+// was cancelled.
+void TesteOutrosPlayers::cancelarConsulta() {
+    QFETCH(bool, comEsc);
+    abrirCom({u"Destino"_s});
+    Falha parado;
+    parado.travar = true;
+    servidor.definirFalha(u"/youtubei/v1/player"_s, parado);
+    gravador.respostas = {playlistTakeout()};
+    responderCategoria(u"Destino"_s);
+    QString texto;
+    bool cabe = false;
+    quandoPuderCancelar(
+        this, [this] { return !servidor.requisicoes().isEmpty(); },
+        [&](TformAguarde* aguarde) {
+            const auto* cancelar = controle<QPushButton>(aguarde, "btnCancelar");
+            texto = cancelar->text();
+            // Whole inside the window, under the text.
+            cabe = aguarde->rect().contains(cancelar->geometry()) &&
+                   cancelar->y() >= controle<QLabel>(aguarde, "labelInfo")->geometry().bottom();
+            if (comEsc)
+                QTest::keyClick(aguarde, Qt::Key_Escape);
+            else
+                clicar(aguarde, "btnCancelar");
+        });
+    QElapsedTimer relogio;
+    relogio.start();
+    acionar(janela, "mpopImportarOutros");
+    servidor.limparFalhas();
+    QVERIFY2(relogio.elapsed() < tempoLimiteTransferencia(), qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(texto, t().texto(55));
+    QVERIFY(cabe);
+    QCOMPARE(servidor.requisicoes().size(), 1);
+    QCOMPARE(contarVideos(bd(), codigoCategoria(u"Destino"_s)), 0);
+    QCOMPARE(gravador.textos().size(), 2);
+    QVERIFY2(gravador.textos().at(1).startsWith(t().texto(471) + u"\r\n\r\n"_s),
+             qPrintable(gravador.textos().at(1)));
+    QVERIFY(janela->isEnabled() && principal->isEnabled());
+}
+
+// Cancel while the videos are stored: those stored before it stay, and the summary counts them.
+void TesteOutrosPlayers::cancelarGravando() {
+    abrirCom({u"Destino"_s});
+    QByteArray lista = R"({"playlistName":"Cinco","protected":false,"description":"","videos":[)";
+    for (int i = 0; i < 5; ++i)
+        lista +=
+            (i ? "," : "") + QByteArray(R"({"videoId":"cinco00000)") + QByteArray::number(i) +
+            R"(","title":"Vídeo )" + QByteArray::number(i) +
+            R"(","author":"Canal","authorId":"UCcanal","lengthSeconds":60,"timeAdded":1733000000000,"type":"video"})";
+    lista += R"(],"_id":"ft-playlist--cinco","createdAt":1733000000000,"lastUpdatedAt":1733000000000})"
+             "\n";
+    const QString arquivo = pasta + u"cinco.db"_s;
+    exigir(gravar(arquivo, lista), "playlists");
+    gravador.respostas = {arquivo};
+    responderCategoria(u"Destino"_s);
+    const qint64 destino = codigoCategoria(u"Destino"_s);
+    quandoPuderCancelar(
+        this, [this, destino] { return contarVideos(bd(), destino) >= 2; },
+        [](TformAguarde* aguarde) { clicar(aguarde, "btnCancelar"); });
+    acionar(janela, "mpopImportarOutros");
+    QCOMPARE(contarVideos(bd(), destino), 2);
+    QCOMPARE(servidor.requisicoes().size(), 0);
+    const QString q = u"\r\n"_s;
+    const QString contagem =
+        t().formatar(374, {q, q, u"1"_s, q, u"2"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s});
+    QCOMPARE(gravador.textos().mid(1), QStringList{t().texto(471) + q + q + contagem});
 }
 
 // The library file refuses every write (read-only): the import stops at the first entry and says so

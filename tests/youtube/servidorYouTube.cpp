@@ -255,11 +255,13 @@ void ServidorYouTube::atender(QTcpSocket* socket, const Requisicao& requisicao) 
     requisicoes_.append(requisicao);
     Q_EMIT requisicaoRecebida(requisicao);
 
-    const auto definida = falhas_.constFind(requisicao.caminho);
-    const Falha falha = definida != falhas_.cend() ? *definida
+    const auto definida = falhas_.find(requisicao.caminho);
+    const Falha falha = definida != falhas_.end() ? *definida
                         : requisicao.caminho.startsWith(QLatin1String("/thumbs/"))
                             ? falhaDoCatalogo(requisicao.caminho)
                             : falhaEmbutida(requisicao);
+    if (definida != falhas_.end() && definida->vezes > 0 && --definida->vezes == 0)
+        falhas_.erase(definida);
     if (falha.travar)
         return; // the socket stays open until the client gives up or the server goes away
     Resposta resposta;
@@ -306,6 +308,8 @@ void ServidorYouTube::enviar(QTcpSocket* socket, const Requisicao& requisicao, R
         "HTTP/1.1 " + QByteArray::number(resposta.status) + ' ' + frase(resposta.status) + "\r\n";
     saida += "Content-Type: " + resposta.tipo + "\r\n";
     saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
+    if (!falha.espera.isEmpty())
+        saida += "Retry-After: " + falha.espera + "\r\n";
     saida += "Connection: close\r\n\r\n";
     const bool semCorpo = requisicao.metodo == QLatin1String("HEAD");
     if (falha.soCabecalhos) {

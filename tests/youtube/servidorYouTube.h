@@ -88,6 +88,8 @@ struct Falha {
     qint64 corpoSemFim = 0;    // > 0: answer 200 with no Content-Length and send this many bytes as fast
                                // as the client takes them (see bytesCorpoEnviados)
     QByteArray tipo{};         // the Content-Type of corpo (JSON unless given)
+    QByteArray espera{};       // non-empty: send a Retry-After header with this value (with status 429)
+    int vezes = 0;             // > 0: only the next so many requests of the path, then the real answers
 };
 
 struct VideoAmostra {
