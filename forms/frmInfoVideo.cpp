@@ -14,7 +14,7 @@
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
 #include "youtube/metadados.h"
-#include "youtube/servicoYouTube.h"
+#include "youtube/servico.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -301,8 +301,8 @@ void TformVideoCanal::btnListarVideosClick() {
     btnListarVideos->hide();
     btnCancelar->show();
 
-    listagem_ = novaListagemCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha),
-                                  principal_->escolhaServico())
+    listagem_ = principal_->servicoYouTube()
+                    ->listarCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha))
                     .release();
     listagem_->setParent(this);
     connect(listagem_.data(), &ListagemCanal::paginaLida, this, [this](int inicio) {

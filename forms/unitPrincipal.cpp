@@ -463,13 +463,6 @@ void TformPrincipalYTB::ajustarInformacao() {
     }
 }
 
-AcessoYouTube TformPrincipalYTB::acessoYouTube() const {
-    if (arquivoConfig)
-        return lerAcessoYouTube(*arquivoConfig);
-    // Without the settings file: the service of a fresh install, with the key of the environment.
-    return lerAcessoYouTube(ArquivoIni(QString(), QStringList()));
-}
-
 EscolhaServico TformPrincipalYTB::escolhaServico() const {
     if (arquivoConfig)
         return lerEscolhaServico(*arquivoConfig);

@@ -2,7 +2,6 @@
 
 #include "base/catalogo.h"
 #include "youtube/servico.h"
-#include "youtube/servicoYouTube.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -121,8 +120,6 @@ public:
     // have been mended since); false, after telling the user why, when it still cannot be.
     bool bibliotecaDisponivel();
 
-    // The YouTube service and key of the settings ([youtube]), read again at each call.
-    AcessoYouTube acessoYouTube() const;
     // The service of the settings ([youtube] servico, chave, instancia), read again at each call: a
     // command asks once, at its start.
     EscolhaServico escolhaServico() const;

@@ -26,5 +26,4 @@
 #include "youtube/pesquisa.h"
 #include "youtube/player.h"
 #include "youtube/servico.h"
-#include "youtube/servicoYouTube.h"
 #include "youtube/videoEndereco.h"

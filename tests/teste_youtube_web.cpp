@@ -771,8 +771,8 @@ private Q_SLOTS:
         QCOMPARE(mostrado, guardado);
     }
     void escolhaGravadaFica() {
-        // What Options stores reads back as chosen, a v3 without a key included; the writer of the
-        // older setting marks its choice as today's too.
+        // What Options stores over the older setting reads back as chosen, a v3 without a key included
+        // (the writer marks its choice as today's).
         qunsetenv("MIRVANE_YOUTUBE_KEY");
         QTemporaryDir pasta;
         QVERIFY(pasta.isValid());
@@ -785,9 +785,6 @@ private Q_SLOTS:
             QVERIFY(gravarEscolhaServico(config, e));
             QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, s);
         }
-        ArquivoIni config(caminho, antigo);
-        QVERIFY(gravarAcessoYouTube(config, Servico::v3, QString()));
-        QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, u"v3"_s);
     }
 
     // The library's batch lookup on each service that can be asked without the 2015 feeds.

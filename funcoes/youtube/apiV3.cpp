@@ -9,6 +9,10 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace mirvane {
@@ -419,6 +423,71 @@ void completarDuracoesV3(QList<VideoCanal>& videos, const QJsonObject& respostaV
         if (it != porId.cend() && tem(*it, "contentDetails", "duration"))
             v.tempo = QString::number(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
     }
+}
+
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty()) {
+        QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoChave::semChave); });
+        return;
+    }
+    // Any video will do: an answer without items still says that the key was accepted.
+    QNetworkRequest pedido{QUrl(enderecos().apiV3 + QStringLiteral("/videos?part=id&id=jNQXAC9IVRw"))};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), k.toUtf8());
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    limitarRedirecionamentos(pedido);
+    QNetworkReply* resposta = cliente.get(pedido);
+    limitarTamanhoResposta(resposta);
+    // A body that trickles in must end too; a window that goes gives the request up.
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
+    QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
+        // What is left of contexto is not told.
+        resposta->disconnect(contexto);
+        resposta->abort();
+    });
+    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+    QObject::connect(resposta, &QNetworkReply::finished, contexto, [resposta, fim = std::move(fim)] {
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        ResultadoChave r = ResultadoChave::semResposta;
+        if (status >= 400) {
+            switch (motivoRecusa(resposta->readAll()).value_or(ErroYouTube::Motivo::semChave)) {
+            case ErroYouTube::Motivo::chaveInvalida:
+                r = ResultadoChave::invalida;
+                break;
+            case ErroYouTube::Motivo::cotaEsgotada:
+                r = ResultadoChave::semCota;
+                break;
+            case ErroYouTube::Motivo::acessoNaoConfigurado:
+                r = ResultadoChave::acessoNaoConfigurado;
+                break;
+            case ErroYouTube::Motivo::semChave: // an error that says nothing of the key
+                break;
+            }
+        } else if (status > 0 && resposta->error() == QNetworkReply::NoError) {
+            r = ResultadoChave::funciona;
+        }
+        fim(r);
+    });
+}
+
+int mensagemResultadoChave(ResultadoChave resultado) {
+    switch (resultado) {
+    case ResultadoChave::funciona:
+        return 181;
+    case ResultadoChave::invalida:
+        return 182;
+    case ResultadoChave::semCota:
+        return 183;
+    case ResultadoChave::acessoNaoConfigurado:
+        return 184;
+    case ResultadoChave::semChave:
+        return 185;
+    case ResultadoChave::semResposta:
+        break;
+    }
+    return 186;
 }
 
 } // namespace mirvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "youtube/canalUploads.h"
-#include "youtube/servicoYouTube.h"
+#include "youtube/erros.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
+class QObject;
 
 namespace mirvane {
 
@@ -25,6 +27,16 @@ qint64 segundosDuracaoIso(const QString& duracao);
 
 // Whether an error answer of the Data API refuses the key (invalid, out of quota, API not enabled).
 std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo);
+
+// What YouTube says of a key, tried with one request of one quota unit.
+enum class ResultadoChave { funciona, invalida, semCota, acessoNaoConfigurado, semChave, semResposta };
+// Tries the key without waiting: fim gets the result from the event loop, unless contexto goes
+// first (the request is then given up and fim is not called). An empty key asks nothing. The whole
+// answer must come within the transfer time-out.
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim);
+// Number of the catalogue message that says it in plain words.
+int mensagemResultadoChave(ResultadoChave resultado);
 
 // One GET of <apiV3>/<recurso>?<consulta>. The key goes in the X-Goog-Api-Key header, never in the
 // address, so that it cannot end up in an error text. Throws ErroYouTube without a key and when the

@@ -3,8 +3,6 @@
 #include "base/enderecos.h"
 #include "base/erro.h"
 #include "base/textoJson.h"
-#include "youtube/v2.h"
-#include "youtube/v3.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -191,18 +189,6 @@ QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
     return lerPaginaCanal(linhas).videos;
 }
 
-std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade, const AcessoYouTube& acesso) {
-    if (acesso.v3())
-        return ServicoV3(acesso).listarCanal(cliente, canal, quantidade);
-    return ServicoV2().listarCanal(cliente, canal, quantidade);
-}
-
-std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade, const EscolhaServico& escolha) {
-    return novoServicoYouTube(escolha)->listarCanal(cliente, canal, quantidade);
-}
-
 QNetworkReply* ListagemCanal::enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido) {
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
@@ -213,7 +199,7 @@ QNetworkReply* ListagemCanal::enviarPedido(QNetworkAccessManager& cliente, QNetw
 }
 
 QNetworkReply* ListagemCanal::enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido,
-                                        const QByteArray& corpo) {
+                                         const QByteArray& corpo) {
     pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
     pedido.setTransferTimeout(tempoLimiteTransferencia());
     resposta_ = cliente.post(pedido, corpo);

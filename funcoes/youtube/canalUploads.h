@@ -1,7 +1,5 @@
 #pragma once
 
-#include "youtube/servicoYouTube.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -16,8 +14,6 @@ class QNetworkReply;
 class QNetworkRequest;
 
 namespace mirvane {
-
-struct EscolhaServico;
 
 // One upload of a channel, as the channel import window lists it.
 struct VideoCanal {
@@ -103,14 +99,6 @@ protected:
     int mensagemFalha_ = 117;
     QPointer<QNetworkReply> resposta_;
 };
-
-// The listing of a channel from the service chosen: the uploads feed of 2015 (v2), or the Data API v3
-// with the key.
-std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade, const AcessoYouTube& acesso);
-// The listing of the service the settings choose (any of the four).
-std::unique_ptr<ListagemCanal> novaListagemCanal(QNetworkAccessManager& cliente, const QString& canal,
-                                                 QuantidadeCanal quantidade, const EscolhaServico& escolha);
 
 // The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line as each page
 // comes. It ends at the feed's total, at a page shorter than 25 and at 1,000 uploads; a channel that

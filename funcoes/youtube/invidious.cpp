@@ -4,7 +4,6 @@
 #include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/metadados.h"
-#include "youtube/servicoYouTube.h"
 #include "youtube/web.h"
 
 #include <QJsonArray>

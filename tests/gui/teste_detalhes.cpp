@@ -13,7 +13,6 @@
 #include "youtube/metadados.h"
 #include "youtube/miniatura.h"
 #include "youtube/servico.h"
-#include "youtube/servicoYouTube.h"
 #include "youtubeWebFake.h"
 
 #include <QAction>
@@ -467,7 +466,10 @@ void TesteDetalhes::servicoDeHoje() {
     QFETCH(QString, chave);
     QFETCH(QString, consulta);
     QFETCH(int, recusa);
-    QVERIFY(gravarAcessoYouTube(*configuracaoDe(*principal), Servico::v3, chave));
+    EscolhaServico escolha = lerEscolhaServico(*configuracaoDe(*principal), false);
+    escolha.servico = u"v3"_s;
+    escolha.chave = chave;
+    QVERIFY(gravarEscolhaServico(*configuracaoDe(*principal), escolha));
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     pedirDetalhes(idNormal());
     QVERIFY(!servidor.requisicoes().isEmpty());

@@ -72,8 +72,8 @@ void TestePlayerV3::initTestCase() {
     usarServicoV3(*configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QVERIFY(acessoYouTubeDe(*janela).v3());
-    QVERIFY(!acessoYouTubeDe(*janela).temChave());
+    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v3"_s);
+    QVERIFY(servicoEscolhidoDe(*janela).chave.isEmpty());
 }
 
 void TestePlayerV3::cleanupTestCase() {
@@ -375,7 +375,7 @@ void TestePlayerV3::opcoesDoServico() {
     QCOMPARE(config.lerTexto(u"youtube"_s, u"chave"_s), u"AIzaNova"_s);
     QCOMPARE(QFile::permissions(config.caminho()) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
-    QCOMPARE(acessoYouTubeDe(*janela).servico, Servico::v2);
+    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v2"_s);
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/mvNormal001"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
     configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);

@@ -325,8 +325,8 @@ void TesteServicosSemChave::listagemCanal() {
     QFETCH(int, mensagem);
     escolher(servico);
     // The listing the channel window asks for, from the settings.
-    std::unique_ptr<ListagemCanal> listagem = novaListagemCanal(
-        clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade), servicoEscolhidoDe(*janela));
+    std::unique_ptr<ListagemCanal> listagem =
+        servicoYouTubeDe(*janela)->listarCanal(clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade));
     QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
     QSignalSpy falhou(listagem.get(), &ListagemCanal::falhou);
     listagem->iniciar();
