@@ -5,6 +5,8 @@
 #include "dialogos.h"
 #include "unitPrincipal.h"
 
+#include "nucleo/nucleo.h"
+
 #include <QDir>
 #include <QHash>
 #include <QPointer>
@@ -158,23 +160,22 @@ int executarJanela(int& argc, char** argv, const std::function<void()>& preparar
     if (preparar)
         preparar();
     aplicarAparencia(aplicacao);
-    TformPrincipalYTB janela;
+    // The core reads the settings and the language and opens the library, as the main window's start
+    // always did; nothing of the network or the engine before the window asks.
+    Nucleo nucleo;
+    TformPrincipalYTB janela(nucleo);
     fecharAoSinal(&janela);
     janela.show();
     return aplicacao.exec();
-}
-
-void mostrarErroGeral(const QString& texto, QWidget* sobre) {
-    dialogos::erro(sobre ? sobre : QApplication::activeWindow(), texto);
 }
 
 bool Aplicacao::notify(QObject* destino, QEvent* evento) {
     try {
         return QApplication::notify(destino, evento);
     } catch (const Erro& e) {
-        mostrarErroGeral(e.texto());
+        dialogos::erroGeral(e.texto());
     } catch (const std::exception& e) {
-        mostrarErroGeral(QString::fromUtf8(e.what()));
+        dialogos::erroGeral(QString::fromUtf8(e.what()));
     }
     return false;
 }

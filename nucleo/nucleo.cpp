@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
-#include "base/enderecos.h"
 
 namespace mirvane {
 
@@ -47,21 +45,6 @@ void semearConfiguracao() {
 
 QString pastaIdiomas() {
     return pastaAplicativo() + QStringLiteral("lang/");
-}
-
-// Only what can be a video's id goes into the list next and previous move through.
-bool ehIdVideo(const QString& id) {
-    const auto video = reconhecerEnderecoVideo(QStringLiteral("youtu.be/") + id);
-    return video && video->id == id;
-}
-
-// PROVISORIO until the services take ids.
-std::optional<EnderecoVideo> reconhecerProvisorio(const ServicoYouTube& s, const QString& texto) {
-    if (!s.ehEnderecoVideo(texto))
-        return std::nullopt;
-    if (s.nome() == QLatin1String("v2"))
-        return EnderecoVideo{extrairIdVideo(texto), 0};
-    return reconhecerEnderecoVideo(texto);
 }
 
 } // namespace
@@ -126,7 +109,7 @@ std::unique_ptr<ServicoYouTube> Nucleo::servico() const {
 }
 
 std::optional<EnderecoVideo> Nucleo::reconhecerEndereco(const QString& texto) const {
-    return reconhecerProvisorio(*servico(), texto);
+    return servico()->reconhecerEndereco(texto);
 }
 
 bool Nucleo::executar(Comando comando, const QString& nome, const ServicoYouTube& servico,
@@ -155,8 +138,7 @@ bool Nucleo::tocar(const PedidoTocar& pedidoDado) {
         Q_EMIT tocarComecou(pedido);
         // Looked up aside: a failed play leaves the video playing as it was.
         DadosVideo novo;
-        const std::optional<ErroYouTube::Motivo> recusa =
-            servico->carregarVideo(rede(), enderecoAssistir(pedido.id), novo);
+        const std::optional<ErroYouTube::Motivo> recusa = servico->carregarVideo(rede(), pedido.id, novo);
 
         VideoPronto pronto;
         // A library that cannot be read only loses the saved start time.
@@ -172,10 +154,7 @@ bool Nucleo::tocar(const PedidoTocar& pedidoDado) {
         pedidoAtual_ = pedido;
         pronto.video = video_;
         pronto.pedido = pedido;
-        const qint64 salvo = pronto.tempoSalvo;
-        pronto.paginaSite =
-            servico->paginaPlayer(enderecoAssistir(pedido.id), [salvo](const QString&) { return salvo; })
-                .endereco;
+        pronto.paginaSite = servico->paginaSite(pedido.id, pronto.tempoSalvo);
         if (!pronto.paginaSite.isEmpty()) {
             // The 2015 player is the site's own page, which says nothing of its end.
             lista_.limpar();
@@ -241,13 +220,7 @@ bool Nucleo::pesquisar(const PedidoPesquisa& pedido) {
         aplicarTextosModelo(modelo, textos);
         ResultadosPesquisa r;
         r.pagina = servico->paginaPesquisa(rede(), modelo, pedido.palavras, pedido.posicaoData, posicaoOrdem,
-                                           QDateTime::currentDateTimeUtc(), textos);
-        static const QRegularExpression assistir(QStringLiteral("[?&]v=([A-Za-z0-9_-]{11})"));
-        for (auto it = assistir.globalMatch(r.pagina); it.hasNext();) {
-            EntradaPesquisa e;
-            e.id = it.next().captured(1);
-            r.entradas.append(e);
-        }
+                                           QDateTime::currentDateTimeUtc(), textos, r.entradas);
         r.largura = modelo.largura;
         // Next and previous follow the results in the order they show in.
         QStringList ids;

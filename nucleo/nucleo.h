@@ -7,6 +7,7 @@
 #include "nucleo/ocupacao.h"
 #include "youtube/metadados.h"
 #include "youtube/pesquisa.h"
+#include "youtube/servico.h"
 #include "youtube/videoEndereco.h"
 
 #include <QObject>
@@ -21,8 +22,6 @@
 class QNetworkAccessManager;
 
 namespace mirvane {
-
-class ServicoYouTube;
 
 // A play: the video, where it was chosen from, and where it starts.
 struct PedidoTocar {

@@ -50,6 +50,8 @@ private slots:
     void configuracaoSomenteLeitura();
     void escolhaServico_data();
     void escolhaServico();
+    void servicoEChaveLidos_data();
+    void servicoEChaveLidos();
     void escolhaGravadaFica();
     void quantidadeMensagens_data();
     void quantidadeMensagens();
@@ -209,6 +211,49 @@ void TesteNucleo::escolhaServico() {
     QCOMPARE(lida.chaveDoAmbiente, !ambiente.isEmpty());
     if (!ambiente.isEmpty())
         QCOMPARE(lida.chave, ambiente);
+}
+
+void TesteNucleo::servicoEChaveLidos_data() {
+    QTest::addColumn<QString>("conteudo");
+    QTest::addColumn<QString>("ambiente");
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("chaveLida");
+    QTest::newRow("instalacao nova") << QString() << QString() << u"web"_s << QString();
+    QTest::newRow("v2") << u"[youtube]\nservico=v2\n"_s << QString() << u"v2"_s << QString();
+    QTest::newRow("V2 com brancos") << u"[YouTube]\nServico= V2 \n"_s << QString() << u"v2"_s << QString();
+    QTest::newRow("desconhecido") << u"[youtube]\nservico=v9\n"_s << QString() << u"web"_s << QString();
+    QTest::newRow("chave") << u"[youtube]\nchave=AIzaMinha\n"_s << QString() << u"v3"_s << u"AIzaMinha"_s;
+    QTest::newRow("ambiente vence") << u"[youtube]\nchave=AIzaMinha\n"_s << u"AIzaDoAmbiente"_s << u"v3"_s
+                                    << u"AIzaDoAmbiente"_s;
+}
+
+void TesteNucleo::servicoEChaveLidos() {
+    QFETCH(QString, conteudo);
+    QFETCH(QString, ambiente);
+    QFETCH(QString, servico);
+    QFETCH(QString, chaveLida);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"config.ini"_s);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo.toUtf8());
+    f.close();
+    qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
+    Configuracao config(arquivo);
+    const EscolhaServico e = config.escolhaServico();
+    qunsetenv("MIRVANE_YOUTUBE_KEY");
+    QCOMPARE(e.servico, servico);
+    QCOMPARE(e.chave, chaveLida);
+    QCOMPARE(e.chaveDoAmbiente, !ambiente.isEmpty());
+
+    // Writing a key leaves the file to its owner alone.
+    QVERIFY(config.gravarEscolhaServico(EscolhaServico{u"v2"_s, u" nova "_s, false, QString()}));
+    const EscolhaServico relido = Configuracao(arquivo).escolhaServico();
+    QCOMPARE(relido.servico, u"v2"_s);
+    QCOMPARE(relido.chave, u"nova"_s);
+    QCOMPARE(QFile::permissions(arquivo) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 void TesteNucleo::escolhaGravadaFica() {

@@ -2,8 +2,6 @@
 
 #include "base/arquivoIni.h"
 
-#include <QFile>
-
 namespace mirvane {
 
 void Catalogo::carregar(const QString& arquivoIdioma) {
@@ -36,27 +34,6 @@ QString Catalogo::formatar(int n, const QStringList& valores) const {
 bool quantidadeValida(const QString& quantidade) {
     int n = 0;
     return lerInteiroIni(quantidade, n) && n > 0;
-}
-
-QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
-    const QString secao = QStringLiteral("language");
-    const QString nome = config.lerTexto(secao, QStringLiteral("default"));
-    if (!nome.isEmpty()) {
-        QFile arquivo(pastaIdiomas + nome);
-        if (arquivo.open(QIODevice::ReadOnly))
-            return nome;
-    }
-    QString idioma = QStringLiteral("en.ini");
-    if (idiomaSistema == QLocale::Portuguese)
-        idioma = QStringLiteral("pt.ini");
-    else if (idiomaSistema == QLocale::Spanish)
-        idioma = QStringLiteral("es.ini");
-    config.gravarTexto(secao, QStringLiteral("default"), idioma);
-    const QString quantidade =
-        ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));
-    if (quantidadeValida(quantidade))
-        config.gravarTexto(secao, QStringLiteral("msg_count"), quantidade);
-    return idioma;
 }
 
 QString formatarMensagem(const QString& padrao, const QStringList& valores) {

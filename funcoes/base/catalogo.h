@@ -1,13 +1,10 @@
 #pragma once
 
 #include <QHash>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 namespace mirvane {
-
-class ArquivoIni;
 
 // The message catalogue: message texts by number, loaded from a language file.
 class Catalogo {
@@ -30,12 +27,6 @@ private:
     int quantidade_ = 0;
     QString id_;
 };
-
-// The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
-// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
-// settings with its message count when that count is a good one. In memory when the settings cannot be
-// written.
-QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);
 
 // A message count worth writing to the settings: a whole number above 0.
 bool quantidadeValida(const QString& quantidade);

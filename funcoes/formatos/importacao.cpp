@@ -686,10 +686,6 @@ QStringList nomesFormatos() {
     return nomes;
 }
 
-bool ehIdVideo(QStringView texto) {
-    return texto.size() == 11 && std::all_of(texto.begin(), texto.end(), caractereId);
-}
-
 QString cortarTexto(QString texto, qsizetype maximo) {
     if (texto.size() <= maximo)
         return texto;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/erro.h"
+#include "youtube/videoEndereco.h"
 
 #include <QByteArray>
 #include <QList>
@@ -168,8 +169,7 @@ ResultadoImportacao abrirImportacao(const QString& caminho,
 // one), 314 past the cap, 315 when it cannot be read.
 QByteArray lerArquivoRegular(const QString& caminho, qint64 limite = maximoArquivo);
 
-// Common pieces of the readers, also used by the writers.
-bool ehIdVideo(QStringView texto);
+// Common pieces of the readers, also used by the writers (ehIdVideo: youtube/videoEndereco.h).
 // The text cut to maximo code units, never between the halves of a surrogate pair.
 QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);

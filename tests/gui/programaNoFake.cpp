@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             return;
         // The main window exists once the event loop runs.
         QTimer::singleShot(0, qApp, [video] {
-            ControlePlayer* controle = teste::sessaoDe(*formPrincipalYTB)->controle();
+            ControlePlayer* controle = teste::sessaoDe(*teste::janelaPrincipal())->controle();
             QObject::connect(controle, &ControlePlayer::estadoMudou, qApp, [](ControlePlayer::Estado estado) {
                 if (estado == ControlePlayer::Estado::tocando) {
                     std::puts("tocando");

@@ -63,6 +63,7 @@ private:
     Gravador gravador;
     QString dadosOriginais;
     std::unique_ptr<QTemporaryDir> casa;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -87,17 +88,19 @@ void TesteInicioDanificado::init() {
 
 void TesteInicioDanificado::cleanup() {
     janela.reset();
+    nucleo.reset();
     definirPastaAplicativo(dadosOriginais);
 }
 
 void TesteInicioDanificado::iniciarEVerificar() {
-    janela = std::make_unique<TformPrincipalYTB>();
+    nucleo = std::make_unique<Nucleo>();
+    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
-    QCOMPARE(idiomaDe(*janela).texto(1), u"Play"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"EN"_s);
+    QCOMPARE(idiomaDe(*nucleo).texto(1), u"Play"_s);
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), u"Library"_s);
-    QVERIFY(!idiomaDe(*janela).texto(163).isEmpty());
+    QVERIFY(!idiomaDe(*nucleo).texto(163).isEmpty());
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -137,6 +140,7 @@ void TesteInicioDanificado::contagemAbsurdaNoArquivoDeIdioma() {
 
     // Mending the language file later does not touch the settings: the next start must still work.
     janela.reset();
+    nucleo.reset();
     gravar(idioma, original);
     const QByteArray config = ler(pastaDados() + u"config.ini"_s);
     iniciarEVerificar();
@@ -216,11 +220,13 @@ void TesteInicioDanificado::bibliotecaDanificadaNoMeio() {
     bytes.replace(pagina, 4096, QByteArray(4096, '\xff'));
     gravar(arquivo, bytes);
 
-    janela = std::make_unique<TformPrincipalYTB>();
+    nucleo = std::make_unique<Nucleo>();
+    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
     QCOMPARE(gravador.textos(),
-             QStringList{idiomaDe(*janela).formatar(220, {QDir::toNativeSeparators(arquivo)})});
-    QVERIFY(!bibliotecaDe(*janela).isOpen());
+             QStringList{idiomaDe(*nucleo).formatar(220, {QDir::toNativeSeparators(arquivo)})});
+    QVERIFY(!bibliotecaDe(*nucleo).isOpen());
     janela.reset();
+    nucleo.reset();
     QVERIFY(ler(arquivo) == bytes);
 }
 
