@@ -7,8 +7,8 @@
 #include "formatos/importacaoBiblioteca.h"
 #include "navegador.h"
 #include "unitPrincipal.h"
-#include "youtube/metadados.h"
 #include "youtube/player.h"
+#include "youtube/registros.h"
 #include "youtube/videoEndereco.h"
 
 #ifdef MIRVANE_MPRIS

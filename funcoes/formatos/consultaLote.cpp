@@ -4,7 +4,7 @@
 #include "base/espera.h"
 #include "base/textoJson.h"
 #include "youtube/erros.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 
 #include <QNetworkAccessManager>

@@ -2,7 +2,7 @@
 
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 
 #include <QDate>
 #include <QHash>

@@ -16,7 +16,7 @@ namespace mirvane {
 // What a YouTube service found for one video.
 struct DetalhesVideo {
     QString id, titulo, canal, canalId;
-    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (metadados.h)
+    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (youtube/registros.h)
     QString data;       // ISO YYYY-MM-DD
 };
 // Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and

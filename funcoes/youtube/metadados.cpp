@@ -12,11 +12,6 @@ namespace mirvane {
 
 DadosVideo VideoAtual;
 
-void DadosVideo::redefinir() {
-    *this = DadosVideo{};
-    duracao = QStringLiteral("0");
-}
-
 QString enderecoFeedVideo(const QString& endereco) {
     QString modelo = enderecos().api + QStringLiteral("/feeds/api/videos/[id_video]?v=2&alt=json");
     return modelo.replace(QLatin1String("[id_video]"), extrairIdVideo(endereco));

@@ -10,8 +10,8 @@
 #include "navegador.h"
 #include "ocupacao.h"
 #include "rotuloElidido.h"
-#include "youtube/metadados.h"
 #include "youtube/miniatura.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 #include "youtubeWebFake.h"
 
