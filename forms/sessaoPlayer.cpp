@@ -4,7 +4,6 @@
 #include "base/enderecos.h"
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/retomada.h"
-#include "formatos/importacaoBiblioteca.h"
 #include "navegador.h"
 #include "unitPrincipal.h"
 #include "youtube/player.h"

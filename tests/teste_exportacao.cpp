@@ -4,6 +4,7 @@
 #include "base/gravacaoSegura.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 #include "formatos/arquivoTroca.h"
 #include "formatos/exportacao.h"
 #include "formatos/importacao.h"

@@ -1383,6 +1383,7 @@ void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, 
 struct SerieVideos::Comandos {
     QSqlQuery presenca;
     QSqlQuery insercao;
+    QSqlQuery retomar;
     sqlite3* h = nullptr;
 };
 
@@ -1398,7 +1399,7 @@ void pararSeBloqueada(const QSqlError& erro) {
 } // namespace
 
 SerieVideos::SerieVideos(QSqlDatabase bd)
-    : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd), manipulador(bd)}) {
+    : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd), QSqlQuery(bd), manipulador(bd)}) {
     comandos_->presenca.setForwardOnly(true);
     if (!comandos_->presenca.prepare(
             QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?")))
@@ -1406,6 +1407,9 @@ SerieVideos::SerieVideos(QSqlDatabase bd)
     if (!comandos_->insercao.prepare(QStringLiteral("INSERT INTO tb_videos (") + colunasVideo +
                                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         falhar(comandos_->insercao.lastError());
+    if (!comandos_->retomar.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)")))
+        falhar(comandos_->retomar.lastError());
     sqlite3_busy_timeout(comandos_->h, esperaSerieMs);
 }
 
@@ -1441,6 +1445,13 @@ bool SerieVideos::inserirVideo(const LinhaVideo& video) {
     if (!ok)
         pararSeBloqueada(erro);
     return ok;
+}
+
+bool SerieVideos::gravarRetomar(const QString& idVideo, qint64 segundos) {
+    QSqlQuery& q = comandos_->retomar;
+    q.bindValue(0, idVideo);
+    q.bindValue(1, segundos);
+    return q.exec();
 }
 
 namespace interno {

@@ -225,6 +225,8 @@ public:
     // As inserirVideo: false when the row is refused; throws ErroEscritaBloqueada when the file refuses
     // every write (locked, read-only, disk full), so that the series stops there.
     bool inserirVideo(const LinhaVideo& video);
+    // As gravarRetomar (retomada.h): false when the file refuses, which does not stop the series.
+    bool gravarRetomar(const QString& idVideo, qint64 segundos);
 
 private:
     struct Comandos;

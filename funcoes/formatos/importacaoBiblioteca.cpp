@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -130,9 +128,6 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
         return resumo;
     }
     SerieVideos serie(bd);
-    QSqlQuery retomar(bd);
-    if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
-        throw Erro(retomar.lastError().text());
     MapaCategorias categorias(bd, codigoBiblioteca);
     QSet<qint64> escritas;
     int feitos = 0;
@@ -160,12 +155,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                 return resumo;
             }
             ++feitos;
-            if (e.retomar > 0) {
-                retomar.addBindValue(e.id);
-                retomar.addBindValue(e.retomar);
-                if (retomar.exec())
-                    ++resumo.retomadas;
-            }
+            if (e.retomar > 0 && serie.gravarRetomar(e.id, e.retomar))
+                ++resumo.retomadas;
             bool presente = false;
             try {
                 presente = serie.videoNaCategoria(e.id, codigo);
@@ -231,24 +222,6 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     if (andamento)
         andamento(feitos, total);
     return resumo;
-}
-
-qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo) {
-    QSqlQuery q(bd);
-    q.prepare(u"SELECT segundos FROM tb_retomar WHERE video_codigo = ?"_s);
-    q.addBindValue(idVideo);
-    if (!q.exec())
-        throw Erro(q.lastError().text());
-    return q.next() ? q.value(0).toLongLong() : -1;
-}
-
-bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos) {
-    QSqlQuery q(bd);
-    if (!q.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
-        return false;
-    q.addBindValue(idVideo);
-    q.addBindValue(segundos);
-    return q.exec();
 }
 
 } // namespace mirvane

@@ -16,8 +16,9 @@ namespace mirvane {
 // What a YouTube service found for one video.
 struct DetalhesVideo {
     QString id, titulo, canal, canalId;
-    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (youtube/registros.h)
-    QString data;       // ISO YYYY-MM-DD
+    qint64 duracao =
+        0;        // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (youtube/registros.h)
+    QString data; // ISO YYYY-MM-DD
 };
 // Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
 // tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch
@@ -61,10 +62,5 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
                                         const QString& nomeSemNome, const BuscaDetalhes& busca = {},
                                         const std::function<void(int, int)>& andamento = {},
                                         const std::function<void(int, int)>& andamentoBusca = {});
-
-// The resume position of a video (seconds), -1 when none is kept.
-qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);
-// Keeps (replaces) the resume position of a video; false when the file refuses.
-bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos);
 
 } // namespace mirvane

@@ -2,8 +2,8 @@
 // reads the properties and metadata, drives the page through PlayPause, Seek, SetPosition and Volume,
 // and receives PropertiesChanged and Seeked, also for what is done in the player's own controls. Run
 // under dbus-run-session.
+#include "biblioteca/retomada.h"
 #include "controlePlayer.h"
-#include "formatos/importacaoBiblioteca.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"

@@ -4,7 +4,6 @@
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/retomada.h"
 #include "controlePlayer.h"
-#include "formatos/importacaoBiblioteca.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
