@@ -271,9 +271,10 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         Contagem guardando(idioma(), 373, &cancelado);
         Contagem consultando(idioma(), 372, &cancelado);
         try {
-            resumo = armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                                         novaBuscaDetalhes(cliente, principal_->servicoYouTube(), consulta),
-                                         std::ref(guardando), std::ref(consultando));
+            resumo =
+                armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
+                                    novaConsultaDetalhes(cliente, principal_->servicoYouTube(), consulta),
+                                    std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);
             if (const QString motivo = motivoRecusaOutros(idioma(), e); !motivo.isEmpty())

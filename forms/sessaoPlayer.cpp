@@ -55,7 +55,7 @@ SessaoPlayer::SessaoPlayer(TformPrincipalYTB* principal)
     aviso_->hide();
     connect(aviso_, &QLabel::linkActivated, this, [this] {
         aviso_->hide();
-        controle_->buscar(0);
+        controle_->saltar(0);
         controle_->tocar();
     });
     fimAviso_->setSingleShot(true);

@@ -150,7 +150,7 @@ private:
     bool abrirBiblioteca();
     void txtVideoChange(const QString& texto);
     void executarPlay();
-    void executarBusca();
+    void pesquisar();
     // Runs the steps of a play or search holding the busy state, with the hourglass; a failure shows
     // message 128. depois runs in any case before the state is given back. False when the command was
     // refused or the window went away meanwhile.

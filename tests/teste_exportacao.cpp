@@ -72,7 +72,7 @@ private slots:
     void pastaSegueAposFalha();
     void nomesQueParecemFormulasVoltam();
     void armazenaCadaListaEmSuaCategoria();
-    void buscaDeTitulosEmLotes();
+    void consultaDeTitulosEmLotes();
     void retomarEDataGuardados();
     void textosLongosCortadosAoGuardar();
 
@@ -361,7 +361,7 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"MúSiCa"_s)), 3);
 }
 
-void TesteExportacao::buscaDeTitulosEmLotes() {
+void TesteExportacao::consultaDeTitulosEmLotes() {
     ResultadoImportacao r;
     ListaImportada lista;
     lista.nome = u"Many"_s;
@@ -375,8 +375,8 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
     lista.entradas.append(lista.entradas[3]); // asked once
     r.listas.append(lista);
     QList<qsizetype> lotes;
-    const BuscaDetalhes busca = [&lotes](const QStringList& ids,
-                                         const std::function<void(int)>& consultados) {
+    const ConsultaDetalhes consulta = [&lotes](const QStringList& ids,
+                                               const std::function<void(int)>& consultados) {
         lotes.append(ids.size());
         consultados(10); // a service asking one at a time tells of each
         consultados(int(ids.size()));
@@ -390,7 +390,7 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
         return achados;
     };
     QList<int> contados;
-    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca, {},
+    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), consulta, {},
                                                       [&contados](int feitos, int total) {
                                                           QCOMPARE(total, 119);
                                                           contados.append(feitos);

@@ -24,11 +24,12 @@ QString dataCurta(const QString& iso) {
 
 // The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
 // were, and their ids go into naoConsultados.
-QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca,
-                                            const std::function<void(int, int)>& andamento,
-                                            QSet<QString>& naoConsultados) {
+QHash<QString, DetalhesVideo> consultarTitulos(const ResultadoImportacao& resultado,
+                                               const ConsultaDetalhes& consulta,
+                                               const std::function<void(int, int)>& andamento,
+                                               QSet<QString>& naoConsultados) {
     QHash<QString, DetalhesVideo> achados;
-    if (!busca)
+    if (!consulta)
         return achados;
     QStringList pendentes;
     QSet<QString> vistos;
@@ -41,15 +42,15 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
     const int total = static_cast<int>(pendentes.size());
     if (andamento && total > 0)
         andamento(0, total);
-    for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
-        const QStringList lote = pendentes.mid(i, loteBuscaDetalhes);
+    for (qsizetype i = 0; i < pendentes.size(); i += loteConsultaDetalhes) {
+        const QStringList lote = pendentes.mid(i, loteConsultaDetalhes);
         try {
             // Services that ask one video at a time count each, so a long list never seems to stand.
             const auto consultados = [&](int n) {
                 if (andamento)
                     andamento(static_cast<int>(i) + std::min(n, static_cast<int>(lote.size())), total);
             };
-            for (const DetalhesVideo& d : busca(lote, consultados))
+            for (const DetalhesVideo& d : consulta(lote, consultados))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
         } catch (const ErroCancelado&) {
@@ -59,7 +60,7 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
                 naoConsultados.insert(id);
         }
         if (andamento)
-            andamento(static_cast<int>(std::min<qsizetype>(i + loteBuscaDetalhes, total)), total);
+            andamento(static_cast<int>(std::min<qsizetype>(i + loteConsultaDetalhes, total)), total);
     }
     return achados;
 }
@@ -111,9 +112,9 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
-                                        const QString& nomeSemNome, const BuscaDetalhes& busca,
+                                        const QString& nomeSemNome, const ConsultaDetalhes& consulta,
                                         const std::function<void(int, int)>& andamento,
-                                        const std::function<void(int, int)>& andamentoBusca) {
+                                        const std::function<void(int, int)>& andamentoConsulta) {
     ResumoArmazenamento resumo;
     int total = 0;
     for (const ListaImportada& l : resultado.listas)
@@ -121,7 +122,7 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     QSet<QString> naoConsultados;
     QHash<QString, DetalhesVideo> achados;
     try {
-        achados = buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+        achados = consultarTitulos(resultado, consulta, andamentoConsulta, naoConsultados);
     } catch (const ErroCancelado&) {
         // Given up while the titles were looked up: nothing was stored yet.
         resumo.cancelado = true;

@@ -23,9 +23,9 @@ struct DetalhesVideo {
 // Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
 // tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch
 // then keep their ids as titles.
-using BuscaDetalhes =
+using ConsultaDetalhes =
     std::function<QList<DetalhesVideo>(const QStringList& ids, const std::function<void(int)>& consultados)>;
-inline constexpr int loteBuscaDetalhes = 50;
+inline constexpr int loteConsultaDetalhes = 50;
 
 struct ResumoArmazenamento {
     int listas = 0;         // categories written to
@@ -40,7 +40,7 @@ struct ResumoArmazenamento {
     // stored): the storing ended there.
     BloqueioEscrita parada = BloqueioEscrita::nenhum;
     int paradaEm = 0;
-    // The user gave the import up (ErroCancelado from busca or andamento): what was stored stays.
+    // The user gave the import up (ErroCancelado from consulta or andamento): what was stored stays.
     bool cancelado = false;
 };
 
@@ -51,16 +51,16 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 // Stores every list: into the category named categoria when given, else each into the category named
 // after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
 // test and insert, as the exchange import, so what was stored stays stored when a later one fails.
-// Entries without a title are looked up through busca (when given) in batches, before anything is
-// stored; andamentoBusca gets the ids asked and their total after each batch. The ones still without
+// Entries without a title are looked up through consulta (when given) in batches, before anything is
+// stored; andamentoConsulta gets the ids asked and their total after each batch. The ones still without
 // one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
 // their total. The first entry the file refuses as a whole (locked, read-only, full) ends the storing,
-// said in parada and paradaEm. ErroCancelado from busca or andamento ends it too, said in cancelado.
+// said in parada and paradaEm. ErroCancelado from consulta or andamento ends it too, said in cancelado.
 // Throws Erro on any other database error than a refused insert.
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
-                                        const QString& nomeSemNome, const BuscaDetalhes& busca = {},
+                                        const QString& nomeSemNome, const ConsultaDetalhes& consulta = {},
                                         const std::function<void(int, int)>& andamento = {},
-                                        const std::function<void(int, int)>& andamentoBusca = {});
+                                        const std::function<void(int, int)>& andamentoConsulta = {});
 
 } // namespace mirvane

@@ -233,16 +233,16 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     // Titles are looked up only when asked: the command then talks to the service the settings choose,
     // as the library window does.
     std::unique_ptr<QNetworkAccessManager> cliente;
-    BuscaDetalhes busca;
+    ConsultaDetalhes consultaTitulos;
     const auto consulta = std::make_shared<EstadoConsulta>();
     if (a.consultar) {
         cliente = std::make_unique<QNetworkAccessManager>();
-        busca = novaBuscaDetalhes(
+        consultaTitulos = novaConsultaDetalhes(
             *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))),
             consulta);
     }
     const ResumoArmazenamento resumo = armazenarImportacao(
-        bd, r, codigo, a.categoria.trimmed(), semNome, busca,
+        bd, r, codigo, a.categoria.trimmed(), semNome, consultaTitulos,
         [&s](int feitos, int total) { s.andamento(feitos, total); },
         [&s](int feitos, int total) { s.andamento(feitos, total, 372); });
     s.linha(s.mensagem(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),

@@ -26,7 +26,7 @@ struct LeitorFeed {
     bool tem(const char* membro) const { return corpo.contains(u'"' + QLatin1String(membro) + u'"'); }
 };
 
-LeitorFeed buscarFeed(QNetworkAccessManager& cliente, const QString& endereco) {
+LeitorFeed obterFeed(QNetworkAccessManager& cliente, const QString& endereco) {
     LeitorFeed f;
     f.corpo = obterTextoUrl(cliente, enderecoFeedVideo(endereco));
     f.doc = analisarJson(f.corpo);
@@ -43,7 +43,7 @@ LeitorFeed buscarFeed(QNetworkAccessManager& cliente, const QString& endereco) {
 
 void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino) {
     destino.redefinir();
-    const LeitorFeed f = buscarFeed(cliente, endereco);
+    const LeitorFeed f = obterFeed(cliente, endereco);
     destino.titulo = f.ler("entry.title.$t");
     destino.duracao = f.ler("entry.media$group.yt$duration.seconds");
     destino.id = f.ler("entry.media$group.yt$videoid.$t");
@@ -62,7 +62,7 @@ void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco,
 QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& endereco) {
     QStringList d(10);
     d[0] = d[1] = QStringLiteral("X");
-    const LeitorFeed f = buscarFeed(cliente, endereco);
+    const LeitorFeed f = obterFeed(cliente, endereco);
     d[2] = f.ler("entry.title.$t");
     d[3] = f.ler("entry.media$group.yt$duration.seconds");
     d[4] = f.ler("entry.media$group.yt$videoid.$t");
