@@ -1454,6 +1454,62 @@ bool SerieVideos::gravarRetomar(const QString& idVideo, qint64 segundos) {
     return q.exec();
 }
 
+LoteEscrita::LoteEscrita(QSqlDatabase bd) : bd_(bd) {}
+
+LoteEscrita::~LoteEscrita() {
+    if (aberta()) {
+        QSqlQuery q(bd_);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+bool LoteEscrita::aberta() const {
+    return desde_.isValid() && sqlite3_get_autocommit(manipulador(bd_)) == 0;
+}
+
+void LoteEscrita::abrir() {
+    ++passos_;
+    if (aberta())
+        return;
+    QSqlQuery q(bd_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        pararSeBloqueada(q.lastError());
+        falhar(q.lastError());
+    }
+    desde_.start();
+}
+
+bool LoteEscrita::confirmarSeDevido() {
+    return aberta() && (desde_.elapsed() >= intervaloMs || passos_ >= maximoPassos) && confirmar();
+}
+
+bool LoteEscrita::confirmar() {
+    passos_ = 0;
+    if (!aberta()) {
+        desde_.invalidate();
+        return false;
+    }
+    QSqlQuery q(bd_);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError erro = q.lastError();
+        desfazer();
+        pararSeBloqueada(erro);
+        falhar(erro);
+    }
+    desde_.invalidate();
+    return true;
+}
+
+void LoteEscrita::desfazer() {
+    if (sqlite3_get_autocommit(manipulador(bd_)) == 0) {
+        QSqlQuery q(bd_);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    desde_.invalidate();
+    passos_ = 0;
+}
+
 namespace interno {
 
 int versaoEstrutura() {

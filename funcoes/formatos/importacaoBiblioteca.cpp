@@ -129,96 +129,139 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
         return resumo;
     }
     SerieVideos serie(bd);
+    LoteEscrita lote(bd);
     MapaCategorias categorias(bd, codigoBiblioteca);
     QSet<qint64> escritas;
     int feitos = 0;
-    for (const ListaImportada& lista : resultado.listas) {
-        // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave them.
-        QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
-        if (nome.isEmpty())
-            nome = nomeSemNome;
-        const qint64 codigo = categorias.codigo(nome);
-        if (codigo == 0)
-            throw Erro(u"the category could not be created: "_s + nome);
-        if (!escritas.contains(codigo)) {
-            escritas.insert(codigo);
-            ++resumo.listas;
-        }
-        // Lists without entries still let the window handle its events.
-        if (andamento && lista.entradas.isEmpty())
-            andamento(feitos, total);
-        for (const EntradaImportada& e : lista.entradas) {
+    // What the open transaction holds, counted in the summary once it is committed: the file may roll
+    // it back when it refuses a write as a whole.
+    ResumoArmazenamento pendente;
+    QSet<qint64> escritasPendentes;
+    int inicioPendente = 1;
+    const auto juntarPendente = [&] {
+        resumo.listas += pendente.listas;
+        resumo.copiados += pendente.copiados;
+        resumo.existentes += pendente.existentes;
+        resumo.falhas += pendente.falhas;
+        resumo.semTitulo += pendente.semTitulo;
+        resumo.consultados += pendente.consultados;
+        resumo.naoConsultados += pendente.naoConsultados;
+        resumo.retomadas += pendente.retomadas;
+        pendente = {};
+        escritas.unite(escritasPendentes);
+        escritasPendentes.clear();
+        inicioPendente = feitos + 1;
+    };
+    // The file refused a write as a whole at the entry feitos: what the transaction held is kept when
+    // it is still open and can be committed, else the storing ended at its first entry.
+    const auto parar = [&](const ErroEscritaBloqueada& erro) {
+        resumo.parada = erro.motivo();
+        resumo.paradaEm = feitos;
+        if (lote.aberta()) {
             try {
+                lote.confirmar();
+                juntarPendente();
+                return;
+            } catch (const Erro&) {
+            }
+        }
+        lote.desfazer();
+        resumo.paradaEm = inicioPendente;
+    };
+    const auto confirmarSeDevido = [&] {
+        if (lote.confirmarSeDevido())
+            juntarPendente();
+    };
+    try {
+        for (const ListaImportada& lista : resultado.listas) {
+            lote.abrir();
+            // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave
+            // them.
+            QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
+            if (nome.isEmpty())
+                nome = nomeSemNome;
+            const qint64 codigo = categorias.codigo(nome);
+            if (codigo == 0)
+                throw Erro(u"the category could not be created: "_s + nome);
+            if (!escritas.contains(codigo) && !escritasPendentes.contains(codigo)) {
+                escritasPendentes.insert(codigo);
+                ++pendente.listas;
+            }
+            // Lists without entries still let the window handle its events.
+            if (lista.entradas.isEmpty()) {
+                confirmarSeDevido();
                 if (andamento)
                     andamento(feitos, total);
-            } catch (const ErroCancelado&) {
-                resumo.cancelado = true;
-                return resumo;
             }
-            ++feitos;
-            if (e.retomar > 0 && serie.gravarRetomar(e.id, e.retomar))
-                ++resumo.retomadas;
-            bool presente = false;
-            try {
-                presente = serie.videoNaCategoria(e.id, codigo);
-            } catch (const ErroEscritaBloqueada& erro) {
-                resumo.parada = erro.motivo();
-                resumo.paradaEm = feitos;
-                return resumo;
-            }
-            if (presente) {
-                ++resumo.existentes;
-                continue;
-            }
-            LinhaVideo v;
-            v.codigo = e.id;
-            v.titulo = cortarTexto(e.titulo);
-            v.canal = cortarTexto(e.canal);
-            v.canalId = e.canalId;
-            v.tempo = std::max<qint64>(0, e.duracao);
-            v.data = dataCurta(e.data);
-            v.descricao = e.descricao;
-            v.tempoSalvo = e.tempoSalvo;
-            v.categoria = codigo;
-            if (v.titulo.isEmpty()) {
-                const auto achado = achados.constFind(e.id);
-                if (achado != achados.cend()) {
-                    v.titulo = cortarTexto(achado->titulo);
-                    if (v.canal.isEmpty())
-                        v.canal = cortarTexto(achado->canal);
-                    if (v.canalId.isEmpty())
-                        v.canalId = achado->canalId;
-                    if (e.duracao < 0)
-                        v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
-                                      ? achado->duracao
-                                      : std::max<qint64>(0, achado->duracao);
-                    if (e.data.isEmpty())
-                        v.data = dataCurta(achado->data);
+            for (const EntradaImportada& e : lista.entradas) {
+                confirmarSeDevido();
+                if (andamento)
+                    andamento(feitos, total);
+                ++feitos;
+                lote.abrir();
+                if (e.retomar > 0 && serie.gravarRetomar(e.id, e.retomar))
+                    ++pendente.retomadas;
+                if (serie.videoNaCategoria(e.id, codigo)) {
+                    ++pendente.existentes;
+                    continue;
                 }
-            }
-            const bool semTitulo = v.titulo.isEmpty();
-            const bool consultado = e.titulo.isEmpty() && !semTitulo;
-            if (semTitulo)
-                v.titulo = e.id;
-            bool guardado = false;
-            try {
-                guardado = serie.inserirVideo(v);
-            } catch (const ErroEscritaBloqueada& erro) {
-                resumo.parada = erro.motivo();
-                resumo.paradaEm = feitos;
-                return resumo;
-            }
-            if (guardado) {
-                ++resumo.copiados;
+                LinhaVideo v;
+                v.codigo = e.id;
+                v.titulo = cortarTexto(e.titulo);
+                v.canal = cortarTexto(e.canal);
+                v.canalId = e.canalId;
+                v.tempo = std::max<qint64>(0, e.duracao);
+                v.data = dataCurta(e.data);
+                v.descricao = e.descricao;
+                v.tempoSalvo = e.tempoSalvo;
+                v.categoria = codigo;
+                if (v.titulo.isEmpty()) {
+                    const auto achado = achados.constFind(e.id);
+                    if (achado != achados.cend()) {
+                        v.titulo = cortarTexto(achado->titulo);
+                        if (v.canal.isEmpty())
+                            v.canal = cortarTexto(achado->canal);
+                        if (v.canalId.isEmpty())
+                            v.canalId = achado->canalId;
+                        if (e.duracao < 0)
+                            v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
+                                          ? achado->duracao
+                                          : std::max<qint64>(0, achado->duracao);
+                        if (e.data.isEmpty())
+                            v.data = dataCurta(achado->data);
+                    }
+                }
+                const bool semTitulo = v.titulo.isEmpty();
+                const bool consultado = e.titulo.isEmpty() && !semTitulo;
                 if (semTitulo)
-                    ++resumo.semTitulo;
-                if (semTitulo && naoConsultados.contains(e.id))
-                    ++resumo.naoConsultados;
-                if (consultado)
-                    ++resumo.consultados;
-            } else
-                ++resumo.falhas;
+                    v.titulo = e.id;
+                if (serie.inserirVideo(v)) {
+                    ++pendente.copiados;
+                    if (semTitulo)
+                        ++pendente.semTitulo;
+                    if (semTitulo && naoConsultados.contains(e.id))
+                        ++pendente.naoConsultados;
+                    if (consultado)
+                        ++pendente.consultados;
+                } else
+                    ++pendente.falhas;
+            }
         }
+        lote.confirmar();
+        juntarPendente();
+    } catch (const ErroEscritaBloqueada& erro) {
+        parar(erro);
+        return resumo;
+    } catch (const ErroCancelado&) {
+        // Given up while storing: what was stored stays.
+        resumo.cancelado = true;
+        try {
+            lote.confirmar();
+            juntarPendente();
+        } catch (const ErroEscritaBloqueada& erro) {
+            parar(erro);
+        }
+        return resumo;
     }
     if (andamento)
         andamento(feitos, total);

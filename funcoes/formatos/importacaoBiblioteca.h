@@ -49,8 +49,9 @@ struct ResumoArmazenamento {
 qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome);
 
 // Stores every list: into the category named categoria when given, else each into the category named
-// after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
-// test and insert, as the exchange import, so what was stored stays stored when a later one fails.
+// after it (nomeSemNome for a list without a name, a watch history). The entries go to the file in short
+// transactions (LoteEscrita); the summary counts what was committed, so that it says what the file
+// holds also when a full disk took back the last one.
 // Entries without a title are looked up through consulta (when given) in batches, before anything is
 // stored; andamentoConsulta gets the ids asked and their total after each batch. The ones still without
 // one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
