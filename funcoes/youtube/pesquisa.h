@@ -70,7 +70,4 @@ QString pastaPaginaPesquisa();
 // the previous one atomically; returns its full path. Throws Erro.
 QString gravarPaginaPesquisa(const QString& pagina);
 
-// Values put into the page: & < > " and ' become character references.
-QString escaparHtml(const QString& texto);
-
 } // namespace mirvane
