@@ -115,14 +115,19 @@ if exigirPrograma desktop-file-validate desktop-file-utils; then
 fi
 # The entry as a desktop runs it: the Exec line with an address in place of %u, on an X server. The
 # program opens its window, and the window's class is the entry's StartupWMClass, by which docks and
-# task bars tie the window to the entry. No page leaves the machine: the engine's proxy is a closed port.
+# task bars tie the window to the entry. Nothing leaves the machine: the run has a network of its own
+# with nothing in it where the system allows one, and the engine's proxy is a closed port in any case.
 linhaExec=$(sed -n 's/^Exec=//p' "${entrada}")
 classeEntrada=$(sed -n 's/^StartupWMClass=//p' "${entrada}")
 verificar "the desktop entry hands the address to the program (Exec=${linhaExec})" grep -q ' %u$' <<<"${linhaExec}"
 if exigirPrograma xvfb-run xvfb && exigirPrograma xprop x11-utils; then
   read -ra comando <<<"${linhaExec//%u/https://www.youtube.com/watch?v=mvNormal001}"
   mkdir -p "${raiz}/casa"
-  classe=$(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH="${raiz}/raiz/usr/bin:${PATH}" HOME="${raiz}/casa" \
+  semRede=()
+  if unshare -n true 2>/dev/null; then
+    semRede=(unshare -n)
+  fi
+  classe=$("${semRede[@]}" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH="${raiz}/raiz/usr/bin:${PATH}" HOME="${raiz}/casa" \
     XDG_DATA_HOME="${raiz}/casa/dados" XDG_CONFIG_HOME="${raiz}/casa/config" XDG_CACHE_HOME="${raiz}/casa/cache" \
     QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu \
 --disable-background-networking --disable-component-update --proxy-server=127.0.0.1:9" \
