@@ -3,16 +3,16 @@
 // window shows a category, the compact window shows the video that plays on. With MIRVANE_CAPTURAS set, the
 // pictures are written there (scripts/capturas.sh writes dados/capturas/); without it, into a folder
 // that goes away, so that the suite sees that every window still comes up as the pictures need it.
-#include "apoioGui.h"
-#include "apoioPrincipal.h"
-#include "bancoDados.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
+#include "biblioteca/bancoDados.h"
 #include "controlePlayer.h"
 #include "frmBiblioteca.h"
 #include "frmPesquisa.h"
 #include "frmSound.h"
-#include "metadados.h"
+#include "youtube/metadados.h"
 #include "sessaoPlayer.h"
-#include "textoJson.h"
+#include "base/textoJson.h"
 
 #include <QComboBox>
 #include <QImage>
