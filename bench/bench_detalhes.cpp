@@ -15,9 +15,9 @@
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "servidorYouTube.h"
-#include "youtube/metadados.h"
 #include "youtube/miniatura.h"
 #include "youtube/player.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 
 #include <benchmark/benchmark.h>

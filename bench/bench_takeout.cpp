@@ -61,7 +61,7 @@ void BM_ImportarTakeout(benchmark::State& state) {
             const ResultadoImportacao r = lerImportacao(playlist(), u"Bench-videos.csv"_s);
             const ResumoArmazenamento s =
                 armazenarImportacao(biblioteca.bd(), r, biblioteca.codigo(), QString(), u"History"_s,
-                                    novaBuscaDetalhes(cliente, novoServicoYouTube(escolha)));
+                                    novaConsultaDetalhes(cliente, novoServicoYouTube(escolha)));
             state.PauseTiming();
             if (s.copiados != videos || s.semTitulo != desconhecidos ||
                 s.consultados != videos - desconhecidos)

@@ -143,7 +143,7 @@ void ControlePlayer::parar() {
     enviar(QStringLiteral("stop"));
 }
 
-void ControlePlayer::buscar(double segundos) {
+void ControlePlayer::saltar(double segundos) {
     if (!ponte_)
         return;
     segundos = qMax(0.0, segundos);

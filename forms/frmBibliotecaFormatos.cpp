@@ -256,7 +256,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         Contagem consultando(idioma(), 372, &cancelado);
         try {
             resumo = armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                                         novaBuscaDetalhes(cliente, nucleo_.servico(), consulta),
+                                         novaConsultaDetalhes(cliente, nucleo_.servico(), consulta),
                                          std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);

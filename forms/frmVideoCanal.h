@@ -1,6 +1,6 @@
 #pragma once
 
-#include "youtube/canalUploads.h"
+#include "youtube/listagemCanal.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -5,7 +5,6 @@
 
 #include "base/enderecos.h"
 #include "biblioteca/retomada.h"
-#include "formatos/importacaoBiblioteca.h"
 #include "nucleo/nucleo.h"
 #include "youtube/player.h"
 
@@ -52,7 +51,7 @@ SessaoPlayer::SessaoPlayer(Nucleo& nucleo, QLabel* faixa, QWidget* janela)
     aviso_->hide();
     connect(aviso_, &QLabel::linkActivated, this, [this] {
         aviso_->hide();
-        controle_->buscar(0);
+        controle_->saltar(0);
         controle_->tocar();
     });
     fimAviso_->setSingleShot(true);

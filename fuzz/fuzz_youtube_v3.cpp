@@ -3,8 +3,7 @@
 #include "base/erro.h"
 #include "comum.h"
 #include "youtube/apiV3.h"
-#include "youtube/metadados.h"
-#include "youtube/pesquisa.h"
+#include "youtube/registros.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "base/erro.h"
 #include "comum.h"
 #include "youtube/invidious.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 #include "youtube/web.h"
 
 #include <QJsonDocument>

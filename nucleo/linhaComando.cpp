@@ -213,12 +213,12 @@ int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
         semNome = u"Watch history"_s;
     // Titles are looked up only when asked: the command then talks to the service the settings choose,
     // as the library window does.
-    BuscaDetalhes busca;
+    ConsultaDetalhes consultaTitulos;
     const auto consulta = std::make_shared<EstadoConsulta>();
     if (a.consultar)
-        busca = novaBuscaDetalhes(nucleo.rede(), nucleo.servico(), consulta);
+        consultaTitulos = novaConsultaDetalhes(nucleo.rede(), nucleo.servico(), consulta);
     const ResumoArmazenamento resumo = armazenarImportacao(
-        bd, r, codigo, a.categoria.trimmed(), semNome, busca,
+        bd, r, codigo, a.categoria.trimmed(), semNome, consultaTitulos,
         [&s](int feitos, int total) { s.andamento(feitos, total); },
         [&s](int feitos, int total) { s.andamento(feitos, total, 372); });
     s.linha(s.mensagem(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),

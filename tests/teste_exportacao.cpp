@@ -4,10 +4,12 @@
 #include "base/gravacaoSegura.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 #include "formatos/arquivoTroca.h"
 #include "formatos/exportacao.h"
 #include "formatos/importacao.h"
 #include "formatos/importacaoBiblioteca.h"
+#include "sistemaArquivosPequeno.h"
 
 #include <QDate>
 #include <QLocale>
@@ -71,7 +73,8 @@ private slots:
     void pastaSegueAposFalha();
     void nomesQueParecemFormulasVoltam();
     void armazenaCadaListaEmSuaCategoria();
-    void buscaDeTitulosEmLotes();
+    void discoCheioDizOQueFicou();
+    void consultaDeTitulosEmLotes();
     void retomarEDataGuardados();
     void textosLongosCortadosAoGuardar();
 
@@ -360,7 +363,51 @@ void TesteExportacao::armazenaCadaListaEmSuaCategoria() {
     QCOMPARE(contarVideos(bd_, categoriaImportacao(bd_, biblioteca_, u"MúSiCa"_s)), 3);
 }
 
-void TesteExportacao::buscaDeTitulosEmLotes() {
+void TesteExportacao::discoCheioDizOQueFicou() {
+    // The library on a small file system that fills up while an import is stored: the summary counts
+    // exactly the videos the file kept, whichever transaction the full disk cut short.
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(u"fs"_s);
+    teste::SistemaArquivosPequeno fs(pasta, 2 * 1024 * 1024);
+    if (!fs.montado())
+        QSKIP(qPrintable(fs.motivo()));
+    QSqlDatabase bd = abrirBancoDados(pasta + u"/bd_library.abs"_s, u"cheio"_s);
+    QVERIFY(inserirBiblioteca(bd, u"Mine"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Mine"_s);
+    ResultadoImportacao r;
+    for (int l = 0; l < 40; ++l) {
+        ListaImportada lista;
+        lista.nome = u"List %1"_s.arg(l);
+        for (int i = 0; i < 100; ++i) {
+            EntradaImportada e;
+            e.id = u"v%1%2"_s.arg(l, 4, 10, QChar(u'0')).arg(i, 6, 10, QChar(u'0'));
+            e.titulo = u"Title %1"_s.arg(i);
+            e.descricao = QString(2000, QChar(u'a' + i % 26));
+            lista.entradas.append(e);
+        }
+        r.listas.append(lista);
+    }
+    const ResumoArmazenamento s = armazenarImportacao(bd, r, biblioteca, QString(), u"History"_s);
+    QCOMPARE(s.parada, BloqueioEscrita::discoCheio);
+    QVERIFY2(s.copiados > 0 && s.copiados < s.paradaEm,
+             qPrintable(u"%1 %2"_s.arg(s.copiados).arg(s.paradaEm)));
+    qint64 guardados = 0;
+    int categorias = 0;
+    for (const LinhaCategoria& c : listarCategorias(bd, biblioteca)) {
+        guardados += contarVideos(bd, c.codigo);
+        ++categorias;
+    }
+    QCOMPARE(guardados, qint64(s.copiados));
+    // Every entry before the one it stopped at is stored: nothing kept is left out of the count, and
+    // nothing counted is missing.
+    QCOMPARE(s.copiados, s.paradaEm - 1);
+    QVERIFY(s.listas <= categorias);
+    bd = QSqlDatabase();
+    fecharBancoDados(u"cheio"_s);
+}
+
+void TesteExportacao::consultaDeTitulosEmLotes() {
     ResultadoImportacao r;
     ListaImportada lista;
     lista.nome = u"Many"_s;
@@ -374,8 +421,8 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
     lista.entradas.append(lista.entradas[3]); // asked once
     r.listas.append(lista);
     QList<qsizetype> lotes;
-    const BuscaDetalhes busca = [&lotes](const QStringList& ids,
-                                         const std::function<void(int)>& consultados) {
+    const ConsultaDetalhes consulta = [&lotes](const QStringList& ids,
+                                               const std::function<void(int)>& consultados) {
         lotes.append(ids.size());
         consultados(10); // a service asking one at a time tells of each
         consultados(int(ids.size()));
@@ -389,7 +436,7 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
         return achados;
     };
     QList<int> contados;
-    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca, {},
+    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), consulta, {},
                                                       [&contados](int feitos, int total) {
                                                           QCOMPARE(total, 119);
                                                           contados.append(feitos);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ class TesteLinhaComando : public QObject {
 private slots:
     void init();
     void importarListarExportar();
+    void importacoesAoMesmoTempo_data();
     void importacoesAoMesmoTempo();
     void falhasNumaLinha_data();
     void falhasNumaLinha();
@@ -134,7 +136,16 @@ void TesteLinhaComando::importarListarExportar() {
 
 // Four imports of a list of the same name into a library that does not exist yet, started together (in a
 // library file that does not exist yet either, the first round): one library, one category, every video.
+void TesteLinhaComando::importacoesAoMesmoTempo_data() {
+    QTest::addColumn<bool>("mesmosVideos");
+    QTest::newRow("each its own videos") << false;
+    // Each presence test and insert is one step for the file: a video another copy stored meanwhile is
+    // already there, never a failure.
+    QTest::newRow("the same videos") << true;
+}
+
 void TesteLinhaComando::importacoesAoMesmoTempo() {
+    QFETCH(bool, mesmosVideos);
     constexpr int processos = 4;
     constexpr int videos = 3;
     QStringList arquivos;
@@ -145,7 +156,8 @@ void TesteLinhaComando::importacoesAoMesmoTempo() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Video ID,Playlist Video Creation Timestamp\n");
         for (int v = 0; v < videos; ++v)
-            f.write(u"p%1video000%2,2023-12-07T15:57:57+00:00\n"_s.arg(i).arg(v).toLatin1());
+            f.write(
+                u"p%1video000%2,2023-12-07T15:57:57+00:00\n"_s.arg(mesmosVideos ? 0 : i).arg(v).toLatin1());
     }
     for (int rodada = 0; rodada < 3; ++rodada) {
         const QString biblioteca = u"Nova %1"_s.arg(rodada);
@@ -155,13 +167,20 @@ void TesteLinhaComando::importacoesAoMesmoTempo() {
             p->setProcessEnvironment(ambiente());
             p->start(QStringLiteral(MIRVANE_PROGRAMA), {u"import"_s, arquivo, u"--library"_s, biblioteca});
         }
+        int guardados = 0;
         for (auto& p : rodando) {
             QVERIFY(p->waitForFinished(60000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                     QByteArray(p->readAllStandardOutput() + p->readAllStandardError()).constData());
+            const QString saida = QString::fromUtf8(p->readAllStandardOutput() + p->readAllStandardError());
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, qPrintable(saida));
+            QVERIFY2(saida.contains(u", 0 failed,"_s), qPrintable(saida));
+            const QRegularExpressionMatch m = QRegularExpression(u"(\\d+) videos stored"_s).match(saida);
+            QVERIFY2(m.hasMatch(), qPrintable(saida));
+            guardados += m.captured(1).toInt();
         }
+        const int naCategoria = mesmosVideos ? videos : processos * videos;
+        QCOMPARE(guardados, naCategoria);
         QCOMPARE(rodar({u"list"_s, u"--library"_s, biblioteca}).saida,
-                 u"%1\n\tFavoritos\t%2\n"_s.arg(biblioteca).arg(processos * videos));
+                 u"%1\n\tFavoritos\t%2\n"_s.arg(biblioteca).arg(naCategoria));
     }
 }
 

@@ -2,7 +2,6 @@
 // notice, and the neighbours of a video in its category for next and previous.
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/retomada.h"
-#include "formatos/importacaoBiblioteca.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -78,8 +78,8 @@ FimListagem listar(QNetworkAccessManager& cliente, const QString& chaveUsada, co
 }
 
 // A parameter of a query as it went over the wire, still percent-encoded.
-QString parametroBruto(const QString& consulta, const QString& nome) {
-    for (const QString& par : consulta.split(u'&'))
+QString parametroBruto(const QString& parametros, const QString& nome) {
+    for (const QString& par : parametros.split(u'&'))
         if (par.startsWith(nome + u'='))
             return par.mid(nome.size() + 1);
     return {};
@@ -345,7 +345,7 @@ void TesteYouTubeV3::registroDoPlay() {
     QCOMPARE(pedidos[0].parametros().queryItemValue(u"part"_s), u"snippet,contentDetails,statistics"_s);
     QCOMPARE(pedidos[0].parametros().queryItemValue(u"id"_s), id);
     QCOMPARE(pedidos[0].cabecalhos.value("x-goog-api-key"), chaveUsada.toUtf8());
-    QVERIFY(!pedidos[0].consulta.contains(chaveUsada));
+    QVERIFY(!pedidos[0].parametrosBrutos.contains(chaveUsada));
 
     // The same record as the 2015 feed gives for the same video, but for the dislikes.
     DadosVideo v2Video;
@@ -611,7 +611,7 @@ void TesteYouTubeV3::paginaComoV2() {
     QCOMPARE(busca.queryItemValue(u"type"_s), u"video"_s);
     QCOMPARE(busca.queryItemValue(u"maxResults"_s), u"50"_s);
     QCOMPARE(busca.queryItemValue(u"order"_s), ordemV3);
-    QCOMPARE(parametroBruto(pedidos.value(0).consulta, u"q"_s), q);
+    QCOMPARE(parametroBruto(pedidos.value(0).parametrosBrutos, u"q"_s), q);
     QCOMPARE(busca.queryItemValue(u"publishedAfter"_s, QUrl::FullyDecoded), desde);
     const qsizetype resultados = paginaV2.count(u"#navegador"_s);
     if (resultados == 0) {

@@ -502,7 +502,7 @@ private Q_SLOTS:
     void invidiousEnderecos_data() {
         QTest::addColumn<int>("data");
         QTest::addColumn<int>("ordem");
-        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("parametros");
         QTest::addColumn<bool>("aproximada");
         // Today's instances read sort and offer relevance and views: the other orders go as relevance.
         QTest::newRow("date, any") << 0 << 0 << u"sort=relevance&page=2"_s << true;
@@ -513,10 +513,11 @@ private Q_SLOTS:
     void invidiousEnderecos() {
         QFETCH(int, data);
         QFETCH(int, ordem);
-        QFETCH(QString, consulta);
+        QFETCH(QString, parametros);
         QFETCH(bool, aproximada);
         QCOMPARE(enderecoPesquisaInvidious(u"https://inv.example/"_s, u"ação & rock"_s, data, ordem, 2),
-                 u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s + consulta);
+                 u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s +
+                     parametros);
         QCOMPARE(ordemAproximadaInvidious(ordem), aproximada);
         // The service's list shows the orders it lacks greyed out, each with its hint.
         Catalogo t;

@@ -398,4 +398,31 @@ QString dataEnvioLocal(const QString& carimbo) {
     return QLocale().toString(data, formatoDataCurta());
 }
 
+QString escaparHtml(const QString& texto) {
+    QString r;
+    r.reserve(texto.size() + 16);
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case u'&':
+            r += QLatin1String("&amp;");
+            break;
+        case u'<':
+            r += QLatin1String("&lt;");
+            break;
+        case u'>':
+            r += QLatin1String("&gt;");
+            break;
+        case u'"':
+            r += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            r += QLatin1String("&#39;");
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
 } // namespace mirvane

@@ -97,6 +97,8 @@ QString valorLinhaJson(const QString& linha);
 QString textoDireita(const QString& texto, int n);
 // Part number indice (from 0) of the text split at separador; empty beyond the last part.
 QString parteTexto(const QString& texto, QChar separador, int indice);
+// Text put into a page of HTML: & < > " and ' become character references.
+QString escaparHtml(const QString& texto);
 // Folds to US-ASCII: accented letters lose their accents, characters without an equivalent become "?".
 QString textoAscii(const QString& texto);
 // "YYYY-MM-DD..." to the user's short date; throws Erro for a date that does not exist.

@@ -1383,6 +1383,7 @@ void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, 
 struct SerieVideos::Comandos {
     QSqlQuery presenca;
     QSqlQuery insercao;
+    QSqlQuery retomar;
     sqlite3* h = nullptr;
 };
 
@@ -1398,7 +1399,7 @@ void pararSeBloqueada(const QSqlError& erro) {
 } // namespace
 
 SerieVideos::SerieVideos(QSqlDatabase bd)
-    : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd), manipulador(bd)}) {
+    : comandos_(new Comandos{QSqlQuery(bd), QSqlQuery(bd), QSqlQuery(bd), manipulador(bd)}) {
     comandos_->presenca.setForwardOnly(true);
     if (!comandos_->presenca.prepare(
             QStringLiteral("SELECT 1 FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?")))
@@ -1406,6 +1407,9 @@ SerieVideos::SerieVideos(QSqlDatabase bd)
     if (!comandos_->insercao.prepare(QStringLiteral("INSERT INTO tb_videos (") + colunasVideo +
                                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         falhar(comandos_->insercao.lastError());
+    if (!comandos_->retomar.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)")))
+        falhar(comandos_->retomar.lastError());
     sqlite3_busy_timeout(comandos_->h, esperaSerieMs);
 }
 
@@ -1441,6 +1445,69 @@ bool SerieVideos::inserirVideo(const LinhaVideo& video) {
     if (!ok)
         pararSeBloqueada(erro);
     return ok;
+}
+
+bool SerieVideos::gravarRetomar(const QString& idVideo, qint64 segundos) {
+    QSqlQuery& q = comandos_->retomar;
+    q.bindValue(0, idVideo);
+    q.bindValue(1, segundos);
+    return q.exec();
+}
+
+LoteEscrita::LoteEscrita(QSqlDatabase bd) : bd_(bd) {}
+
+LoteEscrita::~LoteEscrita() {
+    if (aberta()) {
+        QSqlQuery q(bd_);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+bool LoteEscrita::aberta() const {
+    return desde_.isValid() && sqlite3_get_autocommit(manipulador(bd_)) == 0;
+}
+
+void LoteEscrita::abrir() {
+    ++passos_;
+    if (aberta())
+        return;
+    QSqlQuery q(bd_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        pararSeBloqueada(q.lastError());
+        falhar(q.lastError());
+    }
+    desde_.start();
+}
+
+bool LoteEscrita::confirmarSeDevido() {
+    return aberta() && (desde_.elapsed() >= intervaloMs || passos_ >= maximoPassos) && confirmar();
+}
+
+bool LoteEscrita::confirmar() {
+    passos_ = 0;
+    if (!aberta()) {
+        desde_.invalidate();
+        return false;
+    }
+    QSqlQuery q(bd_);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError erro = q.lastError();
+        desfazer();
+        pararSeBloqueada(erro);
+        falhar(erro);
+    }
+    desde_.invalidate();
+    return true;
+}
+
+void LoteEscrita::desfazer() {
+    if (sqlite3_get_autocommit(manipulador(bd_)) == 0) {
+        QSqlQuery q(bd_);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    desde_.invalidate();
+    passos_ = 0;
 }
 
 namespace interno {

@@ -3,6 +3,7 @@
 #include "base/erro.h"
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -225,10 +226,48 @@ public:
     // As inserirVideo: false when the row is refused; throws ErroEscritaBloqueada when the file refuses
     // every write (locked, read-only, disk full), so that the series stops there.
     bool inserirVideo(const LinhaVideo& video);
+    // As gravarRetomar (retomada.h): false when the file refuses, which does not stop the series.
+    bool gravarRetomar(const QString& idVideo, qint64 segundos);
 
 private:
     struct Comandos;
     std::unique_ptr<Comandos> comandos_;
+};
+
+// The writes of a long series (an import) gathered into short transactions: a commit every few tenths
+// of a second instead of one a row, which is most of what storing costs the file. Each is BEGIN
+// IMMEDIATE, so that an entry's presence test and its insert see the file as one step also while
+// another copy of the program writes to it.
+class LoteEscrita {
+public:
+    // A transaction is committed after intervaloMs or maximoPassos entries, whichever comes first: a
+    // disk that fills up may take back the whole open one.
+    static constexpr int intervaloMs = 200;
+    static constexpr int maximoPassos = 100;
+    explicit LoteEscrita(QSqlDatabase bd);
+    // Commits what is still open (a failure there is not told: call confirmar() to know).
+    ~LoteEscrita();
+    LoteEscrita(const LoteEscrita&) = delete;
+    LoteEscrita& operator=(const LoteEscrita&) = delete;
+    // Before each entry: opens a transaction when none is open. Throws ErroEscritaBloqueada when the
+    // file refuses.
+    void abrir();
+    // Commits once the transaction has been open for intervaloMs or held maximoPassos entries; true
+    // when it committed.
+    bool confirmarSeDevido();
+    // Commits now; true when there was a transaction. Throws ErroEscritaBloqueada when the file refuses
+    // the commit, after rolling back what came since the last one.
+    bool confirmar();
+    // Whether what came since the last commit is still in an open transaction: after a write refused
+    // as a whole the file may have rolled it back already.
+    bool aberta() const;
+    // Rolls back what came since the last commit.
+    void desfazer();
+
+private:
+    QSqlDatabase bd_;
+    QElapsedTimer desde_;
+    int passos_ = 0;
 };
 
 } // namespace mirvane

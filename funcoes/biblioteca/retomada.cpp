@@ -1,5 +1,8 @@
 #include "biblioteca/retomada.h"
 
+#include "base/erro.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace mirvane {
@@ -32,6 +35,25 @@ QString textoTempo(qint64 segundos) {
     if (h > 0)
         return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
     return QStringLiteral("%1:%2").arg(m).arg(ss);
+}
+
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo) {
+    QSqlQuery q(bd);
+    q.prepare(QStringLiteral("SELECT segundos FROM tb_retomar WHERE video_codigo = ?"));
+    q.addBindValue(idVideo);
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos) {
+    QSqlQuery q(bd);
+    if (!q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)")))
+        return false;
+    q.addBindValue(idVideo);
+    q.addBindValue(segundos);
+    return q.exec();
 }
 
 bool apagarRetomar(QSqlDatabase bd, const QString& idVideo) {

@@ -21,6 +21,10 @@ DecisaoRetomada decidirRetomadaAposSalto(double posicao, double duracao);
 // "m:ss" below an hour, "h:mm:ss" from an hour on.
 QString textoTempo(qint64 segundos);
 
+// The resume position of a video (seconds), -1 when none is kept. Throws Erro.
+qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);
+// Keeps (replaces) the resume position of a video; false when the file refuses.
+bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos);
 // Removes the video's resume position; false when the file refuses.
 bool apagarRetomar(QSqlDatabase bd, const QString& idVideo);
 

@@ -4,7 +4,7 @@
 #include "base/gravacaoSegura.h"
 #include "base/textoJson.h"
 #include "formatos/importacao.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 
 #include <QFile>
 #include <QFileInfo>

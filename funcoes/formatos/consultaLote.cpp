@@ -4,7 +4,7 @@
 #include "base/espera.h"
 #include "base/textoJson.h"
 #include "youtube/erros.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 
 #include <QNetworkAccessManager>
@@ -44,8 +44,8 @@ DetalhesVideo detalhesDoServico(const DadosVideo& dados) {
     return r;
 }
 
-BuscaDetalhes novaBuscaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<ServicoYouTube> servico,
-                                std::shared_ptr<EstadoConsulta> estado) {
+ConsultaDetalhes novaConsultaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<ServicoYouTube> servico,
+                                      std::shared_ptr<EstadoConsulta> estado) {
     auto falhas = std::make_shared<int>(0);
     if (!estado)
         estado = std::make_shared<EstadoConsulta>();

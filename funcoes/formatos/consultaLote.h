@@ -27,8 +27,8 @@ struct EstadoConsulta {
 // no longer than a request's time-out, at most three times a batch; otherwise the lookups end there
 // (estado, when given, says so). A client whose requests were given up (cancelarPedidos) ends the
 // lookups with ErroCancelado, as soon as the request under way ends. cliente must outlive the function.
-BuscaDetalhes novaBuscaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<ServicoYouTube> servico,
-                                std::shared_ptr<EstadoConsulta> estado = {});
+ConsultaDetalhes novaConsultaDetalhes(QNetworkAccessManager& cliente, std::shared_ptr<ServicoYouTube> servico,
+                                      std::shared_ptr<EstadoConsulta> estado = {});
 
 // What the library stores of a video a service gave.
 DetalhesVideo detalhesDoServico(const DadosVideo& dados);

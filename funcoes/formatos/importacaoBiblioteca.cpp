@@ -2,14 +2,12 @@
 
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 
 #include <QDate>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -26,11 +24,12 @@ QString dataCurta(const QString& iso) {
 
 // The details of the untitled entries, asked in batches; a batch that fails leaves its videos as they
 // were, and their ids go into naoConsultados.
-QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado, const BuscaDetalhes& busca,
-                                            const std::function<void(int, int)>& andamento,
-                                            QSet<QString>& naoConsultados) {
+QHash<QString, DetalhesVideo> consultarTitulos(const ResultadoImportacao& resultado,
+                                               const ConsultaDetalhes& consulta,
+                                               const std::function<void(int, int)>& andamento,
+                                               QSet<QString>& naoConsultados) {
     QHash<QString, DetalhesVideo> achados;
-    if (!busca)
+    if (!consulta)
         return achados;
     QStringList pendentes;
     QSet<QString> vistos;
@@ -43,15 +42,15 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
     const int total = static_cast<int>(pendentes.size());
     if (andamento && total > 0)
         andamento(0, total);
-    for (qsizetype i = 0; i < pendentes.size(); i += loteBuscaDetalhes) {
-        const QStringList lote = pendentes.mid(i, loteBuscaDetalhes);
+    for (qsizetype i = 0; i < pendentes.size(); i += loteConsultaDetalhes) {
+        const QStringList lote = pendentes.mid(i, loteConsultaDetalhes);
         try {
             // Services that ask one video at a time count each, so a long list never seems to stand.
             const auto consultados = [&](int n) {
                 if (andamento)
                     andamento(static_cast<int>(i) + std::min(n, static_cast<int>(lote.size())), total);
             };
-            for (const DetalhesVideo& d : busca(lote, consultados))
+            for (const DetalhesVideo& d : consulta(lote, consultados))
                 if (vistos.contains(d.id) && !d.titulo.isEmpty())
                     achados.insert(d.id, d);
         } catch (const ErroCancelado&) {
@@ -61,7 +60,7 @@ QHash<QString, DetalhesVideo> buscarTitulos(const ResultadoImportacao& resultado
                 naoConsultados.insert(id);
         }
         if (andamento)
-            andamento(static_cast<int>(std::min<qsizetype>(i + loteBuscaDetalhes, total)), total);
+            andamento(static_cast<int>(std::min<qsizetype>(i + loteConsultaDetalhes, total)), total);
     }
     return achados;
 }
@@ -113,9 +112,9 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
 
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
-                                        const QString& nomeSemNome, const BuscaDetalhes& busca,
+                                        const QString& nomeSemNome, const ConsultaDetalhes& consulta,
                                         const std::function<void(int, int)>& andamento,
-                                        const std::function<void(int, int)>& andamentoBusca) {
+                                        const std::function<void(int, int)>& andamentoConsulta) {
     ResumoArmazenamento resumo;
     int total = 0;
     for (const ListaImportada& l : resultado.listas)
@@ -123,132 +122,150 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
     QSet<QString> naoConsultados;
     QHash<QString, DetalhesVideo> achados;
     try {
-        achados = buscarTitulos(resultado, busca, andamentoBusca, naoConsultados);
+        achados = consultarTitulos(resultado, consulta, andamentoConsulta, naoConsultados);
     } catch (const ErroCancelado&) {
         // Given up while the titles were looked up: nothing was stored yet.
         resumo.cancelado = true;
         return resumo;
     }
     SerieVideos serie(bd);
-    QSqlQuery retomar(bd);
-    if (!retomar.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
-        throw Erro(retomar.lastError().text());
+    LoteEscrita lote(bd);
     MapaCategorias categorias(bd, codigoBiblioteca);
     QSet<qint64> escritas;
     int feitos = 0;
-    for (const ListaImportada& lista : resultado.listas) {
-        // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave them.
-        QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
-        if (nome.isEmpty())
-            nome = nomeSemNome;
-        const qint64 codigo = categorias.codigo(nome);
-        if (codigo == 0)
-            throw Erro(u"the category could not be created: "_s + nome);
-        if (!escritas.contains(codigo)) {
-            escritas.insert(codigo);
-            ++resumo.listas;
-        }
-        // Lists without entries still let the window handle its events.
-        if (andamento && lista.entradas.isEmpty())
-            andamento(feitos, total);
-        for (const EntradaImportada& e : lista.entradas) {
+    // What the open transaction holds, counted in the summary once it is committed: the file may roll
+    // it back when it refuses a write as a whole.
+    ResumoArmazenamento pendente;
+    QSet<qint64> escritasPendentes;
+    int inicioPendente = 1;
+    const auto juntarPendente = [&] {
+        resumo.listas += pendente.listas;
+        resumo.copiados += pendente.copiados;
+        resumo.existentes += pendente.existentes;
+        resumo.falhas += pendente.falhas;
+        resumo.semTitulo += pendente.semTitulo;
+        resumo.consultados += pendente.consultados;
+        resumo.naoConsultados += pendente.naoConsultados;
+        resumo.retomadas += pendente.retomadas;
+        pendente = {};
+        escritas.unite(escritasPendentes);
+        escritasPendentes.clear();
+        inicioPendente = feitos + 1;
+    };
+    // The file refused a write as a whole at the entry feitos: what the transaction held is kept when
+    // it is still open and can be committed, else the storing ended at its first entry.
+    const auto parar = [&](const ErroEscritaBloqueada& erro) {
+        resumo.parada = erro.motivo();
+        resumo.paradaEm = feitos;
+        if (lote.aberta()) {
             try {
+                lote.confirmar();
+                juntarPendente();
+                return;
+            } catch (const Erro&) {
+            }
+        }
+        lote.desfazer();
+        resumo.paradaEm = inicioPendente;
+    };
+    const auto confirmarSeDevido = [&] {
+        if (lote.confirmarSeDevido())
+            juntarPendente();
+    };
+    try {
+        for (const ListaImportada& lista : resultado.listas) {
+            lote.abrir();
+            // Names and titles past a wide margin over YouTube's limits are cut, whichever reader gave
+            // them.
+            QString nome = cortarTexto(!categoria.isEmpty() ? categoria : lista.nome.trimmed());
+            if (nome.isEmpty())
+                nome = nomeSemNome;
+            const qint64 codigo = categorias.codigo(nome);
+            if (codigo == 0)
+                throw Erro(u"the category could not be created: "_s + nome);
+            if (!escritas.contains(codigo) && !escritasPendentes.contains(codigo)) {
+                escritasPendentes.insert(codigo);
+                ++pendente.listas;
+            }
+            // Lists without entries still let the window handle its events.
+            if (lista.entradas.isEmpty()) {
+                confirmarSeDevido();
                 if (andamento)
                     andamento(feitos, total);
-            } catch (const ErroCancelado&) {
-                resumo.cancelado = true;
-                return resumo;
             }
-            ++feitos;
-            if (e.retomar > 0) {
-                retomar.addBindValue(e.id);
-                retomar.addBindValue(e.retomar);
-                if (retomar.exec())
-                    ++resumo.retomadas;
-            }
-            bool presente = false;
-            try {
-                presente = serie.videoNaCategoria(e.id, codigo);
-            } catch (const ErroEscritaBloqueada& erro) {
-                resumo.parada = erro.motivo();
-                resumo.paradaEm = feitos;
-                return resumo;
-            }
-            if (presente) {
-                ++resumo.existentes;
-                continue;
-            }
-            LinhaVideo v;
-            v.codigo = e.id;
-            v.titulo = cortarTexto(e.titulo);
-            v.canal = cortarTexto(e.canal);
-            v.canalId = e.canalId;
-            v.tempo = std::max<qint64>(0, e.duracao);
-            v.data = dataCurta(e.data);
-            v.descricao = e.descricao;
-            v.tempoSalvo = e.tempoSalvo;
-            v.categoria = codigo;
-            if (v.titulo.isEmpty()) {
-                const auto achado = achados.constFind(e.id);
-                if (achado != achados.cend()) {
-                    v.titulo = cortarTexto(achado->titulo);
-                    if (v.canal.isEmpty())
-                        v.canal = cortarTexto(achado->canal);
-                    if (v.canalId.isEmpty())
-                        v.canalId = achado->canalId;
-                    if (e.duracao < 0)
-                        v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
-                                      ? achado->duracao
-                                      : std::max<qint64>(0, achado->duracao);
-                    if (e.data.isEmpty())
-                        v.data = dataCurta(achado->data);
+            for (const EntradaImportada& e : lista.entradas) {
+                confirmarSeDevido();
+                if (andamento)
+                    andamento(feitos, total);
+                ++feitos;
+                lote.abrir();
+                if (e.retomar > 0 && serie.gravarRetomar(e.id, e.retomar))
+                    ++pendente.retomadas;
+                if (serie.videoNaCategoria(e.id, codigo)) {
+                    ++pendente.existentes;
+                    continue;
                 }
-            }
-            const bool semTitulo = v.titulo.isEmpty();
-            const bool consultado = e.titulo.isEmpty() && !semTitulo;
-            if (semTitulo)
-                v.titulo = e.id;
-            bool guardado = false;
-            try {
-                guardado = serie.inserirVideo(v);
-            } catch (const ErroEscritaBloqueada& erro) {
-                resumo.parada = erro.motivo();
-                resumo.paradaEm = feitos;
-                return resumo;
-            }
-            if (guardado) {
-                ++resumo.copiados;
+                LinhaVideo v;
+                v.codigo = e.id;
+                v.titulo = cortarTexto(e.titulo);
+                v.canal = cortarTexto(e.canal);
+                v.canalId = e.canalId;
+                v.tempo = std::max<qint64>(0, e.duracao);
+                v.data = dataCurta(e.data);
+                v.descricao = e.descricao;
+                v.tempoSalvo = e.tempoSalvo;
+                v.categoria = codigo;
+                if (v.titulo.isEmpty()) {
+                    const auto achado = achados.constFind(e.id);
+                    if (achado != achados.cend()) {
+                        v.titulo = cortarTexto(achado->titulo);
+                        if (v.canal.isEmpty())
+                            v.canal = cortarTexto(achado->canal);
+                        if (v.canalId.isEmpty())
+                            v.canalId = achado->canalId;
+                        if (e.duracao < 0)
+                            v.tempo = achado->duracao == duracaoAoVivo || achado->duracao == duracaoAgendada
+                                          ? achado->duracao
+                                          : std::max<qint64>(0, achado->duracao);
+                        if (e.data.isEmpty())
+                            v.data = dataCurta(achado->data);
+                    }
+                }
+                const bool semTitulo = v.titulo.isEmpty();
+                const bool consultado = e.titulo.isEmpty() && !semTitulo;
                 if (semTitulo)
-                    ++resumo.semTitulo;
-                if (semTitulo && naoConsultados.contains(e.id))
-                    ++resumo.naoConsultados;
-                if (consultado)
-                    ++resumo.consultados;
-            } else
-                ++resumo.falhas;
+                    v.titulo = e.id;
+                if (serie.inserirVideo(v)) {
+                    ++pendente.copiados;
+                    if (semTitulo)
+                        ++pendente.semTitulo;
+                    if (semTitulo && naoConsultados.contains(e.id))
+                        ++pendente.naoConsultados;
+                    if (consultado)
+                        ++pendente.consultados;
+                } else
+                    ++pendente.falhas;
+            }
         }
+        lote.confirmar();
+        juntarPendente();
+    } catch (const ErroEscritaBloqueada& erro) {
+        parar(erro);
+        return resumo;
+    } catch (const ErroCancelado&) {
+        // Given up while storing: what was stored stays.
+        resumo.cancelado = true;
+        try {
+            lote.confirmar();
+            juntarPendente();
+        } catch (const ErroEscritaBloqueada& erro) {
+            parar(erro);
+        }
+        return resumo;
     }
     if (andamento)
         andamento(feitos, total);
     return resumo;
-}
-
-qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo) {
-    QSqlQuery q(bd);
-    q.prepare(u"SELECT segundos FROM tb_retomar WHERE video_codigo = ?"_s);
-    q.addBindValue(idVideo);
-    if (!q.exec())
-        throw Erro(q.lastError().text());
-    return q.next() ? q.value(0).toLongLong() : -1;
-}
-
-bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos) {
-    QSqlQuery q(bd);
-    if (!q.prepare(u"INSERT OR REPLACE INTO tb_retomar (video_codigo, segundos) VALUES (?, ?)"_s))
-        return false;
-    q.addBindValue(idVideo);
-    q.addBindValue(segundos);
-    return q.exec();
 }
 
 } // namespace mirvane

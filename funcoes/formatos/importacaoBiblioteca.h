@@ -16,15 +16,16 @@ namespace mirvane {
 // What a YouTube service found for one video.
 struct DetalhesVideo {
     QString id, titulo, canal, canalId;
-    qint64 duracao = 0; // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (metadados.h)
-    QString data;       // ISO YYYY-MM-DD
+    qint64 duracao =
+        0;        // seconds, 0 unknown; duracaoAoVivo, duracaoAgendada a broadcast (youtube/registros.h)
+    QString data; // ISO YYYY-MM-DD
 };
 // Looks up a batch of at most 50 ids; gives what it found (in any order, missing ones left out), and
 // tells consultados how many of them have been asked so far. May throw Erro: the videos of that batch
 // then keep their ids as titles.
-using BuscaDetalhes =
+using ConsultaDetalhes =
     std::function<QList<DetalhesVideo>(const QStringList& ids, const std::function<void(int)>& consultados)>;
-inline constexpr int loteBuscaDetalhes = 50;
+inline constexpr int loteConsultaDetalhes = 50;
 
 struct ResumoArmazenamento {
     int listas = 0;         // categories written to
@@ -39,7 +40,7 @@ struct ResumoArmazenamento {
     // stored): the storing ended there.
     BloqueioEscrita parada = BloqueioEscrita::nenhum;
     int paradaEm = 0;
-    // The user gave the import up (ErroCancelado from busca or andamento): what was stored stays.
+    // The user gave the import up (ErroCancelado from consulta or andamento): what was stored stays.
     bool cancelado = false;
 };
 
@@ -48,23 +49,19 @@ struct ResumoArmazenamento {
 qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QString& nome);
 
 // Stores every list: into the category named categoria when given, else each into the category named
-// after it (nomeSemNome for a list without a name, a watch history). Each entry has its own presence
-// test and insert, as the exchange import, so what was stored stays stored when a later one fails.
-// Entries without a title are looked up through busca (when given) in batches, before anything is
-// stored; andamentoBusca gets the ids asked and their total after each batch. The ones still without
+// after it (nomeSemNome for a list without a name, a watch history). The entries go to the file in short
+// transactions (LoteEscrita); the summary counts what was committed, so that it says what the file
+// holds also when a full disk took back the last one.
+// Entries without a title are looked up through consulta (when given) in batches, before anything is
+// stored; andamentoConsulta gets the ids asked and their total after each batch. The ones still without
 // one get the id as title. Resume positions go to tb_retomar. andamento gets the entries done and
 // their total. The first entry the file refuses as a whole (locked, read-only, full) ends the storing,
-// said in parada and paradaEm. ErroCancelado from busca or andamento ends it too, said in cancelado.
+// said in parada and paradaEm. ErroCancelado from consulta or andamento ends it too, said in cancelado.
 // Throws Erro on any other database error than a refused insert.
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
-                                        const QString& nomeSemNome, const BuscaDetalhes& busca = {},
+                                        const QString& nomeSemNome, const ConsultaDetalhes& consulta = {},
                                         const std::function<void(int, int)>& andamento = {},
-                                        const std::function<void(int, int)>& andamentoBusca = {});
-
-// The resume position of a video (seconds), -1 when none is kept.
-qint64 lerRetomar(QSqlDatabase bd, const QString& idVideo);
-// Keeps (replaces) the resume position of a video; false when the file refuses.
-bool gravarRetomar(QSqlDatabase bd, const QString& idVideo, qint64 segundos);
+                                        const std::function<void(int, int)>& andamentoConsulta = {});
 
 } // namespace mirvane

@@ -1,7 +1,7 @@
 #include "programa/paginaInicial.h"
 
 #include "base/catalogo.h"
-#include "youtube/pesquisa.h"
+#include "base/textoJson.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>

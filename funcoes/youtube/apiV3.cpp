@@ -231,10 +231,10 @@ std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo) {
 }
 
 QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
-                       const QString& consulta) {
+                       const QString& parametros) {
     if (chave.isEmpty())
         throw ErroYouTube(ErroYouTube::Motivo::semChave, QStringLiteral("The YouTube Data API needs a key."));
-    const QString endereco = enderecos().apiV3 + u'/' + recurso + u'?' + consulta;
+    const QString endereco = enderecos().apiV3 + u'/' + recurso + u'?' + parametros;
     const RespostaHttp resposta =
         obterRespostaUrl(cliente, endereco, {{QByteArrayLiteral("X-Goog-Api-Key"), chave.toUtf8()}});
     if (resposta.status >= 400) {
@@ -318,23 +318,23 @@ QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QStrin
     return d;
 }
 
-QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
-                           const QDateTime& agora) {
+QString parametrosPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                             const QDateTime& agora) {
     static constexpr const char* ordens[] = {"date", "viewCount", "relevance", "rating"};
     static constexpr int dias[] = {1, 7, 30};
     const char* ordem = posicaoOrdem >= 0 && posicaoOrdem < 4 ? ordens[posicaoOrdem] : ordens[2];
-    QString consulta = QStringLiteral("part=snippet&type=video&maxResults=50&order=") + QLatin1String(ordem) +
-                       QStringLiteral("&q=") + codificar(palavras);
+    QString parametros = QStringLiteral("part=snippet&type=video&maxResults=50&order=") +
+                         QLatin1String(ordem) + QStringLiteral("&q=") + codificar(palavras);
     if (posicaoData >= 1 && posicaoData <= 3) {
         const QDateTime desde = agora.toUTC().addDays(-dias[posicaoData - 1]);
-        consulta += QStringLiteral("&publishedAfter=") + codificar(desde.toString(Qt::ISODate));
+        parametros += QStringLiteral("&publishedAfter=") + codificar(desde.toString(Qt::ISODate));
     }
-    return consulta;
+    return parametros;
 }
 
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos) {
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& pesquisa, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas;
-    const QJsonArray lista = itens(busca);
+    const QJsonArray lista = itens(pesquisa);
     // The page shows one page of results; an answer with more does not make it longer.
     for (qsizetype i = 0; i < lista.size() && i < maximoResultadosPesquisa; ++i) {
         const QJsonObject o = lista.at(i).toObject();
@@ -385,7 +385,7 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
                                    const QDateTime& agora, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas =
         lerPesquisaV3(pedirApiV3(cliente, chave, QStringLiteral("search"),
-                                 consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
+                                 parametrosPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
                       textos);
     QStringList ids;
     for (const EntradaPesquisa& e : entradas)

@@ -38,11 +38,11 @@ void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* 
 // Number of the catalogue message that says it in plain words.
 int mensagemResultadoChave(ResultadoChave resultado);
 
-// One GET of <apiV3>/<recurso>?<consulta>. The key goes in the X-Goog-Api-Key header, never in the
+// One GET of <apiV3>/<recurso>?<parametros>. The key goes in the X-Goog-Api-Key header, never in the
 // address, so that it cannot end up in an error text. Throws ErroYouTube without a key and when the
 // key is refused, Erro for any other failure.
 QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
-                       const QString& consulta);
+                       const QString& parametros);
 
 // Play lookup with videos.list, mapped onto the record of the 2015 feed: dislikes are no longer
 // published and stay "X"; likes hidden by the owner stay "X" too; a live or upcoming broadcast has the
@@ -67,8 +67,8 @@ QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QStrin
 // Query of search.list: type=video, 50 results, the order of the position (date, viewCount,
 // relevance, rating) and, for the date filter, publishedAfter one, seven or thirty days before agora.
 // The words go percent-encoded in UTF-8, as typed.
-QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
-                           const QDateTime& agora);
+QString parametrosPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                             const QDateTime& agora);
 
 // search.list, then one videos.list for the durations and view counts; the entries in the order of
 // the search answer (50 at most), with the values the results page shows in the user's words.
@@ -82,7 +82,7 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
 // page, then their durations.
 void lerVideoV3(const QJsonObject& item, DadosVideo& destino);
 QStringList lerDetalhesV3(const QJsonObject& item);
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos);
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& pesquisa, const TextosPesquisa& textos);
 void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos,
                          const TextosPesquisa& textos);
 QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina);

@@ -1,43 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include "youtube/listagemCanal.h"
+
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 namespace mirvane {
-
-// One upload of a channel, as the channel import window lists it.
-struct VideoCanal {
-    QString id; // the 11-character video identifier
-    QString titulo;
-    QString data;  // upload date, the user's short date
-    QString tempo; // duration in whole seconds, decimal digits; "-1" live, "-2" upcoming (metadados.h)
-    QString descricao;
-};
-
-// How much of a channel to list (the items of the window's list size chooser).
-enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2 };
-
-// Uploads are asked for 25 a page, and the 2015 service listed 1,000 at most.
-inline constexpr int videosPorPaginaCanal = 25;
-inline constexpr int limiteUploadsCanal = 1000;
-
-// The catalogue message of a channel id refused before any request.
-inline constexpr int mensagemIdCanalInvalido = 247;
-
-// Whether a channel can be put into a request: an id or a 2015 user name (ASCII letters, digits, "_"
-// and "-"), or a handle ("@" and letters or digits of any script, "_", "-" and "."). Anything else
-// ("..", "/", blanks, nothing) is refused by every service before it asks.
-bool idCanalValido(const QString& canal);
 
 // The uploads feed page that begins at inicio (1, 26, 51, ...). The channel is percent-encoded as
 // one path segment, so no identifier can reach another path or add to the query.
@@ -65,40 +36,6 @@ struct PaginaCanal {
 PaginaCanal lerPaginaCanal(const QStringList& linhas);
 // The videos of lerPaginaCanal, of one page or several collected.
 QList<VideoCanal> lerVideosCanal(const QStringList& linhas);
-
-// A listing of a channel's uploads in progress. It never blocks: it asks for one page after the
-// other from the event loop and reports through its signals, exactly one of concluida or falhou at
-// the end unless it was cancelled. The window holds it and deletes it later.
-class ListagemCanal : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual void iniciar() = 0;
-    // Gives up the page awaited at once; no signal follows.
-    virtual void cancelar() = 0;
-
-    // After falhou: the catalogue message that says why (117 unless the service said more).
-    int mensagemFalha() const { return mensagemFalha_; }
-
-Q_SIGNALS:
-    // A page arrived; inicio is the number of its first video (progress).
-    void paginaLida(int inicio);
-    void concluida(const QList<mirvane::VideoCanal>& videos);
-    void falhou(const QString& motivo);
-
-protected:
-    // Sends a GET and keeps its reply as the one awaited. The whole answer gets the transfer
-    // time-out counted from here, so a body that trickles in ends too.
-    QNetworkReply* enviarPedido(QNetworkAccessManager& cliente, QNetworkRequest pedido);
-    // The same for a POST of corpo.
-    QNetworkReply* enviarPost(QNetworkAccessManager& cliente, QNetworkRequest pedido,
-                              const QByteArray& corpo);
-    // Gives up the reply awaited, if any: it is aborted and no signal of it reaches the listing.
-    void largarResposta();
-
-    int mensagemFalha_ = 117;
-    QPointer<QNetworkReply> resposta_;
-};
 
 // The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line as each page
 // comes. It ends at the feed's total, at a page shorter than 25 and at 1,000 uploads; a channel that

@@ -4,7 +4,8 @@
 #include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/invidious.h"
-#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
+#include "youtube/registros.h"
 #include "youtube/videoEndereco.h"
 #include "youtube/webServico.h"
 

@@ -10,11 +10,6 @@
 
 namespace mirvane {
 
-void DadosVideo::redefinir() {
-    *this = DadosVideo{};
-    duracao = QStringLiteral("0");
-}
-
 QString enderecoFeedVideo(const QString& idVideo) {
     QString modelo = enderecos().api + QStringLiteral("/feeds/api/videos/[id_video]?v=2&alt=json");
     return modelo.replace(QLatin1String("[id_video]"), idVideo);
@@ -29,7 +24,7 @@ struct LeitorFeed {
     bool tem(const char* membro) const { return corpo.contains(u'"' + QLatin1String(membro) + u'"'); }
 };
 
-LeitorFeed buscarFeed(QNetworkAccessManager& cliente, const QString& pedido) {
+LeitorFeed obterFeed(QNetworkAccessManager& cliente, const QString& pedido) {
     exigirIdVideo(pedido);
     LeitorFeed f;
     f.corpo = obterTextoUrl(cliente, enderecoFeedVideo(pedido));
@@ -46,7 +41,7 @@ LeitorFeed buscarFeed(QNetworkAccessManager& cliente, const QString& pedido) {
 
 void carregarVideoFeed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino) {
     destino.redefinir();
-    const LeitorFeed f = buscarFeed(cliente, idVideo);
+    const LeitorFeed f = obterFeed(cliente, idVideo);
     destino.titulo = f.ler("entry.title.$t");
     destino.duracao = f.ler("entry.media$group.yt$duration.seconds");
     destino.id = f.ler("entry.media$group.yt$videoid.$t");
@@ -65,7 +60,7 @@ void carregarVideoFeed(QNetworkAccessManager& cliente, const QString& idVideo, D
 QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& idVideo) {
     QStringList d(10);
     d[0] = d[1] = QStringLiteral("X");
-    const LeitorFeed f = buscarFeed(cliente, idVideo);
+    const LeitorFeed f = obterFeed(cliente, idVideo);
     d[2] = f.ler("entry.title.$t");
     d[3] = f.ler("entry.media$group.yt$duration.seconds");
     d[4] = f.ler("entry.media$group.yt$videoid.$t");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "youtube/registros.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,30 +10,6 @@ class QNetworkAccessManager;
 namespace mirvane {
 
 class Catalogo;
-
-// Durations kept for a broadcast, which has no length yet: numbers, so that every duration stays a
-// number in the library and in exchange files; they show as the words of the user's language.
-inline constexpr qint64 duracaoAoVivo = -1;
-inline constexpr qint64 duracaoAgendada = -2;
-
-// What the program knows about a video looked up by the play command.
-struct DadosVideo {
-    QString id;
-    QString titulo;
-    QString duracao;       // whole seconds, "0" when the feed gives none; duracaoAoVivo, duracaoAgendada
-    QString visualizacoes; // grouped by thousands
-    QString dataEnvio;     // user's short date
-    QString gostei{QStringLiteral("X")};
-    QString naoGostei{QStringLiteral("X")};
-    QString autor;
-    QString idCanal;
-    QString descricao;
-    // Looked up without the API (oEmbed): what it does not give is unknown, not empty.
-    bool parcial = false;
-
-    // The values every lookup starts from.
-    void redefinir();
-};
 
 // The single-video feed (version 2, JSON) of the video idVideo.
 QString enderecoFeedVideo(const QString& idVideo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "youtube/registros.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +14,7 @@ class Catalogo;
 // Results one search shows: one page of the service.
 inline constexpr int maximoResultadosPesquisa = 50;
 
-// Texts of the user's language on the results page.
-struct TextosPesquisa {
-    QString visualizacoes; // "%s views"; empty: the count alone
-    QString aoVivo;        // the time of a live broadcast
-    QString agendado;      // the time of an upcoming one
-    QString semResultados; // the template's %ytbnoresults%
-};
+// The texts of the results page from the catalogue.
 TextosPesquisa textosPesquisa(const Catalogo& catalogo);
 // A grouped view count in the words of textos.
 QString textoVisualizacoes(const QString& contagem, const TextosPesquisa& textos);
@@ -47,16 +43,6 @@ ModeloPesquisa lerModeloPesquisa(const QString& arquivo, const std::function<voi
 // The same from the bytes of a template.
 ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
                                       const std::function<void()>& processarEventos = {});
-
-// The values of one result as the page shows them.
-struct EntradaPesquisa {
-    QString id;
-    QString titulo;
-    QString imagem;                             // thumbnail address
-    QString tempo;                              // "mm:ss" or "hh:mm:ss"; empty when unknown
-    QString visualizacoes{QStringLiteral("0")}; // grouped count and " visualizações", or "0"
-    QString canal;
-};
 
 // One result through the entry template: every placeholder in one pass, values HTML-escaped.
 QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPesquisa& entrada);
@@ -87,8 +73,5 @@ QString pastaPaginaPesquisa();
 // Writes the page as "search.html" (UTF-8 with BOM, CR LF) into pastaPaginaPesquisa(), replacing
 // the previous one atomically; returns its full path. Throws Erro.
 QString gravarPaginaPesquisa(const QString& pagina);
-
-// Values put into the page: & < > " and ' become character references.
-QString escaparHtml(const QString& texto);
 
 } // namespace mirvane

@@ -2,7 +2,7 @@
 
 #include "base/catalogo.h"
 #include "base/enderecos.h"
-#include "youtube/metadados.h"
+#include "youtube/registros.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,6 +5,7 @@
 #include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/invidiousServico.h"
+#include "youtube/pesquisa.h"
 #include "youtube/player.h"
 #include "youtube/v2.h"
 #include "youtube/v3.h"

@@ -16,10 +16,9 @@
 // page or refusal: each its own message, with the reason where there is one), ErroRespostaGrande
 // (434), ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
-#include "youtube/canalUploads.h"
 #include "youtube/erros.h"
-#include "youtube/metadados.h"
-#include "youtube/pesquisa.h"
+#include "youtube/listagemCanal.h"
+#include "youtube/registros.h"
 #include "youtube/videoEndereco.h"
 
 #include <QDateTime>
@@ -39,7 +38,6 @@ class QNetworkAccessManager;
 namespace mirvane {
 
 class Catalogo;
-struct DadosVideo;
 struct ModeloPesquisa;
 
 // What the results window's order list offers on a service: an order it lacks is served by the

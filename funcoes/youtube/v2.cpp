@@ -2,6 +2,9 @@
 
 #include "base/enderecos.h"
 #include "base/textoJson.h"
+#include "youtube/canalUploads.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
 #include "youtube/player.h"
 #include "youtube/videoEndereco.h"
 

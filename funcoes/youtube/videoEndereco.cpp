@@ -48,8 +48,8 @@ bool ehIdValido(QStringView id) {
 }
 
 // The value of a parameter in a query or fragment ("a=1&b=2"), the first one; null when absent.
-QStringView parametro(QStringView consulta, QStringView nome) {
-    for (const QStringView par : consulta.tokenize(u'&')) {
+QStringView parametro(QStringView parametros, QStringView nome) {
+    for (const QStringView par : parametros.tokenize(u'&')) {
         const qsizetype igual = par.indexOf(u'=');
         if (igual >= 0 && par.left(igual) == nome)
             return par.mid(igual + 1);
@@ -131,7 +131,7 @@ std::optional<EnderecoVideo> reconhecerEnderecoVideo(const QString& texto) {
     if (cerquilha >= 0)
         t = t.left(cerquilha);
     const qsizetype interrogacao = t.indexOf(u'?');
-    const QStringView consulta = interrogacao >= 0 ? t.mid(interrogacao + 1) : QStringView();
+    const QStringView parametros = interrogacao >= 0 ? t.mid(interrogacao + 1) : QStringView();
     const QStringView caminho = interrogacao >= 0 ? t.left(interrogacao) : t;
 
     std::optional<QString> id;
@@ -139,7 +139,7 @@ std::optional<EnderecoVideo> reconhecerEnderecoVideo(const QString& texto) {
         if (caminho.startsWith(u'/'))
             id = idDoCaminho(caminho.mid(1));
     } else if (caminho == QLatin1String("/watch") || caminho == QLatin1String("/watch/")) {
-        const QStringView v = parametro(consulta, u"v");
+        const QStringView v = parametro(parametros, u"v");
         if (ehIdValido(v))
             id = v.toString();
     } else {
@@ -155,7 +155,7 @@ std::optional<EnderecoVideo> reconhecerEnderecoVideo(const QString& texto) {
         return std::nullopt;
 
     EnderecoVideo r{*id, 0};
-    for (const QStringView lugar : {consulta, fragmento}) {
+    for (const QStringView lugar : {parametros, fragmento}) {
         for (const char16_t* nome : {u"t", u"start"}) {
             const qint64 s = segundosInicio(parametro(lugar, nome));
             if (s > 0 && r.inicio == 0)

@@ -3,6 +3,7 @@
 #include "youtube/erros.h"
 #include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
+#include "youtube/pesquisa.h"
 #include "youtube/videoEndereco.h"
 #include "youtube/web.h"
 

@@ -9,8 +9,8 @@
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "rotuloElidido.h"
-#include "youtube/metadados.h"
 #include "youtube/miniatura.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 #include "youtubeWebFake.h"
 

@@ -33,23 +33,23 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void buscaMostraResultados();
+    void pesquisaMostraResultados();
     void cliqueEmResultadoToca();
     void titulosAparecemComoTexto();
-    void segundaBuscaSubstituiPagina();
+    void segundaPesquisaSubstituiPagina();
     void filtrosEntramNaConsulta();
     void falhasMostramMensagem_data();
     void falhasMostramMensagem();
     void modeloAusenteFalha();
     void outrosLinksNavegam();
-    void cliqueDuranteOutraBuscaSoCancela();
+    void cliqueDuranteOutraPesquisaSoCancela();
     void linkSemCerquilha();
-    void miniaturaTravadaNaoPrendeABusca();
+    void miniaturaTravadaNaoPrendeAPesquisa();
     void entradasAntesDasMiniaturas();
 
 private:
     QWebEngineView* visao() { return resultadosDe()->webPesquisa(); }
-    void buscar(const QString& palavras) {
+    void pesquisar(const QString& palavras) {
         controle<QLineEdit>("txtVideo")->setText(palavras);
         QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
         clicar("btnPlay");
@@ -86,17 +86,17 @@ void TesteJanelaPesquisa::init() {
     servidor.limparRequisicoes();
 }
 
-void TesteJanelaPesquisa::buscaMostraResultados() {
+void TesteJanelaPesquisa::pesquisaMostraResultados() {
     TformPesquisa* resultados = resultadosDe();
     QVERIFY(!resultados->isVisible());
-    buscar(u"Rock"_s);
+    pesquisar(u"Rock"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
     const Requisicao feed = servidor.requisicoes().constFirst();
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
-    QCOMPARE(feed.consulta,
+    QCOMPARE(feed.parametrosBrutos,
              u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
 
     // The page of the chosen template, docked at the main window's left with the template's width.
@@ -137,7 +137,7 @@ void TesteJanelaPesquisa::cliqueEmResultadoToca() {
 
 void TesteJanelaPesquisa::titulosAparecemComoTexto() {
     const VideoAmostra* v = ServidorYouTube::video(idAcentos());
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
     // The title shows literally: no element made of its angle brackets, the text exactly as in the feed.
     QCOMPARE(rodarScript(visao(), u"document.getElementsByTagName('live').length"_s).toInt(), 0);
@@ -147,8 +147,8 @@ void TesteJanelaPesquisa::titulosAparecemComoTexto() {
              v->titulo);
 }
 
-void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
-    buscar(u"licao"_s);
+void TesteJanelaPesquisa::segundaPesquisaSubstituiPagina() {
+    pesquisar(u"licao"_s);
     const QString texto = rodarScript(visao(), u"document.body.innerText"_s).toString();
     QVERIFY(texto.contains(u"Lição de Rock"_s));
     QVERIFY(!texto.contains(ServidorYouTube::video(idAcentos())->titulo));
@@ -157,7 +157,7 @@ void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
 void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
     controle<QComboBox>(resultadosDe(), "cmbDataEnvio")->setCurrentIndex(1);
     controle<QComboBox>(resultadosDe(), "cmbClassificacao")->setCurrentIndex(0);
-    buscar(u"rock & roll #1 100%"_s);
+    pesquisar(u"rock & roll #1 100%"_s);
     controle<QComboBox>(resultadosDe(), "cmbDataEnvio")->setCurrentIndex(0);
     controle<QComboBox>(resultadosDe(), "cmbClassificacao")->setCurrentIndex(2);
     // Thumbnails of the page before may still be coming in: the search is the feed's request.
@@ -165,8 +165,8 @@ void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
     for (const Requisicao& r : servidor.requisicoes())
         if (feed.caminho.isEmpty() && r.caminho.startsWith(u"/api/feeds/api/videos"_s))
             feed = r;
-    QCOMPARE(feed.consulta, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
-                            "&start-index=1&orderby=published&time=today"_s);
+    QCOMPARE(feed.parametrosBrutos, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
+                                    "&start-index=1&orderby=published&time=today"_s);
 }
 
 void TesteJanelaPesquisa::falhasMostramMensagem_data() {
@@ -194,7 +194,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     QFETCH(int, gotejar);
     QFETCH(bool, soCabecalhos);
     QFETCH(bool, erro);
-    buscar(u"rock"_s); // a page of results, which a failed search leaves in place
+    pesquisar(u"rock"_s); // a page of results, which a failed search leaves in place
     gravador.limpar();
     const QUrl antes = visao()->url();
     const int linksAntes =
@@ -208,7 +208,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     f.gotejarMs = gotejar;
     f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos"_s, f);
-    buscar(u"rock"_s);
+    pesquisar(u"rock"_s);
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     const int links =
@@ -232,7 +232,7 @@ void TesteJanelaPesquisa::modeloAusenteFalha() {
     const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
     config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
     configuracaoDe(*nucleo).recarregar();
-    buscar(u"rock"_s);
+    pesquisar(u"rock"_s);
     config.gravarTexto(u"options"_s, u"template"_s, modelo);
     configuracaoDe(*nucleo).recarregar();
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(128)});
@@ -249,8 +249,8 @@ void TesteJanelaPesquisa::outrosLinksNavegam() {
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), antes);
 }
 
-void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
-    buscar(u"rock"_s);
+void TesteJanelaPesquisa::cliqueDuranteOutraPesquisaSoCancela() {
+    pesquisar(u"rock"_s);
     const QString texto = controle<QLineEdit>("txtVideo")->text();
     // While another command runs a click on a result only cancels the navigation.
     auto outro = nucleo->ocupacao().ocupar(u"outro comando"_s);
@@ -278,13 +278,13 @@ void TesteJanelaPesquisa::linkSemCerquilha() {
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), link);
 }
 
-void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
+void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeAPesquisa() {
     // A thumbnail that never comes keeps the page from completing; the search still ends.
     Falha f;
     f.travar = true;
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
     resultadosDe()->hide();
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(resultadosDe()->isVisible());
@@ -302,7 +302,7 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
     QElapsedTimer relogio;
     relogio.start();
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     const qint64 decorrido = relogio.elapsed();
     definirTempoLimiteTransferencia(1500);
     QVERIFY2(decorrido < 30000, qPrintable(QString::number(decorrido)));

@@ -146,10 +146,11 @@ void TestePlayerV3::mensagensProprias_data() {
     QTest::addColumn<QString>("ambiente"); // MIRVANE_YOUTUBE_KEY
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QList<int>>("mensagens"); // the sentences of the one message, in order
-    QTest::newRow("busca, api desativada") << chaveSemAcesso() << QString() << u"rock"_s << QList<int>{172};
-    QTest::newRow("busca sem chave") << QString() << QString() << u"rock"_s << QList<int>{173};
+    QTest::newRow("pesquisa, api desativada")
+        << chaveSemAcesso() << QString() << u"rock"_s << QList<int>{172};
+    QTest::newRow("pesquisa sem chave") << QString() << QString() << u"rock"_s << QList<int>{173};
     // A key of the environment is mended there, not in Options.
-    QTest::newRow("busca, chave do ambiente sem cota")
+    QTest::newRow("pesquisa, chave do ambiente sem cota")
         << QString() << chaveSemCota() << u"rock"_s << QList<int>{254, 257};
     QTest::newRow("play sem chave de video que nao existe")
         << QString() << QString() << u"https://youtu.be/naoExiste01"_s << QList<int>{250};

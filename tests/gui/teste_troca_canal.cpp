@@ -824,7 +824,7 @@ void TesteTrocaCanal::listar() {
 
     QCOMPARE(inicios(), pedidos);
     for (const Requisicao& r : servidor.requisicoes())
-        QCOMPARE(r.consulta.section(u'&', 0, 0) + u'&' + r.consulta.section(u'&', 2),
+        QCOMPARE(r.parametrosBrutos.section(u'&', 0, 0) + u'&' + r.parametrosBrutos.section(u'&', 2),
                  u"max-query=25&alt=json&prettyprint=true"_s);
     QVERIFY(controle<QPushButton>(j, "btnListarVideos")->isVisible() &&
             !controle<QPushButton>(j, "btnCancelar")->isVisible());

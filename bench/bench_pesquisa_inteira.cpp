@@ -73,7 +73,7 @@ bool ehV2(const char* servico) {
 
 // The command as the user starts it: words in the box, the button pressed; the click returns once
 // the results window shows the page.
-void buscaInteira(benchmark::State& estado, const char* servico) {
+void pesquisaInteira(benchmark::State& estado, const char* servico) {
     escolherServico(servico);
     auto& servidor = ambiente->servidor;
     mirvane::teste::controle<QLineEdit>(ambiente->janela, "txtVideo")->setText(palavras);
@@ -108,7 +108,7 @@ void buscaInteira(benchmark::State& estado, const char* servico) {
 }
 
 // Only the requests and the reading of their answers.
-void busca(benchmark::State& estado, const char* servico) {
+void pedidosELeitura(benchmark::State& estado, const char* servico) {
     auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->nucleo);
     const auto s = servicoDe(servico);
     for (auto _ : estado) {
@@ -195,18 +195,19 @@ int main(int argc, char** argv) {
 
     for (const char* servico : {"v2", "v3", "web", "invidious"}) {
         const std::string nome(servico);
-        benchmark::RegisterBenchmark(("busca " + nome + ": botao ate a pagina mostrada").c_str(),
-                                     buscaInteira, servico)
+        benchmark::RegisterBenchmark(("pesquisa " + nome + ": botao ate a pagina mostrada").c_str(),
+                                     pesquisaInteira, servico)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("busca " + nome + ": pedidos e leitura").c_str(), busca, servico)
+        benchmark::RegisterBenchmark(("pesquisa " + nome + ": pedidos e leitura").c_str(), pedidosELeitura,
+                                     servico)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("busca " + nome + ": modelo e pagina").c_str(), montagem, servico)
+        benchmark::RegisterBenchmark(("pesquisa " + nome + ": modelo e pagina").c_str(), montagem, servico)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("busca: gravar e carregar a pagina", gravacaoECarga)
+    benchmark::RegisterBenchmark("pesquisa: gravar e carregar a pagina", gravacaoECarga)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
