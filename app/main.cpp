@@ -1,4 +1,4 @@
-#include "aplicacao.h"
+#include "execucaoJanela.h"
 #include "nucleo/linhaComando.h"
 #include "nucleo/nucleo.h"
 

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QProcessEnvironment>
 
-#include <functional>
-
 namespace mirvane {
 
 // The application object: an error that no command caught ends that command and is shown in a
@@ -24,12 +22,5 @@ void escolherDesenho();
 // The environment as the user started the program, without what it set for the web engine and the
 // platform: for the programs it starts.
 QProcessEnvironment ambienteDoUsuario();
-
-// The program with its window: the application object, the core, the main window it is handed to and
-// the event loop, until the window closes. preparar runs once the application object exists, before the
-// core and the main window are made.
-// Options Qt does not know end it with 2. SIGTERM, SIGINT and SIGHUP close the main window as the user
-// would; a second one while it closes ends the program at once.
-int executarJanela(int& argc, char** argv, const std::function<void()>& preparar = {});
 
 } // namespace mirvane

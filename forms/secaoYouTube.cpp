@@ -3,6 +3,7 @@
 #include "nucleo/cursorEspera.h"
 #include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
+#include "youtube/servicos.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,9 @@
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
 #include "nucleo/cursorEspera.h"
+#include "youtube/pesquisa.h"
 #include "youtube/servico.h"
+#include "youtube/servicos.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -5,8 +5,7 @@
 #include "nucleo/configuracao.h"
 #include "nucleo/listaReproducao.h"
 #include "nucleo/ocupacao.h"
-#include "youtube/metadados.h"
-#include "youtube/pesquisa.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 #include "youtube/videoEndereco.h"
 
@@ -114,7 +113,7 @@ public:
     const DadosVideo& videoAtual() const { return video_; }
     qint64 categoriaAtual() const { return categoria_; }
     void definirCategoriaAtual(qint64 categoria) { categoria_ = categoria; }
-    // Makes a video the current one without playing it (a session put back; tests).
+    // Makes a video the current one without playing it (what tests arrange).
     void definirVideoAtual(const DadosVideo& video) { video_ = video; }
     // The request the current video was played by.
     const PedidoTocar& pedidoAtual() const { return pedidoAtual_; }

@@ -13,6 +13,7 @@
 #include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
 #include "youtube/servico.h"
+#include "youtube/servicos.h"
 #include "youtube/web.h"
 #include "youtubeWebFake.h"
 

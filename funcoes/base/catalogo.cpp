@@ -1,6 +1,9 @@
 #include "base/catalogo.h"
 
 #include "base/arquivoIni.h"
+#include "base/gravacaoSegura.h"
+
+#include <cerrno>
 
 namespace mirvane {
 
@@ -60,6 +63,25 @@ QString formatarMensagem(const QString& padrao, const QStringList& valores) {
         r += c;
     }
     return r;
+}
+
+QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro) {
+    const auto* gravacao = dynamic_cast<const ErroGravacao*>(&erro);
+    if (!gravacao)
+        return QString::fromUtf8(erro.what());
+    switch (gravacao->codigo()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return catalogo.texto(231);
+    case EROFS:
+        return catalogo.texto(232);
+    case EACCES:
+    case EPERM:
+        return catalogo.texto(233);
+    default:
+        return gravacao->texto();
+    }
 }
 
 } // namespace mirvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace mirvane {
 
 // The message catalogue: message texts by number, loaded from a language file.
@@ -30,6 +32,10 @@ private:
 
 // A message count worth writing to the settings: a whole number above 0.
 bool quantidadeValida(const QString& quantidade);
+
+// The reason of a failed write in the user's language (ErroGravacao): a full disk, a read-only disk, no
+// permission, otherwise the system's own text.
+QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro);
 
 // Fills %s and %d in order (%% is a percent sign), as the format messages expect.
 QString formatarMensagem(const QString& padrao, const QStringList& valores);

@@ -1455,6 +1455,12 @@ QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
     return bytes;
 }
 
+QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
+    if (!QFileInfo::exists(arquivo) && !QFileInfo(arquivo).isSymLink())
+        return {};
+    return lerArquivoTroca(lerArquivoRegular(arquivo));
+}
+
 namespace {
 
 // One playlist file picked from an unpacked export, beside Takeout's playlists.csv, takes its name from

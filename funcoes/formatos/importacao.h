@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/erro.h"
+#include "formatos/arquivoTroca.h"
 #include "youtube/videoEndereco.h"
 
 #include <QByteArray>
@@ -168,6 +169,11 @@ ResultadoImportacao abrirImportacao(const QString& caminho,
 // trusted). ErroImportacao 500 for what is not a regular file (a device, a pipe, a socket, or a link to
 // one), 314 past the cap, 315 when it cannot be read.
 QByteArray lerArquivoRegular(const QString& caminho, qint64 limite = maximoArquivo);
+
+// The entries of an exchange file on disk: none for a file that does not exist. Throws ErroImportacao
+// (lerArquivoRegular) when it exists but cannot be read, is not a regular file or is past the cap on
+// files, ErroTroca when lerArquivoTroca refuses it.
+QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
 
 // Common pieces of the readers, also used by the writers (ehIdVideo: youtube/videoEndereco.h).
 // The text cut to maximo code units, never between the halves of a surrogate pair.

@@ -4,13 +4,9 @@
 #include "base/enderecos.h"
 #include "base/textoJson.h"
 #include "youtube/erros.h"
-#include "youtube/invidiousServico.h"
 #include "youtube/pesquisa.h"
 #include "youtube/player.h"
-#include "youtube/v2.h"
-#include "youtube/v3.h"
 #include "youtube/videoEndereco.h"
-#include "youtube/webServico.h"
 
 #include <QTimer>
 
@@ -136,16 +132,6 @@ QStringList nomesServicos() {
 int mensagemNomeServico(const QString& servico) {
     const QList<int> nomes{176, 177, 330, 331};
     return nomes.value(int(nomesServicos().indexOf(servico)), 330);
-}
-
-std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha) {
-    if (escolha.servico == QLatin1String("v2"))
-        return std::make_unique<ServicoV2>();
-    if (escolha.servico == QLatin1String("v3"))
-        return std::make_unique<ServicoV3>(escolha.chave, escolha.chaveDoAmbiente);
-    if (escolha.servico == QLatin1String("invidious"))
-        return std::make_unique<ServicoInvidious>(escolha.instancia);
-    return std::make_unique<ServicoWeb>();
 }
 
 QString textoErroServico(const std::exception& e, const ServicoYouTube& servico, const Catalogo& catalogo,

@@ -3,8 +3,8 @@
 // The one seam between the commands and a YouTube service. Each service (v2: the 2015 feeds, v3: the
 // Data API with a key, web: the JSON API of YouTube's own page, invidious: an instance the user names)
 // is one class behind this interface, in a file of its own in this folder; a command asks
-// novoServicoYouTube for the one the settings choose, once, at its start, and never branches on
-// which it got. Windows, the library and the results page only see the program's own records.
+// novoServicoYouTube (youtube/servicos.h) for the one the settings choose, once, at its start, and never
+// branches on which it got. Windows, the library and the results page only see the program's own records.
 //
 // Waiting: play, details and search stay what the commands expect today, synchronous calls that wait
 // in a nested loop (Espera) under the busy state and throw on failure; the channel listing stays
@@ -140,9 +140,6 @@ struct EscolhaServico {
 QStringList nomesServicos();
 // The catalogue message that names a service to the user.
 int mensagemNomeServico(const QString& servico);
-
-// The service a command works with, made from the settings read at the command's start.
-std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha);
 
 // What a command tells of a failure of the service: a refused key, a video the service does not give
 // or will not play (430 and its reason), an answer that says something else than the video (its own
