@@ -282,14 +282,17 @@ void TesteTrocaCanal::selecionarCategoria(int linha) {
 }
 
 TformVideoCanal* TesteTrocaCanal::abrirCanal(const QString& idCanal) {
-    // As the library window opens it: on its category, showing what was copied once a copy is done.
-    const int linha = janela->linhaCategoria();
-    const QString nome = linha < 0 ? QString()
-                                   : controle<QTableWidget>(janela, "gridCategorias")
-                                         ->item(linha, TformBiblioteca::colCategoriaTitulo)
-                                         ->text();
-    canal = std::make_unique<TformVideoCanal>(*nucleo, janela.get(), janela->codigoCategoria.toLongLong(),
-                                              nome, [this] { janela->mostrarUltimaPagina(); });
+    // As the library window opens it: on the category selected there, showing what was copied once a
+    // copy is done.
+    auto* categorias = controle<QTableWidget>(janela, "gridCategorias");
+    const QModelIndexList escolhidas = categorias->selectionModel()->selectedRows();
+    const int linha = escolhidas.isEmpty() ? -1 : escolhidas.constFirst().row();
+    const auto celula = [&](int coluna) {
+        return linha < 0 ? QString() : categorias->item(linha, coluna)->text();
+    };
+    canal = std::make_unique<TformVideoCanal>(
+        *nucleo, janela.get(), celula(TformBiblioteca::colCategoriaID).toLongLong(),
+        celula(TformBiblioteca::colCategoriaTitulo), [this] { janela->mostrarUltimaPagina(); });
     canal->prepararAbertura();
     controle<QLineEdit>(canal, "txtUserName")->setText(idCanal);
     canal->autorCanal = u"Autor do canal"_s;
