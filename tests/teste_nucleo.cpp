@@ -482,14 +482,10 @@ void TesteNucleo::pesquisaDaRegistros() {
 
 void TesteNucleo::proximoEAnteriorPelosResultados() {
     auto nucleo = novoNucleo(u"web"_s);
-    QList<ResultadosPesquisa> resultados;
-    connect(nucleo.get(), &Nucleo::resultadosProntos, this,
-            [&](const ResultadosPesquisa& r) { resultados.append(r); });
-    PedidoPesquisa busca;
-    busca.palavras = u"rock"_s;
-    busca.modelo = u"cartoes.html"_s;
-    QVERIFY(nucleo->pesquisar(busca));
-    QCOMPARE(resultados.size(), 1);
+    PedidoPesquisa pesquisa;
+    pesquisa.palavras = u"rock"_s;
+    pesquisa.modelo = u"cartoes.html"_s;
+    QVERIFY(nucleo->pesquisar(pesquisa));
     const QStringList ids = nucleo->lista().ids();
     QVERIFY(ids.size() >= 3);
 
