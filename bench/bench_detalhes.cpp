@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     a.servidor.iniciar();
     mirvane::definirEnderecos(a.servidor.enderecos());
     mirvane::definirEnderecoApiPlayer(a.servidor.enderecoApiPlayer());
-    a.nucleo = std::make_unique<mirvane::Nucleo>();
-    a.principal = std::make_unique<mirvane::TformPrincipalYTB>(*a.nucleo);
+    mirvane::teste::abrirPrograma(a.nucleo, a.principal);
     a.principal->show();
     QSqlDatabase bd = mirvane::teste::bibliotecaDe(*a.nucleo);
     mirvane::inserirBiblioteca(bd, QStringLiteral("Música"));
@@ -155,7 +154,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     a.biblioteca.reset();
-    a.principal.reset();
-    a.nucleo.reset();
+    mirvane::teste::fecharPrograma(a.nucleo, a.principal);
     return 0;
 }

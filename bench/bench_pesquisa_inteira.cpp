@@ -179,8 +179,7 @@ int main(int argc, char** argv) {
         a.erros.append(p.texto);
         return QString();
     });
-    a.nucleo = std::make_unique<mirvane::Nucleo>();
-    a.janela = std::make_unique<mirvane::TformPrincipalYTB>(*a.nucleo);
+    mirvane::teste::abrirPrograma(a.nucleo, a.janela);
     a.janela->show();
     QObject::connect(&mirvane::teste::clienteHttpDe(*a.nucleo), &QNetworkAccessManager::finished,
                      a.janela.get(), [](QNetworkReply* r) {
@@ -212,8 +211,7 @@ int main(int argc, char** argv) {
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    a.janela.reset();
-    a.nucleo.reset();
+    mirvane::teste::fecharPrograma(a.nucleo, a.janela);
     mirvane::dialogos::definirRespondedor({});
     return 0;
 }

@@ -116,8 +116,7 @@ void TesteCapturas::initTestCase() {
     definirEnderecos(e);
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     principal->show();
     // Room on the left for the results window, which docks there.
     principal->move(340, 40);
@@ -125,8 +124,7 @@ void TesteCapturas::initTestCase() {
 }
 
 void TesteCapturas::cleanupTestCase() {
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 

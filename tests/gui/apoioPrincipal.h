@@ -19,6 +19,17 @@
 
 namespace mirvane::teste {
 
+// The program as the window run makes it: the core, then the main window it is handed to; they are let
+// go in the other order.
+inline void abrirPrograma(std::unique_ptr<Nucleo>& nucleo, std::unique_ptr<TformPrincipalYTB>& janela) {
+    nucleo = std::make_unique<Nucleo>();
+    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+}
+inline void fecharPrograma(std::unique_ptr<Nucleo>& nucleo, std::unique_ptr<TformPrincipalYTB>& janela) {
+    janela.reset();
+    nucleo.reset();
+}
+
 inline Configuracao& configuracaoDe(Nucleo& nucleo) {
     return nucleo.configuracao();
 }

@@ -88,8 +88,7 @@ void TesteArquivoBiblioteca::init() {
 }
 
 void TesteArquivoBiblioteca::cleanup() {
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -110,8 +109,7 @@ void TesteArquivoBiblioteca::criarBiblioteca() {
 }
 
 void TesteArquivoBiblioteca::iniciar() {
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
@@ -175,8 +173,7 @@ void TesteArquivoBiblioteca::arquivoInutilizavel() {
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + v->id));
     QCOMPARE(videoAtualDe(*nucleo).id, v->id);
 
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     QVERIFY(conteudo(arquivo) == antes);
     QVERIFY(!QFile::exists(arquivo + u"-wal"_s));
 }
@@ -216,8 +213,7 @@ void TesteArquivoBiblioteca::somenteLeitura() {
     QCOMPARE(cmbListagemBiblioteca->count(), 1);
 
     janela.reset();
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     QVERIFY(conteudo(arquivo) == antes);
 }
 

@@ -225,8 +225,7 @@ void TesteBiblioteca::initTestCase() {
     // The player area only remembers where it was sent: no web engine is needed here.
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
@@ -235,8 +234,7 @@ void TesteBiblioteca::initTestCase() {
 
 void TesteBiblioteca::cleanupTestCase() {
     janela.reset();
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 

@@ -109,15 +109,13 @@ void TesteCompacto::initTestCase() {
     definirEnderecos(servidor.enderecos());
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
 void TesteCompacto::cleanupTestCase() {
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 

@@ -101,16 +101,14 @@ void TesteDetalhes::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     qunsetenv("MIRVANE_YOUTUBE_KEY");
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
 void TesteDetalhes::cleanupTestCase() {
     janela.reset();
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 

@@ -87,14 +87,12 @@ void TesteInicioDanificado::init() {
 }
 
 void TesteInicioDanificado::cleanup() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     definirPastaAplicativo(dadosOriginais);
 }
 
 void TesteInicioDanificado::iniciarEVerificar() {
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     QCOMPARE(idIdiomaDe(*nucleo), u"EN"_s);
@@ -139,8 +137,7 @@ void TesteInicioDanificado::contagemAbsurdaNoArquivoDeIdioma() {
              u"2147483647"_s);
 
     // Mending the language file later does not touch the settings: the next start must still work.
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     gravar(idioma, original);
     const QByteArray config = ler(pastaDados() + u"config.ini"_s);
     iniciarEVerificar();
@@ -220,13 +217,11 @@ void TesteInicioDanificado::bibliotecaDanificadaNoMeio() {
     bytes.replace(pagina, 4096, QByteArray(4096, '\xff'));
     gravar(arquivo, bytes);
 
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     QCOMPARE(gravador.textos(),
              QStringList{idiomaDe(*nucleo).formatar(220, {QDir::toNativeSeparators(arquivo)})});
     QVERIFY(!bibliotecaDe(*nucleo).isOpen());
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     QVERIFY(ler(arquivo) == bytes);
 }
 

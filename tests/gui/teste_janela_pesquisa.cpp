@@ -66,8 +66,7 @@ void TesteJanelaPesquisa::initTestCase() {
     definirEnderecos(servidor.enderecos());
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     janela->move(330, 20);
@@ -75,8 +74,7 @@ void TesteJanelaPesquisa::initTestCase() {
 }
 
 void TesteJanelaPesquisa::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 

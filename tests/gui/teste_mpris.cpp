@@ -111,8 +111,7 @@ void TesteMpris::initTestCase() {
     QVERIFY(cliente.isConnected());
     // Another copy already holds the plain name: this one takes its instance name.
     QVERIFY(cliente.registerService(u"org.mpris.MediaPlayer2.mirvane"_s));
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     QVERIFY(sessaoDe(*janela)->mpris());
@@ -142,8 +141,7 @@ void TesteMpris::tocar(const QString& id, const QString& parametros) {
 }
 
 void TesteMpris::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     QDBusConnection::disconnectFromBus(u"cliente"_s);
     dialogos::definirRespondedor({});
 }

@@ -133,16 +133,14 @@ void TesteOpcoes::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteOpcoes::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     Navegador::definirFabrica({});
 }

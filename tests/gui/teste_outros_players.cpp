@@ -111,8 +111,7 @@ void TesteOutrosPlayers::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     pasta = pastaTemporaria();
@@ -120,8 +119,7 @@ void TesteOutrosPlayers::initTestCase() {
 
 void TesteOutrosPlayers::cleanupTestCase() {
     janela.reset();
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 

@@ -68,8 +68,7 @@ void TestePlayerV3::initTestCase() {
     definirTempoLimiteTransferencia(3000);
     gravador.instalar();
     // The Data API service, no key.
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     usarServicoV3(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
@@ -78,8 +77,7 @@ void TestePlayerV3::initTestCase() {
 }
 
 void TestePlayerV3::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 

@@ -96,16 +96,14 @@ void TestePrincipal::initTestCase() {
     gravador.instalar();
     // Nothing of the data folder exists before the first start.
     QVERIFY(!QFile::exists(pastaDados()));
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TestePrincipal::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 

@@ -67,15 +67,13 @@ void TesteReproducao::initTestCase() {
 }
 
 void TesteReproducao::abrirJanela() {
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteReproducao::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -162,8 +160,7 @@ void TesteReproducao::retomadaAposReinicio() {
     const double antes = controle()->posicao();
     // The window going keeps where it was, with no pause before. (Its close event would also end
     // this test's event loops.)
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     QSqlDatabase bd = abrirBancoDados(arquivoBiblioteca(), u"verificacao"_s);
     const qint64 guardada = lerRetomar(bd, idLongo());
     bd = QSqlDatabase();

@@ -43,8 +43,7 @@ void TesteSalvarTempo::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(inserirBiblioteca(bibliotecaDe(*nucleo), u"Filmes"_s));
@@ -55,8 +54,7 @@ void TesteSalvarTempo::initTestCase() {
 }
 
 void TesteSalvarTempo::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     Navegador::definirFabrica({});
 }

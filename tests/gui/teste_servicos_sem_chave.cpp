@@ -67,15 +67,13 @@ void TesteServicosSemChave::initTestCase() {
     travada.travar = true;
     servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteServicosSemChave::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -500,10 +498,8 @@ void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     travada.travar = true;
     servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
     bd = QSqlDatabase();
-    janela.reset();
-    nucleo.reset();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    fecharPrograma(nucleo, janela);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);

@@ -54,15 +54,13 @@ void TesteSobre::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     definirAbridorEnderecos([this](const QUrl& u) { abertos.append(u); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    janela = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteSobre::cleanupTestCase() {
-    janela.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     definirAbridorEnderecos({});
     Navegador::definirFabrica({});

@@ -219,8 +219,7 @@ void TesteTrocaCanal::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    nucleo = std::make_unique<Nucleo>();
-    principal = std::make_unique<TformPrincipalYTB>(*nucleo);
+    abrirPrograma(nucleo, principal);
     usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
@@ -230,8 +229,7 @@ void TesteTrocaCanal::initTestCase() {
 void TesteTrocaCanal::cleanupTestCase() {
     canal.reset();
     janela.reset();
-    principal.reset();
-    nucleo.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
