@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTextDocument>
 #include <QtMath>
 #include <QTimer>
@@ -128,10 +129,9 @@ void TformPrincipalYTB::montarControles() {
     sSkinTitulo = new BarraTitulo(this, popmenuOpcoes);
     coluna->addWidget(sSkinTitulo);
 
-    auto* areaPlayer = new QWidget(this);
+    // The player area holds one page at a time: the program's start page, or the player browser.
+    areaPlayer = new QStackedWidget(this);
     areaPlayer->setObjectName(QStringLiteral("areaPlayer"));
-    auto* caixaPlayer = new QVBoxLayout(areaPlayer);
-    caixaPlayer->setContentsMargins(0, 0, 0, 0);
     areaPlayer->setAutoFillBackground(true);
     QPalette preto = areaPlayer->palette();
     preto.setColor(QPalette::Window, Qt::black);
@@ -256,18 +256,18 @@ void TformPrincipalYTB::definirTitulo(const QString& titulo) {
 }
 
 void TformPrincipalYTB::criarNavegador() {
-    auto* area = findChild<QWidget*>(QStringLiteral("areaPlayer"));
     if (webNavega) {
         webNavega->parar();
         webNavega->hide();
         webNavega->setObjectName(QString()); // the name is the new browser's while this one waits to go
+        areaPlayer->removeWidget(webNavega);
         webNavega->deleteLater();
     }
-    webNavega = Navegador::criar(area);
+    webNavega = Navegador::criar(areaPlayer);
     webNavega->setObjectName(QStringLiteral("webNavega"));
     webNavega->antesDeNavegar = [this](const QUrl& endereco) { return webNavegaBeforeNavigate2(endereco); };
-    area->layout()->addWidget(webNavega);
-    webNavega->show();
+    areaPlayer->addWidget(webNavega);
+    areaPlayer->setCurrentWidget(webNavega);
 }
 
 void TformPrincipalYTB::carregarPaginaFabricante() {

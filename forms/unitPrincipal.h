@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 class QToolButton;
 
@@ -76,6 +77,8 @@ private:
     QToolButton* btnAreaTransf = nullptr;
     ChaveLiga* opcaoSobrepor = nullptr;
     QLabel* htmlInformacaoVideo = nullptr;
+    // What the player area shows: the start page or the player browser.
+    QStackedWidget* areaPlayer = nullptr;
     QWidget* painelControles = nullptr;
     BarraTitulo* sSkinTitulo = nullptr;
     QMenu* popmenuOpcoes = nullptr;
