@@ -14,6 +14,8 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <utility>
+
 namespace mirvane {
 
 namespace {
@@ -26,23 +28,14 @@ Navegador::Fabrica& fabrica() {
 // Pages of the player show no dialogs of their own (script alerts, confirmations, prompts).
 class PaginaSilenciosa : public QWebEnginePage {
 public:
-    PaginaSilenciosa(Navegador* dono, QObject* pai) : QWebEnginePage(pai), dono_(dono) {}
+    using QWebEnginePage::QWebEnginePage;
 
 protected:
-    // The owner may take a navigation for itself (the links of a page of ours).
-    bool acceptNavigationRequest(const QUrl& endereco, NavigationType tipo, bool principal) override {
-        if (dono_ && dono_->antesDeNavegar && !dono_->antesDeNavegar(endereco))
-            return false;
-        return QWebEnginePage::acceptNavigationRequest(endereco, tipo, principal);
-    }
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
-
-private:
-    QPointer<Navegador> dono_;
 };
 
 } // namespace
@@ -87,7 +80,7 @@ void NavegadorWeb::montarVisao() {
     }
     visao_ = new QWebEngineView(this);
     layout()->addWidget(visao_);
-    auto* pagina = new PaginaSilenciosa(this, visao_);
+    auto* pagina = new PaginaSilenciosa(visao_);
     pagina->setBackgroundColor(Qt::black);
     visao_->setPage(pagina);
     visao_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -114,17 +107,32 @@ void NavegadorWeb::montarVisao() {
         visao_->show();
 
     // What was asked for before the engine was there.
-    switch (pendente_) {
+    carregarPendente();
+}
+
+void NavegadorWeb::carregarPendente() {
+    if (!visao_)
+        return;
+    const Pendente pendente = std::exchange(pendente_, Pendente::nada);
+    switch (pendente) {
     case Pendente::endereco:
         visao_->load(pedido_);
         break;
     case Pendente::pagina:
         visao_->setHtml(conteudo_, pedido_);
         break;
+    case Pendente::conteudo:
+        visao_->setContent(dados_, QString::fromLatin1(tipo_), pedido_);
+        dados_.clear();
+        break;
+    case Pendente::preparo:
+        // An empty page of that site: the engine starts its process now, and the page shown next reuses it.
+        visao_->setHtml(QStringLiteral("<!DOCTYPE html><html><body style=\"background:#000\"></body></html>"),
+                        basePreparo_);
+        break;
     case Pendente::nada:
         break;
     }
-    pendente_ = Pendente::nada;
 }
 
 void NavegadorWeb::publicarObjeto(const QString& nome, QObject* objeto) {
@@ -197,10 +205,7 @@ void NavegadorWeb::navegar(const QUrl& endereco) {
     pendente_ = Pendente::endereco;
     if (visao_ || janelaExposta())
         montarVisao();
-    if (visao_ && pendente_ == Pendente::endereco) {
-        pendente_ = Pendente::nada;
-        visao_->load(endereco);
-    }
+    carregarPendente();
 }
 
 void NavegadorWeb::mostrarPagina(const QString& html, const QUrl& base) {
@@ -209,10 +214,28 @@ void NavegadorWeb::mostrarPagina(const QString& html, const QUrl& base) {
     pendente_ = Pendente::pagina;
     if (visao_ || janelaExposta())
         montarVisao();
-    if (visao_ && pendente_ == Pendente::pagina) {
-        pendente_ = Pendente::nada;
-        visao_->setHtml(html, base);
-    }
+    carregarPendente();
+}
+
+void NavegadorWeb::mostrarConteudo(const QByteArray& dados, const QByteArray& tipo, const QUrl& base) {
+    pedido_ = base;
+    conteudo_.clear();
+    dados_ = dados;
+    tipo_ = tipo;
+    pendente_ = Pendente::conteudo;
+    if (visao_ || janelaExposta())
+        montarVisao();
+    carregarPendente();
+}
+
+void NavegadorWeb::preparar(const QUrl& base) {
+    // Only a browser that has shown nothing yet: a page asked for wins.
+    if (visao_ || pendente_ != Pendente::nada)
+        return;
+    basePreparo_ = base;
+    pendente_ = Pendente::preparo;
+    if (janelaExposta())
+        montarVisao();
 }
 
 void NavegadorWeb::parar() {
@@ -241,6 +264,13 @@ void NavegadorSimples::navegar(const QUrl& endereco) {
 void NavegadorSimples::mostrarPagina(const QString& html, const QUrl& base) {
     endereco_ = base;
     conteudo_ = html;
+    emit carregado(true);
+}
+
+void NavegadorSimples::mostrarConteudo(const QByteArray& dados, const QByteArray& tipo, const QUrl& base) {
+    Q_UNUSED(tipo)
+    endereco_ = base;
+    conteudo_ = QString::fromUtf8(dados);
     emit carregado(true);
 }
 

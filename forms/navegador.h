@@ -23,6 +23,12 @@ public:
     // Shows a page of ours given as text, as if it had been loaded from the address base (its
     // origin, and the Referer of what it loads).
     virtual void mostrarPagina(const QString& html, const QUrl& base) = 0;
+    // Shows a page that came from outside as its bytes and Content-Type, which the engine decodes as if
+    // it had loaded them from base.
+    virtual void mostrarConteudo(const QByteArray& dados, const QByteArray& tipo, const QUrl& base) = 0;
+    // Starts the engine and a page process for pages from base's site, so that the page shown next
+    // comes sooner; nothing else changes. The stand-in has nothing to start.
+    virtual void preparar(const QUrl& base) { Q_UNUSED(base) }
     virtual void parar() = 0;
     // The address the browser was last sent to (the base address of a page of ours).
     virtual QUrl endereco() const = 0;
@@ -37,10 +43,6 @@ public:
         Q_UNUSED(objeto)
     }
 
-    // Asked before every navigation of the browser; false cancels it. Called from inside the engine:
-    // whatever waits must run after it returns.
-    std::function<bool(const QUrl&)> antesDeNavegar;
-
     using Fabrica = std::function<Navegador*(QWidget* pai)>;
     // Every player browser is made by the factory; the default one makes web engine browsers.
     static void definirFabrica(Fabrica fabrica);
@@ -54,9 +56,9 @@ protected:
 };
 
 // The embedded web engine, set up for the player: no scroll bars, no text selection, no context
-// menu, no dialogs of its own. The engine is made once the window is on the screen (or when it is
-// first needed before that), so that the window does not wait for it; what is asked of it before
-// then is loaded as soon as it is there.
+// menu, no dialogs of its own. Its view (and so the engine, the first time) is made when something is
+// to be shown or prepared, once the window is on the screen, so that the window does not wait for it;
+// what is asked of it before then is loaded as soon as it is there.
 class NavegadorWeb : public Navegador {
     Q_OBJECT
 public:
@@ -64,6 +66,8 @@ public:
     ~NavegadorWeb() override;
     void navegar(const QUrl& endereco) override;
     void mostrarPagina(const QString& html, const QUrl& base) override;
+    void mostrarConteudo(const QByteArray& dados, const QByteArray& tipo, const QUrl& base) override;
+    void preparar(const QUrl& base) override;
     void parar() override;
     QUrl endereco() const override;
     QWebEngineView* visao() const override;
@@ -79,9 +83,13 @@ private:
     void montarDepois();
     bool janelaExposta() const;
 
-    enum class Pendente { nada, endereco, pagina };
+    enum class Pendente { nada, endereco, pagina, conteudo, preparo };
+    void carregarPendente();
+
     QWebEngineView* visao_ = nullptr;
-    QUrl pedido_; // the address last asked for, also while it is still loading
+    QUrl pedido_;             // the address last asked for, also while it is still loading
+    QByteArray dados_, tipo_; // a page from outside, until it is loaded
+    QUrl basePreparo_;
     Pendente pendente_ = Pendente::nada;
     QPointer<QWindow> janelaObservada_;
     QHash<QString, QPointer<QObject>> publicados_;
@@ -94,6 +102,7 @@ public:
     explicit NavegadorSimples(QWidget* pai);
     void navegar(const QUrl& endereco) override;
     void mostrarPagina(const QString& html, const QUrl& base) override;
+    void mostrarConteudo(const QByteArray& dados, const QByteArray& tipo, const QUrl& base) override;
     void parar() override {}
     QUrl endereco() const override { return endereco_; }
 

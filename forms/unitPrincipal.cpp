@@ -14,6 +14,7 @@
 #include "imagens.h"
 #include "janelaModal.h"
 #include "navegador.h"
+#include "painelInicio.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
 #include "tarefaMiniatura.h"
@@ -66,14 +67,9 @@ TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
     // Without its library the program still plays and searches: the failure is told once here.
     if (const QString motivo = nucleo_.motivoBibliotecaFechada(); !motivo.isEmpty())
         dialogos::aviso(this, motivo);
-    try {
-        criarNavegador();
-        carregarPaginaFabricante();
-        formPesquisa_->ajustarNavegador();
-    } catch (const Erro& e) {
-        // The window still opens; a play creates the player browser when it is missing.
-        dialogos::erroGeral(e.texto());
-    }
+    // The start page is the program's own until the maker's answers (after the first show); the player
+    // browser, and with it the web engine, is made when a page is to be shown in it.
+    formPesquisa_->ajustarNavegador();
 }
 
 TformPrincipalYTB::~TformPrincipalYTB() {
@@ -137,6 +133,8 @@ void TformPrincipalYTB::montarControles() {
     preto.setColor(QPalette::Window, Qt::black);
     areaPlayer->setPalette(preto);
     coluna->addWidget(areaPlayer, 1);
+    painelInicio = new PainelInicio(nucleo_, areaPlayer);
+    areaPlayer->addWidget(painelInicio);
 
     painelControles = new QWidget(this);
     painelControles->setObjectName(QStringLiteral("painelControles"));
@@ -203,6 +201,7 @@ void TformPrincipalYTB::ligarNucleo() {
     // The box shows what plays, as it was given (the address typed, the link clicked) or by its address.
     connect(&nucleo_, &Nucleo::tocarComecou, this, [this](const PedidoTocar& pedido) {
         txtVideo->setText(pedido.endereco.isEmpty() ? enderecoAssistir(pedido.id) : pedido.endereco);
+        prepararNavegador(pedido);
     });
     connect(&nucleo_, &Nucleo::videoPronto, this, &TformPrincipalYTB::mostrarVideo);
     connect(&nucleo_, &Nucleo::falhou, this, [this](Nucleo::Comando comando, const QString& texto) {
@@ -213,6 +212,11 @@ void TformPrincipalYTB::ligarNucleo() {
     });
     connect(&nucleo_, &Nucleo::aviso, this, [this](const QString& texto) { dialogos::aviso(this, texto); });
     connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
+    // A play that did not come to show its video leaves no browser waiting.
+    connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this, [this](bool ocupado) {
+        if (!ocupado)
+            descartarPreparado();
+    });
     // A command refused while another runs: a beep and a short notice by the pointer.
     connect(&nucleo_.ocupacao(), &EstadoOcupado::recusado, this, [this] {
         QApplication::beep();
@@ -255,87 +259,79 @@ void TformPrincipalYTB::definirTitulo(const QString& titulo) {
     sSkinTitulo->definirTitulo(titulo);
 }
 
-void TformPrincipalYTB::criarNavegador() {
-    if (webNavega) {
+Navegador* TformPrincipalYTB::novoNavegador() {
+    Navegador* n = Navegador::criar(areaPlayer);
+    areaPlayer->addWidget(n);
+    return n;
+}
+
+void TformPrincipalYTB::trocarNavegador(Navegador* novo) {
+    if (webNavega && webNavega != novo) {
         webNavega->parar();
         webNavega->hide();
         webNavega->setObjectName(QString()); // the name is the new browser's while this one waits to go
         areaPlayer->removeWidget(webNavega);
         webNavega->deleteLater();
     }
-    webNavega = Navegador::criar(areaPlayer);
+    webNavega = novo;
     webNavega->setObjectName(QStringLiteral("webNavega"));
-    webNavega->antesDeNavegar = [this](const QUrl& endereco) { return webNavegaBeforeNavigate2(endereco); };
-    areaPlayer->addWidget(webNavega);
-    areaPlayer->setCurrentWidget(webNavega);
+}
+
+void TformPrincipalYTB::prepararNavegador(const PedidoTocar& pedido) {
+    if (navegadorPreparado_)
+        return;
+    // Made while the service is asked: the engine (the first time) and the process for the player's
+    // page start during the lookup instead of after it. The 2015 player is the site's own page.
+    navegadorPreparado_ = novoNavegador();
+    const QUrl site = nucleo_.servico()->paginaSite(pedido.id, -1);
+    const QUrl base = site.isEmpty() ? QUrl(enderecos().paginaPlayer) : site;
+    // After the lookup's request has gone out.
+    QTimer::singleShot(0, navegadorPreparado_, [n = navegadorPreparado_, base] {
+        if (n)
+            n->preparar(base);
+    });
+}
+
+void TformPrincipalYTB::descartarPreparado() {
+    if (!navegadorPreparado_)
+        return;
+    areaPlayer->removeWidget(navegadorPreparado_);
+    navegadorPreparado_->deleteLater();
+    navegadorPreparado_.clear();
 }
 
 void TformPrincipalYTB::carregarPaginaFabricante() {
-    const QPointer<Navegador> inicial = webNavega;
-    const auto resolvido = std::make_shared<bool>(false);
-    // Only while the start page is still what the player shows: a play meanwhile made a new browser.
-    const auto trocar = [this, inicial, resolvido] {
-        if (*resolvido)
+    pedirPaginaFabricante(nucleo_.rede(), this, [this](std::optional<PaginaFabricante> pagina) {
+        // Only while the program's start page is what the player shows: a play has a browser of its own.
+        if (!pagina || webNavega || navegadorPreparado_)
             return;
-        *resolvido = true;
-        if (inicial && webNavega == inicial)
-            mostrarPaginaInicial();
-    };
-    connect(webNavega, &Navegador::carregado, this, [trocar, resolvido](bool ok) {
-        if (ok)
-            *resolvido = true;
-        else
-            trocar(); // offline, or the site refused
+        trocarNavegador(novoNavegador());
+        const QPointer<Navegador> navegador = webNavega;
+        // The start page stays until the maker's has loaded, and stays for good when it does not.
+        connect(
+            webNavega, &Navegador::carregado, this,
+            [this, navegador](bool ok) {
+                if (!navegador || navegador != webNavega)
+                    return;
+                if (ok) {
+                    areaPlayer->setCurrentWidget(navegador);
+                } else {
+                    areaPlayer->removeWidget(navegador);
+                    navegador->deleteLater();
+                    webNavega.clear();
+                }
+            },
+            Qt::SingleShotConnection);
+        webNavega->mostrarConteudo(pagina->corpo, pagina->tipo, pagina->endereco);
     });
-    QTimer::singleShot(tempoLimiteTransferencia(), this, trocar);
-    webNavega->navegar(QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php")));
-}
-
-void TformPrincipalYTB::mostrarPaginaInicial() {
-    if (!webNavega)
-        criarNavegador();
-    QList<VideoTocado> tocados;
-    if (nucleo_.bd().isOpen()) {
-        try {
-            tocados = ultimosTocados(nucleo_.bd());
-        } catch (const Erro&) {
-            // A library that cannot be read only leaves the list empty.
-        }
-    }
-    const Catalogo& t = nucleo_.catalogo();
-    const QString servico = t.texto(mensagemNomeServico(nucleo_.configuracao().escolhaServico().servico));
-    webNavega->mostrarPagina(montarPaginaInicial(t, servico, tocados), enderecoPaginaInicial());
-}
-
-bool TformPrincipalYTB::webNavegaBeforeNavigate2(const QUrl& endereco) {
-    const AcaoPaginaInicial acao = lerAcaoPaginaInicial(endereco);
-    if (acao.tipo == AcaoPaginaInicial::Tipo::nenhuma)
-        return true;
-    // While another command runs the click is refused and only cancels the navigation.
-    if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("start page")))
-        return false;
-    // The engine asks from inside its own event: the command, which may wait, runs just after.
-    QTimer::singleShot(0, this, [this, acao] {
-        if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("start page")))
-            return;
-        if (acao.tipo == AcaoPaginaInicial::Tipo::opcoes) {
-            const QPointer<Navegador> antes = webNavega;
-            TformOpcao::executar(nucleo_, this);
-            // The page names the service, which may have changed.
-            if (webNavega && webNavega == antes && webNavega->endereco() == enderecoPaginaInicial())
-                mostrarPaginaInicial();
-            return;
-        }
-        PedidoTocar pedido;
-        pedido.id = acao.idVideo;
-        pedido.categoria = acao.categoria;
-        nucleo_.tocar(pedido);
-    });
-    return false;
 }
 
 void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
-    criarNavegador();
+    // A fresh browser for every play, the one made during the lookup when there is one.
+    Navegador* novo = navegadorPreparado_ ? navegadorPreparado_.data() : novoNavegador();
+    navegadorPreparado_.clear();
+    trocarNavegador(novo);
+    areaPlayer->setCurrentWidget(webNavega);
     if (!pronto.paginaSite.isEmpty()) {
         // The 2015 player is the site's own page, which reports nothing.
         sessaoPlayer_->desligar();
@@ -497,6 +493,8 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
     ajustarInformacao();
     verificadorVersaoIE->start();
     abertoUmaVez = true;
+    // Once the window is up: the request waits for nothing it shows.
+    QTimer::singleShot(0, this, &TformPrincipalYTB::carregarPaginaFabricante);
 }
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {

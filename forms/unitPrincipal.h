@@ -20,9 +20,11 @@ class BarraTitulo;
 class ChaveLiga;
 class Navegador;
 class Nucleo;
+class PainelInicio;
 class SessaoPlayer;
 class TformPesquisa;
 class TformSound;
+struct PedidoTocar;
 struct ResultadosPesquisa;
 struct VideoPronto;
 
@@ -50,13 +52,16 @@ private:
     void aplicarIdioma();
     // What the play button does follows the text of the box: play a video address, search anything else.
     void mostrarModo();
-    void criarNavegador();
-    // The maker's start page, replaced by ours when it fails or does not load within the time-out.
+    // A new player browser, a page of the player area that is not shown yet.
+    Navegador* novoNavegador();
+    // novo becomes webNavega; the browser before goes, with what it was playing.
+    void trocarNavegador(Navegador* novo);
+    // The fresh browser of a play that has begun, made and started while the video is looked up.
+    void prepararNavegador(const PedidoTocar& pedido);
+    void descartarPreparado();
+    // Asks for the maker's start page in the background; the engine is made only when a page came, and
+    // shows it in place of the program's own once it has loaded.
     void carregarPaginaFabricante();
-    // Our own start page in the player area (the maker's page did not load).
-    void mostrarPaginaInicial();
-    // A navigation of the player browser is about to happen: the start page's links are taken here.
-    bool webNavegaBeforeNavigate2(const QUrl& endereco);
     // Caption of the window and of its title bar.
     void definirTitulo(const QString& titulo);
     // The strip's text, cut to its width (the channel's name gives way first), whole in its hint.
@@ -79,6 +84,7 @@ private:
     QLabel* htmlInformacaoVideo = nullptr;
     // What the player area shows: the start page or the player browser.
     QStackedWidget* areaPlayer = nullptr;
+    PainelInicio* painelInicio = nullptr;
     QWidget* painelControles = nullptr;
     BarraTitulo* sSkinTitulo = nullptr;
     QMenu* popmenuOpcoes = nullptr;
@@ -95,6 +101,7 @@ private:
     QAction* mpopSair = nullptr;
     QTimer* verificadorVersaoIE = nullptr;
     QPointer<Navegador> webNavega;
+    QPointer<Navegador> navegadorPreparado_;
     bool abertoUmaVez = false;
 
     std::unique_ptr<TformPesquisa> formPesquisa_;

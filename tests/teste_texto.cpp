@@ -3,6 +3,7 @@
 #include "base/enderecos.h"
 #include "base/erro.h"
 #include "base/textoJson.h"
+#include "programa/paginaInicial.h"
 #include "programa/versaoMotor.h"
 #include "youtube/metadados.h"
 #include "youtube/player.h"
@@ -43,6 +44,8 @@ private slots:
     void informacao();
     void versaoMotor_data();
     void versaoMotor();
+    void paginaFabricante_data();
+    void paginaFabricante();
 };
 
 void TesteTexto::enderecos_data() {
@@ -300,6 +303,39 @@ void TesteTexto::versaoMotor() {
     QFETCH(QString, versao);
     QFETCH(bool, aceita);
     QCOMPARE(versaoMotorAceita(versao, 90), aceita);
+}
+
+void TesteTexto::paginaFabricante_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("tipo");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QByteArray>("mostrado"); // the type it is shown with; empty: not a page
+    const QByteArray pagina = "<html><body><h1>Mirvane</h1></body></html>";
+    QTest::newRow("html with its charset") << 200 << QByteArray("text/html; charset=ISO-8859-1") << pagina
+                                           << QByteArray("text/html; charset=ISO-8859-1");
+    QTest::newRow("xhtml, any case") << 203 << QByteArray(" Application/XHTML+XML") << pagina
+                                     << QByteArray("Application/XHTML+XML");
+    QTest::newRow("no type, markup after a BOM")
+        << 200 << QByteArray() << "\xEF\xBB\xBF\n " + pagina << QByteArray("text/html");
+    QTest::newRow("no type, no markup") << 200 << QByteArray() << QByteArray("build 7") << QByteArray();
+    QTest::newRow("another type") << 200 << QByteArray("application/json") << QByteArray("{}")
+                                  << QByteArray();
+    QTest::newRow("blanks") << 200 << QByteArray("text/html") << QByteArray(" \r\n\t\v") << QByteArray();
+    QTest::newRow("an error page") << 500 << QByteArray("text/html") << pagina << QByteArray();
+    QTest::newRow("a redirection left") << 302 << QByteArray("text/html") << pagina << QByteArray();
+    QTest::newRow("at the limit") << 200 << QByteArray("text/html")
+                                  << QByteArray(tamanhoMaximoPaginaFabricante, '<')
+                                  << QByteArray("text/html");
+    QTest::newRow("past it") << 200 << QByteArray("text/html")
+                             << QByteArray(tamanhoMaximoPaginaFabricante + 1, '<') << QByteArray();
+}
+
+void TesteTexto::paginaFabricante() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, tipo);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QByteArray, mostrado);
+    QCOMPARE(tipoPaginaFabricante(status, tipo, corpo).value_or(QByteArray()), mostrado);
 }
 
 QTEST_GUILESS_MAIN(TesteTexto)

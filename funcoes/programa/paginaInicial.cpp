@@ -1,79 +1,79 @@
 #include "programa/paginaInicial.h"
 
-#include "base/catalogo.h"
+#include "base/enderecos.h"
 #include "base/textoJson.h"
 
-#include <QRegularExpression>
-#include <QUrlQuery>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 
 namespace mirvane {
 
 namespace {
-const QString hostInicio = QStringLiteral("inicio.mirvane.invalid");
+
+bool branco(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// The first character that is not blank, past a UTF-8 byte order mark; 0 when there is none.
+char primeiroSinal(const QByteArray& corpo) {
+    qsizetype i = corpo.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < corpo.size() && branco(corpo[i]))
+        ++i;
+    return i < corpo.size() ? corpo[i] : '\0';
+}
+
 } // namespace
 
-QUrl enderecoPaginaInicial() {
-    return QUrl(QStringLiteral("https://") + hostInicio + QStringLiteral("/"));
+QUrl enderecoPaginaFabricante() {
+    return QUrl(enderecos().fabricante + QStringLiteral("/update/mirvane/index.php"));
 }
 
-QString montarPaginaInicial(const Catalogo& catalogo, const QString& nomeServico,
-                            const QList<VideoTocado>& tocados) {
-    const QString base = enderecoPaginaInicial().toString();
-    QString html =
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-                       "html,body{margin:0;background:#000;color:#c6dde7;font:13px Tahoma,sans-serif}"
-                       "body{padding:18px 22px}h1{font-size:17px;color:#fff;margin:0 0 10px}"
-                       "h2{font-size:13px;color:#fff;margin:18px 0 6px}p{margin:6px 0}"
-                       "a{color:#7fc4ff;text-decoration:none}a:hover{text-decoration:underline}"
-                       "ol{margin:0;padding-left:20px}li{margin:3px "
-                       "0;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}"
-                       "</style></head><body>");
-    html += QStringLiteral("<h1>") + escaparHtml(catalogo.texto(341)) + QStringLiteral("</h1>");
-    html += QStringLiteral("<p>") + escaparHtml(catalogo.texto(342)) + QStringLiteral("</p>");
-    html += QStringLiteral("<p id=\"servico\">") + escaparHtml(catalogo.formatar(343, {nomeServico})) +
-            QStringLiteral(" <a id=\"opcoes\" href=\"") + base + QStringLiteral("opcoes\">") +
-            escaparHtml(catalogo.texto(344)) + QStringLiteral("</a></p>");
-    html += QStringLiteral("<h2>") + escaparHtml(catalogo.texto(345)) + QStringLiteral("</h2>");
-    if (tocados.isEmpty()) {
-        html +=
-            QStringLiteral("<p id=\"nenhum\">") + escaparHtml(catalogo.texto(346)) + QStringLiteral("</p>");
-    } else {
-        html += QStringLiteral("<ol id=\"tocados\">");
-        for (const VideoTocado& v : tocados.mid(0, maximoTocados)) {
-            QUrl link(base + QStringLiteral("tocar"));
-            QUrlQuery q;
-            q.addQueryItem(QStringLiteral("v"), v.id);
-            q.addQueryItem(QStringLiteral("c"), QString::number(v.categoria));
-            link.setQuery(q);
-            html += QStringLiteral("<li><a href=\"") + escaparHtml(link.toString(QUrl::FullyEncoded)) +
-                    QStringLiteral("\">") + escaparHtml(v.titulo.isEmpty() ? v.id : v.titulo) +
-                    QStringLiteral("</a></li>");
-        }
-        html += QStringLiteral("</ol>");
-    }
-    return html + QStringLiteral("</body></html>");
+std::optional<QByteArray> tipoPaginaFabricante(int status, const QByteArray& tipo, const QByteArray& corpo) {
+    if (status < 200 || status > 299 || corpo.size() > tamanhoMaximoPaginaFabricante)
+        return std::nullopt;
+    const char primeiro = primeiroSinal(corpo);
+    if (primeiro == '\0')
+        return std::nullopt;
+    const QByteArray essencia = tipo.split(';').constFirst().trimmed().toLower();
+    if (essencia.isEmpty())
+        return primeiro == '<' ? std::optional(QByteArray("text/html")) : std::nullopt;
+    if (essencia != "text/html" && essencia != "application/xhtml+xml")
+        return std::nullopt;
+    return tipo.trimmed();
 }
 
-AcaoPaginaInicial lerAcaoPaginaInicial(const QUrl& endereco) {
-    AcaoPaginaInicial a;
-    if (endereco.host() != hostInicio)
-        return a;
-    if (endereco.path() == QLatin1String("/opcoes")) {
-        a.tipo = AcaoPaginaInicial::Tipo::opcoes;
-    } else if (endereco.path() == QLatin1String("/tocar")) {
-        const QUrlQuery q(endereco);
-        const QString id = q.queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
-        // Only an id can come back from the page: nothing else reaches the address box.
-        static const QRegularExpression formaId(QStringLiteral("^[A-Za-z0-9_-]{11}$"));
-        bool ok = false;
-        const qint64 categoria = q.queryItemValue(QStringLiteral("c")).toLongLong(&ok);
-        if (formaId.match(id).hasMatch() && ok) {
-            a.tipo = AcaoPaginaInicial::Tipo::tocar;
-            a.idVideo = id;
-            a.categoria = categoria;
-        }
-    }
-    return a;
+void pedirPaginaFabricante(QNetworkAccessManager& cliente, const QObject* contexto,
+                           std::function<void(std::optional<PaginaFabricante>)> aoTerminar) {
+    QNetworkRequest pedido(enderecoPaginaFabricante());
+    pedido.setRawHeader("Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5");
+    QNetworkReply* resposta = cliente.get(pedido);
+    // One deadline for the whole answer: a server that trickles bytes cannot hold the page back for long.
+    auto* prazo = new QTimer(resposta);
+    prazo->setSingleShot(true);
+    QObject::connect(prazo, &QTimer::timeout, resposta, &QNetworkReply::abort);
+    prazo->start(qMin(tempoLimiteTransferencia(), tempoLimitePaginaFabricanteMs));
+    // A page this long is not shown: stop reading at once.
+    const auto limitar = [resposta](qint64 recebidos, qint64 total) {
+        if (recebidos > tamanhoMaximoPaginaFabricante || total > tamanhoMaximoPaginaFabricante)
+            resposta->abort();
+    };
+    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta, limitar);
+    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+    QObject::connect(
+        resposta, &QNetworkReply::finished, contexto, [resposta, aoTerminar = std::move(aoTerminar)] {
+            std::optional<PaginaFabricante> pagina;
+            if (resposta->error() == QNetworkReply::NoError &&
+                resposta->bytesAvailable() <= tamanhoMaximoPaginaFabricante) {
+                const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                const QByteArray corpo = resposta->readAll();
+                if (std::optional<QByteArray> tipo =
+                        tipoPaginaFabricante(status, resposta->rawHeader("Content-Type"), corpo))
+                    pagina = PaginaFabricante{corpo, *tipo, resposta->url()};
+            }
+            aoTerminar(std::move(pagina));
+        });
 }
 
 } // namespace mirvane

@@ -71,6 +71,8 @@ void TesteJanelaPesquisa::initTestCase() {
     janela->show();
     janela->move(330, 20);
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    // The maker's start page is asked for once the window is up, before the tests' own requests.
+    QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s));
 }
 
 void TesteJanelaPesquisa::cleanupTestCase() {

@@ -1,5 +1,5 @@
 // The keyless services from the windows, against the fake server: a play, its refusals, a search with
-// the order the instance lacks, a channel listing and our own start page when the maker's does not load.
+// the order the instance lacks and a channel listing.
 #include "frmPesquisa.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
@@ -31,7 +31,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void paginaInicialQuandoFabricanteNaoCarrega();
     void play_data();
     void play();
     void recusas_data();
@@ -43,7 +42,6 @@ private slots:
     void testarInstancia_data();
     void testarInstancia();
     void instanciaQueNaoEHttp();
-    void paginaInicialTocaDaBiblioteca();
 
 private:
     void escolher(const QString& servico);
@@ -70,6 +68,8 @@ void TesteServicosSemChave::initTestCase() {
     abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    // The maker's start page is asked for once the window is up, before the tests' own requests.
+    QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s));
 }
 
 void TesteServicosSemChave::cleanupTestCase() {
@@ -93,29 +93,6 @@ void TesteServicosSemChave::tocar(const QString& texto) {
     controle<QLineEdit>("txtVideo")->setText(texto);
     QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     clicar("btnPlay");
-}
-
-void TesteServicosSemChave::paginaInicialQuandoFabricanteNaoCarrega() {
-    // A fresh install is on web, with no key and no setting.
-    QCOMPARE(servicoEscolhidoDe(*nucleo).servico, u"web"_s);
-    // After the network time-out the player shows our page, which names the service and links Options.
-    QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);
-    const QString pagina = controle<Navegador>("webNavega")->conteudo();
-    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*nucleo).formatar(343, {idiomaDe(*nucleo).texto(330)}))));
-    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*nucleo).texto(346))));
-    QVERIFY(gravador.pedidos.isEmpty());
-
-    // Its Options link opens the options window (taken in the navigation callback, run just after).
-    bool abriu = false;
-    quandoModalAbrir([&](QWidget* w) {
-        abriu = w->findChild<QComboBox*>(u"cmbServico"_s) != nullptr;
-        static_cast<QDialog*>(w)->reject();
-    });
-    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
-    QTRY_VERIFY_WITH_TIMEOUT(rodarScript(visao, u"!!document.getElementById('opcoes')"_s).toBool(), 10000);
-    rodarScript(visao, u"document.getElementById('opcoes').click()"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(abriu, 10000);
-    guardarImagem(janela.get(), u"pagina_inicial"_s);
 }
 
 void TesteServicosSemChave::play_data() {
@@ -465,55 +442,6 @@ void TesteServicosSemChave::instanciaQueNaoEHttp() {
     clicar("btnPlay");
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(442)});
     QVERIFY(servidor.requisicoes().isEmpty());
-}
-
-void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
-    escolher(u"web"_s);
-    QSqlDatabase bd = bibliotecaDe(*nucleo);
-    QVERIFY(inserirBiblioteca(bd, u"Aulas"_s));
-    const qint64 biblioteca =
-        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Aulas"_s);
-    QVERIFY(inserirCategoria(bd, u"Rock"_s, biblioteca));
-    const qint64 categoria = listarCategorias(bd, biblioteca).constFirst().codigo;
-    LinhaVideo linha;
-    linha.codigo = idNormal();
-    linha.titulo = u"Guardado na biblioteca"_s;
-    linha.categoria = categoria;
-    QVERIFY(inserirVideo(bd, linha));
-    // Played from the library: the category is the library's.
-    definirCategoriaTocada(*nucleo, QString::number(categoria));
-    tocar(enderecoAssistir(idNormal()));
-    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
-    const QList<VideoTocado> tocados = ultimosTocados(bd);
-    QCOMPARE(tocados.size(), 1);
-    QCOMPARE(tocados.constFirst().titulo, u"Guardado na biblioteca"_s);
-    // A play that is not from the library is not kept.
-    definirCategoriaTocada(*nucleo, u"0"_s);
-    tocar(enderecoAssistir(idAcentos()));
-    QCOMPARE(ultimosTocados(bd).size(), 1);
-
-    // The page of the next start (the maker's page does not come) lists it, and its link plays it in its
-    // category.
-    Falha travada;
-    travada.travar = true;
-    servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
-    bd = QSqlDatabase();
-    fecharPrograma(nucleo, janela);
-    abrirPrograma(nucleo, janela);
-    janela->show();
-    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);
-    QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        rodarScript(visao, u"document.querySelectorAll('#tocados a').length"_s).toInt() == 1, 10000);
-    QCOMPARE(rodarScript(visao, u"document.querySelector('#tocados a').textContent"_s).toString(),
-             u"Guardado na biblioteca"_s);
-    servidor.limparRequisicoes();
-    rodarScript(visao, u"document.querySelector('#tocados a').click()"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(videoAtualDe(*nucleo).id, idNormal(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(servidor.esperarRequisicao(u"/youtubei/v1/player"_s, 100), 10000);
-    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(categoria));
-    QVERIFY(gravador.pedidos.isEmpty());
 }
 
 MIRVANE_TESTE_GUI(TesteServicosSemChave, "en_US.UTF-8")

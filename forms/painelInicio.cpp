@@ -1,0 +1,231 @@
+#include "painelInicio.h"
+
+#include "frmOpcao.h"
+#include "rotuloElidido.h"
+
+#include "nucleo/nucleo.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mirvane {
+
+namespace {
+constexpr int margemLink = 2;
+} // namespace
+
+LinkInicio::LinkInicio(QWidget* pai) : QAbstractButton(pai) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+void LinkInicio::definirTexto(const QString& texto) {
+    completo_ = texto;
+    updateGeometry();
+    atualizarDica();
+    update();
+}
+
+QString LinkInicio::linha() const {
+    // One line: breaks and tabs of a title read as spaces.
+    QString l = completo_;
+    for (QChar& c : l)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return l;
+}
+
+QString LinkInicio::textoMostrado() const {
+    return fontMetrics().elidedText(linha(), Qt::ElideRight, qMax(0, width() - 2 * margemLink));
+}
+
+QSize LinkInicio::sizeHint() const {
+    const QFontMetrics m = fontMetrics();
+    return QSize(m.horizontalAdvance(linha()) + 2 * margemLink, m.height() + 2 * margemLink);
+}
+
+QSize LinkInicio::minimumSizeHint() const {
+    const QFontMetrics m = fontMetrics();
+    return QSize(m.horizontalAdvance(QStringLiteral("\u2026")) + 2 * margemLink, m.height() + 2 * margemLink);
+}
+
+void LinkInicio::atualizarDica() {
+    const QString mostrado = textoMostrado();
+    setToolTip(mostrado == linha() ? QString() : dicaTexto(completo_));
+}
+
+void LinkInicio::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QFont fonte = font();
+    fonte.setUnderline(underMouse() && isEnabled());
+    p.setFont(fonte);
+    p.setPen(isEnabled() ? palette().color(QPalette::Link)
+                         : palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QRect area = rect().adjusted(margemLink, 0, -margemLink, 0);
+    p.drawText(area, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+               textoMostrado());
+    if (hasFocus()) {
+        QStyleOptionFocusRect foco;
+        foco.initFrom(this);
+        foco.rect = rect();
+        foco.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, &p, this);
+    }
+}
+
+void LinkInicio::resizeEvent(QResizeEvent* evento) {
+    QAbstractButton::resizeEvent(evento);
+    atualizarDica();
+}
+
+void LinkInicio::enterEvent(QEnterEvent* evento) {
+    QAbstractButton::enterEvent(evento);
+    update();
+}
+
+void LinkInicio::leaveEvent(QEvent* evento) {
+    QAbstractButton::leaveEvent(evento);
+    update();
+}
+
+PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nucleo_(nucleo) {
+    setObjectName(QStringLiteral("painelInicio"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* conteudo = new QWidget(this);
+    conteudo->setObjectName(QStringLiteral("conteudoInicio"));
+    auto* coluna = new QVBoxLayout(conteudo);
+    coluna->setContentsMargins(22, 18, 22, 18);
+    coluna->setSpacing(6);
+
+    const auto rotulo = [conteudo](const char* nome, bool quebra) {
+        auto* r = new QLabel(conteudo);
+        r->setObjectName(QLatin1String(nome));
+        r->setTextFormat(Qt::PlainText);
+        r->setWordWrap(quebra);
+        return r;
+    };
+    lblBoasVindas = rotulo("lblBoasVindas", true);
+    lblBoasVindas->setProperty("titulo", true);
+    coluna->addWidget(lblBoasVindas);
+    coluna->addSpacing(4);
+    lblComoUsar = rotulo("lblComoUsar", true);
+    coluna->addWidget(lblComoUsar);
+
+    coluna->addSpacing(4);
+    lblServico = rotulo("lblServico", true);
+    coluna->addWidget(lblServico);
+    lnkOpcoes = new LinkInicio(conteudo);
+    lnkOpcoes->setObjectName(QStringLiteral("lnkOpcoes"));
+    coluna->addWidget(lnkOpcoes, 0, Qt::AlignLeft);
+    connect(lnkOpcoes, &QAbstractButton::clicked, this, &PainelInicio::abrirOpcoes);
+
+    coluna->addSpacing(12);
+    lblTocados = rotulo("lblTocados", true);
+    lblTocados->setProperty("secao", true);
+    coluna->addWidget(lblTocados);
+    lblNenhumTocado = rotulo("lblNenhumTocado", true);
+    coluna->addWidget(lblNenhumTocado);
+    lstTocados = new QWidget(conteudo);
+    lstTocados->setObjectName(QStringLiteral("lstTocados"));
+    caixaTocados = new QVBoxLayout(lstTocados);
+    caixaTocados->setContentsMargins(8, 0, 0, 0);
+    caixaTocados->setSpacing(1);
+    coluna->addWidget(lstTocados);
+    coluna->addStretch(1);
+    setWidget(conteudo);
+
+    connect(&nucleo_, &Nucleo::idiomaMudou, this, &PainelInicio::atualizar);
+    connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
+        if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::chaveApi ||
+            chave == Configuracao::Chave::instancia)
+            aplicarTextos();
+    });
+    // While a command waits, nothing here starts another.
+    connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this,
+            [conteudo](bool ocupado) { conteudo->setEnabled(!ocupado); });
+    atualizar();
+}
+
+void PainelInicio::atualizar() {
+    aplicarTextos();
+    listarTocados();
+}
+
+void PainelInicio::showEvent(QShowEvent* evento) {
+    QScrollArea::showEvent(evento);
+    // What was played since it was last made.
+    listarTocados();
+}
+
+void PainelInicio::aplicarTextos() {
+    const Catalogo& t = nucleo_.catalogo();
+    setAccessibleName(t.texto(700));
+    lblBoasVindas->setText(t.texto(341));
+    lblComoUsar->setText(t.texto(342));
+    const QString servico = t.texto(mensagemNomeServico(nucleo_.configuracao().escolhaServico().servico));
+    lblServico->setText(t.formatar(343, {servico}));
+    lnkOpcoes->definirTexto(t.texto(344));
+    lnkOpcoes->setAccessibleName(t.texto(344));
+    lblTocados->setText(t.texto(345));
+    lblNenhumTocado->setText(t.texto(346));
+}
+
+void PainelInicio::listarTocados() {
+    QList<VideoTocado> tocados;
+    const bool aberta = nucleo_.bd().isOpen();
+    if (aberta) {
+        try {
+            tocados = ultimosTocados(nucleo_.bd());
+        } catch (const Erro&) {
+            // A library that cannot be read only leaves the list empty.
+        }
+    }
+    // Without its library the program keeps no such list: nothing of it shows.
+    lblTocados->setVisible(aberta);
+    lblNenhumTocado->setVisible(aberta && tocados.isEmpty());
+    lstTocados->setVisible(!tocados.isEmpty());
+
+    while (QLayoutItem* item = caixaTocados->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Catalogo& t = nucleo_.catalogo();
+    for (qsizetype i = 0; i < tocados.size() && i < maximoTocados; ++i) {
+        const VideoTocado& v = tocados.at(i);
+        auto* link = new LinkInicio(lstTocados);
+        link->setObjectName(QStringLiteral("lnkTocado%1").arg(i));
+        const QString titulo = v.titulo.isEmpty() ? v.id : v.titulo;
+        link->definirTexto(titulo);
+        link->setAccessibleName(t.formatar(701, {titulo}));
+        caixaTocados->addWidget(link, 0, Qt::AlignLeft);
+        connect(link, &QAbstractButton::clicked, this, [this, id = v.id, categoria = v.categoria] {
+            // The play waits for the network: it runs from the event loop, after this click, whose link
+            // a new list may replace meanwhile.
+            QTimer::singleShot(0, this, [this, id, categoria] {
+                PedidoTocar pedido;
+                pedido.id = id;
+                pedido.categoria = categoria;
+                nucleo_.tocar(pedido);
+            });
+        });
+    }
+}
+
+void PainelInicio::abrirOpcoes() {
+    if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("start page")))
+        return;
+    TformOpcao::executar(nucleo_, window());
+}
+
+} // namespace mirvane
