@@ -1,5 +1,5 @@
 #include "aplicacao.h"
-#include "linhaComando.h"
+#include "programa/linhaComando.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

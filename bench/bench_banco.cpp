@@ -1,15 +1,15 @@
 // The library database at 1,000,000 videos: category pages in the four orders, counts, the title
 // search and the single-row inserts of the import commands. The file is built once and kept in
 // the temporary folder (mirvane_bench_banco/) for the next runs.
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 #if __has_include("buscaTitulos.h")
-#include "buscaTitulos.h"
+#include "biblioteca/buscaTitulos.h"
 #define MIRVANE_INDICE_TITULOS 1
 #else
 #define MIRVANE_INDICE_TITULOS 0
 #endif
-#include "erro.h"
-#include "textoJson.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,22 +2,23 @@
 // window shown, and apart from it the two network parts, the live lookup (interface thread) and the
 // thumbnail download (worker thread). The lookup is measured for both services (the 2015 feed, and
 // today's videos.list with a key).
-#include "apoioJanelas.h"
-#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
-#include "bancoDados.h"
-#include "enderecos.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "frmBiblioteca.h"
 #include "frmInfoVideo.h"
-#include "metadados.h"
-#include "miniatura.h"
+#include "gui/apoioJanelas.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "pastas.h"
-#include "player.h"
-#include "servicoYouTube.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
+#include "youtube/miniatura.h"
+#include "youtube/player.h"
+#include "youtube/registros.h"
+#include "youtube/servico.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +52,16 @@ void esperar(const std::function<bool()>& pronto) {
 }
 
 // The service the details ask: the 2015 feed, or today's videos.list with a key.
-mirvane::AcessoYouTube escolherServico(mirvane::Servico servico) {
-    mirvane::gravarAcessoYouTube(*mirvane::teste::configuracaoDe(*ambiente->principal), servico,
-                                 servico == mirvane::Servico::v3 ? QStringLiteral("chave-de-medida")
-                                                                 : QString());
-    return mirvane::teste::acessoYouTubeDe(*ambiente->principal);
+std::unique_ptr<mirvane::ServicoYouTube> escolherServico(const QString& servico) {
+    mirvane::ArquivoIni& config = *mirvane::teste::configuracaoDe(*ambiente->principal);
+    mirvane::EscolhaServico escolha = mirvane::lerEscolhaServico(config, false);
+    escolha.servico = servico;
+    escolha.chave = servico == QLatin1String("v3") ? QStringLiteral("chave-de-medida") : QString();
+    mirvane::gravarEscolhaServico(config, escolha);
+    return mirvane::teste::servicoYouTubeDe(*ambiente->principal);
 }
 
-void detalhesAteAJanela(benchmark::State& estado, mirvane::Servico servico) {
+void detalhesAteAJanela(benchmark::State& estado, const QString& servico) {
     escolherServico(servico);
     QAction* detalhes = mirvane::teste::controle<QAction>(ambiente->biblioteca, "mpopVideoInfo");
     for (auto _ : estado) {
@@ -72,12 +75,12 @@ void detalhesAteAJanela(benchmark::State& estado, mirvane::Servico servico) {
     }
 }
 
-void consulta(benchmark::State& estado, mirvane::Servico servico) {
-    const mirvane::AcessoYouTube acesso = escolherServico(servico);
+void consulta(benchmark::State& estado, const QString& servico) {
+    const std::unique_ptr<mirvane::ServicoYouTube> escolhido = escolherServico(servico);
     const QString endereco = mirvane::enderecoAssistir(mirvane::teste::idNormal());
     for (auto _ : estado)
-        benchmark::DoNotOptimize(mirvane::consultarDetalhes(
-            mirvane::teste::clienteHttpDe(*ambiente->principal), acesso, endereco));
+        benchmark::DoNotOptimize(
+            escolhido->consultarDetalhes(mirvane::teste::clienteHttpDe(*ambiente->principal), endereco));
 }
 
 void miniatura(benchmark::State& estado) {
@@ -133,8 +136,8 @@ int main(int argc, char** argv) {
     mirvane::teste::controle<QTableWidget>(a.biblioteca, "gridCategorias")->selectRow(0);
     mirvane::teste::controle<QTableWidget>(a.biblioteca, "gridVideos")->selectRow(0);
 
-    for (const auto& [nome, servico] :
-         {std::pair{"v2", mirvane::Servico::v2}, std::pair{"v3", mirvane::Servico::v3}}) {
+    for (const char* nome : {"v2", "v3"}) {
+        const QString servico = QLatin1String(nome);
         benchmark::RegisterBenchmark((std::string("detalhes ") + nome + ": comando ate a janela").c_str(),
                                      detalhesAteAJanela, servico)
             ->Unit(benchmark::kMillisecond)

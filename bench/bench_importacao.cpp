@@ -3,13 +3,13 @@
 // a fresh library file. And many lists: a Takeout zip of one-video playlists named in its playlists.csv,
 // and a NewPipe backup whose playlists (all empty) a view makes, read and stored, each list into a
 // category of its own. Peak memory: run it under /usr/bin/time -v.
-#include "bibliotecaBancada.h"
-#include "erro.h"
-#include "exportacao.h"
-#include "importacao.h"
-#include "importacaoBiblioteca.h"
 #include "apoioFormatos.h"
-#include "textoJson.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "bibliotecaBancada.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacao.h"
+#include "formatos/importacaoBiblioteca.h"
 
 #include <QCoreApplication>
 #include <QDate>

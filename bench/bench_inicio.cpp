@@ -5,9 +5,9 @@
 // before the program was started), see medir_inicio.sh.
 #include "aparencia.h"
 #include "aplicacao.h"
-#include "enderecos.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
 #include "navegador.h"
-#include "pastas.h"
 #include "unitPrincipal.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Rendering a full page of search results (50 entries) from the pretty-printed feed.
-#include "pesquisa.h"
+#include "youtube/pesquisa.h"
 
 #include "geradorFeedPesquisa.h"
 

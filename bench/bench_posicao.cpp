@@ -2,17 +2,17 @@
 // engine's processes, and their resident memory, over 30 s of playback against the local fake
 // server, with the once-a-second reports (default) or with them stopped in the page
 // (--sem-relatorio). Prints one line per run; compare the two.
-#include "apoioJanelas.h"
-#include "apoioPrincipal.h"
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
 #include "controlePlayer.h"
-#include "enderecos.h"
+#include "gui/apoioJanelas.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "pastas.h"
-#include "player.h"
 #include "servidorYouTube.h"
 #include "sessaoPlayer.h"
+#include "youtube/player.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 // (one feed request a video) and the keyless web service of a fresh install (one player request a
 // video). One id in a hundred is unknown to the service and keeps its id as title. Peak memory: run it
 // under /usr/bin/time -v.
+#include "base/enderecos.h"
+#include "base/erro.h"
 #include "bibliotecaBancada.h"
-#include "consultaLote.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "importacao.h"
-#include "importacaoBiblioteca.h"
+#include "formatos/consultaLote.h"
+#include "formatos/importacao.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "servidorYouTube.h"
 #include "youtube/servico.h"
 
@@ -61,7 +61,7 @@ void BM_ImportarTakeout(benchmark::State& state) {
             const ResultadoImportacao r = lerImportacao(playlist(), u"Bench-videos.csv"_s);
             const ResumoArmazenamento s =
                 armazenarImportacao(biblioteca.bd(), r, biblioteca.codigo(), QString(), u"History"_s,
-                                    novaBuscaDetalhes(cliente, novoServicoYouTube(escolha)));
+                                    novaConsultaDetalhes(cliente, novoServicoYouTube(escolha)));
             state.PauseTiming();
             if (s.copiados != videos || s.semTitulo != desconhecidos ||
                 s.consultados != videos - desconhecidos)

@@ -4,10 +4,10 @@
 // document, reading it, the presence tests alone, storing the entries without a window.
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "base/pastas.h"
 #include "dialogos.h"
 #include "frmBiblioteca.h"
 #include "navegador.h"
-#include "pastas.h"
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 

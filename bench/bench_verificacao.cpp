@@ -2,8 +2,8 @@
 // read in full before the main window is held up. Files of 1,000 to 200,000 videos (titles, channel,
 // a description of a few hundred characters each) are built once in the temporary folder
 // (mirvane_bench_verificacao/); each run opens the file and checks it on a connection of its own.
-#include "bancoDados.h"
-#include "erro.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
 
 #include <benchmark/benchmark.h>
 

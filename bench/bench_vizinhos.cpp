@@ -3,8 +3,8 @@
 // the end of the order; and the position of a video (the page a video just added lands on). Dates repeat
 // (3,650 days for a million videos), so the date orders lean on their tie-breaker. The file is built
 // once and kept in the temporary folder (mirvane_bench_vizinhos/) for the next runs.
-#include "bancoDados.h"
-#include "erro.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 // The library an import benchmark stores into: a fresh file in a temporary folder holding one library,
 // closed and removed when it goes. Made while the timing is paused.
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -27,3 +27,10 @@ if(MIRVANE_FUZZ)
                                                   -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(mirvane_config INTERFACE -fsanitize=address,undefined)
 endif()
+# The hardening Debian builds its own packages with (dpkg-buildflags): the checked forms of the buffer
+# functions where the optimiser knows the sizes (so not at -O0, where glibc refuses them), and a
+# relocation table that is resolved at start and then read-only. The sanitizers bring their own.
+if(NOT MIRVANE_SANITIZE AND NOT MIRVANE_FUZZ)
+  target_compile_definitions(mirvane_config INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(mirvane_config INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()

@@ -5,10 +5,12 @@ set(CPACK_PACKAGE_NAME "mirvane")
 set(CPACK_PACKAGE_VENDOR "Holvantek")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "YouTube video player and organiser")
+# Debian reads the description's lines as they are: each under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Mirvane plays YouTube videos in an embedded web view, searches YouTube and shows the results\n\
-beside the player, and keeps videos in a local SQLite library of libraries and categories, with\n\
-exchange files, channel imports, a compact audio-only window and three interface languages.")
+    "Mirvane plays YouTube videos in an embedded web view, searches YouTube and\n\
+shows the results beside the player, and keeps videos in a local SQLite\n\
+library of libraries and categories, with exchange files, channel imports,\n\
+the lists of other players and a compact audio-only window.")
 set(CPACK_PACKAGE_CONTACT "Holvantek <mirvane@holvantek.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,6 @@
 #include "aparencia.h"
 
-#include "pastas.h"
+#include "base/pastas.h"
 
 #include <QApplication>
 #include <QFile>

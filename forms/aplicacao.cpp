@@ -1,8 +1,8 @@
 #include "aplicacao.h"
 
 #include "aparencia.h"
+#include "base/erro.h"
 #include "dialogos.h"
-#include "erro.h"
 #include "unitPrincipal.h"
 
 #include <QDir>

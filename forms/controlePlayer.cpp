@@ -1,7 +1,7 @@
 #include "controlePlayer.h"
 
 #include "navegador.h"
-#include "player.h"
+#include "youtube/player.h"
 
 #include <cmath>
 
@@ -143,7 +143,7 @@ void ControlePlayer::parar() {
     enviar(QStringLiteral("stop"));
 }
 
-void ControlePlayer::buscar(double segundos) {
+void ControlePlayer::saltar(double segundos) {
     if (!ponte_)
         return;
     segundos = qMax(0.0, segundos);

@@ -68,7 +68,7 @@ public:
     void alternar();
     void parar();
     // To the second given, clamped to the video.
-    void buscar(double segundos);
+    void saltar(double segundos);
     // Clamped to 0-1; above 0 unmutes. Without a page it is kept for the next one.
     void definirVolume(double valor);
 

@@ -1,7 +1,7 @@
 #include "frmAddEditaBiblioteca.h"
 
 #include "imagens.h"
-#include "metadados.h"
+#include "youtube/metadados.h"
 
 #include <QLabel>
 #include <QLineEdit>

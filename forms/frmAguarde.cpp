@@ -1,6 +1,6 @@
 #include "frmAguarde.h"
 
-#include "espera.h"
+#include "base/espera.h"
 #include "unitPrincipal.h"
 
 #include <QApplication>

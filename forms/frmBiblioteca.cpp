@@ -1,20 +1,20 @@
 #include "frmBiblioteca.h"
 
-#include "rotuloElidido.h"
 #include "arrastoPeloFundo.h"
-#include "catalogo.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
 #include "chaveLiga.h"
 #include "cursorEspera.h"
 #include "dialogos.h"
-#include "enderecos.h"
 #include "frmAddEditaBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmMoverCategoria.h"
 #include "imagens.h"
-#include "metadados.h"
 #include "ocupacao.h"
+#include "rotuloElidido.h"
 #include "sessaoPlayer.h"
 #include "unitPrincipal.h"
+#include "youtube/metadados.h"
 
 #include <QApplication>
 #include <QAtomicInteger>

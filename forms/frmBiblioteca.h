@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 
 #include <QDialog>
 #include <QList>

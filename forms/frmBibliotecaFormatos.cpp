@@ -1,20 +1,20 @@
 // The library window's commands on other players' lists: import a file of any format the readers know
 // (playlists, histories, subscriptions), and export a category, a library or everything in the formats
 // other programs read.
-#include "catalogo.h"
-#include "consultaLote.h"
+#include "base/catalogo.h"
+#include "base/gravacaoSegura.h"
+#include "base/pastas.h"
+#include "base/textoJson.h"
 #include "dialogos.h"
-#include "exportacao.h"
+#include "formatos/consultaLote.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "gravacaoSegura.h"
-#include "importacaoBiblioteca.h"
 #include "ocupacao.h"
-#include "pastas.h"
-#include "textoJson.h"
 #include "unitPrincipal.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -271,9 +271,10 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         Contagem guardando(idioma(), 373, &cancelado);
         Contagem consultando(idioma(), 372, &cancelado);
         try {
-            resumo = armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                                         novaBuscaDetalhes(cliente, principal_->servicoYouTube(), consulta),
-                                         std::ref(guardando), std::ref(consultando));
+            resumo =
+                armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
+                                    novaConsultaDetalhes(cliente, principal_->servicoYouTube(), consulta),
+                                    std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);
             if (const QString motivo = motivoRecusaOutros(idioma(), e); !motivo.isEmpty())

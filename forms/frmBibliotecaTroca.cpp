@@ -1,13 +1,13 @@
 // The library window's exchange-file commands: export the category's videos, import a file's videos.
-#include "arquivoTroca.h"
-#include "catalogo.h"
+#include "base/catalogo.h"
+#include "base/gravacaoSegura.h"
+#include "base/pastas.h"
 #include "dialogos.h"
+#include "formatos/arquivoTroca.h"
+#include "formatos/importacao.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
-#include "gravacaoSegura.h"
-#include "importacao.h"
 #include "ocupacao.h"
-#include "pastas.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,20 +1,20 @@
 #include "frmInfoVideo.h"
 
 #include "aplicacao.h"
-#include "bancoDados.h"
-#include "catalogo.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
 #include "cursorEspera.h"
 #include "dialogos.h"
-#include "enderecos.h"
-#include "erro.h"
 #include "frmBiblioteca.h"
 #include "imagens.h"
-#include "metadados.h"
 #include "ocupacao.h"
 #include "rotuloElidido.h"
-#include "servicoYouTube.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
+#include "youtube/metadados.h"
+#include "youtube/servico.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "opcoes.h"
+#include "programa/opcoes.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "frmSalvarTempo.h"
 
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 #include "dialogos.h"
 #include "imagens.h"
-#include "metadados.h"
 #include "unitPrincipal.h"
+#include "youtube/metadados.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -2,16 +2,16 @@
 
 #include "aplicacao.h"
 #include "arrastoPeloFundo.h"
-#include "catalogo.h"
+#include "base/catalogo.h"
 #include "cursorEspera.h"
 #include "dialogos.h"
 #include "frmPesquisa.h"
-#include "metadados.h"
 #include "ocupacao.h"
 #include "painelLed.h"
 #include "sessaoPlayer.h"
 #include "tarefaMiniatura.h"
 #include "unitPrincipal.h"
+#include "youtube/metadados.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "frmVideoCanal.h"
 
-#include "arquivoTroca.h"
-#include "bancoDados.h"
-#include "catalogo.h"
+#include "base/catalogo.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
 #include "dialogos.h"
-#include "erro.h"
+#include "formatos/arquivoTroca.h"
 #include "frmBiblioteca.h"
 #include "imagens.h"
 #include "ocupacao.h"
@@ -301,8 +301,8 @@ void TformVideoCanal::btnListarVideosClick() {
     btnListarVideos->hide();
     btnCancelar->show();
 
-    listagem_ = novaListagemCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha),
-                                  principal_->escolhaServico())
+    listagem_ = principal_->servicoYouTube()
+                    ->listarCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha))
                     .release();
     listagem_->setParent(this);
     connect(listagem_.data(), &ListagemCanal::paginaLida, this, [this](int inicio) {

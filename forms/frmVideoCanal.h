@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canalUploads.h"
+#include "youtube/listagemCanal.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "mpris.h"
 
 #include "controlePlayer.h"
-#include "player.h"
 #include "sessaoPlayer.h"
+#include "youtube/player.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -223,7 +223,7 @@ void AdaptadorMprisPlayer::Seek(qlonglong Offset) {
         Next();
         return;
     }
-    c->buscar(destino);
+    c->saltar(destino);
 }
 
 void AdaptadorMprisPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
@@ -232,7 +232,7 @@ void AdaptadorMprisPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong
     if (!mpris_->podeControlar() || TrackId != mpris_->idFaixa() || Position < 0 ||
         (c->duracao() > 0 && double(Position) / microssegundos > c->duracao()))
         return;
-    c->buscar(double(Position) / microssegundos);
+    c->saltar(double(Position) / microssegundos);
 }
 
 void AdaptadorMprisPlayer::OpenUri(const QString&) {}

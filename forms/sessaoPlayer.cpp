@@ -1,15 +1,14 @@
 #include "sessaoPlayer.h"
 
 #include "ancoras.h"
-#include "bancoDados.h"
-#include "enderecos.h"
-#include "importacaoBiblioteca.h"
-#include "metadados.h"
+#include "base/enderecos.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 #include "navegador.h"
-#include "player.h"
-#include "retomada.h"
 #include "unitPrincipal.h"
-#include "videoEndereco.h"
+#include "youtube/player.h"
+#include "youtube/registros.h"
+#include "youtube/videoEndereco.h"
 
 #ifdef MIRVANE_MPRIS
 #include "mpris.h"
@@ -56,7 +55,7 @@ SessaoPlayer::SessaoPlayer(TformPrincipalYTB* principal)
     aviso_->hide();
     connect(aviso_, &QLabel::linkActivated, this, [this] {
         aviso_->hide();
-        controle_->buscar(0);
+        controle_->saltar(0);
         controle_->tocar();
     });
     fimAviso_->setSingleShot(true);

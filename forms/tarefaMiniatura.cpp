@@ -1,9 +1,9 @@
 #include "tarefaMiniatura.h"
 
-#include "enderecos.h"
-#include "erro.h"
-#include "miniatura.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "youtube/miniatura.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

@@ -50,7 +50,7 @@ TformPrincipalYTB* formPrincipalYTB = nullptr;
 namespace {
 const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
 const QString modoPlayTexto = QStringLiteral("PLAY");
-const QString modoBuscaTexto = QStringLiteral("SEARCH");
+const QString modoPesquisaTexto = QStringLiteral("SEARCH");
 } // namespace
 
 namespace {
@@ -338,7 +338,7 @@ void TformPrincipalYTB::modoPlay() {
 }
 
 void TformPrincipalYTB::modoPesquisa() {
-    modoEntrada = modoBuscaTexto;
+    modoEntrada = modoPesquisaTexto;
     btnPlay->setText(langIdioma.texto(4));
     btnPlay->setIcon(icone16(2));
 }
@@ -463,13 +463,6 @@ void TformPrincipalYTB::ajustarInformacao() {
     }
 }
 
-AcessoYouTube TformPrincipalYTB::acessoYouTube() const {
-    if (arquivoConfig)
-        return lerAcessoYouTube(*arquivoConfig);
-    // Without the settings file: the service of a fresh install, with the key of the environment.
-    return lerAcessoYouTube(ArquivoIni(QString(), QStringList()));
-}
-
 EscolhaServico TformPrincipalYTB::escolhaServico() const {
     if (arquivoConfig)
         return lerEscolhaServico(*arquivoConfig);
@@ -514,8 +507,8 @@ void TformPrincipalYTB::btnPlayClick() {
     // One press runs one branch, even if the box changes while the network is awaited.
     if (modoEntrada == modoPlayTexto)
         executarPlay();
-    else if (modoEntrada == modoBuscaTexto)
-        executarBusca();
+    else if (modoEntrada == modoPesquisaTexto)
+        pesquisar();
 }
 
 bool TformPrincipalYTB::executarProtegido(const QString& comando, const ServicoYouTube& servico,
@@ -620,7 +613,7 @@ void TformPrincipalYTB::executarPlay() {
         });
 }
 
-void TformPrincipalYTB::executarBusca() {
+void TformPrincipalYTB::pesquisar() {
     const QString palavras = txtVideo->text();
     const QString modelo =
         arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "catalogo.h"
-#include "servicoYouTube.h"
+#include "base/catalogo.h"
 #include "youtube/servico.h"
 
 #include <QPointer>
@@ -121,8 +120,6 @@ public:
     // have been mended since); false, after telling the user why, when it still cannot be.
     bool bibliotecaDisponivel();
 
-    // The YouTube service and key of the settings ([youtube]), read again at each call.
-    AcessoYouTube acessoYouTube() const;
     // The service of the settings ([youtube] servico, chave, instancia), read again at each call: a
     // command asks once, at its start.
     EscolhaServico escolhaServico() const;
@@ -153,7 +150,7 @@ private:
     bool abrirBiblioteca();
     void txtVideoChange(const QString& texto);
     void executarPlay();
-    void executarBusca();
+    void pesquisar();
     // Runs the steps of a play or search holding the busy state, with the hourglass; a failure shows
     // message 128. depois runs in any case before the state is given back. False when the command was
     // refused or the window went away meanwhile.

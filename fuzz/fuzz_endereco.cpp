@@ -1,6 +1,6 @@
 // The video address recognisers (of 2015 and of today): every text a user can paste into the box.
 #include "comum.h"
-#include "videoEndereco.h"
+#include "youtube/videoEndereco.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The readers of other players' lists: any bytes a user may give to import, through the detector and
 // through every reader of text.
 #include "comum.h"
-#include "importacao.h"
+#include "formatos/importacao.h"
 
 namespace {
 

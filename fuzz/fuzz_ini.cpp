@@ -1,5 +1,5 @@
 // The INI reader (settings, language files, template setup): decoding, lines, keys, numbers.
-#include "arquivoIni.h"
+#include "base/arquivoIni.h"
 #include "comum.h"
 
 #include <QString>

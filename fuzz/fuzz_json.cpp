@@ -1,9 +1,9 @@
 // The JSON reader of the feeds: parsing, the path reader and the value texts, with the paths the
 // program reads and, after a NUL byte, a path of the input's own.
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "comum.h"
-#include "erro.h"
-#include "metadados.h"
-#include "textoJson.h"
+#include "youtube/metadados.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The line reader of pretty-printed feeds: every line of the input through the value reader.
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "comum.h"
-#include "erro.h"
-#include "textoJson.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // maker's included, may navigate anywhere) and the page made from the videos last played, whose ids
 // and titles came from outside (imports, the services). The first line is the address, each line after
 // it a played video: id, a tab, the title.
+#include "base/catalogo.h"
 #include "comum.h"
-#include "catalogo.h"
-#include "paginaInicial.h"
+#include "programa/paginaInicial.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,7 +1,7 @@
 // The search page: a template (up to a line "@@FEED@@") and a search feed rendered through it.
+#include "base/erro.h"
 #include "comum.h"
-#include "erro.h"
-#include "pesquisa.h"
+#include "youtube/pesquisa.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The exchange file reader: any bytes a user may open as an exchange file.
-#include "arquivoTroca.h"
+#include "base/erro.h"
 #include "comum.h"
-#include "erro.h"
+#include "formatos/arquivoTroca.h"
 
 #include <QDate>
 #include <QString>

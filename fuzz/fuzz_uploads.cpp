@@ -1,7 +1,7 @@
 // The line reader of a channel's uploads feed: any page the network may deliver.
-#include "canalUploads.h"
+#include "base/erro.h"
 #include "comum.h"
-#include "erro.h"
+#include "youtube/canalUploads.h"
 
 #include <QString>
 

@@ -1,10 +1,9 @@
 // The readers of the answers of today's service: videos.list (one video or a batch of an import's
 // lookups, item by item), search.list, playlistItems.list, their error format and the durations they give.
+#include "base/erro.h"
 #include "comum.h"
-#include "erro.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
+#include "youtube/registros.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // The readers of the keyless services: the answers of YouTube's own JSON API (search, player, next,
 // browse, resolve_url) and of an Invidious instance, and the texts inside them.
+#include "base/erro.h"
 #include "comum.h"
-#include "erro.h"
-#include "metadados.h"
 #include "youtube/invidious.h"
+#include "youtube/registros.h"
 #include "youtube/web.h"
 
 #include <QJsonDocument>

@@ -11,7 +11,7 @@ pacotes=(
   libsqlite3-dev libzip-dev libbenchmark-dev
   fonts-wine
   clang libfuzzer-14-dev libclang-rt-14-dev
-  dpkg-dev appstream desktop-file-utils
+  dpkg-dev appstream desktop-file-utils lintian xvfb xauth x11-utils
 )
 
 faltando=()

@@ -2,7 +2,7 @@
 
 // Shared by the tests of the import and export formats: the fixtures' folder, a result as comparable
 // text, zip archives built in memory with libzip, and a NewPipe database.
-#include "importacao.h"
+#include "formatos/importacao.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The library database against a real SQLite file: paging, names, search, cascades, dates, layout
 // upgrade and two running copies of the program on one file.
-#include "bancoDados.h"
-#include "bancoDadosInterno.h"
-#include "buscaTitulos.h"
-#include "erro.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/bancoDadosInterno.h"
+#include "biblioteca/buscaTitulos.h"
 
 #include <QDir>
 #include <QFile>

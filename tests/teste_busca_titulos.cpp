@@ -1,6 +1,6 @@
 // The matcher of the title search, on its own: a search text against a title, letter case ignored for
 // all of Unicode, "%" any run and "_" one character, as LIKE '%text%' on the lowered texts.
-#include "buscaTitulos.h"
+#include "biblioteca/buscaTitulos.h"
 
 #include <QTest>
 

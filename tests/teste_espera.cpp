@@ -1,5 +1,5 @@
 // The one nested wait of the program: each way it can end, and an end that comes before the wait.
-#include "espera.h"
+#include "base/espera.h"
 
 #include <QElapsedTimer>
 #include <QTest>

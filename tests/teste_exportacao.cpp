@@ -1,14 +1,15 @@
 // Writers of the formats other players read (bytes against golden files), the round trips through each
 // format the program both reads and writes, and the storing of an import into the library.
 #include "apoioFormatos.h"
+#include "base/gravacaoSegura.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
+#include "formatos/arquivoTroca.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacao.h"
+#include "formatos/importacaoBiblioteca.h"
 #include "sistemaArquivosPequeno.h"
-#include "arquivoTroca.h"
-#include "bancoDados.h"
-#include "exportacao.h"
-#include "gravacaoSegura.h"
-#include "importacao.h"
-#include "importacaoBiblioteca.h"
-#include "textoJson.h"
 
 #include <QDate>
 #include <QLocale>
@@ -73,7 +74,7 @@ private slots:
     void nomesQueParecemFormulasVoltam();
     void armazenaCadaListaEmSuaCategoria();
     void discoCheioDizOQueFicou();
-    void buscaDeTitulosEmLotes();
+    void consultaDeTitulosEmLotes();
     void retomarEDataGuardados();
     void textosLongosCortadosAoGuardar();
 
@@ -406,7 +407,7 @@ void TesteExportacao::discoCheioDizOQueFicou() {
     fecharBancoDados(u"cheio"_s);
 }
 
-void TesteExportacao::buscaDeTitulosEmLotes() {
+void TesteExportacao::consultaDeTitulosEmLotes() {
     ResultadoImportacao r;
     ListaImportada lista;
     lista.nome = u"Many"_s;
@@ -420,8 +421,8 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
     lista.entradas.append(lista.entradas[3]); // asked once
     r.listas.append(lista);
     QList<qsizetype> lotes;
-    const BuscaDetalhes busca = [&lotes](const QStringList& ids,
-                                         const std::function<void(int)>& consultados) {
+    const ConsultaDetalhes consulta = [&lotes](const QStringList& ids,
+                                               const std::function<void(int)>& consultados) {
         lotes.append(ids.size());
         consultados(10); // a service asking one at a time tells of each
         consultados(int(ids.size()));
@@ -435,7 +436,7 @@ void TesteExportacao::buscaDeTitulosEmLotes() {
         return achados;
     };
     QList<int> contados;
-    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), busca, {},
+    const ResumoArmazenamento s = armazenarImportacao(bd_, r, biblioteca_, QString(), QString(), consulta, {},
                                                       [&contados](int feitos, int total) {
                                                           QCOMPARE(total, 119);
                                                           contados.append(feitos);

@@ -1,8 +1,8 @@
 // Readers of the lists other players keep: each fixture in tests/dados/formatos/ is written in the shape
 // the program that makes it writes; archives are built here with libzip.
 #include "apoioFormatos.h"
-#include "arquivoTroca.h"
-#include "importacao.h"
+#include "formatos/arquivoTroca.h"
+#include "formatos/importacao.h"
 
 #include <QElapsedTimer>
 

@@ -1,13 +1,13 @@
 // `mirvane import FILE --lookup`, run in this process so that the services' addresses are the local
 // fake server's: the titles looked up through the service the settings choose, and the summary's lines.
-#include "bancoDados.h"
-#include "catalogo.h"
-#include "enderecos.h"
-#include "linhaComando.h"
-#include "pastas.h"
-#include "textoJson.h"
-#include "youtube/servidorYouTube.h"
-#include "youtube/youtubeWebFake.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "programa/linhaComando.h"
+#include "servidorYouTube.h"
+#include "youtubeWebFake.h"
 
 #include <QFile>
 #include <QSqlQuery>

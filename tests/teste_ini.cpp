@@ -1,7 +1,7 @@
 // Settings and language files: Windows profile rules, encodings, atomic writes; the catalogue.
-#include "arquivoIni.h"
-#include "catalogo.h"
-#include "pastas.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/pastas.h"
 
 #include <QDir>
 #include <QFile>

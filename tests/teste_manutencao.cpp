@@ -1,11 +1,11 @@
 // Compacting and repairing the library file, on files built and damaged here: a shrunk file with the
 // same rows, and a repair that brings back every row that could still be read, keeps the damaged file
 // beside the new one and leaves the title search agreeing with LIKE.
-#include "bancoDados.h"
-#include "bancoDadosInterno.h"
-#include "erro.h"
+#include "base/erro.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/bancoDadosInterno.h"
+#include "biblioteca/manutencaoBanco.h"
 #include "limiteTamanhoArquivo.h"
-#include "manutencaoBanco.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Metadata lookups and the feed fetch against the fake YouTube server.
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
+#include "youtube/metadados.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -25,8 +25,8 @@ private slots:
     void detalhes_data();
     void detalhes();
     void duasConsultasSeguidas();
-    void falhasDaBusca_data();
-    void falhasDaBusca();
+    void falhasDaConsulta_data();
+    void falhasDaConsulta();
 
 private:
     ServidorYouTube servidor;
@@ -94,7 +94,7 @@ void TesteMetadados::duasConsultasSeguidas() {
     QCOMPARE(atual.gostei, u"X"_s);
 }
 
-void TesteMetadados::falhasDaBusca_data() {
+void TesteMetadados::falhasDaConsulta_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("travar");
     QTest::addColumn<int>("cortar");
@@ -104,7 +104,7 @@ void TesteMetadados::falhasDaBusca_data() {
     QTest::newRow("cortada") << 0 << false << 50;
 }
 
-void TesteMetadados::falhasDaBusca() {
+void TesteMetadados::falhasDaConsulta() {
     QFETCH(int, status);
     QFETCH(bool, travar);
     QFETCH(int, cortar);

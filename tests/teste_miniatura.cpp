@@ -1,8 +1,8 @@
 // Thumbnail downloads against the fake YouTube server, run on a worker thread as the windows run them.
-#include "enderecos.h"
-#include "erro.h"
-#include "miniatura.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
 #include "servidorYouTube.h"
+#include "youtube/miniatura.h"
 
 #include <QElapsedTimer>
 #include <QImage>

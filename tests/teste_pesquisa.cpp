@@ -1,9 +1,9 @@
 // Search feed address, search templates, the results page and its file.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "pesquisa.h"
-#include "textoJson.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "youtube/pesquisa.h"
 
 #include "geradorFeedPesquisa.h"
 
@@ -121,8 +121,8 @@ void TestePesquisa::urlPesquisa_data() {
         << u"rock"_s << 1 << 2 << 1 << u"rock"_s << u"&orderby=viewCount&time=this_week"_s;
     QTest::newRow("mes, avaliacao") << u"rock"_s << 51 << 3 << 3 << u"rock"_s
                                     << u"&orderby=rating&time=this_month"_s;
-    QTest::newRow("caracteres da consulta") << u"AC/DC & Queen #1 100% c++ a=b?"_s << 1 << 0 << 2
-                                            << u"ac%2Fdc+%26+queen+%231+100%25+c%2B%2B+a%3Db%3F"_s << rel;
+    QTest::newRow("caracteres das palavras") << u"AC/DC & Queen #1 100% c++ a=b?"_s << 1 << 0 << 2
+                                             << u"ac%2Fdc+%26+queen+%231+100%25+c%2B%2B+a%3Db%3F"_s << rel;
     QTest::newRow("sem equivalente ascii") << u"日本 rock"_s << 1 << 0 << 2 << u"%3F%3F+rock"_s << rel;
     QTest::newRow("nao reservados ficam") << u"a-b.c_d~e"_s << 1 << 0 << 2 << u"a-b.c_d~e"_s << rel;
 }

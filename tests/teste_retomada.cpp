@@ -1,8 +1,7 @@
 // Where playback resumes a video: the rules that keep or clear a position, the time shown in the
 // notice, and the neighbours of a video in its category for next and previous.
-#include "bancoDados.h"
-#include "importacaoBiblioteca.h"
-#include "retomada.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 
 #include <QTemporaryDir>
 #include <QTest>

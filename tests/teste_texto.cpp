@@ -1,12 +1,12 @@
 // Address recognition, text helpers, display formats and the information strip.
-#include "catalogo.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
-#include "player.h"
-#include "textoJson.h"
-#include "versaoMotor.h"
-#include "videoEndereco.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "programa/versaoMotor.h"
+#include "youtube/metadados.h"
+#include "youtube/player.h"
+#include "youtube/videoEndereco.h"
 
 #include <QJsonArray>
 #include <QLocale>

@@ -1,10 +1,10 @@
 // Exchange files: the exact bytes written, what the reader accepts, mends and refuses, the atomic
 // write, and storing the entries in a library file (round trip, twice, failures counted).
-#include "arquivoTroca.h"
-#include "bancoDados.h"
-#include "erro.h"
-#include "importacao.h"
-#include "textoJson.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "formatos/arquivoTroca.h"
+#include "formatos/importacao.h"
 
 #include <QDir>
 #include <QFile>

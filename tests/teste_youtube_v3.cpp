@@ -1,18 +1,20 @@
 // Today's YouTube against the fake server: durations, the addresses people paste, the embed address,
 // the play record from videos.list and from oEmbed, the search page, the channel listing, the
 // settings of the service.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "player.h"
-#include "servicoYouTube.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
-#include "canalV3.h"
-#include "youtubeV3.h"
+#include "youtube/apiV3.h"
+#include "youtube/canalV3.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
+#include "youtube/player.h"
+#include "youtube/servico.h"
+#include "youtube/v2.h"
+#include "youtube/v3.h"
+#include "youtube/videoEndereco.h"
 
 #include <QFile>
 #include <QLocale>
@@ -32,8 +34,8 @@ const QString chave = u"chave-de-teste"_s;
 // The words the 2015 page writes, so that both services give the same page.
 const TextosPesquisa textosComoV2{u"%s visualizações"_s, u"LIVE"_s, u"upcoming"_s, u"Nenhum resultado."_s};
 
-AcessoYouTube v3(const QString& k = chave) {
-    return AcessoYouTube{Servico::v3, k, false};
+ServicoV3 v3(const QString& k = chave) {
+    return ServicoV3(k);
 }
 
 // How a channel listing of today's service ended: the videos, or the message of its failure; and the
@@ -76,8 +78,8 @@ FimListagem listar(QNetworkAccessManager& cliente, const QString& chaveUsada, co
 }
 
 // A parameter of a query as it went over the wire, still percent-encoded.
-QString parametroBruto(const QString& consulta, const QString& nome) {
-    for (const QString& par : consulta.split(u'&'))
+QString parametroBruto(const QString& parametros, const QString& nome) {
+    for (const QString& par : parametros.split(u'&'))
         if (par.startsWith(nome + u'='))
             return par.mid(nome.size() + 1);
     return {};
@@ -239,8 +241,8 @@ void TesteYouTubeV3::enderecosDeHoje() {
         QCOMPARE(r->id, id);
         QCOMPARE(r->inicio, inicio);
     }
-    QCOMPARE(ehEnderecoVideoServico(v3(), texto), !id.isEmpty());
-    QCOMPARE(ehEnderecoVideoServico(AcessoYouTube{Servico::v2, {}, false}, texto), v2);
+    QCOMPARE(v3().ehEnderecoVideo(texto), !id.isEmpty());
+    QCOMPARE(ServicoV2().ehEnderecoVideo(texto), v2);
 }
 
 void TesteYouTubeV3::enderecoEmbed_data() {
@@ -308,7 +310,7 @@ void TesteYouTubeV3::registroDoPlay() {
     v3Video.titulo = u"do video anterior"_s;
     if (mensagem == 128 || mensagem == 250) {
         try {
-            carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+            v3(chaveUsada).carregarVideo(cliente, endereco, v3Video);
             QFAIL("the lookup should have failed");
         } catch (const ErroVideoIndisponivel& e) {
             QCOMPARE(e.mensagem(), mensagem);
@@ -321,7 +323,7 @@ void TesteYouTubeV3::registroDoPlay() {
     }
     if (mensagem != 0) {
         // Playing needs no key: the refusal is given back and the video comes from oEmbed.
-        const auto recusa = carregarVideo(cliente, v3(chaveUsada), endereco, v3Video);
+        const auto recusa = v3(chaveUsada).carregarVideo(cliente, endereco, v3Video);
         QVERIFY(recusa.has_value());
         QCOMPARE(ErroYouTube(*recusa, QString()).mensagem(), mensagem);
         QCOMPARE(v3Video.titulo, ServidorYouTube::video(id)->titulo);
@@ -334,7 +336,7 @@ void TesteYouTubeV3::registroDoPlay() {
         return;
     }
 
-    QVERIFY(!carregarVideo(cliente, v3(chaveUsada), endereco, v3Video).has_value());
+    QVERIFY(!v3(chaveUsada).carregarVideo(cliente, endereco, v3Video).has_value());
     // One request, with the key in its header and not in the address.
     const QList<Requisicao> pedidos = pedidosV3();
     QCOMPARE(pedidos.size(), 1);
@@ -342,7 +344,7 @@ void TesteYouTubeV3::registroDoPlay() {
     QCOMPARE(pedidos[0].parametros().queryItemValue(u"part"_s), u"snippet,contentDetails,statistics"_s);
     QCOMPARE(pedidos[0].parametros().queryItemValue(u"id"_s), id);
     QCOMPARE(pedidos[0].cabecalhos.value("x-goog-api-key"), chaveUsada.toUtf8());
-    QVERIFY(!pedidos[0].consulta.contains(chaveUsada));
+    QVERIFY(!pedidos[0].parametrosBrutos.contains(chaveUsada));
 
     // The same record as the 2015 feed gives for the same video, but for the dislikes.
     DadosVideo v2Video;
@@ -362,7 +364,7 @@ void TesteYouTubeV3::registroDoPlay() {
     v2Detalhes[1] = u"X"_s;
     if (!duracao.isEmpty())
         v2Detalhes[3] = duracao;
-    QCOMPARE(consultarDetalhes(cliente, v3(chaveUsada), endereco), v2Detalhes);
+    QCOMPARE(v3(chaveUsada).consultarDetalhes(cliente, endereco), v2Detalhes);
 }
 
 void TesteYouTubeV3::semChave_data() {
@@ -377,19 +379,19 @@ void TesteYouTubeV3::semChave_data() {
 void TesteYouTubeV3::semChave() {
     QFETCH(QString, id);
     QFETCH(bool, toca);
-    const AcessoYouTube semChaveAlguma = v3(QString());
+    ServicoV3 semChaveAlguma = v3(QString());
     DadosVideo video;
     const QString endereco = u"https://www.youtube.com/shorts/"_s + id;
     if (!toca) {
         // Said as what it is, not as a network failure.
         try {
-            carregarVideo(cliente, semChaveAlguma, endereco, video);
+            semChaveAlguma.carregarVideo(cliente, endereco, video);
             QFAIL("the lookup should have failed");
         } catch (const ErroVideoIndisponivel& e) {
             QCOMPARE(e.mensagem(), id == idSemEmbed() ? 251 : 250);
         }
     } else {
-        carregarVideo(cliente, semChaveAlguma, endereco, video);
+        semChaveAlguma.carregarVideo(cliente, endereco, video);
         const VideoAmostra* v = ServidorYouTube::video(id);
         QCOMPARE(video.titulo, v->titulo);
         QCOMPARE(video.autor, v->autor);
@@ -404,11 +406,11 @@ void TesteYouTubeV3::semChave() {
         // The channel as its handle, which the channel listing takes.
         const QString handle = u"@"_s + ServidorYouTube::usuarioDoCanal(v->canalId);
         QCOMPARE(video.idCanal, handle);
-        const QStringList detalhes = consultarDetalhes(cliente, semChaveAlguma, endereco);
+        const QStringList detalhes = semChaveAlguma.consultarDetalhes(cliente, endereco);
         QCOMPARE(detalhes,
                  (QStringList{u"X"_s, u"X"_s, v->titulo, u"X"_s, id, u"X"_s, u"X"_s, v->autor, {}, handle}));
         servidor.limparRequisicoes();
-        carregarVideo(cliente, semChaveAlguma, endereco, video);
+        semChaveAlguma.carregarVideo(cliente, endereco, video);
     }
     // Only oEmbed was asked, with the watch address of the video.
     QCOMPARE(servidor.requisicoes().size(), 1);
@@ -440,9 +442,9 @@ void TesteYouTubeV3::respostaDeOutroVideo() {
         R"("publishedAt":"2015-01-01T00:00:00Z"},"contentDetails":{"duration":"PT1M"}}]})";
     servidor.definirFalha(u"/youtube/v3/videos"_s, outro);
     DadosVideo video;
-    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideo(cliente, v3(), u"https://youtu.be/abcdefghijk"_s, video));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().carregarVideo(cliente, u"https://youtu.be/abcdefghijk"_s, video));
     QVERIFY(video.id.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhes(cliente, v3(), u"https://youtu.be/abcdefghijk"_s));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, u"https://youtu.be/abcdefghijk"_s));
 
     // The 2015 feed the same way.
     Falha outroV2;
@@ -463,7 +465,7 @@ void TesteYouTubeV3::chaveNaoSaiDoHost() {
 
     DadosVideo video;
     QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoV3(cliente, chave, idNormal(), video));
-    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhes(cliente, v3(), u"https://youtu.be/mvNormal001"_s));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, u"https://youtu.be/mvNormal001"_s));
     std::optional<ResultadoChave> resultado;
     QObject contexto;
     testarChave(cliente, chave, &contexto, [&](ResultadoChave r) { resultado = r; });
@@ -484,7 +486,7 @@ void TesteYouTubeV3::chaveNaoSaiDoHost() {
          QString::fromLatin1(QUrl::toPercentEncoding(enderecoAssistir(idNormal()))) + u"&format=json"_s)
             .toUtf8();
     servidor.definirFalha(u"/youtube.com/oembed"_s, oembed);
-    carregarVideo(cliente, v3(QString()), u"https://youtu.be/mvNormal001"_s, video);
+    v3(QString()).carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
     QCOMPARE(video.titulo, ServidorYouTube::video(idNormal())->titulo);
     QCOMPARE(outro.requisicoes().size(), 1);
 }
@@ -501,7 +503,7 @@ void TesteYouTubeV3::respostaGrandeDemais() {
         DadosVideo video;
         const QString k = caminho.startsWith(u"/youtube/"_s) ? chave : QString();
         try {
-            carregarVideo(cliente, v3(k), u"https://youtu.be/mvNormal001"_s, video);
+            v3(k).carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
             QFAIL("an endless answer should fail");
         } catch (const Erro& e) {
             QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
@@ -521,7 +523,7 @@ void TesteYouTubeV3::respostaGrandeDemais() {
     servidor.definirFalha(u"/youtube/v3/videos"_s, anunciada);
     DadosVideo video;
     try {
-        carregarVideo(cliente, v3(), u"https://youtu.be/mvNormal001"_s, video);
+        v3().carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
         QFAIL("an answer announced too long should fail");
     } catch (const Erro& e) {
         QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
@@ -609,7 +611,7 @@ void TesteYouTubeV3::paginaComoV2() {
     QCOMPARE(busca.queryItemValue(u"type"_s), u"video"_s);
     QCOMPARE(busca.queryItemValue(u"maxResults"_s), u"50"_s);
     QCOMPARE(busca.queryItemValue(u"order"_s), ordemV3);
-    QCOMPARE(parametroBruto(pedidos.value(0).consulta, u"q"_s), q);
+    QCOMPARE(parametroBruto(pedidos.value(0).parametrosBrutos, u"q"_s), q);
     QCOMPARE(busca.queryItemValue(u"publishedAfter"_s, QUrl::FullyDecoded), desde);
     const qsizetype resultados = paginaV2.count(u"#navegador"_s);
     if (resultados == 0) {
@@ -724,21 +726,21 @@ void TesteYouTubeV3::cancelarEntrePaginas() {
 void TesteYouTubeV3::configuracao_data() {
     QTest::addColumn<QString>("conteudo");
     QTest::addColumn<QString>("ambiente");
-    QTest::addColumn<bool>("ehV3");
+    QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("chaveLida");
-    QTest::newRow("instalacao nova") << QString() << QString() << true << QString();
-    QTest::newRow("v2") << u"[youtube]\nservico=v2\n"_s << QString() << false << QString();
-    QTest::newRow("V2 com brancos") << u"[YouTube]\nServico= V2 \n"_s << QString() << false << QString();
-    QTest::newRow("desconhecido") << u"[youtube]\nservico=v9\n"_s << QString() << true << QString();
-    QTest::newRow("chave") << u"[youtube]\nchave=AIzaMinha\n"_s << QString() << true << u"AIzaMinha"_s;
-    QTest::newRow("ambiente vence") << u"[youtube]\nchave=AIzaMinha\n"_s << u"AIzaDoAmbiente"_s << true
+    QTest::newRow("instalacao nova") << QString() << QString() << u"web"_s << QString();
+    QTest::newRow("v2") << u"[youtube]\nservico=v2\n"_s << QString() << u"v2"_s << QString();
+    QTest::newRow("V2 com brancos") << u"[YouTube]\nServico= V2 \n"_s << QString() << u"v2"_s << QString();
+    QTest::newRow("desconhecido") << u"[youtube]\nservico=v9\n"_s << QString() << u"web"_s << QString();
+    QTest::newRow("chave") << u"[youtube]\nchave=AIzaMinha\n"_s << QString() << u"v3"_s << u"AIzaMinha"_s;
+    QTest::newRow("ambiente vence") << u"[youtube]\nchave=AIzaMinha\n"_s << u"AIzaDoAmbiente"_s << u"v3"_s
                                     << u"AIzaDoAmbiente"_s;
 }
 
 void TesteYouTubeV3::configuracao() {
     QFETCH(QString, conteudo);
     QFETCH(QString, ambiente);
-    QFETCH(bool, ehV3);
+    QFETCH(QString, servico);
     QFETCH(QString, chaveLida);
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(u"config.ini"_s);
@@ -748,15 +750,16 @@ void TesteYouTubeV3::configuracao() {
     f.close();
     qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
     ArquivoIni config(arquivo);
-    const AcessoYouTube a = lerAcessoYouTube(config);
+    const EscolhaServico e = lerEscolhaServico(config);
     qunsetenv("MIRVANE_YOUTUBE_KEY");
-    QCOMPARE(a.v3(), ehV3);
-    QCOMPARE(a.chave, chaveLida);
+    QCOMPARE(e.servico, servico);
+    QCOMPARE(e.chave, chaveLida);
+    QCOMPARE(e.chaveDoAmbiente, !ambiente.isEmpty());
 
     // Writing a key leaves the file to its owner alone.
-    QVERIFY(gravarAcessoYouTube(config, Servico::v2, u" nova "_s));
-    const AcessoYouTube relido = lerAcessoYouTube(ArquivoIni(arquivo));
-    QCOMPARE(relido.servico, Servico::v2);
+    QVERIFY(gravarEscolhaServico(config, EscolhaServico{u"v2"_s, u" nova "_s, false, QString()}));
+    const EscolhaServico relido = lerEscolhaServico(ArquivoIni(arquivo));
+    QCOMPARE(relido.servico, u"v2"_s);
     QCOMPARE(relido.chave, u"nova"_s);
     QCOMPARE(QFile::permissions(arquivo) &
                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),

@@ -1,16 +1,16 @@
 // The keyless services: the search parameters of the site's own JSON API, its request bodies, the
 // readers of its answers and of an Invidious instance's, from fixtures in the shapes of recorded
 // answers and from the fake server.
-#include "arquivoIni.h"
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "servidorYouTube.h"
-#include "textoJson.h"
 #include "youtube/erros.h"
-#include "catalogo.h"
 #include "youtube/invidious.h"
 #include "youtube/invidiousServico.h"
+#include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
 #include "youtube/servico.h"
 #include "youtube/web.h"
@@ -502,7 +502,7 @@ private Q_SLOTS:
     void invidiousEnderecos_data() {
         QTest::addColumn<int>("data");
         QTest::addColumn<int>("ordem");
-        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("parametros");
         QTest::addColumn<bool>("aproximada");
         // Today's instances read sort and offer relevance and views: the other orders go as relevance.
         QTest::newRow("date, any") << 0 << 0 << u"sort=relevance&page=2"_s << true;
@@ -513,10 +513,11 @@ private Q_SLOTS:
     void invidiousEnderecos() {
         QFETCH(int, data);
         QFETCH(int, ordem);
-        QFETCH(QString, consulta);
+        QFETCH(QString, parametros);
         QFETCH(bool, aproximada);
         QCOMPARE(enderecoPesquisaInvidious(u"https://inv.example/"_s, u"ação & rock"_s, data, ordem, 2),
-                 u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s + consulta);
+                 u"https://inv.example/api/v1/search?q=a%C3%A7%C3%A3o%20%26%20rock&type=video&"_s +
+                     parametros);
         QCOMPARE(ordemAproximadaInvidious(ordem), aproximada);
         // The service's list shows the orders it lacks greyed out, each with its hint.
         Catalogo t;
@@ -771,8 +772,8 @@ private Q_SLOTS:
         QCOMPARE(mostrado, guardado);
     }
     void escolhaGravadaFica() {
-        // What Options stores reads back as chosen, a v3 without a key included; the writer of the
-        // older setting marks its choice as today's too.
+        // What Options stores over the older setting reads back as chosen, a v3 without a key included
+        // (the writer marks its choice as today's).
         qunsetenv("MIRVANE_YOUTUBE_KEY");
         QTemporaryDir pasta;
         QVERIFY(pasta.isValid());
@@ -785,9 +786,6 @@ private Q_SLOTS:
             QVERIFY(gravarEscolhaServico(config, e));
             QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, s);
         }
-        ArquivoIni config(caminho, antigo);
-        QVERIFY(gravarAcessoYouTube(config, Servico::v3, QString()));
-        QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, u"v3"_s);
     }
 
     // The library's batch lookup on each service that can be asked without the 2015 feeds.

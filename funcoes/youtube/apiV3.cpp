@@ -1,14 +1,18 @@
 #include "youtube/apiV3.h"
 
-#include "enderecos.h"
-#include "erro.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace mirvane {
@@ -227,10 +231,10 @@ std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo) {
 }
 
 QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
-                       const QString& consulta) {
+                       const QString& parametros) {
     if (chave.isEmpty())
         throw ErroYouTube(ErroYouTube::Motivo::semChave, QStringLiteral("The YouTube Data API needs a key."));
-    const QString endereco = enderecos().apiV3 + u'/' + recurso + u'?' + consulta;
+    const QString endereco = enderecos().apiV3 + u'/' + recurso + u'?' + parametros;
     const RespostaHttp resposta =
         obterRespostaUrl(cliente, endereco, {{QByteArrayLiteral("X-Goog-Api-Key"), chave.toUtf8()}});
     if (resposta.status >= 400) {
@@ -314,23 +318,23 @@ QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QStrin
     return d;
 }
 
-QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
-                           const QDateTime& agora) {
+QString parametrosPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                             const QDateTime& agora) {
     static constexpr const char* ordens[] = {"date", "viewCount", "relevance", "rating"};
     static constexpr int dias[] = {1, 7, 30};
     const char* ordem = posicaoOrdem >= 0 && posicaoOrdem < 4 ? ordens[posicaoOrdem] : ordens[2];
-    QString consulta = QStringLiteral("part=snippet&type=video&maxResults=50&order=") + QLatin1String(ordem) +
-                       QStringLiteral("&q=") + codificar(palavras);
+    QString parametros = QStringLiteral("part=snippet&type=video&maxResults=50&order=") +
+                         QLatin1String(ordem) + QStringLiteral("&q=") + codificar(palavras);
     if (posicaoData >= 1 && posicaoData <= 3) {
         const QDateTime desde = agora.toUTC().addDays(-dias[posicaoData - 1]);
-        consulta += QStringLiteral("&publishedAfter=") + codificar(desde.toString(Qt::ISODate));
+        parametros += QStringLiteral("&publishedAfter=") + codificar(desde.toString(Qt::ISODate));
     }
-    return consulta;
+    return parametros;
 }
 
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos) {
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& pesquisa, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas;
-    const QJsonArray lista = itens(busca);
+    const QJsonArray lista = itens(pesquisa);
     // The page shows one page of results; an answer with more does not make it longer.
     for (qsizetype i = 0; i < lista.size() && i < maximoResultadosPesquisa; ++i) {
         const QJsonObject o = lista.at(i).toObject();
@@ -381,7 +385,7 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
                                    const QDateTime& agora, const TextosPesquisa& textos) {
     QList<EntradaPesquisa> entradas =
         lerPesquisaV3(pedirApiV3(cliente, chave, QStringLiteral("search"),
-                                 consultaPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
+                                 parametrosPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
                       textos);
     QStringList ids;
     for (const EntradaPesquisa& e : entradas)
@@ -419,6 +423,71 @@ void completarDuracoesV3(QList<VideoCanal>& videos, const QJsonObject& respostaV
         if (it != porId.cend() && tem(*it, "contentDetails", "duration"))
             v.tempo = QString::number(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
     }
+}
+
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty()) {
+        QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoChave::semChave); });
+        return;
+    }
+    // Any video will do: an answer without items still says that the key was accepted.
+    QNetworkRequest pedido{QUrl(enderecos().apiV3 + QStringLiteral("/videos?part=id&id=jNQXAC9IVRw"))};
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(agenteFeeds));
+    pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), k.toUtf8());
+    pedido.setTransferTimeout(tempoLimiteTransferencia());
+    limitarRedirecionamentos(pedido);
+    QNetworkReply* resposta = cliente.get(pedido);
+    limitarTamanhoResposta(resposta);
+    // A body that trickles in must end too; a window that goes gives the request up.
+    QTimer::singleShot(tempoLimiteTransferencia(), resposta, &QNetworkReply::abort);
+    QObject::connect(contexto, &QObject::destroyed, resposta, [resposta, contexto] {
+        // What is left of contexto is not told.
+        resposta->disconnect(contexto);
+        resposta->abort();
+    });
+    QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+    QObject::connect(resposta, &QNetworkReply::finished, contexto, [resposta, fim = std::move(fim)] {
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        ResultadoChave r = ResultadoChave::semResposta;
+        if (status >= 400) {
+            switch (motivoRecusa(resposta->readAll()).value_or(ErroYouTube::Motivo::semChave)) {
+            case ErroYouTube::Motivo::chaveInvalida:
+                r = ResultadoChave::invalida;
+                break;
+            case ErroYouTube::Motivo::cotaEsgotada:
+                r = ResultadoChave::semCota;
+                break;
+            case ErroYouTube::Motivo::acessoNaoConfigurado:
+                r = ResultadoChave::acessoNaoConfigurado;
+                break;
+            case ErroYouTube::Motivo::semChave: // an error that says nothing of the key
+                break;
+            }
+        } else if (status > 0 && resposta->error() == QNetworkReply::NoError) {
+            r = ResultadoChave::funciona;
+        }
+        fim(r);
+    });
+}
+
+int mensagemResultadoChave(ResultadoChave resultado) {
+    switch (resultado) {
+    case ResultadoChave::funciona:
+        return 181;
+    case ResultadoChave::invalida:
+        return 182;
+    case ResultadoChave::semCota:
+        return 183;
+    case ResultadoChave::acessoNaoConfigurado:
+        return 184;
+    case ResultadoChave::semChave:
+        return 185;
+    case ResultadoChave::semResposta:
+        break;
+    }
+    return 186;
 }
 
 } // namespace mirvane

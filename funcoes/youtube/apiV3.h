@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canalUploads.h"
-#include "servicoYouTube.h"
+#include "youtube/canalUploads.h"
+#include "youtube/erros.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
+class QObject;
 
 namespace mirvane {
 
@@ -26,11 +28,21 @@ qint64 segundosDuracaoIso(const QString& duracao);
 // Whether an error answer of the Data API refuses the key (invalid, out of quota, API not enabled).
 std::optional<ErroYouTube::Motivo> motivoRecusa(const QByteArray& corpo);
 
-// One GET of <apiV3>/<recurso>?<consulta>. The key goes in the X-Goog-Api-Key header, never in the
+// What YouTube says of a key, tried with one request of one quota unit.
+enum class ResultadoChave { funciona, invalida, semCota, acessoNaoConfigurado, semChave, semResposta };
+// Tries the key without waiting: fim gets the result from the event loop, unless contexto goes
+// first (the request is then given up and fim is not called). An empty key asks nothing. The whole
+// answer must come within the transfer time-out.
+void testarChave(QNetworkAccessManager& cliente, const QString& chave, QObject* contexto,
+                 std::function<void(ResultadoChave)> fim);
+// Number of the catalogue message that says it in plain words.
+int mensagemResultadoChave(ResultadoChave resultado);
+
+// One GET of <apiV3>/<recurso>?<parametros>. The key goes in the X-Goog-Api-Key header, never in the
 // address, so that it cannot end up in an error text. Throws ErroYouTube without a key and when the
 // key is refused, Erro for any other failure.
 QJsonObject pedirApiV3(QNetworkAccessManager& cliente, const QString& chave, const QString& recurso,
-                       const QString& consulta);
+                       const QString& parametros);
 
 // Play lookup with videos.list, mapped onto the record of the 2015 feed: dislikes are no longer
 // published and stay "X"; likes hidden by the owner stay "X" too; a live or upcoming broadcast has the
@@ -55,8 +67,8 @@ QStringList consultarDetalhesOembed(QNetworkAccessManager& cliente, const QStrin
 // Query of search.list: type=video, 50 results, the order of the position (date, viewCount,
 // relevance, rating) and, for the date filter, publishedAfter one, seven or thirty days before agora.
 // The words go percent-encoded in UTF-8, as typed.
-QString consultaPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
-                           const QDateTime& agora);
+QString parametrosPesquisaV3(const QString& palavras, int posicaoData, int posicaoOrdem,
+                             const QDateTime& agora);
 
 // search.list, then one videos.list for the durations and view counts; the entries in the order of
 // the search answer (50 at most), with the values the results page shows in the user's words.
@@ -70,7 +82,7 @@ QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString
 // page, then their durations.
 void lerVideoV3(const QJsonObject& item, DadosVideo& destino);
 QStringList lerDetalhesV3(const QJsonObject& item);
-QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& busca, const TextosPesquisa& textos);
+QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& pesquisa, const TextosPesquisa& textos);
 void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& videos,
                          const TextosPesquisa& textos);
 QList<VideoCanal> lerPaginaCanalV3(const QJsonObject& pagina);

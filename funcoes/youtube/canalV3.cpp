@@ -1,8 +1,8 @@
 #include "youtube/canalV3.h"
 
-#include "enderecos.h"
-#include "erro.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
 #include "youtube/apiV3.h"
 
 #include <QJsonArray>
@@ -39,12 +39,12 @@ void ListagemCanalV3::iniciar() {
     mensagemFalha_ = 117;
     const QString canal = codificar(canal_);
     if (canal_.startsWith(u'@'))
-        buscasCanal_ = {QStringLiteral("forHandle=") + canal};
+        consultasCanal_ = {QStringLiteral("forHandle=") + canal};
     else if (!canal_.isEmpty())
         // A video stored from the 2015 service carries the uploader's user name.
-        buscasCanal_ = {QStringLiteral("id=") + canal, QStringLiteral("forUsername=") + canal};
+        consultasCanal_ = {QStringLiteral("id=") + canal, QStringLiteral("forUsername=") + canal};
     else
-        buscasCanal_.clear();
+        consultasCanal_.clear();
     if (!idCanalValido(canal_)) {
         QTimer::singleShot(0, this, [this] {
             if (ativa_)
@@ -71,9 +71,9 @@ void ListagemCanalV3::cancelar() {
     largarResposta();
 }
 
-void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& consulta) {
+void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& parametros) {
     passo_ = passo;
-    QNetworkRequest pedido{QUrl(enderecos().apiV3 + u'/' + recurso + u'?' + consulta)};
+    QNetworkRequest pedido{QUrl(enderecos().apiV3 + u'/' + recurso + u'?' + parametros)};
     pedido.setRawHeader(QByteArrayLiteral("X-Goog-Api-Key"), chave_.toUtf8());
     limitarRedirecionamentos(pedido);
     QNetworkReply* r = enviarPedido(cliente_, pedido);
@@ -81,21 +81,21 @@ void ListagemCanalV3::pedir(Passo passo, const QString& recurso, const QString& 
 }
 
 void ListagemCanalV3::procurarCanal() {
-    if (buscasCanal_.isEmpty()) {
+    if (consultasCanal_.isEmpty()) {
         falhar(117, QStringLiteral("Channel not found: ") + canal_);
         return;
     }
     pedir(Passo::canal, QStringLiteral("channels"),
-          QStringLiteral("part=contentDetails&") + buscasCanal_.takeFirst());
+          QStringLiteral("part=contentDetails&") + consultasCanal_.takeFirst());
 }
 
 void ListagemCanalV3::pedirPagina() {
-    QString consulta = QStringLiteral("part=snippet,contentDetails&maxResults=") +
-                       QString::number(quantidade_ == QuantidadeCanal::ultimos25 ? 25 : 50) +
-                       QStringLiteral("&playlistId=") + codificar(uploads_);
+    QString parametros = QStringLiteral("part=snippet,contentDetails&maxResults=") +
+                         QString::number(quantidade_ == QuantidadeCanal::ultimos25 ? 25 : 50) +
+                         QStringLiteral("&playlistId=") + codificar(uploads_);
     if (!token_.isEmpty())
-        consulta += QStringLiteral("&pageToken=") + codificar(token_);
-    pedir(Passo::pagina, QStringLiteral("playlistItems"), consulta);
+        parametros += QStringLiteral("&pageToken=") + codificar(token_);
+    pedir(Passo::pagina, QStringLiteral("playlistItems"), parametros);
 }
 
 void ListagemCanalV3::chegou() {

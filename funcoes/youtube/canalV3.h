@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canalUploads.h"
+#include "youtube/listagemCanal.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
 
 private:
     enum class Passo { canal, pagina, duracoes };
-    void pedir(Passo passo, const QString& recurso, const QString& consulta);
+    void pedir(Passo passo, const QString& recurso, const QString& parametros);
     void chegou();
     void procurarCanal();
     void pedirPagina();
@@ -39,7 +39,7 @@ private:
     QuantidadeCanal quantidade_;
     bool ativa_ = false;
     Passo passo_ = Passo::canal;
-    QStringList buscasCanal_; // the channels.list queries still to try
+    QStringList consultasCanal_; // the channels.list queries still to try
     QString uploads_;
     QString token_;
     QList<VideoCanal> videos_;

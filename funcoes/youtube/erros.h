@@ -1,10 +1,50 @@
 #pragma once
 
-#include "erro.h"
+#include "base/erro.h"
 
 #include <QString>
 
 namespace mirvane {
+
+// What the service said when it refused a request for the key, each with a message of its own.
+class ErroYouTube : public Erro {
+public:
+    enum class Motivo { chaveInvalida, cotaEsgotada, acessoNaoConfigurado, semChave };
+    ErroYouTube(Motivo motivo, QString texto) : Erro(std::move(texto)), motivo_(motivo) {}
+    Motivo motivo() const noexcept { return motivo_; }
+    // Number of the catalogue message that tells the user.
+    int mensagem() const noexcept;
+
+private:
+    Motivo motivo_;
+};
+
+inline int ErroYouTube::mensagem() const noexcept {
+    switch (motivo_) {
+    case Motivo::chaveInvalida:
+        return 170;
+    case Motivo::cotaEsgotada:
+        return 171;
+    case Motivo::acessoNaoConfigurado:
+        return 172;
+    case Motivo::semChave:
+        return 173;
+    }
+    return 128;
+}
+
+// A video YouTube does not give: it does not exist (or is private), or its owner forbids playing it
+// outside YouTube.
+class ErroVideoIndisponivel : public Erro {
+public:
+    ErroVideoIndisponivel(bool incorporacaoProibida, QString texto)
+        : Erro(std::move(texto)), incorporacaoProibida_(incorporacaoProibida) {}
+    bool incorporacaoProibida() const noexcept { return incorporacaoProibida_; }
+    int mensagem() const noexcept { return incorporacaoProibida_ ? 251 : 250; }
+
+private:
+    bool incorporacaoProibida_;
+};
 
 // Message of the catalogue that says YouTube changed its page.
 inline constexpr int mensagemPaginaMudou = 270;

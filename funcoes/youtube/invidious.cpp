@@ -1,10 +1,9 @@
 #include "youtube/invidious.h"
 
-#include "enderecos.h"
-#include "metadados.h"
-#include "textoJson.h"
-#include "servicoYouTube.h"
+#include "base/enderecos.h"
+#include "base/textoJson.h"
 #include "youtube/erros.h"
+#include "youtube/metadados.h"
 #include "youtube/web.h"
 
 #include <QJsonArray>

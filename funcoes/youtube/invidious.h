@@ -4,7 +4,7 @@
 // JSON API (/api/v1/search, /api/v1/videos/ID, /api/v1/channels/ID/videos, /api/v1/resolveurl).
 // Addresses are built and answers read here; nothing here touches the network.
 
-#include "textoJson.h"
+#include "base/textoJson.h"
 #include "youtube/registros.h"
 
 #include <QByteArray>

@@ -1,11 +1,12 @@
 #include "youtube/invidiousServico.h"
 
-#include "catalogo.h"
-#include "metadados.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
+#include "base/catalogo.h"
+#include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/invidious.h"
+#include "youtube/pesquisa.h"
+#include "youtube/registros.h"
+#include "youtube/videoEndereco.h"
 #include "youtube/webServico.h"
 
 #include <QNetworkAccessManager>

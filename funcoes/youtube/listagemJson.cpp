@@ -1,6 +1,6 @@
 #include "youtube/listagemJson.h"
 
-#include "erro.h"
+#include "base/erro.h"
 #include "youtube/erros.h"
 
 #include <QNetworkAccessManager>

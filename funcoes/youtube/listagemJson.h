@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canalUploads.h"
+#include "youtube/listagemCanal.h"
 #include "youtube/registros.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "youtube/pedidoPost.h"
 
-#include "erro.h"
+#include "base/erro.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

@@ -4,7 +4,7 @@
 // (aguardarResposta): a nested wait through Espera, the whole answer within the transfer time-out
 // counted from the request and no longer than tamanhoMaximoResposta.
 
-#include "textoJson.h"
+#include "base/textoJson.h"
 #include "youtube/registros.h"
 #include "youtube/web.h"
 

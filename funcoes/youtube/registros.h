@@ -1,12 +1,69 @@
 #pragma once
 
-#include "canalUploads.h"
-#include "pesquisa.h"
+// The program's own records of what a YouTube service gives: every service fills these, and the
+// windows, the library and the results page see nothing else of it.
 
 #include <QList>
 #include <QString>
 
 namespace mirvane {
+
+// Durations kept for a broadcast, which has no length yet: numbers, so that every duration stays a
+// number in the library and in exchange files; they show as the words of the user's language.
+inline constexpr qint64 duracaoAoVivo = -1;
+inline constexpr qint64 duracaoAgendada = -2;
+
+// What the program knows about a video looked up by the play command.
+struct DadosVideo {
+    QString id;
+    QString titulo;
+    QString duracao;       // whole seconds, "0" when the feed gives none; duracaoAoVivo, duracaoAgendada
+    QString visualizacoes; // grouped by thousands
+    QString dataEnvio;     // user's short date
+    QString gostei{QStringLiteral("X")};
+    QString naoGostei{QStringLiteral("X")};
+    QString autor;
+    QString idCanal;
+    QString descricao;
+    // Looked up without the API (oEmbed): what it does not give is unknown, not empty.
+    bool parcial = false;
+
+    // The values every lookup starts from.
+    void redefinir() {
+        *this = DadosVideo{};
+        duracao = QStringLiteral("0");
+    }
+};
+
+// Texts of the user's language on the results page.
+struct TextosPesquisa {
+    QString visualizacoes; // "%s views"; empty: the count alone
+    QString aoVivo;        // the time of a live broadcast
+    QString agendado;      // the time of an upcoming one
+    QString semResultados; // the template's %ytbnoresults%
+};
+
+// The values of one result as the page shows them.
+struct EntradaPesquisa {
+    QString id;
+    QString titulo;
+    QString imagem;                             // thumbnail address
+    QString tempo;                              // "mm:ss" or "hh:mm:ss"; empty when unknown
+    QString visualizacoes{QStringLiteral("0")}; // grouped count and " visualizações", or "0"
+    QString canal;
+};
+
+// One upload of a channel, as the channel import window lists it.
+struct VideoCanal {
+    QString id; // the 11-character video identifier
+    QString titulo;
+    QString data;  // upload date, the user's short date
+    QString tempo; // duration in whole seconds, decimal digits; duracaoAoVivo, duracaoAgendada
+    QString descricao;
+};
+
+// How much of a channel to list (the items of the window's list size chooser).
+enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2 };
 
 // One search result of the keyless services: what the results page shows, and what the page of
 // the site gave besides (the library keeps the channel and the date when the video is added).

@@ -1,15 +1,16 @@
 #include "youtube/servico.h"
 
-#include "arquivoIni.h"
-#include "catalogo.h"
-#include "enderecos.h"
-#include "player.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/enderecos.h"
+#include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/invidiousServico.h"
+#include "youtube/pesquisa.h"
+#include "youtube/player.h"
 #include "youtube/v2.h"
 #include "youtube/v3.h"
+#include "youtube/videoEndereco.h"
 #include "youtube/webServico.h"
 
 #include <QTimer>
@@ -140,17 +141,20 @@ void ServicoYouTube::testar(QNetworkAccessManager&, QObject* contexto,
 
 EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente) {
     EscolhaServico e;
-    const AcessoYouTube acesso = lerAcessoYouTube(config, comAmbiente);
-    e.chave = acesso.chave;
-    e.chaveDoAmbiente = acesso.chaveDoAmbiente;
+    e.chave = config.lerTexto(secao, QStringLiteral("chave")).trimmed();
+    const QString chaveDoAmbiente = qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed();
+    if (comAmbiente && !chaveDoAmbiente.isEmpty()) {
+        e.chave = chaveDoAmbiente;
+        e.chaveDoAmbiente = true;
+    }
     e.instancia = config.lerTexto(secao, QStringLiteral("instancia")).trimmed();
     while (e.instancia.endsWith(u'/'))
         e.instancia.chop(1);
     const QString servico = config.lerTexto(secao, QStringLiteral("servico")).trimmed().toLower();
     // The key of the environment counts even where only the stored values are shown (Options): it is
     // the one the commands use.
-    const bool algumaChave = !config.lerTexto(secao, QStringLiteral("chave")).trimmed().isEmpty() ||
-                             !qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed().isEmpty();
+    const bool algumaChave =
+        !config.lerTexto(secao, QStringLiteral("chave")).trimmed().isEmpty() || !chaveDoAmbiente.isEmpty();
     if (nomesServicos().contains(servico))
         e.servico = servico;
     else
@@ -188,8 +192,7 @@ std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha
     if (escolha.servico == QLatin1String("v2"))
         return std::make_unique<ServicoV2>();
     if (escolha.servico == QLatin1String("v3"))
-        return std::make_unique<ServicoV3>(
-            AcessoYouTube{Servico::v3, escolha.chave, escolha.chaveDoAmbiente});
+        return std::make_unique<ServicoV3>(escolha.chave, escolha.chaveDoAmbiente);
     if (escolha.servico == QLatin1String("invidious"))
         return std::make_unique<ServicoInvidious>(escolha.instancia);
     return std::make_unique<ServicoWeb>();

@@ -16,10 +16,9 @@
 // page or refusal: each its own message, with the reason where there is one), ErroRespostaGrande
 // (434), ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
-#include "canalUploads.h"
-#include "metadados.h"
-#include "pesquisa.h"
-#include "servicoYouTube.h"
+#include "youtube/erros.h"
+#include "youtube/listagemCanal.h"
+#include "youtube/registros.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,7 +38,6 @@ namespace mirvane {
 
 class ArquivoIni;
 class Catalogo;
-struct DadosVideo;
 struct ModeloPesquisa;
 
 // What the results window's order list offers on a service: an order it lacks is served by the
@@ -135,12 +133,13 @@ protected:
 
 // [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no
 // servico keeps meaning v3; v3 with no key anywhere in a file without instancia, as the settings of
-// old were shipped, is web too), chave and instancia.
+// old were shipped, is web too), chave and instancia. The environment variable MIRVANE_YOUTUBE_KEY,
+// when not empty, replaces the key for this run (unless comAmbiente is false: the key as stored).
 struct EscolhaServico {
-    QString servico; // v2, v3, web, invidious
-    QString chave;   // v3
-    bool chaveDoAmbiente = false;
-    QString instancia; // invidious: base address of the instance
+    QString servico;              // v2, v3, web, invidious
+    QString chave;                // v3: the user's Data API key; empty = none
+    bool chaveDoAmbiente = false; // the key came from MIRVANE_YOUTUBE_KEY, not from the settings
+    QString instancia;            // invidious: base address of the instance
 };
 EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente = true);
 // Writes servico, chave and instancia. The file then may hold a key, so it is made its owner's alone.

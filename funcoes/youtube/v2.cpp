@@ -1,9 +1,12 @@
 #include "youtube/v2.h"
 
-#include "enderecos.h"
-#include "player.h"
-#include "textoJson.h"
-#include "videoEndereco.h"
+#include "base/enderecos.h"
+#include "base/textoJson.h"
+#include "youtube/canalUploads.h"
+#include "youtube/metadados.h"
+#include "youtube/pesquisa.h"
+#include "youtube/player.h"
+#include "youtube/videoEndereco.h"
 
 #include <QCoreApplication>
 

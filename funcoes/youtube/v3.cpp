@@ -1,9 +1,10 @@
 #include "youtube/v3.h"
 
-#include "textoJson.h"
-#include "videoEndereco.h"
+#include "base/catalogo.h"
+#include "base/textoJson.h"
 #include "youtube/apiV3.h"
 #include "youtube/canalV3.h"
+#include "youtube/videoEndereco.h"
 
 #include <QJsonArray>
 
@@ -24,12 +25,12 @@ std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManage
                                                             const QString& endereco, DadosVideo& destino) {
     destino.redefinir();
     const QString id = idV3(endereco);
-    if (!acesso_.temChave()) {
+    if (chave_.isEmpty()) {
         carregarVideoOembed(cliente, id, destino);
         return std::nullopt;
     }
     try {
-        carregarVideoV3(cliente, acesso_.chave, id, destino);
+        carregarVideoV3(cliente, chave_, id, destino);
         return std::nullopt;
     } catch (const ErroYouTube& e) {
         carregarVideoOembed(cliente, id, destino);
@@ -39,25 +40,25 @@ std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManage
 
 QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
     const QString id = idV3(endereco);
-    return acesso_.temChave() ? consultarDetalhesV3(cliente, acesso_.chave, id)
-                              : consultarDetalhesOembed(cliente, id);
+    return !chave_.isEmpty() ? consultarDetalhesV3(cliente, chave_, id)
+                             : consultarDetalhesOembed(cliente, id);
 }
 
 std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager& cliente,
                                                           const QStringList& ids,
                                                           const std::function<void(int)>& consultados) {
-    if (!acesso_.temChave())
+    if (chave_.isEmpty())
         return ServicoYouTube::consultarLote(cliente, ids, consultados);
     const QStringList pedidos = ids.mid(0, 50);
     QJsonObject resposta;
     try {
         // One request of one quota unit for the whole batch.
-        resposta = pedirApiV3(cliente, acesso_.chave, QStringLiteral("videos"),
+        resposta = pedirApiV3(cliente, chave_, QStringLiteral("videos"),
                               QStringLiteral("part=snippet,contentDetails,statistics&id=") +
                                   QString::fromLatin1(QUrl::toPercentEncoding(pedidos.join(u','), ",")));
     } catch (const ErroYouTube&) {
         // A refused key: this batch and the rest go through oEmbed, as play does.
-        acesso_.chave.clear();
+        chave_.clear();
         return ServicoYouTube::consultarLote(cliente, ids, consultados);
     } catch (const ErroTempoEsgotado&) {
         throw;
@@ -88,22 +89,32 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
 QList<EntradaPesquisa> ServicoV3::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                             int posicaoData, int posicaoOrdem, const QDateTime& agora,
                                             const TextosPesquisa& textos) {
-    return pesquisarV3(cliente, acesso_.chave, palavras, posicaoData, posicaoOrdem, agora, textos);
+    return pesquisarV3(cliente, chave_, palavras, posicaoData, posicaoOrdem, agora, textos);
 }
 
 std::unique_ptr<ListagemCanal> ServicoV3::listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                       QuantidadeCanal quantidade) {
-    return std::make_unique<ListagemCanalV3>(cliente, acesso_.chave, canal, quantidade);
+    return std::make_unique<ListagemCanalV3>(cliente, chave_, canal, quantidade);
 }
 
 QString ServicoV3::explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
                                   const Catalogo& catalogo) const {
-    return explicarRecusaChave(motivo, acesso_, tocaSemChave, catalogo);
+    const ErroYouTube recusa(motivo, QString());
+    if (motivo == ErroYouTube::Motivo::semChave || (!chaveDoAmbiente_ && !tocaSemChave))
+        return catalogo.texto(recusa.mensagem());
+    // The reason alone, then what the play did, then where the key is mended.
+    const int razao = motivo == ErroYouTube::Motivo::chaveInvalida  ? 253
+                      : motivo == ErroYouTube::Motivo::cotaEsgotada ? 254
+                                                                    : 255;
+    QString texto = catalogo.texto(razao);
+    if (tocaSemChave)
+        texto += u' ' + catalogo.texto(252);
+    return texto + u' ' + catalogo.texto(chaveDoAmbiente_ ? 257 : 256);
 }
 
 void ServicoV3::testar(QNetworkAccessManager& cliente, QObject* contexto,
                        std::function<void(ResultadoTeste)> fim) {
-    testarChave(cliente, acesso_.chave, contexto, [fim = std::move(fim)](ResultadoChave r) {
+    testarChave(cliente, chave_, contexto, [fim = std::move(fim)](ResultadoChave r) {
         fim(ResultadoTeste{mensagemResultadoChave(r), r == ResultadoChave::funciona});
     });
 }

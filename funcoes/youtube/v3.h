@@ -8,7 +8,10 @@ namespace mirvane {
 // channel only), and a key YouTube refuses does not stop a play.
 class ServicoV3 : public ServicoYouTube {
 public:
-    explicit ServicoV3(AcessoYouTube acesso) : acesso_(std::move(acesso)) {}
+    // chaveDoAmbiente: the key came from MIRVANE_YOUTUBE_KEY, not from the settings (what the user is
+    // told of a refused key says where to mend it).
+    explicit ServicoV3(QString chave, bool chaveDoAmbiente = false)
+        : chave_(std::move(chave)), chaveDoAmbiente_(chaveDoAmbiente) {}
     QString nome() const override { return QStringLiteral("v3"); }
     std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
                                                      DadosVideo& destino) override;
@@ -26,7 +29,8 @@ public:
                 std::function<void(ResultadoTeste)> fim) override;
 
 private:
-    AcessoYouTube acesso_;
+    QString chave_; // empty: none
+    bool chaveDoAmbiente_;
 };
 
 } // namespace mirvane

@@ -1,9 +1,9 @@
 #include "youtube/web.h"
 
-#include "enderecos.h"
-#include "metadados.h"
-#include "textoJson.h"
+#include "base/enderecos.h"
+#include "base/textoJson.h"
 #include "youtube/erros.h"
+#include "youtube/metadados.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 // network. The readers follow the shapes of recorded answers and skip what they do not use; an
 // answer that holds nothing they know throws ErroPaginaMudou, never an empty success.
 
-#include "textoJson.h"
+#include "base/textoJson.h"
 #include "youtube/registros.h"
 
 #include <QByteArray>

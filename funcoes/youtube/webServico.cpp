@@ -1,9 +1,10 @@
 #include "youtube/webServico.h"
 
-#include "metadados.h"
-#include "videoEndereco.h"
 #include "youtube/erros.h"
+#include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
+#include "youtube/pesquisa.h"
+#include "youtube/videoEndereco.h"
 #include "youtube/web.h"
 
 namespace mirvane {

@@ -4,15 +4,15 @@
 // folders), the program's data folder from the sources, the fake YouTube server standing in for
 // the network, a recorder in place of message boxes and file dialogs, and the finds by name that
 // reach the windows' controls (apoioJanelas.h).
-#include "apoioJanelas.h"
 #include "aparencia.h"
 #include "aplicacao.h"
-#include "arquivoIni.h"
+#include "base/arquivoIni.h"
+#include "base/enderecos.h"
+#include "base/pastas.h"
 #include "dialogos.h"
-#include "enderecos.h"
-#include "pastas.h"
-#include "player.h"
+#include "gui/apoioJanelas.h"
 #include "servidorYouTube.h"
+#include "youtube/player.h"
 
 #include <QApplication>
 #include <QDialog>

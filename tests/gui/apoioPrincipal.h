@@ -51,9 +51,6 @@ inline QNetworkAccessManager& clienteHttpDe(const TformPrincipalYTB& principal) 
 inline EscolhaServico servicoEscolhidoDe(const TformPrincipalYTB& principal) {
     return principal.escolhaServico();
 }
-inline AcessoYouTube acessoYouTubeDe(const TformPrincipalYTB& principal) {
-    return principal.acessoYouTube();
-}
 inline std::unique_ptr<ServicoYouTube> servicoYouTubeDe(const TformPrincipalYTB& principal) {
     return principal.servicoYouTube();
 }

@@ -3,10 +3,10 @@
 // MIRVANE_TESTE_API_PLAYER its player API script; with MIRVANE_TESTE_VIDEO the program plays that video
 // as it opens and writes "tocando" to its output once the player plays.
 #include "aplicacao.h"
-#include "apoioGui.h"
 #include "controlePlayer.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "sessaoPlayer.h"
-#include "apoioPrincipal.h"
 
 #include <QLineEdit>
 #include <QPushButton>

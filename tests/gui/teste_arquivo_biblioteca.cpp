@@ -1,13 +1,13 @@
 // The program started on a library file built here that it cannot use, or may only read: it says
 // once why, keeps playing, refuses the commands that need the library with the same words, and
 // leaves the file exactly as it was.
-#include "apoioGui.h"
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 #include "frmAddEditaBiblioteca.h"
 #include "frmBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The library window driven in-process: pages and orders, the title search, play, every command with
 // its refusals and the selection it leaves, the name and move dialogs, and the wait window.
-#include "apoioGui.h"
-#include "bancoDados.h"
+#include "base/erro.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "chaveLiga.h"
-#include "erro.h"
 #include "frmAddEditaBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
-#include "rotuloElidido.h"
 #include "frmMoverCategoria.h"
-#include "metadados.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "rotuloElidido.h"
+#include "youtube/metadados.h"
 
 #include <QAction>
 #include <QComboBox>

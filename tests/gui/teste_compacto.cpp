@@ -1,17 +1,17 @@
 // Compact mode driven in-process with the real web engine against the fake YouTube server: the
 // refusal before anything was played, the way in and back with and without the results window, the
 // always-on-top state of the other windows, a failed thumbnail, and a page that plays on while hidden.
-#include "apoioGui.h"
+#include "base/textoJson.h"
 #include "chaveLiga.h"
 #include "frmPesquisa.h"
 #include "frmSound.h"
-#include "metadados.h"
-#include "miniatura.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "painelLed.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "youtube/metadados.h"
+#include "youtube/miniatura.h"
 
 #include <QLabel>
 #include <QLineEdit>

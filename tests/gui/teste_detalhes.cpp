@@ -1,18 +1,17 @@
 // The library's video details window driven in-process against the fake YouTube server: the live
 // figures and the thumbnail, storing the edited title and description, the failures of the lookup
 // and of the download, and requests that overlap or outlive their window.
-#include "rotuloElidido.h"
-#include "apoioGui.h"
-#include "bancoDados.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "frmBiblioteca.h"
 #include "frmInfoVideo.h"
-#include "metadados.h"
-#include "miniatura.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "servicoYouTube.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "rotuloElidido.h"
+#include "youtube/miniatura.h"
+#include "youtube/registros.h"
 #include "youtube/servico.h"
 #include "youtubeWebFake.h"
 
@@ -467,7 +466,10 @@ void TesteDetalhes::servicoDeHoje() {
     QFETCH(QString, chave);
     QFETCH(QString, consulta);
     QFETCH(int, recusa);
-    QVERIFY(gravarAcessoYouTube(*configuracaoDe(*principal), Servico::v3, chave));
+    EscolhaServico escolha = lerEscolhaServico(*configuracaoDe(*principal), false);
+    escolha.servico = u"v3"_s;
+    escolha.chave = chave;
+    QVERIFY(gravarEscolhaServico(*configuracaoDe(*principal), escolha));
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     pedirDetalhes(idNormal());
     QVERIFY(!servidor.requisicoes().isEmpty());

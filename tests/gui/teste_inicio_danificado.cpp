@@ -1,9 +1,9 @@
 // Start-up with damaged or foreign settings and language files, built by hand as a user could leave
 // them: the program starts with its texts, never crashes or hangs, and the user's files stay as they were.
-#include "apoioGui.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Searching from the main window against the fake YouTube server, in the real web engine: the feed
 // request, the page in the results window, a click on a result playing it, the docking.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -34,23 +34,23 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void buscaMostraResultados();
+    void pesquisaMostraResultados();
     void cliqueEmResultadoToca();
     void titulosAparecemComoTexto();
-    void segundaBuscaSubstituiPagina();
+    void segundaPesquisaSubstituiPagina();
     void filtrosEntramNaConsulta();
     void falhasMostramMensagem_data();
     void falhasMostramMensagem();
     void modeloAusenteFalha();
     void outrosLinksNavegam();
-    void cliqueDuranteOutraBuscaSoCancela();
+    void cliqueDuranteOutraPesquisaSoCancela();
     void linkSemCerquilha();
-    void miniaturaTravadaNaoPrendeABusca();
+    void miniaturaTravadaNaoPrendeAPesquisa();
     void entradasAntesDasMiniaturas();
 
 private:
     QWebEngineView* visao() { return resultadosDe(*janela)->webPesquisa(); }
-    void buscar(const QString& palavras) {
+    void pesquisar(const QString& palavras) {
         controle<QLineEdit>("txtVideo")->setText(palavras);
         QCOMPARE(modoEntrada, u"SEARCH"_s);
         clicar("btnPlay");
@@ -84,17 +84,17 @@ void TesteJanelaPesquisa::init() {
     servidor.limparRequisicoes();
 }
 
-void TesteJanelaPesquisa::buscaMostraResultados() {
+void TesteJanelaPesquisa::pesquisaMostraResultados() {
     TformPesquisa* resultados = resultadosDe(*janela);
     QVERIFY(!resultados->isVisible());
-    buscar(u"Rock"_s);
+    pesquisar(u"Rock"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
     const Requisicao feed = servidor.requisicoes().constFirst();
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
-    QCOMPARE(feed.consulta,
+    QCOMPARE(feed.parametrosBrutos,
              u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
 
     // The page of the chosen template, docked at the main window's left with the template's width.
@@ -135,7 +135,7 @@ void TesteJanelaPesquisa::cliqueEmResultadoToca() {
 
 void TesteJanelaPesquisa::titulosAparecemComoTexto() {
     const VideoAmostra* v = ServidorYouTube::video(idAcentos());
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
     // The title shows literally: no element made of its angle brackets, the text exactly as in the feed.
     QCOMPARE(rodarScript(visao(), u"document.getElementsByTagName('live').length"_s).toInt(), 0);
@@ -145,8 +145,8 @@ void TesteJanelaPesquisa::titulosAparecemComoTexto() {
              v->titulo);
 }
 
-void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
-    buscar(u"licao"_s);
+void TesteJanelaPesquisa::segundaPesquisaSubstituiPagina() {
+    pesquisar(u"licao"_s);
     const QString texto = rodarScript(visao(), u"document.body.innerText"_s).toString();
     QVERIFY(texto.contains(u"Lição de Rock"_s));
     QVERIFY(!texto.contains(ServidorYouTube::video(idAcentos())->titulo));
@@ -155,7 +155,7 @@ void TesteJanelaPesquisa::segundaBuscaSubstituiPagina() {
 void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
     controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(1);
     controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(0);
-    buscar(u"rock & roll #1 100%"_s);
+    pesquisar(u"rock & roll #1 100%"_s);
     controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(0);
     controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(2);
     // Thumbnails of the page before may still be coming in: the search is the feed's request.
@@ -163,8 +163,8 @@ void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
     for (const Requisicao& r : servidor.requisicoes())
         if (feed.caminho.isEmpty() && r.caminho.startsWith(u"/api/feeds/api/videos"_s))
             feed = r;
-    QCOMPARE(feed.consulta, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
-                            "&start-index=1&orderby=published&time=today"_s);
+    QCOMPARE(feed.parametrosBrutos, u"q=rock+%26+roll+%231+100%25&prettyprint=true&alt=json&max-results=50"
+                                    "&start-index=1&orderby=published&time=today"_s);
 }
 
 void TesteJanelaPesquisa::falhasMostramMensagem_data() {
@@ -192,7 +192,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     QFETCH(int, gotejar);
     QFETCH(bool, soCabecalhos);
     QFETCH(bool, erro);
-    buscar(u"rock"_s); // a page of results, which a failed search leaves in place
+    pesquisar(u"rock"_s); // a page of results, which a failed search leaves in place
     gravador.limpar();
     const QUrl antes = visao()->url();
     const int linksAntes =
@@ -206,7 +206,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     f.gotejarMs = gotejar;
     f.soCabecalhos = soCabecalhos;
     servidor.definirFalha(u"/api/feeds/api/videos"_s, f);
-    buscar(u"rock"_s);
+    pesquisar(u"rock"_s);
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     const int links =
@@ -230,7 +230,7 @@ void TesteJanelaPesquisa::modeloAusenteFalha() {
     const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
     config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
     configuracaoDe(*janela)->recarregar();
-    buscar(u"rock"_s);
+    pesquisar(u"rock"_s);
     config.gravarTexto(u"options"_s, u"template"_s, modelo);
     configuracaoDe(*janela)->recarregar();
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
@@ -247,8 +247,8 @@ void TesteJanelaPesquisa::outrosLinksNavegam() {
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), antes);
 }
 
-void TesteJanelaPesquisa::cliqueDuranteOutraBuscaSoCancela() {
-    buscar(u"rock"_s);
+void TesteJanelaPesquisa::cliqueDuranteOutraPesquisaSoCancela() {
+    pesquisar(u"rock"_s);
     const QString texto = controle<QLineEdit>("txtVideo")->text();
     // While another command runs a click on a result only cancels the navigation.
     auto outro = ocupar(u"outro comando"_s);
@@ -276,13 +276,13 @@ void TesteJanelaPesquisa::linkSemCerquilha() {
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), link);
 }
 
-void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeABusca() {
+void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeAPesquisa() {
     // A thumbnail that never comes keeps the page from completing; the search still ends.
     Falha f;
     f.travar = true;
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
     resultadosDe(*janela)->hide();
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(resultadosDe(*janela)->isVisible());
@@ -300,7 +300,7 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
     QElapsedTimer relogio;
     relogio.start();
-    buscar(u"musica acao"_s);
+    pesquisar(u"musica acao"_s);
     const qint64 decorrido = relogio.elapsed();
     definirTempoLimiteTransferencia(1500);
     QVERIFY2(decorrido < 30000, qPrintable(QString::number(decorrido)));

@@ -2,14 +2,14 @@
 // reads the properties and metadata, drives the page through PlayPause, Seek, SetPosition and Volume,
 // and receives PropertiesChanged and Seeked, also for what is done in the player's own controls. Run
 // under dbus-run-session.
-#include "apoioGui.h"
-#include "apoioMotor.h"
+#include "biblioteca/retomada.h"
 #include "controlePlayer.h"
-#include "importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "mpris.h"
 #include "navegador.h"
 #include "sessaoPlayer.h"
-#include "apoioPrincipal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -82,8 +82,8 @@ private:
     QDBusMessage chamar(const QString& interface, const QString& metodo, const QVariantList& argumentos = {});
     QVariant propriedade(const QString& interface, const QString& nome);
     void definirVolume(double volume);
-    // Plays the video by address with the fake player API asked with consulta, and waits for its page.
-    void tocar(const QString& id, const QString& consulta = QString());
+    // Plays the video by address with the fake player API asked with parametros, and waits for its page.
+    void tocar(const QString& id, const QString& parametros = QString());
     QVariant script(const QString& codigo) { return rodarScript(visao(), codigo); }
     ControlePlayer* controle() const { return sessaoDe(*janela)->controle(); }
     QWebEngineView* visao() const { return teste::controle<Navegador>("webNavega")->visao(); }
@@ -129,9 +129,9 @@ void TesteMpris::init() {
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
 }
 
-void TesteMpris::tocar(const QString& id, const QString& consulta) {
+void TesteMpris::tocar(const QString& id, const QString& parametros) {
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer() +
-                             (consulta.isEmpty() ? QString() : u'?' + consulta));
+                             (parametros.isEmpty() ? QString() : u'?' + parametros));
     teste::controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
     clicar("btnPlay");
     QCOMPARE(controle()->video().id, id);

@@ -1,12 +1,12 @@
 // Commands that arrive while another one waits: the program's one busy state refuses them without
 // side effects, and the waiting command finishes with the inputs it read when it started.
-#include "apoioGui.h"
 #include "frmBiblioteca.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString feedVideo = u"/api/feeds/api/videos/"_s;
-const QString feedBusca = u"/api/feeds/api/videos"_s;
+const QString feedPesquisa = u"/api/feeds/api/videos"_s;
 const QString documentoAtualizacao = u"/maker/update/mirvane/mirvane.json"_s;
 
 void clicarLinha(QTableWidget* grade, int linha) {
@@ -191,7 +191,7 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
 void TesteOcupado::comandoDuranteComando_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    const QStringList as{u"play"_s, u"busca"_s, u"link"_s, u"atualizacao"_s};
+    const QStringList as{u"play"_s, u"pesquisa"_s, u"link"_s, u"atualizacao"_s};
     const QStringList bs{u"botao"_s,       u"enter"_s,    u"link"_s,   u"biblioteca"_s,  u"idiomas"_s,
                          u"salvarTempo"_s, u"compacto"_s, u"opcoes"_s, u"atualizacao"_s, u"caixa"_s};
     for (const QString& a : as)
@@ -205,7 +205,7 @@ void TesteOcupado::comandoDuranteComando() {
     const QString idA = idNormal(), idB = idLongo();
     Falha lenta;
     lenta.atrasoMs = 700;
-    servidor.definirFalha(a == u"busca"_s         ? feedBusca
+    servidor.definirFalha(a == u"pesquisa"_s      ? feedPesquisa
                           : a == u"atualizacao"_s ? documentoAtualizacao
                                                   : feedVideo + idA,
                           lenta);
@@ -214,7 +214,7 @@ void TesteOcupado::comandoDuranteComando() {
         if (a == u"play"_s) {
             controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idA));
             clicar("btnPlay");
-        } else if (a == u"busca"_s) {
+        } else if (a == u"pesquisa"_s) {
             controle<QLineEdit>("txtVideo")->setText(u"rock"_s);
             clicar("btnPlay");
         } else if (a == u"link"_s) {
@@ -282,13 +282,13 @@ void TesteOcupado::comandoDuranteComando() {
         QCOMPARE(gravador.pedidos.constFirst().texto, idiomaDe(*principal).texto(145));
         QCOMPARE(pedidos(documentoAtualizacao, false), 1);
         QCOMPARE(pedidos(feedVideo, true), 0);
-        QCOMPARE(pedidos(feedBusca, false), 0);
+        QCOMPARE(pedidos(feedPesquisa, false), 0);
     } else {
         QVERIFY(gravador.pedidos.isEmpty());
         QCOMPARE(pedidos(documentoAtualizacao, false), 0);
     }
-    if (a == u"busca"_s) {
-        QCOMPARE(pedidos(feedBusca, false), 1);
+    if (a == u"pesquisa"_s) {
+        QCOMPARE(pedidos(feedPesquisa, false), 1);
         QVERIFY(resultadosDe(*principal)->isVisible());
     } else if (a != u"atualizacao"_s) {
         QCOMPARE(pedidos(feedVideo + idA, false), 1);

@@ -1,14 +1,14 @@
 // The options dialog driven through the main window's menu: the template list and what OK stores, the
 // two settings on disk and in use, and the upkeep buttons of the library file.
-#include "../limiteTamanhoArquivo.h"
-#include "apoioGui.h"
 #include "frmAguarde.h"
 #include "frmOpcao.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
+#include "limiteTamanhoArquivo.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,17 +3,17 @@
 // NewPipe backup with its watch history, a subscription list opening the channel import window on its
 // channels, and exports in the other programs' formats.
 #include "apoioFormatos.h"
-#include "apoioGui.h"
-#include "bancoDados.h"
-#include "exportacao.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
+#include "formatos/exportacao.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "apoioPrincipal.h"
-#include "textoJson.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The main window talking to today's YouTube through the real web engine: the embed framed in a page
 // of ours carries a Referer, keyless play, the messages of a refused key, search and a result link.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "rotuloElidido.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -72,8 +72,8 @@ void TestePlayerV3::initTestCase() {
     usarServicoV3(*configuracaoDe(*janela));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QVERIFY(acessoYouTubeDe(*janela).v3());
-    QVERIFY(!acessoYouTubeDe(*janela).temChave());
+    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v3"_s);
+    QVERIFY(servicoEscolhidoDe(*janela).chave.isEmpty());
 }
 
 void TestePlayerV3::cleanupTestCase() {
@@ -144,10 +144,11 @@ void TestePlayerV3::mensagensProprias_data() {
     QTest::addColumn<QString>("ambiente"); // MIRVANE_YOUTUBE_KEY
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QList<int>>("mensagens"); // the sentences of the one message, in order
-    QTest::newRow("busca, api desativada") << chaveSemAcesso() << QString() << u"rock"_s << QList<int>{172};
-    QTest::newRow("busca sem chave") << QString() << QString() << u"rock"_s << QList<int>{173};
+    QTest::newRow("pesquisa, api desativada")
+        << chaveSemAcesso() << QString() << u"rock"_s << QList<int>{172};
+    QTest::newRow("pesquisa sem chave") << QString() << QString() << u"rock"_s << QList<int>{173};
     // A key of the environment is mended there, not in Options.
-    QTest::newRow("busca, chave do ambiente sem cota")
+    QTest::newRow("pesquisa, chave do ambiente sem cota")
         << QString() << chaveSemCota() << u"rock"_s << QList<int>{254, 257};
     QTest::newRow("play sem chave de video que nao existe")
         << QString() << QString() << u"https://youtu.be/naoExiste01"_s << QList<int>{250};
@@ -375,7 +376,7 @@ void TestePlayerV3::opcoesDoServico() {
     QCOMPARE(config.lerTexto(u"youtube"_s, u"chave"_s), u"AIzaNova"_s);
     QCOMPARE(QFile::permissions(config.caminho()) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
-    QCOMPARE(acessoYouTubeDe(*janela).servico, Servico::v2);
+    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v2"_s);
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/mvNormal001"_s);
     QCOMPARE(modoEntrada, u"SEARCH"_s);
     configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);

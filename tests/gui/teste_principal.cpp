@@ -1,11 +1,11 @@
 // The main window driven in-process against the fake YouTube server: first start, modes, the play
 // flow and its failures, the language switch, the stay-on-top rule and the results window docking.
-#include "apoioGui.h"
 #include "chaveLiga.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QTextDocument>
 #include <QAbstractButton>
@@ -214,7 +214,7 @@ void TestePrincipal::play() {
     // The feed request: the version-2 single-video feed, with the feed client's user agent.
     const Requisicao feed = servidor.requisicoes().constFirst();
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos/"_s + v->id);
-    QCOMPARE(feed.consulta, u"v=2&alt=json"_s);
+    QCOMPARE(feed.parametrosBrutos, u"v=2&alt=json"_s);
     QCOMPARE(feed.cabecalhos.value("user-agent"),
              QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
 
@@ -226,13 +226,13 @@ void TestePrincipal::play() {
     QVERIFY(faixa.contains(VideoAtual.dataEnvio) && !VideoAtual.dataEnvio.isEmpty());
 
     // The player was sent to the embedded player with autoplay, and the engine fetched it.
-    const QString consulta = u"enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0&autoplay=1"_s;
+    const QString parametros = u"enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0&autoplay=1"_s;
     QCOMPARE(controle<Navegador>("webNavega")->endereco().toString(),
-             enderecos().site + u"/v/"_s + v->id + u'?' + consulta);
+             enderecos().site + u"/v/"_s + v->id + u'?' + parametros);
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + v->id, 15000));
     for (const auto& r : servidor.requisicoes())
         if (r.caminho == u"/youtube.com/v/"_s + v->id)
-            QCOMPARE(r.consulta, consulta);
+            QCOMPARE(r.parametrosBrutos, parametros);
     guardarImagem(janela.get(), u"principal_play"_s);
 }
 

@@ -1,15 +1,14 @@
 // Today's player through the real web engine: the page reports to the program over its web channel
 // (fake player API of the local server), the program keeps where each video was left and resumes it,
 // goes on to the next video of the list, and shows the player's errors in the user's words.
-#include "apoioGui.h"
-#include "apoioMotor.h"
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/retomada.h"
 #include "controlePlayer.h"
-#include "importacaoBiblioteca.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "retomada.h"
 #include "sessaoPlayer.h"
-#include "apoioPrincipal.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -43,7 +42,7 @@ private slots:
 
 private:
     void abrirJanela();
-    void definirApi(const QString& consulta);
+    void definirApi(const QString& parametros);
     // Plays the video as the library does (categoria) or as an address ("0"), and waits for its page.
     void tocar(const QString& id, const QString& categoria = u"0"_s);
     ControlePlayer* controle() const { return sessaoDe(*janela)->controle(); }
@@ -83,9 +82,9 @@ void TesteReproducao::init() {
     QSqlQuery(bibliotecaDe(*janela)).exec(u"DELETE FROM tb_retomar"_s);
 }
 
-void TesteReproducao::definirApi(const QString& consulta) {
+void TesteReproducao::definirApi(const QString& parametros) {
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer() +
-                             (consulta.isEmpty() ? QString() : u'?' + consulta));
+                             (parametros.isEmpty() ? QString() : u'?' + parametros));
 }
 
 void TesteReproducao::tocar(const QString& id, const QString& categoria) {
@@ -139,7 +138,7 @@ void TesteReproducao::posicaoRelatadaEComandos() {
 
     // A jump while paused stays paused, and the page is where it was sent.
     QSignalSpy saltos(controle(), &ControlePlayer::saltou);
-    controle()->buscar(1000);
+    controle()->saltar(1000);
     QCOMPARE(saltos.count(), 1);
     QTRY_COMPARE(rodarScript(visao(), u"Math.round(player.getCurrentTime())"_s).toInt(), 1000);
     QCOMPARE(controle()->estado(), ControlePlayer::Estado::pausado);
@@ -207,17 +206,17 @@ void TesteReproducao::regraDeGuardarELimpar() {
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::pausado, 1000);
     QCOMPARE(lerRetomar(bd, idSemana()), qint64(-1));
     // A jump past 5 s keeps it, also while paused.
-    controle()->buscar(120);
+    controle()->saltar(120);
     QTRY_COMPARE(lerRetomar(bd, idSemana()), qint64(120));
     // Under 60 s left with three quarters watched: as good as finished, the position goes.
-    controle()->buscar(560);
+    controle()->saltar(560);
     controle()->tocar();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 1000);
     controle()->pausar();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::pausado, 1000);
     QCOMPARE(lerRetomar(bd, idSemana()), qint64(-1));
     // While playing the position is kept every 5 s, without a pause.
-    controle()->buscar(200);
+    controle()->saltar(200);
     QCOMPARE(lerRetomar(bd, idSemana()), qint64(200));
     controle()->tocar();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 1000);
@@ -228,7 +227,7 @@ void TesteReproducao::regraDeGuardarELimpar() {
 void TesteReproducao::voltarAoInicioEsquece_data() {
     QTest::addColumn<QString>("como");
     QTest::newRow("link do aviso") << u"link"_s;
-    QTest::newRow("busca do programa") << u"busca"_s;
+    QTest::newRow("salto do programa") << u"salto"_s;
     QTest::newRow("controles do player") << u"player"_s;
 }
 
@@ -243,8 +242,8 @@ void TesteReproducao::voltarAoInicioEsquece() {
     // Back to the first seconds: the user starts over, and the old place goes.
     if (como == u"link"_s)
         emit aviso->linkActivated(u"#inicio"_s);
-    else if (como == u"busca"_s)
-        controle()->buscar(3);
+    else if (como == u"salto"_s)
+        controle()->saltar(3);
     else
         rodarScript(visao(), u"player.seekTo(2,true);true"_s);
     QTRY_COMPARE(lerRetomar(bd, idLongo()), qint64(-1));

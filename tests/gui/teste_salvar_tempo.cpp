@@ -1,10 +1,10 @@
 // The saved start time of a library video: the dialog, what it stores, and the next play starting there.
-#include "apoioGui.h"
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 #include "frmSalvarTempo.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The keyless services from the windows, against the fake server: a play, its refusals, a search with
 // the order the instance lacks, a channel listing and our own start page when the maker's does not load.
-#include "apoioGui.h"
-#include "apoioMotor.h"
 #include "frmPesquisa.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioMotor.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 #include "youtubeWebFake.h"
 
 #include <QComboBox>
@@ -325,8 +325,8 @@ void TesteServicosSemChave::listagemCanal() {
     QFETCH(int, mensagem);
     escolher(servico);
     // The listing the channel window asks for, from the settings.
-    std::unique_ptr<ListagemCanal> listagem = novaListagemCanal(
-        clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade), servicoEscolhidoDe(*janela));
+    std::unique_ptr<ListagemCanal> listagem =
+        servicoYouTubeDe(*janela)->listarCanal(clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade));
     QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
     QSignalSpy falhou(listagem.get(), &ListagemCanal::falhou);
     listagem->iniciar();

@@ -1,7 +1,7 @@
 // The program as a process that gets an ending signal: started on the fake server with a video playing,
 // SIGTERM, SIGINT or SIGHUP end it as a close does, with the place in the video kept and the library
 // file closed.
-#include "importacaoBiblioteca.h"
+#include "biblioteca/retomada.h"
 #include "servidorYouTube.h"
 
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The about window, the help page and the update check, driven through the main window's menu against
 // the fake server; addresses that would open in the system's browser are recorded instead.
 #include "abrirEndereco.h"
-#include "apoioGui.h"
 #include "frmSobre.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
 #include "unitFuncoes.h"
-#include "apoioPrincipal.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,20 +1,20 @@
 // The library window's exchange-file commands and the channel import window, driven in-process
 // against a real library file and the fake YouTube server.
-#include "../sistemaArquivosPequeno.h"
-#include "apoioGui.h"
-#include "arquivoTroca.h"
-#include "bancoDados.h"
+#include "base/gravacaoSegura.h"
+#include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
+#include "biblioteca/manutencaoBanco.h"
 #include "feedsYouTube.h"
+#include "formatos/arquivoTroca.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "gravacaoSegura.h"
-#include "manutencaoBanco.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "navegador.h"
 #include "ocupacao.h"
-#include "pesquisa.h"
-#include "textoJson.h"
-#include "apoioPrincipal.h"
+#include "sistemaArquivosPequeno.h"
+#include "youtube/pesquisa.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -813,7 +813,7 @@ void TesteTrocaCanal::listar() {
 
     QCOMPARE(inicios(), pedidos);
     for (const Requisicao& r : servidor.requisicoes())
-        QCOMPARE(r.consulta.section(u'&', 0, 0) + u'&' + r.consulta.section(u'&', 2),
+        QCOMPARE(r.parametrosBrutos.section(u'&', 0, 0) + u'&' + r.parametrosBrutos.section(u'&', 2),
                  u"max-query=25&alt=json&prettyprint=true"_s);
     QVERIFY(controle<QPushButton>(j, "btnListarVideos")->isVisible() &&
             !controle<QPushButton>(j, "btnCancelar")->isVisible());

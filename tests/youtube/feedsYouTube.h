@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enderecos.h"
+#include "base/enderecos.h"
 #include "jsonOrdenado.h"
 #include "servidorYouTube.h"
 

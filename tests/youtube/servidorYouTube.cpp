@@ -234,7 +234,7 @@ void ServidorYouTube::lerDados(QTcpSocket* socket) {
     const QByteArray alvo = partes.value(1);
     const qsizetype interrogacao = alvo.indexOf('?');
     r.caminho = QUrl::fromPercentEncoding(interrogacao < 0 ? alvo : alvo.left(interrogacao));
-    r.consulta = interrogacao < 0 ? QString() : QString::fromUtf8(alvo.mid(interrogacao + 1));
+    r.parametrosBrutos = interrogacao < 0 ? QString() : QString::fromUtf8(alvo.mid(interrogacao + 1));
     r.alvo = QString::fromUtf8(alvo);
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const qsizetype doisPontos = linhas[i].indexOf(':');
@@ -385,9 +385,9 @@ ServidorYouTube::Resposta ServidorYouTube::responder(const Requisicao& r) const 
     return Resposta{404, tipoTexto, "404 Not Found\n"};
 }
 
-QList<VideoAmostra> ServidorYouTube::pesquisarCatalogo(const QString& consulta, const QString& ordem,
+QList<VideoAmostra> ServidorYouTube::pesquisarCatalogo(const QString& palavrasPesquisa, const QString& ordem,
                                                        const QDateTime& desde) {
-    const QStringList procuradas = palavras(consulta);
+    const QStringList procuradas = palavras(palavrasPesquisa);
     struct Achado {
         VideoAmostra video;
         int noTitulo;
@@ -446,7 +446,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
     }
 
     if (r.caminho == prefixoVideos) {
-        const QString consulta = q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        const QString palavrasPesquisa = q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
         const QString tempo = q.queryItemValue(QStringLiteral("time"));
         QDateTime desde;
         if (tempo == QLatin1String("today"))
@@ -456,7 +456,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
         else if (tempo == QLatin1String("this_month"))
             desde = agora().addDays(-30);
         const QList<VideoAmostra> achados =
-            pesquisarCatalogo(consulta, q.queryItemValue(QStringLiteral("orderby")), desde);
+            pesquisarCatalogo(palavrasPesquisa, q.queryItemValue(QStringLiteral("orderby")), desde);
 
         const int inicio = std::max(1, inteiro(q, QStringLiteral("start-index"), 1));
         const int porPagina = std::clamp(inteiro(q, QStringLiteral("max-results"), 25), 1, 50);
@@ -466,8 +466,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
 
         PaginaFeed p;
         p.idFeed = QStringLiteral("http://gdata.youtube.com/feeds/api/videos");
-        p.titulo = QStringLiteral("Videos matching: ") + consulta;
-        p.enderecoProprio = e.api + QStringLiteral("/feeds/api/videos?") + r.consulta;
+        p.titulo = QStringLiteral("Videos matching: ") + palavrasPesquisa;
+        p.enderecoProprio = e.api + QStringLiteral("/feeds/api/videos?") + r.parametrosBrutos;
         p.total = achados.size();
         p.inicio = inicio;
         p.porPagina = porPagina;
@@ -489,7 +489,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderApi(const Requisicao& r) con
         p.idFeed =
             QStringLiteral("http://gdata.youtube.com/feeds/api/users/") + canal + QStringLiteral("/uploads");
         p.titulo = QStringLiteral("Uploads by ") + (todos.isEmpty() ? canal : todos.first().autor);
-        p.enderecoProprio = e.api + r.caminho.mid(int(qstrlen("/api"))) + u'?' + r.consulta;
+        p.enderecoProprio = e.api + r.caminho.mid(int(qstrlen("/api"))) + u'?' + r.parametrosBrutos;
         p.total = todos.size();
         p.inicio = inicio;
         p.porPagina = porPagina;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enderecos.h"
+#include "base/enderecos.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -65,11 +65,11 @@ inline QString canalMiniaturas() { return QStringLiteral("UCminiaturasFalhas"); 
 struct Requisicao {
     QString metodo;
     QString caminho;                          // percent-decoded path
-    QString consulta;                         // raw query without '?'
+    QString parametrosBrutos;                 // raw query without '?'
     QString alvo;                             // the request target as sent: path and query, not decoded
     QHash<QByteArray, QByteArray> cabecalhos; // names in lower case
     QByteArray corpo;                         // the body of a POST
-    QUrlQuery parametros() const { return QUrlQuery(consulta); }
+    QUrlQuery parametros() const { return QUrlQuery(parametrosBrutos); }
 };
 
 // How to answer one path (exact match of the decoded path, query ignored).
@@ -234,7 +234,7 @@ private:
     // The catalogue videos a search finds: every word (ignoring case, accents and apostrophes) in the
     // title, author or description, in the order asked for (relevance, published, viewCount, rating),
     // none published before desde when it is valid.
-    static QList<VideoAmostra> pesquisarCatalogo(const QString& consulta, const QString& ordem,
+    static QList<VideoAmostra> pesquisarCatalogo(const QString& palavras, const QString& ordem,
                                                  const QDateTime& desde);
 
     QTcpServer* servidor_;

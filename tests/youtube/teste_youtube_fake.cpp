@@ -125,7 +125,7 @@ private Q_SLOTS:
     }
 
     void feedPesquisaBonito_data() {
-        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("parametros");
         QTest::addColumn<int>("total");
         QTest::addColumn<QStringList>("primeiros");
         QTest::newRow("cinquenta de muitos")
@@ -146,11 +146,11 @@ private Q_SLOTS:
                                   << 60 << QStringList{QStringLiteral("mvc60000026")};
     }
     void feedPesquisaBonito() {
-        QFETCH(QString, consulta);
+        QFETCH(QString, parametros);
         QFETCH(int, total);
         QFETCH(QStringList, primeiros);
         const Resultado r =
-            obter(QStringLiteral("/api/feeds/api/videos?prettyprint=true&alt=json&q=") + consulta);
+            obter(QStringLiteral("/api/feeds/api/videos?prettyprint=true&alt=json&q=") + parametros);
         QCOMPARE(r.status, 200);
         QVERIFY(QJsonDocument::fromJson(r.corpo).isObject());
         const QList<QByteArray> linhas = r.corpo.split('\n');
@@ -400,7 +400,7 @@ private Q_SLOTS:
         const Requisicao q = servidor_.requisicoes().first();
         QCOMPARE(q.metodo, QStringLiteral("GET"));
         QCOMPARE(q.caminho, QStringLiteral("/youtube.com/v/") + idAcentos());
-        QCOMPARE(q.consulta, QStringLiteral("enablejsapi=1&autoplay=1&start=42"));
+        QCOMPARE(q.parametrosBrutos, QStringLiteral("enablejsapi=1&autoplay=1&start=42"));
         QCOMPARE(q.parametros().queryItemValue(QStringLiteral("start")), QStringLiteral("42"));
         QCOMPARE(q.cabecalhos.value("user-agent"),
                  QByteArray("Mozilla/4.0 (compatible; Clever Internet Suite)"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
             << u"/youtube/v3/playlistItems?part=snippet&playlistId=UUvinteCincoTV"_s << QByteArray("k") << 200
             << u"youtube#playlistItemListResponse"_s;
         QTest::newRow("sem chave") << video << QByteArray() << 403 << u"forbidden"_s;
-        QTest::newRow("chave na consulta")
+        QTest::newRow("chave nos parametros")
             << video + u"&key=k"_s << QByteArray() << 200 << u"youtube#videoListResponse"_s;
         QTest::newRow("chave invalida") << video << chaveInvalida().toUtf8() << 400 << u"keyInvalid"_s;
         QTest::newRow("sem cota") << video << chaveSemCota().toUtf8() << 403 << u"quotaExceeded"_s;

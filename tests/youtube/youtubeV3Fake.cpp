@@ -268,8 +268,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
             }
             itens.com(std::move(item));
         }
-        return resposta("youtube#videoListResponse", r.consulta, std::move(itens), total, total, QString(),
-                        false);
+        return resposta("youtube#videoListResponse", r.parametrosBrutos, std::move(itens), total, total,
+                        QString(), false);
     }
 
     if (recurso == QLatin1String("search")) {
@@ -310,7 +310,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
         const qsizetype fim = std::min(achados.size(), inicio + porPagina);
         JsonOrdenado doc = JsonOrdenado::objeto();
         doc.com(QStringLiteral("kind"), QStringLiteral("youtube#searchListResponse"))
-            .com(QStringLiteral("etag"), etag(r.consulta));
+            .com(QStringLiteral("etag"), etag(r.parametrosBrutos));
         if (fim < achados.size())
             doc.com(QStringLiteral("nextPageToken"), tokenDe(fim));
         doc.com(QStringLiteral("regionCode"), QStringLiteral("BR"))
@@ -351,7 +351,7 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
                                                         .com(QStringLiteral("likes"), QString())
                                                         .com(QStringLiteral("uploads"), uploadsDe(c)))));
         // Nothing found: the real service leaves "items" out.
-        return resposta("youtube#channelListResponse", r.consulta, std::move(itens), achados.size(),
+        return resposta("youtube#channelListResponse", r.parametrosBrutos, std::move(itens), achados.size(),
                         std::max<qsizetype>(achados.size(), 5), QString(), true);
     }
 
@@ -404,8 +404,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
                                    .com(QStringLiteral("videoPublishedAt"), data3339(v))));
         }
         const qsizetype fim = std::min(todos.size(), inicio + porPagina);
-        return resposta("youtube#playlistItemListResponse", r.consulta, std::move(itens), todos.size(),
-                        porPagina, fim < todos.size() ? tokenDe(fim) : QString(), false);
+        return resposta("youtube#playlistItemListResponse", r.parametrosBrutos, std::move(itens),
+                        todos.size(), porPagina, fim < todos.size() ? tokenDe(fim) : QString(), false);
     }
 
     return erro(404, QStringLiteral("Not Found"), QStringLiteral("global"), QStringLiteral("notFound"),

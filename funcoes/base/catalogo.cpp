@@ -1,0 +1,88 @@
+#include "base/catalogo.h"
+
+#include "base/arquivoIni.h"
+
+#include <QFile>
+
+namespace mirvane {
+
+void Catalogo::carregar(const QString& arquivoIdioma) {
+    const ArquivoIni ini(arquivoIdioma);
+    id_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("id"));
+    mensagens_.clear();
+    quantidade_ = 0;
+    const QHash<QString, QString> secao = ini.lerSecao(QStringLiteral("messages"));
+    for (auto it = secao.cbegin(); it != secao.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("msg")))
+            continue;
+        // Exactly the key "msg" + the number as written by Windows' profile reader: no sign, no zeros.
+        bool ok = false;
+        const int n = QStringView(it.key()).mid(3).toInt(&ok);
+        if (!ok || n < 1 || QStringLiteral("msg") + QString::number(n) != it.key())
+            continue;
+        mensagens_.insert(n, it.value());
+        quantidade_ = qMax(quantidade_, n);
+    }
+}
+
+QString Catalogo::texto(int n) const {
+    return mensagens_.value(n);
+}
+
+QString Catalogo::formatar(int n, const QStringList& valores) const {
+    return formatarMensagem(texto(n), valores);
+}
+
+bool quantidadeValida(const QString& quantidade) {
+    int n = 0;
+    return lerInteiroIni(quantidade, n) && n > 0;
+}
+
+QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
+    const QString secao = QStringLiteral("language");
+    const QString nome = config.lerTexto(secao, QStringLiteral("default"));
+    if (!nome.isEmpty()) {
+        QFile arquivo(pastaIdiomas + nome);
+        if (arquivo.open(QIODevice::ReadOnly))
+            return nome;
+    }
+    QString idioma = QStringLiteral("en.ini");
+    if (idiomaSistema == QLocale::Portuguese)
+        idioma = QStringLiteral("pt.ini");
+    else if (idiomaSistema == QLocale::Spanish)
+        idioma = QStringLiteral("es.ini");
+    config.gravarTexto(secao, QStringLiteral("default"), idioma);
+    const QString quantidade =
+        ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));
+    if (quantidadeValida(quantidade))
+        config.gravarTexto(secao, QStringLiteral("msg_count"), quantidade);
+    return idioma;
+}
+
+QString formatarMensagem(const QString& padrao, const QStringList& valores) {
+    QString r;
+    r.reserve(padrao.size() + 16);
+    qsizetype proximo = 0;
+    for (qsizetype i = 0; i < padrao.size(); ++i) {
+        const QChar c = padrao.at(i);
+        if (c == u'%' && i + 1 < padrao.size()) {
+            const QChar d = padrao.at(i + 1);
+            if (d == u's' || d == u'd') {
+                if (proximo < valores.size())
+                    r += valores.at(proximo);
+                ++proximo;
+                ++i;
+                continue;
+            }
+            if (d == u'%') {
+                r += u'%';
+                ++i;
+                continue;
+            }
+        }
+        r += c;
+    }
+    return r;
+}
+
+} // namespace mirvane

@@ -1,0 +1,386 @@
+#include "programa/linhaComando.h"
+
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
+#include "base/gravacaoSegura.h"
+#include "base/pastas.h"
+#include "biblioteca/bancoDados.h"
+#include "formatos/consultaLote.h"
+#include "formatos/exportacao.h"
+#include "formatos/importacaoBiblioteca.h"
+#include "youtube/servico.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include <memory>
+#include <string_view>
+#include <unistd.h>
+
+namespace mirvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int falhou = 1;
+constexpr int usoErrado = 2;
+
+// The user's language as the window would choose it, without writing the settings.
+Catalogo carregarCatalogo() {
+    const QString pasta = pastaAplicativo() + u"lang/"_s;
+    QString nome = ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"language"_s, u"default"_s);
+    if (nome.isEmpty() || !QFileInfo(pasta + nome).isFile()) {
+        const QLocale::Language sistema = QLocale::system().language();
+        nome = sistema == QLocale::Portuguese ? u"pt.ini"_s
+               : sistema == QLocale::Spanish  ? u"es.ini"_s
+                                              : u"en.ini"_s;
+    }
+    Catalogo c;
+    c.carregar(pasta + nome);
+    return c;
+}
+
+struct Argumentos {
+    QString comando;
+    QStringList posicionais;
+    QString biblioteca, categoria, formato;
+    bool temBiblioteca = false, temCategoria = false, temFormato = false;
+    bool consultar = false; // --lookup
+};
+
+// Names from the library or from a file, on a line of a terminal: control characters (terminal escape
+// sequences, tabs, line breaks) as visible escapes, and the backslash doubled so that they read back.
+QString textoVisivel(const QString& texto) {
+    QString saida;
+    saida.reserve(texto.size());
+    for (const QChar c : texto) {
+        // A backslash, a tab, a line feed, a carriage return: as C writes them.
+        if (const qsizetype i = QStringView(u"\\\t\n\r").indexOf(c); i >= 0) {
+            saida += u'\\';
+            saida += QStringView(u"\\tnr")[i];
+            continue;
+        }
+        if (c.category() == QChar::Other_Control)
+            saida += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+        else
+            saida += c;
+    }
+    return saida;
+}
+
+QStringList textosVisiveis(QStringList textos) {
+    for (QString& t : textos)
+        t = textoVisivel(t);
+    return textos;
+}
+
+// A failure said in one line: the message of the catalogue (its English text when the file lacks it).
+class Saida {
+public:
+    Saida(const Catalogo& c, FILE* saida, FILE* erros) : c_(c), saida_(saida), erros_(erros) {
+        terminal_ = isatty(fileno(erros)) != 0;
+    }
+    int erro(int mensagem, const QStringList& valores, const QString& reserva) {
+        limparAndamento();
+        QString texto = c_.formatar(mensagem, textosVisiveis(valores));
+        if (c_.texto(mensagem).isEmpty())
+            texto = textoVisivel(reserva);
+        texto.replace(u'\n', u' ');
+        std::fprintf(erros_, "mirvane: %s\n", texto.toLocal8Bit().constData());
+        return mensagem == 316 || mensagem == 326 || mensagem == 317 ? usoErrado : falhou;
+    }
+    void linha(const QString& texto) {
+        limparAndamento();
+        std::fprintf(saida_, "%s\n", texto.toLocal8Bit().constData());
+    }
+    void aviso(const QString& texto) {
+        limparAndamento();
+        std::fprintf(erros_, "%s\n", texto.toLocal8Bit().constData());
+    }
+    // A line redrawn in place, at most ten times a second, only on a terminal.
+    void andamento(int feitos, int total, int mensagem = 322) {
+        if (!terminal_ || (relogio_.isValid() && relogio_.elapsed() < 100 && feitos < total))
+            return;
+        relogio_.start();
+        const QString texto = c_.formatar(mensagem, {QString::number(feitos), QString::number(total)});
+        std::fprintf(erros_, "\r%s\033[K", texto.toLocal8Bit().constData());
+        std::fflush(erros_);
+        andamento_ = true;
+    }
+    const Catalogo& catalogo() const { return c_; }
+    // The catalogue's message with the values made visible.
+    QString mensagem(int n, const QStringList& valores) const {
+        return c_.formatar(n, textosVisiveis(valores));
+    }
+
+private:
+    void limparAndamento() {
+        if (andamento_)
+            std::fprintf(erros_, "\n");
+        andamento_ = false;
+    }
+    const Catalogo& c_;
+    FILE* saida_;
+    FILE* erros_;
+    bool terminal_ = false;
+    bool andamento_ = false;
+    QElapsedTimer relogio_;
+};
+
+std::optional<Argumentos> lerArgumentos(const QStringList& lista, QString& errado) {
+    Argumentos a;
+    if (lista.isEmpty())
+        return std::nullopt;
+    a.comando = lista[0];
+    for (qsizetype i = 1; i < lista.size(); ++i) {
+        QString arg = lista[i];
+        if (!arg.startsWith(u"--"_s) || arg == u"--"_s) {
+            a.posicionais.append(arg);
+            continue;
+        }
+        if (arg == u"--lookup"_s) {
+            a.consultar = true;
+            continue;
+        }
+        QString valor;
+        bool temValor = false;
+        if (const qsizetype igual = arg.indexOf(u'='); igual > 0) {
+            valor = arg.mid(igual + 1);
+            arg = arg.left(igual);
+            temValor = true;
+        }
+        QString* destino = nullptr;
+        bool* marca = nullptr;
+        if (arg == u"--library"_s) {
+            destino = &a.biblioteca;
+            marca = &a.temBiblioteca;
+        } else if (arg == u"--category"_s) {
+            destino = &a.categoria;
+            marca = &a.temCategoria;
+        } else if (arg == u"--format"_s) {
+            destino = &a.formato;
+            marca = &a.temFormato;
+        } else {
+            errado = arg;
+            return std::nullopt;
+        }
+        if (!temValor) {
+            if (i + 1 >= lista.size()) {
+                errado = arg;
+                return std::nullopt;
+            }
+            valor = lista[++i];
+        }
+        *destino = valor;
+        *marca = true;
+    }
+    return a;
+}
+
+// The stored name of the library (letter case ignored), empty when there is none.
+QString nomeBiblioteca(QSqlDatabase bd, const QString& nome) {
+    for (const QString& b : listarBibliotecas(bd))
+        if (b.compare(nome, Qt::CaseInsensitive) == 0 || b.toLower() == nome.toLower())
+            return b;
+    return {};
+}
+
+qint64 codigoBiblioteca(QSqlDatabase bd, const QString& nome) {
+    return buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome);
+}
+
+int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (a.posicionais.size() != 1)
+        return s.erro(326, {u"import FILE"_s}, u"wrong arguments: import FILE"_s);
+    FormatoImportacao formato = FormatoImportacao::desconhecido;
+    if (a.temFormato) {
+        formato = formatoPorNome(a.formato);
+        if (formato == FormatoImportacao::desconhecido)
+            return s.erro(316, {a.formato, nomesFormatos().join(u", "_s)}, u"unknown format: "_s + a.formato);
+    }
+    const QString arquivo = a.posicionais[0];
+    if (!QFileInfo::exists(arquivo))
+        return s.erro(315, {arquivo}, u"the file could not be read: "_s + arquivo);
+    const ResultadoImportacao r = abrirImportacao(arquivo, formato);
+    if (r.listas.isEmpty()) {
+        // Channels are chosen in the channel import window; here they are listed.
+        for (const CanalImportado& c : r.canais)
+            s.linha(textoVisivel(c.id) + u'\t' + textoVisivel(c.nome) +
+                    (c.id.isEmpty() ? u'\t' + textoVisivel(c.endereco) : QString()));
+        s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
+        return 0;
+    }
+    QString biblioteca = a.temBiblioteca ? a.biblioteca.trimmed() : s.catalogo().texto(325);
+    if (biblioteca.isEmpty())
+        biblioteca = u"Imported"_s;
+    // Found or made in one step: other imports may be making the same library at the same time.
+    const ResultadoCriacao criada = criarBiblioteca(bd, biblioteca);
+    if (criada.estado == ResultadoCriacao::Estado::recusada)
+        return s.erro(318, {biblioteca}, u"the library could not be created: "_s + biblioteca);
+    const qint64 codigo = criada.codigo;
+    // Channels that came with the lists (a Takeout archive) are chosen in the window, as above.
+    if (!r.canais.isEmpty())
+        s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
+    QString semNome = s.catalogo().texto(324);
+    if (semNome.isEmpty())
+        semNome = u"Watch history"_s;
+    // Titles are looked up only when asked: the command then talks to the service the settings choose,
+    // as the library window does.
+    std::unique_ptr<QNetworkAccessManager> cliente;
+    ConsultaDetalhes consultaTitulos;
+    const auto consulta = std::make_shared<EstadoConsulta>();
+    if (a.consultar) {
+        cliente = std::make_unique<QNetworkAccessManager>();
+        consultaTitulos = novaConsultaDetalhes(
+            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))),
+            consulta);
+    }
+    const ResumoArmazenamento resumo = armazenarImportacao(
+        bd, r, codigo, a.categoria.trimmed(), semNome, consultaTitulos,
+        [&s](int feitos, int total) { s.andamento(feitos, total); },
+        [&s](int feitos, int total) { s.andamento(feitos, total, 372); });
+    s.linha(s.mensagem(320, {QFileInfo(arquivo).fileName(), QString::number(resumo.listas),
+                             QString::number(resumo.copiados), QString::number(resumo.existentes),
+                             QString::number(resumo.falhas), QString::number(resumo.semTitulo),
+                             QString::number(r.ignorados)}));
+    if (resumo.naoConsultados > 0)
+        s.linha(s.catalogo().formatar(consulta->muitosPedidos ? 470 : 380,
+                                      {QString::number(resumo.naoConsultados)}));
+    if (resumo.parada != BloqueioEscrita::nenhum) {
+        const int motivo = resumo.parada == BloqueioEscrita::ocupado          ? 240
+                           : resumo.parada == BloqueioEscrita::somenteLeitura ? 241
+                                                                              : 242;
+        return s.erro(motivo, {QString::number(resumo.paradaEm)},
+                      u"the library file refused the write at item "_s + QString::number(resumo.paradaEm));
+    }
+    return resumo.falhas == 0 ? 0 : falhou;
+}
+
+int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (a.posicionais.size() != 1 || !a.temBiblioteca || !a.temFormato)
+        return s.erro(326, {u"export --library NAME --format F FILE"_s},
+                      u"wrong arguments: export --library NAME --format F FILE"_s);
+    const auto formato = formatoExportacaoPorNome(a.formato);
+    if (!formato)
+        return s.erro(317, {a.formato, nomesFormatosExportacao().join(u", "_s)},
+                      u"this format cannot be written: "_s + a.formato);
+    const QString biblioteca = nomeBiblioteca(bd, a.biblioteca);
+    if (biblioteca.isEmpty())
+        return s.erro(318, {a.biblioteca}, u"library not found: "_s + a.biblioteca);
+    QList<ListaExportada> listas;
+    for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca(bd, biblioteca)))
+        if (!a.temCategoria || c.nome.compare(a.categoria, Qt::CaseInsensitive) == 0 ||
+            c.nome.toLower() == a.categoria.toLower())
+            listas.append({c.nome, listarVideosCategoria(bd, c.codigo)});
+    if (a.temCategoria && listas.isEmpty())
+        return s.erro(319, {a.categoria}, u"category not found: "_s + a.categoria);
+    if (a.temCategoria)
+        listas = listas.mid(0, 1);
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    const QString destino = a.posicionais[0];
+    ResultadoExportacao feito;
+    try {
+        feito = gravarExportacao(*formato, listas, destino, agora);
+    } catch (const ErroGravacao& e) {
+        return s.erro(328, {motivoGravacao(s.catalogo(), e)},
+                      u"the file could not be written: "_s + e.texto());
+    }
+    // The files of a folder that were written stay; each that was not is said.
+    s.linha(s.mensagem(321, {QString::number(feito.videos), destino}));
+    int status = 0;
+    for (const FalhaExportacao& f : feito.falhas)
+        status = s.erro(401, {f.caminho, motivoGravacao(s.catalogo(), f.erro)},
+                        f.caminho + u" could not be written: "_s + f.erro.texto());
+    return status;
+}
+
+int listar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (!a.posicionais.isEmpty() || a.temFormato)
+        return s.erro(326, {u"list [--library NAME]"_s}, u"wrong arguments: list"_s);
+    for (const QString& b : listarBibliotecas(bd)) {
+        if (a.temBiblioteca && b.compare(a.biblioteca, Qt::CaseInsensitive) != 0)
+            continue;
+        s.linha(textoVisivel(b));
+        for (const LinhaCategoria& c : listarCategorias(bd, codigoBiblioteca(bd, b)))
+            s.linha(u'\t' + textoVisivel(c.nome) + u'\t' + QString::number(contarVideos(bd, c.codigo)));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ehComandoBiblioteca(int argc, char** argv) {
+    if (argc < 2)
+        return false;
+    const std::string_view c(argv[1]);
+    return c == "import" || c == "export" || c == "list";
+}
+
+QString ajudaComandosBiblioteca() {
+    return u"Commands on the library (no window):\n"
+           "  mirvane import FILE [--library NAME] [--category NAME] [--format F] [--lookup]\n"
+           "      Reads playlists, a watch history or subscriptions from FILE (a file, a folder or a .zip)\n"
+           "      and stores the videos: each list into the category named after it, or all into\n"
+           "      --category; into --library (created when missing). Subscriptions are listed.\n"
+           "      Videos the file names only by their ID keep the ID as title, unless --lookup asks the\n"
+           "      YouTube service of the settings for their titles, channels and durations.\n"
+           "      Formats (found from the content when --format is not given): "_s +
+           nomesFormatos().join(u", "_s) +
+           u".\n"
+           "  mirvane export --library NAME [--category NAME] --format F FILE\n"
+           "      Writes a category, or every category of the library, as "_s +
+           nomesFormatosExportacao().join(u", "_s) +
+           u".\n"
+           "      takeout and mrv hold one category: several go to the folder FILE.\n"
+           "  mirvane list [--library NAME]\n"
+           "      Prints each library and, indented by a tab, its categories with their video counts.\n"
+           "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments."_s;
+}
+
+int executarComandoBiblioteca(const QStringList& argumentos, FILE* saida, FILE* erros) {
+    const Catalogo catalogo = carregarCatalogo();
+    Saida s(catalogo, saida, erros);
+    QString errado;
+    const auto a = lerArgumentos(argumentos, errado);
+    if (!a)
+        return s.erro(326, {errado}, u"wrong arguments: "_s + errado);
+    const QString conexao = u"bdLinhaComando"_s;
+    int status = 0;
+    try {
+        QSqlDatabase bd;
+        try {
+            bd = abrirBancoDados(arquivoBiblioteca(), conexao);
+        } catch (const Erro& e) {
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+            return s.erro(327, {e.texto()}, u"the library could not be opened: "_s + e.texto());
+        }
+        try {
+            if (a->comando == u"import"_s)
+                status = importar(bd, *a, s);
+            else if (a->comando == u"export"_s)
+                status = exportar(bd, *a, s);
+            else if (a->comando == u"list"_s)
+                status = listar(bd, *a, s);
+            else
+                status = s.erro(326, {a->comando}, u"wrong arguments: "_s + a->comando);
+        } catch (const ErroImportacao& e) {
+            status = s.erro(e.mensagem(), e.valores(), e.texto());
+        } catch (const Erro& e) {
+            status = s.erro(329, {e.texto()}, e.texto());
+        }
+    } catch (...) {
+        fecharBancoDados(conexao);
+        throw;
+    }
+    fecharBancoDados(conexao);
+    return status;
+}
+
+} // namespace mirvane
