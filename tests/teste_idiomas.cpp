@@ -1,7 +1,7 @@
 // The language files as shipped: every one holds every message of the English file, with the same
 // placeholders in the same order, since the catalogue fills them in order.
-#include "arquivoIni.h"
-#include "catalogo.h"
+#include "base/arquivoIni.h"
+#include "base/catalogo.h"
 
 #include <QDir>
 #include <QFile>
