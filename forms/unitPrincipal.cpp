@@ -309,6 +309,10 @@ bool TformPrincipalYTB::bibliotecaDisponivel() {
 void TformPrincipalYTB::carregarIdioma(const QString& arquivo) {
     langIdioma.carregar(pastaAplicativo() + QStringLiteral("lang/") + arquivo);
     idIdioma = langIdioma.id();
+    // Numbers and dates follow the language, also those of the video that plays.
+    const QLocale antes;
+    QLocale::setDefault(langIdioma.local());
+    mudarConvencoes(VideoAtual, antes, QLocale());
     atualizarInformacao();
     mpopMostrarFormPesquisa->setText(langIdioma.texto(8));
     mpopBiblioteca->setText(langIdioma.texto(9));

@@ -1,5 +1,5 @@
 // The language files as shipped: every one holds every message of the English file, with the same
-// placeholders in the same order, since the catalogue fills them in order.
+// placeholders in the same order, since the catalogue fills them in order; the templates' names.
 #include "base/arquivoIni.h"
 #include "base/catalogo.h"
 
@@ -52,6 +52,7 @@ private slots:
     void todos();
     void completo_data();
     void completo();
+    void nomesDosModelos();
 };
 
 void TesteIdiomas::todos() {
@@ -118,6 +119,21 @@ void TesteIdiomas::completo() {
     c.carregar(caminho);
     for (auto it = ingles.cbegin(); it != ingles.cend(); ++it)
         QCOMPARE(c.texto(it.key()).isEmpty(), it.value().isEmpty());
+}
+
+// Every results template has a name in every language.
+void TesteIdiomas::nomesDosModelos() {
+    const QString pasta = qEnvironmentVariable("MIRVANE_DADOS_FONTE") + u"/templates_search/"_s;
+    const QStringList modelos = QDir(pasta).entryList({u"*.html"_s}, QDir::Files);
+    QVERIFY(!modelos.isEmpty());
+    QStringList faltam;
+    for (const QString& idioma : QDir(pastaIdiomas()).entryList({u"*.ini"_s}, QDir::Files)) {
+        const QString id = ArquivoIni(pastaIdiomas() + idioma).lerTexto(u"config"_s, u"id"_s).toLower();
+        for (const QString& modelo : modelos)
+            if (ArquivoIni(pasta + modelo).lerTexto(u"setup"_s, u"title_"_s + id).isEmpty())
+                faltam.append(modelo + u": title_"_s + id);
+    }
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u"; "_s)));
 }
 
 QTEST_GUILESS_MAIN(TesteIdiomas)

@@ -36,6 +36,8 @@ private slots:
     void gravacaoCriaArquivo();
     void gravacaoEmLinkESigilo();
     void catalogo();
+    void localDoIdioma_data();
+    void localDoIdioma();
     void quantidadeMensagens_data();
     void quantidadeMensagens();
     void formatar();
@@ -201,6 +203,29 @@ void TesteIni::catalogo() {
     QCOMPARE(c.quantidade(), 2000000000);
 }
 
+// Numbers and dates follow the language file; a system of the same language keeps its country's forms.
+void TesteIni::localDoIdioma_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("sistema");
+    QTest::addColumn<QString>("local");
+    QTest::newRow("o do arquivo") << QByteArray("id=DE\nlocale=de_DE") << u"en_US"_s << u"de_DE"_s;
+    QTest::newRow("mesma lingua: o do sistema")
+        << QByteArray("id=EN\nlocale=en_US") << u"en_GB"_s << u"en_GB"_s;
+    QTest::newRow("pelo id") << QByteArray("id=JA") << u"pt_BR"_s << u"ja_JP"_s;
+    QTest::newRow("locale desconhecido") << QByteArray("id=XX\nlocale=xx_YY") << u"fr_FR"_s << u"fr_FR"_s;
+    QTest::newRow("sem nada") << QByteArray() << u"ru_RU"_s << u"ru_RU"_s;
+}
+
+void TesteIni::localDoIdioma() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, sistema);
+    QFETCH(QString, local);
+    QTemporaryDir pasta;
+    Catalogo c;
+    c.carregar(gravar(pasta, u"x.ini"_s, "[config]\n" + config + "\n[messages]\nmsg1=Um\n"));
+    QCOMPARE(c.local(QLocale(sistema)).name(), local);
+}
+
 // Settings without a usable language, or with a count of 0 or less anywhere: the language of the system
 // is chosen and written, every message of its file shows, and no bad count reaches the settings.
 void TesteIni::quantidadeMensagens_data() {
@@ -213,6 +238,10 @@ void TesteIni::quantidadeMensagens_data() {
     const int pt = QLocale::Portuguese;
     QTest::newRow("sem secao de idioma")
         << QByteArray("[youtube]\nchave=k\n") << QByteArray("2") << pt << u"pt.ini"_s << u"2"_s;
+    QTest::newRow("sistema alemao") << QByteArray("") << QByteArray("2") << int(QLocale::German)
+                                    << u"de.ini"_s << u"2"_s;
+    QTest::newRow("sistema sem arquivo")
+        << QByteArray("") << QByteArray("2") << int(QLocale::Japanese) << u"en.ini"_s << u"2"_s;
     QTest::newRow("contagem 0 no idioma")
         << QByteArray("[youtube]\nchave=k\n") << QByteArray("0") << en << u"en.ini"_s << QString();
     QTest::newRow("contagem negativa no idioma")
@@ -239,7 +268,7 @@ void TesteIni::quantidadeMensagens() {
     QFETCH(QString, contagemGravada);
     QTemporaryDir pasta;
     QVERIFY(QDir(pasta.path()).mkpath(u"lang/sub"_s));
-    for (const char* nome : {"lang/en.ini", "lang/pt.ini"})
+    for (const char* nome : {"lang/en.ini", "lang/pt.ini", "lang/de.ini"})
         gravar(pasta, QString::fromLatin1(nome),
                "[config]\nid=X\nmsg_count=" + contagemIdioma + "\n[messages]\nmsg1=Um\nmsg200=Longe\n");
     const QString caminho = pasta.filePath(u"config.ini"_s);

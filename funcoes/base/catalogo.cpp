@@ -3,12 +3,14 @@
 #include "base/arquivoIni.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace mirvane {
 
 void Catalogo::carregar(const QString& arquivoIdioma) {
     const ArquivoIni ini(arquivoIdioma);
     id_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("id"));
+    local_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("locale"));
     mensagens_.clear();
     quantidade_ = 0;
     const QHash<QString, QString> secao = ini.lerSecao(QStringLiteral("messages"));
@@ -33,6 +35,19 @@ QString Catalogo::formatar(int n, const QStringList& valores) const {
     return formatarMensagem(texto(n), valores);
 }
 
+QLocale Catalogo::local(const QLocale& sistema) const {
+    const QString nome = local_.isEmpty() ? id_.toLower() : local_;
+    const QLocale l(nome);
+    if (nome.isEmpty() || l.language() == QLocale::C || l.language() == sistema.language())
+        return sistema;
+    return l;
+}
+
+QString idiomaDoSistema(const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
+    const QString proprio = QLocale::languageToCode(idiomaSistema) + QStringLiteral(".ini");
+    return QFileInfo(pastaIdiomas + proprio).isFile() ? proprio : QStringLiteral("en.ini");
+}
+
 bool quantidadeValida(const QString& quantidade) {
     int n = 0;
     return lerInteiroIni(quantidade, n) && n > 0;
@@ -46,11 +61,7 @@ QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLoca
         if (arquivo.open(QIODevice::ReadOnly))
             return nome;
     }
-    QString idioma = QStringLiteral("en.ini");
-    if (idiomaSistema == QLocale::Portuguese)
-        idioma = QStringLiteral("pt.ini");
-    else if (idiomaSistema == QLocale::Spanish)
-        idioma = QStringLiteral("es.ini");
+    const QString idioma = idiomaDoSistema(pastaIdiomas, idiomaSistema);
     config.gravarTexto(secao, QStringLiteral("default"), idioma);
     const QString quantidade =
         ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));

@@ -25,14 +25,23 @@ public:
     const QString& id() const { return id_; }
     int quantidade() const { return quantidade_; }
 
+    // The conventions of numbers and dates for the language: the file's [config] locale (else its id).
+    // The system's own when it is of the same language, so that the user's country keeps its forms
+    // (English with British dates); the system's too for a file that names no locale Qt knows.
+    QLocale local(const QLocale& sistema = QLocale::system()) const;
+
 private:
     QHash<int, QString> mensagens_;
     int quantidade_ = 0;
     QString id_;
+    QString local_;
 };
 
+// The file of the system's language ("de.ini" for German) when pastaIdiomas holds one, else "en.ini".
+QString idiomaDoSistema(const QString& pastaIdiomas, QLocale::Language idiomaSistema);
+
 // The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
-// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
+// read; otherwise the one of the system's language (idiomaDoSistema), written to the
 // settings with its message count when that count is a good one. In memory when the settings cannot be
 // written.
 QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);

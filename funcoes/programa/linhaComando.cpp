@@ -35,12 +35,8 @@ constexpr int usoErrado = 2;
 Catalogo carregarCatalogo() {
     const QString pasta = pastaAplicativo() + u"lang/"_s;
     QString nome = ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"language"_s, u"default"_s);
-    if (nome.isEmpty() || !QFileInfo(pasta + nome).isFile()) {
-        const QLocale::Language sistema = QLocale::system().language();
-        nome = sistema == QLocale::Portuguese ? u"pt.ini"_s
-               : sistema == QLocale::Spanish  ? u"es.ini"_s
-                                              : u"en.ini"_s;
-    }
+    if (nome.isEmpty() || !QFileInfo(pasta + nome).isFile())
+        nome = idiomaDoSistema(pasta, QLocale::system().language());
     Catalogo c;
     c.carregar(pasta + nome);
     return c;
