@@ -750,8 +750,12 @@ private slots:
         arquivo_ = pasta_.filePath(u"v1.abs"_s);
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        // Its short dates are the system's (pt_BR), whatever language the program shows now.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         bd_ = abrirBancoDados(arquivo_, conexao);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
+        QCOMPARE(umValor(bd_, u"SELECT count(*) FROM tb_videos WHERE video_data = '2015-01-05'"_s), 1);
         // The three tables, one counter for the search, the resume positions and the videos last
         // played; nothing derived from the titles.
         QSqlQuery tabelas(bd_);

@@ -190,16 +190,20 @@ void removerNotando(const QSqlDatabase& bd, const QString& sql, const QVariantLi
 }
 
 // Dates are kept as ISO YYYY-MM-DD so that text order is date order. Only a text that is exactly the
-// user's short date of some day is converted, so anything else comes back as it was given.
-QString dataParaBanco(const QString& data) {
+// short date of some day in the program's locale (or local) is converted, so anything else comes back as
+// it was given.
+QString dataParaBanco(const QString& data, const QLocale& local = QLocale()) {
     if (data.isEmpty())
         return data;
-    const QLocale local;
-    const QString formato = formatoDataCurta();
+    const QString formato = formatoDataCurta(local);
     const QDate dia = local.toDate(data, formato);
     if (!dia.isValid() || dia.year() < 1000 || local.toString(dia, formato) != data)
         return data;
     return dia.toString(Qt::ISODate);
+}
+
+QString dataDoSistemaParaBanco(const QString& data) {
+    return dataParaBanco(data, QLocale::system());
 }
 
 QString dataDoBanco(const QString& data) {
@@ -284,8 +288,9 @@ void registrarFuncoes(const QSqlDatabase& bd) {
     const Funcao funcoes[] = {
         {"lower", fixa, &funcaoTexto<minusculas>},
         {"upper", fixa, &funcaoTexto<maiusculas>},
-        // Depends on the user's locale: used by the upgrade that converts stored short dates.
-        {"mirvane_data_iso", SQLITE_UTF16, &funcaoTexto<dataParaBanco>},
+        // Used by the upgrade that converts stored short dates: in the system's locale, as the program
+        // wrote them before it showed the language's forms.
+        {"mirvane_data_iso", SQLITE_UTF16, &funcaoTexto<dataDoSistemaParaBanco>},
     };
     for (const Funcao& f : funcoes) {
         if (sqlite3_create_function_v2(h, f.nome, 1, f.opcoes, nullptr, f.corpo, nullptr, nullptr, nullptr) !=
