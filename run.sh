@@ -15,7 +15,8 @@ if [ "${1:-}" = "--demo" ]; then
   porta=8765
   base="http://127.0.0.1:${porta}"
   cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRVANE_BENCH=OFF \
-    -DMIRVANE_SITE_URL="${base}/youtube.com" -DMIRVANE_API_URL="${base}/api" \
+    -DMIRVANE_SITE_URL="${base}/youtube.com" -DMIRVANE_FEEDS_URL="${base}/youtube.com" \
+    -DMIRVANE_API_URL="${base}/api" \
     -DMIRVANE_THUMBS_URL="${base}/thumbs" -DMIRVANE_MAKER_URL="${base}/maker" \
     -DMIRVANE_PRODUCT_URL="${base}/product" -DMIRVANE_API_V3_URL="${base}/youtube/v3" \
     -DMIRVANE_OEMBED_URL="${base}/youtube.com" -DMIRVANE_EMBED_URL="${base}/youtube.com" \

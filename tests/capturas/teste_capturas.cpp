@@ -5,14 +5,14 @@
 // that goes away, so that the suite sees that every window still comes up as the pictures need it.
 #include "apoioGui.h"
 #include "apoioPrincipal.h"
-#include "bancoDados.h"
+#include "biblioteca/bancoDados.h"
 #include "controlePlayer.h"
 #include "frmBiblioteca.h"
 #include "frmPesquisa.h"
 #include "frmSound.h"
-#include "metadados.h"
+#include "youtube/metadados.h"
 #include "sessaoPlayer.h"
-#include "textoJson.h"
+#include "base/textoJson.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -136,7 +136,8 @@ Enderecos ServidorYouTube::enderecosEm(const QString& b) {
                      b + QStringLiteral("/youtube.com"),
                      b + QStringLiteral("/youtube.com"),
                      QStringLiteral("https://player.mirvane.test/pagina"),
-                     b + QStringLiteral("/youtubei/v1")};
+                     b + QStringLiteral("/youtubei/v1"),
+                     b + QStringLiteral("/youtube.com")};
 }
 
 QList<Requisicao> ServidorYouTube::requisicoes() const {
