@@ -542,6 +542,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderMiniatura(const QString& cam
 }
 
 ServidorYouTube::Resposta ServidorYouTube::responderSite(const Requisicao& r) const {
+    if (r.caminho == QLatin1String("/youtube.com/feeds/videos.xml"))
+        return responderFeedCanal(r);
     if (r.caminho == QLatin1String("/youtube.com/oembed"))
         return responderOembed(r);
     if (r.caminho.startsWith(QLatin1String("/youtube.com/embed/")))
