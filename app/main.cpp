@@ -1,5 +1,6 @@
-#include "aplicacao.h"
-#include "programa/linhaComando.h"
+#include "execucaoJanela.h"
+#include "nucleo/linhaComando.h"
+#include "nucleo/nucleo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("mirvane"));
         QStringList argumentos = QCoreApplication::arguments();
         argumentos.removeFirst();
-        return mirvane::executarComandoBiblioteca(argumentos);
+        // The settings and the language as the window has them; the commands never write the settings.
+        mirvane::Nucleo nucleo(mirvane::Nucleo::Uso::linhaComando);
+        return mirvane::executarComandoBiblioteca(nucleo, argumentos);
     }
     if (soLinhaComando(argc, argv))
         return linhaComando(argc, argv);

@@ -36,6 +36,7 @@ namespace {
 
 struct Ambiente {
     mirvane::teste::ServidorYouTube servidor;
+    std::unique_ptr<mirvane::Nucleo> nucleo;
     std::unique_ptr<mirvane::TformPrincipalYTB> principal;
     std::unique_ptr<mirvane::TformBiblioteca> biblioteca;
 };
@@ -53,12 +54,12 @@ void esperar(const std::function<bool()>& pronto) {
 
 // The service the details ask: the 2015 feed, or today's videos.list with a key.
 std::unique_ptr<mirvane::ServicoYouTube> escolherServico(const QString& servico) {
-    mirvane::ArquivoIni& config = *mirvane::teste::configuracaoDe(*ambiente->principal);
-    mirvane::EscolhaServico escolha = mirvane::lerEscolhaServico(config, false);
+    mirvane::Configuracao& config = mirvane::teste::configuracaoDe(*ambiente->nucleo);
+    mirvane::EscolhaServico escolha = config.escolhaServico(false);
     escolha.servico = servico;
     escolha.chave = servico == QLatin1String("v3") ? QStringLiteral("chave-de-medida") : QString();
-    mirvane::gravarEscolhaServico(config, escolha);
-    return mirvane::teste::servicoYouTubeDe(*ambiente->principal);
+    config.gravarEscolhaServico(escolha);
+    return mirvane::teste::servicoYouTubeDe(*ambiente->nucleo);
 }
 
 void detalhesAteAJanela(benchmark::State& estado, const QString& servico) {
@@ -77,10 +78,10 @@ void detalhesAteAJanela(benchmark::State& estado, const QString& servico) {
 
 void consulta(benchmark::State& estado, const QString& servico) {
     const std::unique_ptr<mirvane::ServicoYouTube> escolhido = escolherServico(servico);
-    const QString endereco = mirvane::enderecoAssistir(mirvane::teste::idNormal());
+    const QString id = mirvane::teste::idNormal();
     for (auto _ : estado)
         benchmark::DoNotOptimize(
-            escolhido->consultarDetalhes(mirvane::teste::clienteHttpDe(*ambiente->principal), endereco));
+            escolhido->consultarDetalhes(mirvane::teste::clienteHttpDe(*ambiente->nucleo), id));
 }
 
 void miniatura(benchmark::State& estado) {
@@ -114,9 +115,9 @@ int main(int argc, char** argv) {
     a.servidor.iniciar();
     mirvane::definirEnderecos(a.servidor.enderecos());
     mirvane::definirEnderecoApiPlayer(a.servidor.enderecoApiPlayer());
-    a.principal = std::make_unique<mirvane::TformPrincipalYTB>();
+    mirvane::teste::abrirPrograma(a.nucleo, a.principal);
     a.principal->show();
-    QSqlDatabase bd = mirvane::teste::bibliotecaDe(*a.principal);
+    QSqlDatabase bd = mirvane::teste::bibliotecaDe(*a.nucleo);
     mirvane::inserirBiblioteca(bd, QStringLiteral("Música"));
     const qint64 b =
         mirvane::buscarCodigo(bd, QStringLiteral("tb_biblioteca"), QStringLiteral("biblioteca_nome"),
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     v.categoria = mirvane::listarCategorias(bd, b).constFirst().codigo;
     mirvane::inserirVideo(bd, v);
 
-    a.biblioteca = std::make_unique<mirvane::TformBiblioteca>(a.principal.get());
+    a.biblioteca = std::make_unique<mirvane::TformBiblioteca>(*a.nucleo, a.principal.get());
     a.biblioteca->prepararAbertura();
     a.biblioteca->show();
     mirvane::teste::escolherItem(a.biblioteca, "cmbListagemBiblioteca", 0);
@@ -153,6 +154,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     a.biblioteca.reset();
-    a.principal.reset();
+    mirvane::teste::fecharPrograma(a.nucleo, a.principal);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "navegador.h"
 #include "unitPrincipal.h"
 
+#include "nucleo/nucleo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     if (semMotor)
         mirvane::Navegador::definirFabrica([](QWidget* pai) { return new mirvane::NavegadorSimples(pai); });
     mirvane::aplicarAparencia(aplicacao);
-    mirvane::TformPrincipalYTB janela;
+    mirvane::Nucleo nucleo;
+    mirvane::TformPrincipalYTB janela(nucleo);
     janela.show();
     qint64 mostrada = 0;
     QTimer::singleShot(0, &janela, [&] { mostrada = agoraNs(); });

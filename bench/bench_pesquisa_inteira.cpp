@@ -33,6 +33,7 @@ namespace {
 
 struct Ambiente {
     mirvane::teste::ServidorYouTube servidor;
+    std::unique_ptr<mirvane::Nucleo> nucleo;
     std::unique_ptr<mirvane::TformPrincipalYTB> janela;
     QString modelo;
     QStringList erros; // message boxes the searches would have shown
@@ -48,12 +49,12 @@ void escolherServico(const char* servico) {
     e.servico = QString::fromLatin1(servico);
     e.chave = chave;
     e.instancia = mirvane::teste::instanciaInvidious(ambiente->servidor.base());
-    mirvane::gravarEscolhaServico(*mirvane::teste::configuracaoDe(*ambiente->janela), e);
+    mirvane::teste::configuracaoDe(*ambiente->nucleo).gravarEscolhaServico(e);
 }
 
 std::unique_ptr<mirvane::ServicoYouTube> servicoDe(const char* servico) {
     escolherServico(servico);
-    return mirvane::teste::servicoYouTubeDe(*ambiente->janela);
+    return mirvane::teste::servicoYouTubeDe(*ambiente->nucleo);
 }
 
 bool ehPedidoApi(const QString& caminho) {
@@ -108,7 +109,7 @@ void pesquisaInteira(benchmark::State& estado, const char* servico) {
 
 // Only the requests and the reading of their answers.
 void pedidosELeitura(benchmark::State& estado, const char* servico) {
-    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->janela);
+    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->nucleo);
     const auto s = servicoDe(servico);
     for (auto _ : estado) {
         if (ehV2(servico))
@@ -122,7 +123,7 @@ void pedidosELeitura(benchmark::State& estado, const char* servico) {
 
 // Reading the template and rendering the page from what the requests gave.
 void montagem(benchmark::State& estado, const char* servico) {
-    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->janela);
+    auto& cliente = mirvane::teste::clienteHttpDe(*ambiente->nucleo);
     const auto s = servicoDe(servico);
     const QList<mirvane::EntradaPesquisa> entradas =
         ehV2(servico) ? QList<mirvane::EntradaPesquisa>()
@@ -145,11 +146,11 @@ void gravacaoECarga(benchmark::State& estado) {
     const mirvane::ModeloPesquisa modelo = mirvane::lerModeloPesquisa(
         mirvane::pastaAplicativo() + QStringLiteral("templates_search/") + ambiente->modelo);
     const QString pagina = mirvane::montarPaginaEntradas(
-        modelo, mirvane::pesquisarV3(mirvane::teste::clienteHttpDe(*ambiente->janela), chave, palavras, 0, 2,
+        modelo, mirvane::pesquisarV3(mirvane::teste::clienteHttpDe(*ambiente->nucleo), chave, palavras, 0, 2,
                                      QDateTime::currentDateTimeUtc(), mirvane::TextosPesquisa{}));
     for (auto _ : estado)
-        mirvane::teste::resultadosDe(*ambiente->janela)
-            ->carregarPagina(QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));
+        mirvane::teste::resultadosDe()->carregarPagina(
+            QUrl::fromLocalFile(mirvane::gravarPaginaPesquisa(pagina)));
 }
 
 } // namespace
@@ -178,15 +179,14 @@ int main(int argc, char** argv) {
         a.erros.append(p.texto);
         return QString();
     });
-    a.janela = std::make_unique<mirvane::TformPrincipalYTB>();
+    mirvane::teste::abrirPrograma(a.nucleo, a.janela);
     a.janela->show();
-    QObject::connect(&mirvane::teste::clienteHttpDe(*a.janela), &QNetworkAccessManager::finished,
+    QObject::connect(&mirvane::teste::clienteHttpDe(*a.nucleo), &QNetworkAccessManager::finished,
                      a.janela.get(), [](QNetworkReply* r) {
                          if (ehPedidoApi(r->url().path()))
                              bytesRecebidos += r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
                      });
-    a.modelo = mirvane::teste::configuracaoDe(*a.janela)->lerTexto(QStringLiteral("options"),
-                                                                   QStringLiteral("template"));
+    a.modelo = mirvane::teste::configuracaoDe(*a.nucleo).texto(mirvane::Configuracao::Chave::modeloPesquisa);
     // The results window makes its web engine on the first search: not measured, for either service.
     escolherServico("v2");
     mirvane::teste::controle<QLineEdit>(a.janela, "txtVideo")->setText(palavras);
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    a.janela.reset();
+    mirvane::teste::fecharPrograma(a.nucleo, a.janela);
     mirvane::dialogos::definirRespondedor({});
     return 0;
 }

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     mirvane::definirEnderecos(e);
     mirvane::definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
     mirvane::aplicarAparencia(aplicacao);
-    mirvane::TformPrincipalYTB janela;
+    mirvane::Nucleo nucleo;
+    mirvane::TformPrincipalYTB janela(nucleo);
     janela.show();
     if (!QTest::qWaitForWindowExposed(&janela))
         return 1;

@@ -12,6 +12,7 @@
 #include "formatos/importacaoBiblioteca.h"
 #include "servidorYouTube.h"
 #include "youtube/servico.h"
+#include "youtube/servicos.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

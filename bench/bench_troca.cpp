@@ -11,6 +11,8 @@
 #include "unitFuncoes.h"
 #include "unitPrincipal.h"
 
+#include "nucleo/nucleo.h"
+
 #include <QEvent>
 #include <QTemporaryDir>
 
@@ -38,6 +40,7 @@ protected:
 };
 
 struct Ambiente {
+    Nucleo* nucleo = nullptr;
     TformPrincipalYTB* principal = nullptr;
     std::unique_ptr<TformBiblioteca> biblioteca;
     qint64 biblioteca_ = 0;
@@ -47,7 +50,7 @@ struct Ambiente {
     QList<LinhaVideo> linhas;
     QByteArray documento;
 
-    QSqlDatabase bd() const { return principal->absBasePrincipal; }
+    QSqlDatabase bd() const { return nucleo->bd(); }
 
     qint64 novaCategoria() {
         const QString nome = QStringLiteral("Categoria %1").arg(++categorias);
@@ -184,11 +187,13 @@ int main(int argc, char** argv) {
     // The import's summary box is answered at once.
     dialogos::definirRespondedor([](const dialogos::Pedido&) { return QString(); });
 
-    TformPrincipalYTB principal;
+    Nucleo nucleo;
+    TformPrincipalYTB principal(nucleo);
     principal.show();
     Ambiente a;
+    a.nucleo = &nucleo;
     a.principal = &principal;
-    a.biblioteca = std::make_unique<TformBiblioteca>(&principal);
+    a.biblioteca = std::make_unique<TformBiblioteca>(nucleo, &principal);
     a.biblioteca->prepararAbertura();
     a.biblioteca->show();
     prepararOrigem(a);

@@ -1,23 +1,13 @@
 #include "aplicacao.h"
 
-#include "aparencia.h"
 #include "base/erro.h"
 #include "dialogos.h"
-#include "unitPrincipal.h"
 
 #include <QDir>
 #include <QHash>
-#include <QPointer>
 #include <QQuickWindow>
-#include <QSocketNotifier>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace mirvane {
 
@@ -66,44 +56,6 @@ void semSessaoMidiaDoMotor() {
         QByteArrayLiteral("--disable-features=MediaSessionService,HardwareMediaKeyHandling"));
 }
 
-// The ending signals reach the event loop through a pipe: the handler only writes a byte, and the close
-// runs as any other event, with everything it saves.
-int tuboSinais[2] = {-1, -1};
-volatile std::sig_atomic_t sinalRecebido = 0;
-
-extern "C" void aoSinalTermino(int sinal) {
-    if (sinalRecebido) {
-        // The close did not come through in time for the user: the signal's own end.
-        std::signal(sinal, SIG_DFL);
-        std::raise(sinal);
-        return;
-    }
-    sinalRecebido = sinal;
-    const int erroAntes = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t escrito = ::write(tuboSinais[1], &byte, 1);
-    errno = erroAntes;
-}
-
-void fecharAoSinal(QWidget* janela) {
-    if (::pipe2(tuboSinais, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* aviso = new QSocketNotifier(tuboSinais[0], QSocketNotifier::Read, janela);
-    QObject::connect(aviso, &QSocketNotifier::activated, janela, [janela = QPointer<QWidget>(janela)] {
-        char byte = 0;
-        while (::read(tuboSinais[0], &byte, 1) > 0) {
-        }
-        if (janela)
-            janela->close();
-    });
-    struct sigaction acao {};
-    acao.sa_handler = aoSinalTermino;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sinal, &acao, nullptr);
-}
-
 } // namespace
 
 void escolherDesenho() {
@@ -143,38 +95,13 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QString());
 }
 
-int executarJanela(int& argc, char** argv, const std::function<void()>& preparar) {
-    escolherDesenho();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    Aplicacao aplicacao(argc, argv);
-    // Qt took the options it knows out of argv; anything else that looks like an option is a mistake
-    // the user should hear of, not a window.
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') {
-            std::fprintf(stderr, "mirvane: unknown option %s (see mirvane --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    if (preparar)
-        preparar();
-    aplicarAparencia(aplicacao);
-    TformPrincipalYTB janela;
-    fecharAoSinal(&janela);
-    janela.show();
-    return aplicacao.exec();
-}
-
-void mostrarErroGeral(const QString& texto, QWidget* sobre) {
-    dialogos::erro(sobre ? sobre : QApplication::activeWindow(), texto);
-}
-
 bool Aplicacao::notify(QObject* destino, QEvent* evento) {
     try {
         return QApplication::notify(destino, evento);
     } catch (const Erro& e) {
-        mostrarErroGeral(e.texto());
+        dialogos::erroGeral(e.texto());
     } catch (const std::exception& e) {
-        mostrarErroGeral(QString::fromUtf8(e.what()));
+        dialogos::erroGeral(QString::fromUtf8(e.what()));
     }
     return false;
 }

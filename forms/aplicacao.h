@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QProcessEnvironment>
 
-#include <functional>
-
 namespace mirvane {
 
 // The application object: an error that no command caught ends that command and is shown in a
@@ -24,15 +22,5 @@ void escolherDesenho();
 // The environment as the user started the program, without what it set for the web engine and the
 // platform: for the programs it starts.
 QProcessEnvironment ambienteDoUsuario();
-
-// The program with its window: the application object, the main window and its event loop, until the
-// window closes. preparar runs once the application object exists, before the main window is made.
-// Options Qt does not know end it with 2. SIGTERM, SIGINT and SIGHUP close the main window as the user
-// would; a second one while it closes ends the program at once.
-int executarJanela(int& argc, char** argv, const std::function<void()>& preparar = {});
-
-// Shows the text of an error that reached the top, in a box that belongs to sobre when given (else
-// to the active window).
-void mostrarErroGeral(const QString& texto, QWidget* sobre = nullptr);
 
 } // namespace mirvane

@@ -1,6 +1,7 @@
 #include "dialogos.h"
 
 #include <QFileDialog>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace mirvane::dialogos {
@@ -49,6 +50,10 @@ void aviso(QWidget* pai, const QString& texto) {
 
 void erro(QWidget* pai, const QString& texto) {
     mensagem(pai, texto, Icone::erro);
+}
+
+void erroGeral(const QString& texto, QWidget* sobre) {
+    erro(sobre ? sobre : QApplication::activeWindow(), texto);
 }
 
 bool pergunta(QWidget* pai, const QString& texto, Icone icone) {

@@ -35,6 +35,8 @@ QString tituloAplicacao();
 void aviso(QWidget* pai, const QString& texto);
 // Failed command: error icon, OK.
 void erro(QWidget* pai, const QString& texto);
+// An error that reached the top, in a box that belongs to sobre when given (else to the active window).
+void erroGeral(const QString& texto, QWidget* sobre = nullptr);
 // Question with Yes and No; true on Yes. The icon is the question mark unless told otherwise.
 bool pergunta(QWidget* pai, const QString& texto, Icone icone = Icone::pergunta);
 

@@ -1,7 +1,6 @@
 #include "frmAddEditaBiblioteca.h"
 
 #include "imagens.h"
-#include "youtube/metadados.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +13,9 @@ namespace {
 const QString marcaCanal = QStringLiteral("%nc%");
 }
 
-TformAddEditaBiblioteca::TformAddEditaBiblioteca(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TformAddEditaBiblioteca::TformAddEditaBiblioteca(QWidget* pai, QString canal)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      canal_(std::move(canal)) {
     setObjectName(QStringLiteral("formAddEditaBiblioteca"));
     setFixedSize(403, 146);
     labelNomeBiblioteca = new QLabel(QStringLiteral("Nome da Biblioteca"), this);
@@ -49,9 +49,9 @@ void TformAddEditaBiblioteca::txtNomeBibliotecaChange(const QString& texto) {
         return;
     // The cursor stays after what was typed before it, the inserted name counted in.
     QString antes = texto.left(txtNomeBiblioteca->cursorPosition());
-    antes.replace(marcaCanal, VideoAtual.autor);
+    antes.replace(marcaCanal, canal_);
     QString novo = texto;
-    novo.replace(marcaCanal, VideoAtual.autor);
+    novo.replace(marcaCanal, canal_);
     // The name put in is not scanned again, even when it holds the marker itself.
     const QSignalBlocker bloqueio(txtNomeBiblioteca);
     txtNomeBiblioteca->setText(novo);

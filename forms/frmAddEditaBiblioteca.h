@@ -12,7 +12,8 @@ namespace mirvane {
 class TformAddEditaBiblioteca : public QDialog {
     Q_OBJECT
 public:
-    explicit TformAddEditaBiblioteca(QWidget* pai);
+    // canal: the channel name of the video playing, which "%nc%" stands for.
+    TformAddEditaBiblioteca(QWidget* pai, QString canal);
 
     // Every "%nc%" typed becomes the channel name of the current video.
     void txtNomeBibliotecaChange(const QString& texto);
@@ -21,6 +22,9 @@ public:
     QLineEdit* txtNomeBiblioteca;
     QPushButton* btnOK;
     QPushButton* btnCancelar;
+
+private:
+    QString canal_;
 };
 
 } // namespace mirvane

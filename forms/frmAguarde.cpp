@@ -1,7 +1,7 @@
 #include "frmAguarde.h"
 
 #include "base/espera.h"
-#include "unitPrincipal.h"
+#include "base/catalogo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,8 +94,6 @@ TformAguarde::TformAguarde() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
 void TformAguarde::permitirCancelar(std::function<void()> cancelar) {
     cancelar_ = std::move(cancelar);
     const bool com = static_cast<bool>(cancelar_);
-    if (formPrincipalYTB)
-        btnCancelar->setText(formPrincipalYTB->langIdioma.texto(55));
     btnCancelar->setEnabled(com);
     btnCancelar->setVisible(com);
     setFixedSize(larguraJanela, com ? alturaComCancelar : alturaJanela);
@@ -133,7 +131,7 @@ void TformAguarde::keyPressEvent(QKeyEvent* evento) {
     QDialog::keyPressEvent(evento);
 }
 
-void mostrarAguarde(const QString& mensagem, bool animacaoAssincrona) {
+void mostrarAguarde(const Catalogo& idioma, const QString& mensagem, bool animacaoAssincrona) {
     TformAguarde* janela = atual();
     if (!janela) {
         janela = new TformAguarde;
@@ -146,8 +144,8 @@ void mostrarAguarde(const QString& mensagem, bool animacaoAssincrona) {
                 janela->desabilitadas_.append(w);
             }
         }
-        if (formPrincipalYTB)
-            janela->setWindowTitle(formPrincipalYTB->langIdioma.texto(97));
+        janela->setWindowTitle(idioma.texto(97));
+        janela->btnCancelar->setText(idioma.texto(55));
         centralizarNaTela(janela);
         janela->show();
         // The frame is known only once the window is shown.

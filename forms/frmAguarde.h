@@ -17,6 +17,8 @@ class QTimer;
 
 namespace mirvane {
 
+class Catalogo;
+
 // The moving bar of the wait window. Its place is worked out from the time elapsed, so after a
 // stretch without repaints it is drawn where it would have been, not where it stopped.
 class IndicadorEspera : public QWidget {
@@ -58,7 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    friend void mostrarAguarde(const QString&, bool);
+    friend void mostrarAguarde(const Catalogo&, const QString&, bool);
     friend void fecharAguarde();
     void cancelarClick();
     QList<QPointer<QWidget>> desabilitadas_;
@@ -68,8 +70,9 @@ private:
 };
 
 // Shows the wait window (one at most: a second call only changes its text), centred on the desktop,
-// with every other window of the program disabled until fecharAguarde().
-void mostrarAguarde(const QString& mensagem, bool animacaoAssincrona);
+// with every other window of the program disabled until fecharAguarde(); captioned in the language
+// idioma (message 97).
+void mostrarAguarde(const Catalogo& idioma, const QString& mensagem, bool animacaoAssincrona);
 void mensagemAguarde(const QString& mensagem);
 void fecharAguarde();
 // The wait window while it is shown, else nullptr.
@@ -79,8 +82,9 @@ TformAguarde* formAguarde();
 // runs it (permitirCancelar).
 class EsperaVisivel {
 public:
-    EsperaVisivel(const QString& mensagem, bool animacaoAssincrona, std::function<void()> cancelar = {}) {
-        mostrarAguarde(mensagem, animacaoAssincrona);
+    EsperaVisivel(const Catalogo& idioma, const QString& mensagem, bool animacaoAssincrona,
+                  std::function<void()> cancelar = {}) {
+        mostrarAguarde(idioma, mensagem, animacaoAssincrona);
         if (cancelar)
             formAguarde()->permitirCancelar(std::move(cancelar));
     }

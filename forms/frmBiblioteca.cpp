@@ -4,16 +4,16 @@
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "chaveLiga.h"
-#include "cursorEspera.h"
+#include "nucleo/cursorEspera.h"
 #include "dialogos.h"
 #include "frmAddEditaBiblioteca.h"
 #include "frmAguarde.h"
 #include "frmMoverCategoria.h"
 #include "imagens.h"
-#include "ocupacao.h"
+#include "nucleo/nucleo.h"
 #include "rotuloElidido.h"
-#include "sessaoPlayer.h"
-#include "unitPrincipal.h"
+#include "frmVideoCanal.h"
+#include "janelaModal.h"
 #include "youtube/metadados.h"
 
 #include <QApplication>
@@ -165,9 +165,8 @@ QString nomeConexaoBusca() {
 
 } // namespace
 
-TformBiblioteca::TformBiblioteca(TformPrincipalYTB* principal)
-    : QDialog(principal, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      principal_(principal) {
+TformBiblioteca::TformBiblioteca(Nucleo& nucleo, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formBiblioteca"));
     setFixedSize(856, 545);
     // The window has no caption worth aiming at.
@@ -377,11 +376,11 @@ void TformBiblioteca::prepararAbertura() {
 }
 
 QSqlDatabase TformBiblioteca::bd() const {
-    return principal_->absBasePrincipal;
+    return nucleo_.bd();
 }
 
 const Catalogo& TformBiblioteca::idioma() const {
-    return principal_->langIdioma;
+    return nucleo_.catalogo();
 }
 
 void TformBiblioteca::aviso(int mensagem) {
@@ -647,7 +646,7 @@ void TformBiblioteca::cmbTipoOrdemChange() {
 
 void TformBiblioteca::btnBuscarClick() {
     aquecerBusca();
-    TformAddEditaBiblioteca dialogo(this);
+    TformAddEditaBiblioteca dialogo(this, nucleo_.videoAtual().autor);
     dialogo.setWindowTitle(idioma().texto(4));
     dialogo.labelNomeBiblioteca->setText(idioma().texto(59));
     dialogo.btnOK->setText(idioma().texto(54));
@@ -655,7 +654,7 @@ void TformBiblioteca::btnBuscarClick() {
     centralizarJanela(this, &dialogo);
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    const EsperaVisivel espera(idioma().texto(97), true);
+    const EsperaVisivel espera(idioma(), idioma().texto(97), true);
     buscando = dialogo.txtNomeBiblioteca->text();
     cmbTotalPaginas->clear();
 
@@ -680,18 +679,15 @@ void TformBiblioteca::btnPlayClick() {
         aviso(71);
         return;
     }
-    // A play still waiting keeps this window open, and the choice is not taken behind its back.
-    if (recusarSeOcupado(QStringLiteral("play from library")))
-        return;
-    const QString id = gridVideos->item(linha, colVideoID)->text();
-    principal_->txtVideo->setText(enderecoAssistir(id));
+    PedidoTocar pedido;
+    pedido.id = gridVideos->item(linha, colVideoID)->text();
     // The copy being played decides the saved start time, also for a video found by a search.
-    principal_->codigo_categoria_universal = gridVideos->item(linha, colVideoCategoria)->text();
+    pedido.categoria = gridVideos->item(linha, colVideoCategoria)->text().toLongLong();
     // Next and previous follow the order shown here.
-    principal_->sessaoPlayer()->definirOrdemBiblioteca(tipoOrdem);
+    pedido.ordem = tipoOrdem;
+    // A play still waiting keeps this window open, and the choice is not taken behind its back.
     const QPointer<TformBiblioteca> eu(this);
-    principal_->btnPlay->click();
-    if (eu)
+    if (nucleo_.tocar(pedido) && eu)
         close();
 }
 
@@ -714,7 +710,7 @@ void TformBiblioteca::btnVideoClick() {
 // --- Commands ------------------------------------------------------------------------------------------
 
 std::optional<QString> TformBiblioteca::pedirNome(int legenda, int rotulo) {
-    TformAddEditaBiblioteca dialogo(this);
+    TformAddEditaBiblioteca dialogo(this, nucleo_.videoAtual().autor);
     dialogo.setWindowTitle(idioma().texto(legenda));
     dialogo.labelNomeBiblioteca->setText(idioma().texto(rotulo));
     dialogo.btnOK->setText(idioma().texto(54));
@@ -858,23 +854,24 @@ void TformBiblioteca::mpopCategoriaRemoverClick() {
 }
 
 void TformBiblioteca::mpopVideoAdicionarClick() {
-    if (VideoAtual.id.isEmpty())
+    const DadosVideo& atual = nucleo_.videoAtual();
+    if (atual.id.isEmpty())
         return aviso(71);
     if (!categoriaEscolhida())
         return;
     const qint64 categoria = codigoCategoria.toLongLong();
-    if (videoNaCategoria(bd(), VideoAtual.id, categoria))
+    if (videoNaCategoria(bd(), atual.id, categoria))
         return aviso(73);
     CursorEspera cursor;
     LinhaVideo v;
-    v.codigo = VideoAtual.id;
-    v.titulo = VideoAtual.titulo;
-    v.tempo = VideoAtual.duracao.toLongLong();
-    v.data = VideoAtual.dataEnvio;
-    v.canal = VideoAtual.autor;
-    v.descricao = VideoAtual.descricao;
+    v.codigo = atual.id;
+    v.titulo = atual.titulo;
+    v.tempo = atual.duracao.toLongLong();
+    v.data = atual.dataEnvio;
+    v.canal = atual.autor;
+    v.descricao = atual.descricao;
     v.categoria = categoria;
-    v.canalId = VideoAtual.idCanal;
+    v.canalId = atual.idCanal;
     v.tempoSalvo = 0;
     if (!inserirVideo(bd(), v)) {
         cursor.restaurar();
@@ -891,7 +888,7 @@ void TformBiblioteca::mpopVideoAdicionarClick() {
     aviso(76);
     selecionarVideo(int(posicao - primeiraLinhaPagina(pagina)));
     // A start time saved next for the playing video goes to this copy.
-    principal_->codigo_categoria_universal = codigoCategoria;
+    nucleo_.definirCategoriaAtual(categoria);
 }
 
 void TformBiblioteca::mpopVideoRemoverClick() {
@@ -958,25 +955,24 @@ void TformBiblioteca::mpopVideoMoverClick() {
     selecionarVideo(qMin(linha, gridVideos->rowCount() - 1));
 }
 
-// --- Opening, from the main window's menu ----------------------------------------------------------------
-
-void TformPrincipalYTB::mpopBibliotecaClick() {
-    if (!bibliotecaDisponivel())
+void TformBiblioteca::mpopImportarCanalClick() {
+    const std::optional<int> escolhido = videoEscolhido();
+    if (!escolhido)
         return;
-    TformBiblioteca biblioteca(this);
-    biblioteca.prepararAbertura();
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        biblioteca.move(area.left() + (area.width() - biblioteca.width()) / 2,
-                        area.top() + (area.height() - biblioteca.height()) / 2);
-    }
-    // A window on top of everything would hide the library, which is modal to it.
-    const bool sobreposto = opcaoSobrepor->isChecked();
-    if (sobreposto)
-        sobreporJanela(false);
-    biblioteca.exec();
-    if (sobreposto)
-        sobreporJanela(true);
+    const int linha = *escolhido;
+    TformVideoCanal janela(nucleo_, this, codigoCategoria.toLongLong(), nomeCategoriaEscolhida(),
+                           [this] { mostrarUltimaPagina(); });
+    janela.prepararAbertura();
+    janela.txtUserName->setText(gridVideos->item(linha, colVideoCanalID)->text());
+    janela.txtUserName->setEnabled(false);
+    janela.autorCanal = gridVideos->item(linha, colVideoCanal)->text();
+    centralizarJanela(this, &janela);
+    janela.exec();
+}
+
+QString TformBiblioteca::nomeCategoriaEscolhida() const {
+    const int linha = linhaCategoria();
+    return linha < 0 ? QString() : gridCategorias->item(linha, colCategoriaTitulo)->text();
 }
 
 } // namespace mirvane

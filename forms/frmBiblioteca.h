@@ -26,14 +26,15 @@ struct ResumoArmazenamento;
 struct ResumoImportacao;
 class RotuloElidido;
 class TformInfoVideo;
-class TformPrincipalYTB;
+class Nucleo;
 
 // The library window: libraries, their categories, a category's videos 50 a page in one of four
-// orders, a title search over the whole library, play, and the commands that change the library.
+// orders, a title search over the whole library, play, and the commands that change the library. It
+// works on the core's library file; a play goes to the core, with the order shown here.
 class TformBiblioteca : public QDialog {
     Q_OBJECT
 public:
-    explicit TformBiblioteca(TformPrincipalYTB* principal);
+    TformBiblioteca(Nucleo& nucleo, QWidget* pai);
     ~TformBiblioteca() override;
 
     enum ColunaCategoria { colCategoriaID, colCategoriaImagem, colCategoriaTitulo };
@@ -163,8 +164,6 @@ public:
     // why videos were not looked up (muitosPedidos: the service asked for fewer requests).
     static QString textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& resumo, int ignorados,
                                      bool muitosPedidos = false);
-    // Why a series stopped (messages 240-242), empty when it did not.
-    static QString textoParada(const Catalogo& idioma, BloqueioEscrita parada, int paradaEm);
 
     // Writes every video of the current category to an exchange file; after an error, why (empty when
     // the file was written).
@@ -173,8 +172,6 @@ public:
     // summary; a file refused, or an import stopped by the library file, is said with its reason.
     // False unless every entry was visited (the videos stored before a failure stay).
     bool importarVideosArquivo(const QString& arquivo);
-    // The summary of an import or a channel copy (message 112), after the reason it stopped, if it did.
-    static QString textoResumo(const Catalogo& idioma, const ResumoImportacao& resumo);
     // The page list of the current category read again, its last page chosen and shown.
     void mostrarUltimaPagina();
     // The details window of the selected video (frmInfoVideo.cpp): it returns once the thumbnail
@@ -206,12 +203,14 @@ private:
     void aquecerBusca();
     void mostrarCategoria(const QString& nome);
     QThreadPool& poolBusca();
+    // The name of the category selected; empty when none is.
+    QString nomeCategoriaEscolhida() const;
     // After a details window has closed: stores what was typed when it was confirmed (nullptr when
     // not), puts the title into the video's row and selects the remembered row again.
     void concluirDetalhes(const TformInfoVideo* confirmada, int posicaoAntiga, const QString& id,
                           qint64 categoria);
 
-    TformPrincipalYTB* principal_;
+    Nucleo& nucleo_;
     std::unique_ptr<QThreadPool> poolBusca_;
     QString conexaoBusca_;
 };

@@ -1,6 +1,7 @@
 // The library window's commands on other players' lists: import a file of any format the readers know
 // (playlists, histories, subscriptions), and export a category, a library or everything in the formats
 // other programs read.
+#include "janelaModal.h"
 #include "base/catalogo.h"
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
@@ -12,8 +13,8 @@
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
 #include "frmVideoCanal.h"
-#include "ocupacao.h"
-#include "unitPrincipal.h"
+#include "resumoImportacao.h"
+#include "nucleo/nucleo.h"
 #include "youtube/apiV3.h"
 
 #include <QComboBox>
@@ -146,24 +147,6 @@ QString textoFalhasExportacao(const Catalogo& t, const ResultadoExportacao& feit
 
 } // namespace
 
-QString TformBiblioteca::textoParada(const Catalogo& idioma, BloqueioEscrita parada, int paradaEm) {
-    int motivo = 0;
-    switch (parada) {
-    case BloqueioEscrita::nenhum:
-        return {};
-    case BloqueioEscrita::ocupado:
-        motivo = 240;
-        break;
-    case BloqueioEscrita::somenteLeitura:
-        motivo = 241;
-        break;
-    case BloqueioEscrita::discoCheio:
-        motivo = 242;
-        break;
-    }
-    return idioma.formatar(motivo, {QString::number(paradaEm)});
-}
-
 QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& r,
                                            int ignorados, bool muitosPedidos) {
     const QString contagem =
@@ -188,7 +171,7 @@ QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoA
 void TformBiblioteca::mpopImportarOutrosClick(bool daPasta) {
     if (cmbListagemBiblioteca->currentIndex() < 0 || codigoBiblioteca == 0)
         return aviso(377);
-    auto vez = ocupar(u"import other players"_s);
+    auto vez = nucleo_.ocupacao().ocupar(u"import other players"_s);
     if (!vez)
         return;
     // A file dialog cannot pick a folder (an unpacked Takeout export): it has an entry of its own, and the
@@ -207,7 +190,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
     QString recusa;
     {
         // The readers touch nothing but the file: they run on a worker thread while the bar moves.
-        const EsperaVisivel espera(idioma().texto(97), true);
+        const EsperaVisivel espera(idioma(), idioma().texto(97), true);
         try {
             r = aguardarResultado([&arquivo] { return abrirImportacao(arquivo); });
         } catch (const std::exception& e) {
@@ -249,7 +232,8 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
             return false;
         }
         mostrarCategoria(nomeCategoriaGuardado(bd(), codigoBiblioteca, *escolhida));
-        TformVideoCanal janela(this, principal_);
+        TformVideoCanal janela(nucleo_, this, codigoCategoria.toLongLong(), nomeCategoriaEscolhida(),
+                               [this] { mostrarUltimaPagina(); });
         janela.prepararAbertura();
         janela.definirCanais(r.canais);
         centralizarJanela(this, &janela);
@@ -264,17 +248,16 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
     const auto consulta = std::make_shared<EstadoConsulta>();
     bool cancelado = false;
     {
-        const EsperaVisivel espera(idioma().texto(97), false, [&cancelado, &cliente] {
+        const EsperaVisivel espera(idioma(), idioma().texto(97), false, [&cancelado, &cliente] {
             cancelado = true;
             cancelarPedidos(cliente);
         });
         Contagem guardando(idioma(), 373, &cancelado);
         Contagem consultando(idioma(), 372, &cancelado);
         try {
-            resumo =
-                armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
-                                    novaConsultaDetalhes(cliente, principal_->servicoYouTube(), consulta),
-                                    std::ref(guardando), std::ref(consultando));
+            resumo = armazenarImportacao(bd(), r, codigoBiblioteca, *escolhida, idioma().texto(324),
+                                         novaConsultaDetalhes(cliente, nucleo_.servico(), consulta),
+                                         std::ref(guardando), std::ref(consultando));
         } catch (const std::exception& e) {
             falha = idioma().texto(68);
             if (const QString motivo = motivoRecusaOutros(idioma(), e); !motivo.isEmpty())
@@ -305,7 +288,7 @@ void TformBiblioteca::mpopExportarOutrosClick(AlcanceExportacao alcance) {
     if (alcance == AlcanceExportacao::biblioteca &&
         (cmbListagemBiblioteca->currentIndex() < 0 || codigoBiblioteca == 0))
         return aviso(377);
-    auto vez = ocupar(u"export other players"_s);
+    auto vez = nucleo_.ocupacao().ocupar(u"export other players"_s);
     if (!vez)
         return;
     const Catalogo& t = idioma();
@@ -337,7 +320,7 @@ std::optional<QString> TformBiblioteca::exportarOutros(AlcanceExportacao alcance
     int videos = 0;
     QString destino = arquivo;
     {
-        const EsperaVisivel espera(t.texto(97), false);
+        const EsperaVisivel espera(t, t.texto(97), false);
         try {
             const auto daBiblioteca = [&](qint64 codigo, const QString& prefixo) {
                 for (const LinhaCategoria& c : listarCategorias(bd(), codigo)) {

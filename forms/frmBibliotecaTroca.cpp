@@ -7,7 +7,8 @@
 #include "formatos/importacao.h"
 #include "frmAguarde.h"
 #include "frmBiblioteca.h"
-#include "ocupacao.h"
+#include "resumoImportacao.h"
+#include "nucleo/nucleo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void TformBiblioteca::mostrarUltimaPagina() {
 void TformBiblioteca::mpopVideoExportarClick() {
     if (gridVideos->rowCount() == 0)
         return aviso(82);
-    auto vez = ocupar(QStringLiteral("export videos"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("export videos"));
     if (!vez)
         return;
     const QString arquivo = dialogos::arquivoSalvar(this, filtroTroca(idioma().texto(81)), pastaExportacao(),
@@ -76,7 +77,7 @@ void TformBiblioteca::mpopVideoExportarClick() {
 }
 
 std::optional<QString> TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
-    const EsperaVisivel espera(idioma().texto(97), false);
+    const EsperaVisivel espera(idioma(), idioma().texto(97), false);
     try {
         const QList<LinhaVideo> linhas = listarVideosCategoria(bd(), codigoCategoria.toLongLong());
         EscritorTroca escritor;
@@ -98,24 +99,13 @@ std::optional<QString> TformBiblioteca::exportarVideosArquivo(const QString& arq
 void TformBiblioteca::mpopVideoImportarClick() {
     if (!categoriaEscolhida())
         return;
-    auto vez = ocupar(QStringLiteral("import videos"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("import videos"));
     if (!vez)
         return;
     const QString arquivo = dialogos::arquivoAbrir(this, filtroTroca(idioma().texto(66)), pastaExportacao());
     if (arquivo.isEmpty())
         return;
     importarVideosArquivo(arquivo);
-}
-
-QString TformBiblioteca::textoResumo(const Catalogo& idioma, const ResumoImportacao& r) {
-    QString contagem =
-        idioma.formatar(112, {quebra, quebra, QString::number(r.copiados), quebra, QString::number(r.falhas),
-                              quebra, QString::number(r.existentes)});
-    if (r.ignorados > 0)
-        contagem += quebra + idioma.formatar(503, {QString::number(r.ignorados)});
-    if (r.parada == BloqueioEscrita::nenhum)
-        return contagem;
-    return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;
 }
 
 namespace {
@@ -149,7 +139,7 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
     QList<EntradaTroca> entradas;
     bool completa = true;
     {
-        const EsperaVisivel espera(idioma().texto(97), false);
+        const EsperaVisivel espera(idioma(), idioma().texto(97), false);
         try {
             entradas = abrirArquivoTroca(arquivo);
         } catch (const std::exception& e) {

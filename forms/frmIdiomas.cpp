@@ -1,8 +1,11 @@
 #include "frmIdiomas.h"
 
+#include "dialogos.h"
 #include "imagens.h"
+#include "janelaModal.h"
+
+#include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -40,14 +43,13 @@ void TformIdiomas::preparar(const Catalogo& catalogo, const QString& arquivoAtua
     btnOK->setText(catalogo.texto(54));
     btnCancelar->setText(catalogo.texto(55));
 
-    listaTrabalho.clear();
-    listarArquivos(pastaAplicativo() + QStringLiteral("lang/"), QStringLiteral("*.ini"), false,
-                   listaTrabalho);
+    QStringList arquivos;
+    listarArquivos(pastaAplicativo() + QStringLiteral("lang/"), QStringLiteral("*.ini"), false, arquivos);
     cmbIdiomas->clear();
     entradas_.clear();
     QString atual = arquivoAtual;
     QStringList nomes;
-    for (const QString& caminho : std::as_const(listaTrabalho)) {
+    for (const QString& caminho : std::as_const(arquivos)) {
         const ArquivoIni ini(caminho);
         const QString nome = ini.lerTexto(QStringLiteral("config"), QStringLiteral("language"));
         const QString arquivo = QFileInfo(caminho).fileName();
@@ -57,7 +59,6 @@ void TformIdiomas::preparar(const Catalogo& catalogo, const QString& arquivoAtua
         if (arquivo == arquivoAtual)
             atual = nome;
     }
-    listaTrabalho.clear();
     nomes.sort();
     cmbIdiomas->addItems(nomes);
     const int ultimo = static_cast<int>(nomes.lastIndexOf(atual));
@@ -72,6 +73,21 @@ std::optional<TformIdiomas::Escolha> TformIdiomas::escolha() const {
         if (parteTexto(entrada, u'=', 0) == nome)
             return Escolha{parteTexto(entrada, u'=', 1), parteTexto(entrada, u'=', 2)};
     return std::nullopt;
+}
+
+void TformIdiomas::executar(Nucleo& nucleo, QWidget* dono) {
+    Configuracao& config = nucleo.configuracao();
+    TformIdiomas chooser(dono);
+    chooser.preparar(nucleo.catalogo(), config.texto(Configuracao::Chave::idioma));
+    if (executarModal(dono, chooser) != QDialog::Accepted)
+        return;
+    if (const auto escolha = chooser.escolha()) {
+        if (!nucleo.escolherIdioma(escolha->arquivo, escolha->quantidade))
+            dialogos::aviso(dono, nucleo.textoConfiguracaoNaoGravada());
+        return;
+    }
+    // Confirmed with nothing chosen: the language of the settings, read again.
+    nucleo.carregarIdioma(config.texto(Configuracao::Chave::idioma));
 }
 
 } // namespace mirvane

@@ -12,6 +12,7 @@ class QPushButton;
 namespace mirvane {
 
 class Catalogo;
+class Nucleo;
 
 // The language chooser.
 class TformIdiomas : public QDialog {
@@ -28,6 +29,10 @@ public:
     };
     // The entry of the selected display name (the first of that name in file order), if any.
     std::optional<Escolha> escolha() const;
+
+    // The chooser over dono: the language chosen is written to the settings and loaded (a write that
+    // fails says so, message 190).
+    static void executar(Nucleo& nucleo, QWidget* dono);
 
     QLabel* labelIdioma;
     QComboBox* cmbIdiomas;

@@ -1,18 +1,17 @@
 #include "frmInfoVideo.h"
 
-#include "aplicacao.h"
+#include "janelaModal.h"
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "base/erro.h"
 #include "biblioteca/bancoDados.h"
-#include "cursorEspera.h"
+#include "nucleo/cursorEspera.h"
 #include "dialogos.h"
 #include "frmBiblioteca.h"
 #include "imagens.h"
-#include "ocupacao.h"
+#include "nucleo/nucleo.h"
 #include "rotuloElidido.h"
 #include "tarefaMiniatura.h"
-#include "unitPrincipal.h"
 #include "youtube/metadados.h"
 #include "youtube/servico.h"
 
@@ -286,7 +285,7 @@ struct PedidoDetalhes {
 
 void TformBiblioteca::mpopVideoInfoClick() {
     // Held for the lookup; the picture may download while other commands run, other details included.
-    auto vez = ocupar(QStringLiteral("video details"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("video details"));
     if (!vez)
         return;
     const std::optional<int> escolhido = videoEscolhido();
@@ -298,7 +297,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
     pedido->posicaoAntiga = linha;
     pedido->id = gridVideos->item(linha, colVideoID)->text();
     pedido->categoria = codigoCategoria.toLongLong();
-    const std::unique_ptr<ServicoYouTube> servico = principal_->servicoYouTube();
+    const std::unique_ptr<ServicoYouTube> servico = nucleo_.servico();
 
     // The live figures first, from the service the settings choose; the lookup waits for the network
     // while the interface keeps running.
@@ -307,7 +306,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
     {
         CursorEspera cursor;
         try {
-            detalhes = servico->consultarDetalhes(*principal_->gerenciadorHTTP, enderecoAssistir(pedido->id));
+            detalhes = servico->consultarDetalhes(nucleo_.rede(), pedido->id);
         } catch (const Erro& e) {
             cursor.restaurar();
             vez->liberar();
@@ -318,7 +317,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
             const QString geral = idioma().formatar(201, {e.texto()});
             const QString texto = textoErroServico(e, *servico, idioma(), geral);
             if (texto == geral)
-                mostrarErroGeral(geral, this);
+                dialogos::erroGeral(geral, this);
             else
                 dialogos::erro(this, texto);
             return;
@@ -347,7 +346,7 @@ void TformBiblioteca::mpopVideoInfoClick() {
             concluirDetalhes(resultado == QDialog::Accepted ? janela : nullptr, pedido->posicaoAntiga,
                              pedido->id, pedido->categoria);
             if (!pedido->erroMiniatura.isEmpty())
-                mostrarErroGeral(idioma().formatar(200, {pedido->erroMiniatura}), this);
+                dialogos::erroGeral(idioma().formatar(200, {pedido->erroMiniatura}), this);
         });
         janela->setWindowModality(Qt::ApplicationModal);
         janela->show();

@@ -2,12 +2,16 @@
 
 #include "dialogos.h"
 #include "frmAguarde.h"
-#include "frmPesquisa.h"
 #include "imagens.h"
-#include "ocupacao.h"
+#include "janelaModal.h"
 #include "secaoYouTube.h"
-#include "unitFuncoes.h"
-#include "unitPrincipal.h"
+
+#include "base/gravacaoSegura.h"
+#include "base/pastas.h"
+#include "biblioteca/manutencaoBanco.h"
+#include "nucleo/nucleo.h"
+#include "programa/opcoes.h"
+#include "youtube/servico.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,9 +65,8 @@ QLabel* rotuloQuebrado(QWidget* pai, const QString& nome, const QRect& lugar) {
 
 } // namespace
 
-TformOpcao::TformOpcao(TformPrincipalYTB* principal)
-    : QDialog(principal, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      principal_(principal) {
+TformOpcao::TformOpcao(Nucleo& nucleo, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formOpcao"));
 
     // One column at the designed places (352 by 320); blocks added later go under the library box
@@ -178,7 +181,7 @@ void TformOpcao::btnRepararClick() {
         !resultado.refeito)
         return;
     const QString quebra = QStringLiteral("\r\n");
-    dialogos::aviso(this, principal_->langIdioma.formatar(
+    dialogos::aviso(this, nucleo_.catalogo().formatar(
                               230, {quebra, quebra, QString::number(resultado.linhasCopiadas), quebra,
                                     QString::number(resultado.linhasIlegiveis + resultado.linhasRecusadas),
                                     quebra, QDir::toNativeSeparators(resultado.copia)}));
@@ -186,23 +189,23 @@ void TformOpcao::btnRepararClick() {
 
 bool TformOpcao::executarManutencao(const QString& comando, int mensagem,
                                     const std::function<void(const QString&)>& operacao) {
-    auto vez = ocupar(comando);
+    auto vez = nucleo_.ocupacao().ocupar(comando);
     if (!vez)
         return false;
-    const QString arquivo = arquivoBiblioteca();
     bool falhou = false;
     QString motivo;
     {
         // Every other window is disabled while the file is closed, so nothing else can reach it; the
         // work runs on a worker thread and the wait window keeps moving.
-        EsperaVisivel espera(principal_->langIdioma.texto(mensagem), true);
+        EsperaVisivel espera(nucleo_.catalogo(), nucleo_.catalogo().texto(mensagem), true);
         try {
-            comBancoFechado(principal_->absBasePrincipal, arquivo,
-                            [&] { aguardarTrabalho([&] { operacao(arquivo); }); });
+            ConexaoBiblioteca& biblioteca = nucleo_.biblioteca();
+            const QString arquivo = biblioteca.arquivo();
+            biblioteca.comArquivoFechado([&] { aguardarTrabalho([&] { operacao(arquivo); }); });
         } catch (const ErroGravacao& e) {
             // A copy that could not be written says why (a full disk, above all).
             falhou = true;
-            motivo = motivoGravacao(principal_->langIdioma, e);
+            motivo = motivoGravacao(nucleo_.catalogo(), e);
         } catch (const std::exception&) {
             falhou = true;
         }
@@ -210,51 +213,35 @@ bool TformOpcao::executarManutencao(const QString& comando, int mensagem,
     // Shown once the file is open again and the windows are back, so the box is not left disabled.
     vez->liberar();
     if (falhou)
-        dialogos::aviso(this, principal_->langIdioma.texto(159) +
+        dialogos::aviso(this, nucleo_.catalogo().texto(159) +
                                   (motivo.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + motivo));
     return !falhou;
 }
 
-void TformPrincipalYTB::mpopOpcaoClick() {
-    if (!arquivoConfig)
-        return;
-    TformOpcao dialogo(this);
-    dialogo.preparar(langIdioma, limpaCampo,
-                     arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template")));
+void TformOpcao::executar(Nucleo& nucleo, QWidget* dono) {
+    Configuracao& config = nucleo.configuracao();
+    using Chave = Configuracao::Chave;
+    const Catalogo& idioma = nucleo.catalogo();
+    TformOpcao dialogo(nucleo, dono);
+    dialogo.preparar(idioma, config.booleano(Chave::limparCampo), config.texto(Chave::modeloPesquisa));
     // The YouTube service and the key as stored (the key of the environment is not written back).
-    auto* youtube = new SecaoYouTube(*gerenciadorHTTP, &dialogo);
-    const EscolhaServico guardado = lerEscolhaServico(*arquivoConfig, false);
-    youtube->preparar(langIdioma, guardado);
+    auto* youtube = new SecaoYouTube(nucleo, &dialogo);
+    const EscolhaServico guardado = config.escolhaServico(false);
+    youtube->preparar(idioma, guardado);
     dialogo.adicionarSecao(youtube);
-    if (executarModal(dialogo) != QDialog::Accepted)
+    if (executarModal(dono, dialogo) != QDialog::Accepted)
         return;
-    const bool limpar = dialogo.ckbLimpar->isChecked();
-    bool gravado =
-        arquivoConfig->gravarBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), limpar);
+    bool gravado = config.gravarBooleano(Chave::limparCampo, dialogo.ckbLimpar->isChecked());
     // With no item selected (no templates, or a stored file that is gone) the stored choice stays.
     if (const std::optional<QString> escolhido = dialogo.templateEscolhido())
-        gravado =
-            arquivoConfig->gravarTexto(QStringLiteral("options"), QStringLiteral("template"), *escolhido) &&
-            gravado;
+        gravado = config.gravarTexto(Chave::modeloPesquisa, *escolhido) && gravado;
+    // The windows follow a change of service (the address box's mode, the results' orders).
     const EscolhaServico escolha = youtube->escolha();
     if (escolha.servico != guardado.servico || escolha.chave != guardado.chave ||
         escolha.instancia != guardado.instancia)
-        gravado = gravarEscolhaServico(*arquivoConfig, escolha) && gravado;
-    limpaCampo = limpar;
-    // The address box may hold an address of one service and not of the other, and the results
-    // window's orders follow the service.
-    txtVideoChange(txtVideo->text());
-    if (formPesquisa_)
-        formPesquisa_->mostrarOrdens(*servicoYouTube());
+        gravado = config.gravarEscolhaServico(escolha) && gravado;
     if (!gravado)
-        avisarConfiguracaoNaoGravada();
-}
-
-void TformPrincipalYTB::avisarConfiguracaoNaoGravada() {
-    QString texto = langIdioma.formatar(190, {arquivoConfig->caminho()});
-    if (const auto& falha = arquivoConfig->ultimaFalha())
-        texto += QStringLiteral("\r\n\r\n") + motivoGravacao(langIdioma, *falha);
-    dialogos::aviso(this, texto);
+        dialogos::aviso(dono, nucleo.textoConfiguracaoNaoGravada());
 }
 
 } // namespace mirvane

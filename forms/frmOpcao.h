@@ -17,14 +17,18 @@ class QVBoxLayout;
 namespace mirvane {
 
 class Catalogo;
-class TformPrincipalYTB;
+class Nucleo;
 
 // The options: the search template, clearing the address box on click, and the upkeep of the library
 // file. The settings are the caller's to store on OK; compact and repair act at once.
 class TformOpcao : public QDialog {
     Q_OBJECT
 public:
-    explicit TformOpcao(TformPrincipalYTB* principal);
+    TformOpcao(Nucleo& nucleo, QWidget* pai);
+
+    // The options over dono, with the YouTube service's block: what OK confirms goes to the settings,
+    // and a write that fails says so (message 190).
+    static void executar(Nucleo& nucleo, QWidget* dono);
 
     // Texts, the check box, and the templates of templates_search/ with the one whose file is
     // templateGuardado (compared exactly) selected; nothing is selected when no file has that name.
@@ -61,7 +65,7 @@ private:
     bool executarManutencao(const QString& comando, int mensagem,
                             const std::function<void(const QString&)>& operacao);
 
-    TformPrincipalYTB* principal_;
+    Nucleo& nucleo_;
     QVBoxLayout* coluna_;
     int posicaoSecoes_ = 0; // where the next added block goes in coluna_
 };

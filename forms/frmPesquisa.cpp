@@ -1,10 +1,13 @@
 #include "frmPesquisa.h"
 
 #include "ancoras.h"
-#include "ocupacao.h"
-#include "unitFuncoes.h"
-#include "sessaoPlayer.h"
-#include "unitPrincipal.h"
+#include "dialogos.h"
+
+#include "base/enderecos.h"
+#include "base/espera.h"
+#include "base/textoJson.h"
+#include "nucleo/nucleo.h"
+#include "youtube/servico.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -43,14 +45,10 @@ private:
     TformPesquisa* janela_;
 };
 
-void processarEventos() {
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
-TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
-    : QWidget(nullptr, Qt::Tool), principal_(principal) {
+TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
+    : QWidget(nullptr, Qt::Tool), nucleo_(nucleo), principal_(principal) {
     setObjectName(QStringLiteral("formPesquisa"));
     setWindowTitle(QStringLiteral("Resultado Busca"));
     resize(249, 456);
@@ -85,6 +83,15 @@ TformPesquisa::TformPesquisa(TformPrincipalYTB* principal)
                                 QStringLiteral("relevante"), QStringLiteral("avaliação")});
     cmbClassificacao->setCurrentIndex(2);
     Ancoras::ancorar(cmbClassificacao, ancoraEsquerda | ancoraTopo | ancoraDireita);
+
+    aplicarIdioma();
+    connect(&nucleo_, &Nucleo::idiomaMudou, this, &TformPesquisa::aplicarIdioma);
+    connect(&nucleo_, &Nucleo::resultadosProntos, this, &TformPesquisa::mostrarResultados);
+    // The orders follow the service.
+    connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
+        if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::instancia)
+            mostrarOrdens(*nucleo_.servico());
+    });
 }
 
 TformPesquisa::~TformPesquisa() = default;
@@ -111,7 +118,8 @@ void TformPesquisa::ajustarNavegador() {
         webPesquisa_->setGeometry(0, 0, width(), height() - painelFiltro->height());
 }
 
-void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
+void TformPesquisa::aplicarIdioma() {
+    const Catalogo& catalogo = nucleo_.catalogo();
     const int posicaoData = cmbDataEnvio->currentIndex();
     const int ordem = cmbClassificacao->currentIndex();
     labelDataEnvio->setText(catalogo.texto(12));
@@ -123,7 +131,7 @@ void TformPesquisa::aplicarIdioma(const Catalogo& catalogo) {
     cmbDataEnvio->setCurrentIndex(posicaoData);
     cmbClassificacao->setCurrentIndex(ordem);
     setWindowTitle(catalogo.texto(8));
-    mostrarOrdens(*principal_->servicoYouTube());
+    mostrarOrdens(*nucleo_.servico());
 }
 
 void TformPesquisa::acompanharAltura(int altura) {
@@ -186,41 +194,29 @@ void TformPesquisa::carregarPagina(const QUrl& endereco) {
         throw Erro(QStringLiteral("The results browser was closed."));
 }
 
-namespace {
-
-// The ids of the watch addresses a results page links to, each once, in page order.
-QStringList idsDaPagina(const QString& pagina) {
-    static const QRegularExpression assistir(QStringLiteral("[?&]v=([A-Za-z0-9_-]{11})"));
-    QStringList ids;
-    for (auto it = assistir.globalMatch(pagina); it.hasNext();) {
-        const QString id = it.next().captured(1);
-        if (!ids.contains(id))
-            ids.append(id);
-    }
-    return ids;
+void TformPesquisa::pesquisar(const QString& palavras) {
+    // The service is read again by the search itself; the orders it lacks are marked first, so that
+    // the item chosen is one it has.
+    mostrarOrdens(*nucleo_.servico());
+    PedidoPesquisa pedido;
+    pedido.palavras = palavras;
+    pedido.posicaoData = cmbDataEnvio->currentIndex();
+    pedido.posicaoOrdem = cmbClassificacao->currentIndex();
+    pedido.modelo = nucleo_.configuracao().texto(Configuracao::Chave::modeloPesquisa);
+    nucleo_.pesquisar(pedido);
 }
 
-} // namespace
-
-void TformPesquisa::executarPesquisa(const QString& palavras, const QString& arquivoModelo,
-                                     ServicoYouTube& servico) {
-    mostrarOrdens(servico);
-    const int posicaoData = cmbDataEnvio->currentIndex();
-    // An order the service lacks goes as the nearest it has.
-    const int posicaoOrdem = servico.ordem(cmbClassificacao->currentIndex(), principal_->langIdioma).posicao;
-    const TextosPesquisa textos = textosPesquisa(principal_->langIdioma);
-    ModeloPesquisa modelo = lerModeloPesquisa(
-        pastaAplicativo() + QStringLiteral("templates_search/") + arquivoModelo, processarEventos);
-    aplicarTextosModelo(modelo, textos);
-    const QString pagina = servico.paginaPesquisa(*principal_->gerenciadorHTTP, modelo, palavras, posicaoData,
-                                                  posicaoOrdem, QDateTime::currentDateTimeUtc(), textos);
-    resize(modelo.largura, height());
+void TformPesquisa::mostrarResultados(const ResultadosPesquisa& resultados) {
+    resize(resultados.largura, height());
     ajustarNavegador();
-    // The order the results show in is the one next and previous move through: the watch addresses
-    // of the page, in the order they stand in it.
-    principal_->sessaoPlayer()->definirResultados(idsDaPagina(pagina));
-    const QString caminho = gravarPaginaPesquisa(pagina);
-    carregarPagina(QUrl::fromLocalFile(caminho));
+    entradas_ = resultados.entradas;
+    try {
+        carregarPagina(QUrl::fromLocalFile(resultados.arquivo));
+    } catch (const Erro&) {
+        // The search itself is done: what failed is showing it, the one message of a failed search.
+        dialogos::erro(principal_, nucleo_.catalogo().texto(128));
+        return;
+    }
     AparecerFormulario();
 }
 
@@ -229,14 +225,14 @@ void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
     if (!modelo)
         return;
     for (int i = 0; i < modelo->rowCount(); ++i) {
-        const OrdemOferecida o = servico.ordem(i, principal_->langIdioma);
+        const OrdemOferecida o = servico.ordem(i, nucleo_.catalogo());
         QStandardItem* item = modelo->item(i);
         item->setEnabled(o.exata);
         item->setToolTip(o.dica);
     }
     const int atual = cmbClassificacao->currentIndex();
     if (atual >= 0) {
-        const OrdemOferecida o = servico.ordem(atual, principal_->langIdioma);
+        const OrdemOferecida o = servico.ordem(atual, nucleo_.catalogo());
         cmbClassificacao->setToolTip(o.dica);
         // The item chosen before the service changed moves to the order that stands in for it.
         if (!o.exata)
@@ -249,16 +245,28 @@ bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
     if (!texto.contains(QLatin1String("navegador")))
         return true;
     // While another command runs the click is refused and only cancels the navigation.
-    if (recusarSeOcupado(QStringLiteral("play result")))
+    if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("play result")))
         return false;
-    const QString assistir = parteTexto(texto, u'#', 0);
+    PedidoTocar pedido;
+    pedido.endereco = parteTexto(texto, u'#', 0);
+    // The record whose link it is; a link the template makes of its own is taken as an address.
+    for (const EntradaPesquisa& e : std::as_const(entradas_)) {
+        if (enderecoAssistir(e.id) == pedido.endereco) {
+            pedido.id = e.id;
+            break;
+        }
+    }
+    if (pedido.id.isEmpty()) {
+        const std::optional<EnderecoVideo> video = nucleo_.reconhecerEndereco(pedido.endereco);
+        if (!video)
+            return false;
+        pedido.id = video->id;
+        pedido.inicio = video->inicio;
+    }
     // The engine asks from inside its own event: the play, which waits for the network, runs just after.
-    QTimer::singleShot(0, principal_, [principal = QPointer<TformPrincipalYTB>(principal_), assistir] {
-        if (!principal || recusarSeOcupado(QStringLiteral("play result")))
-            return;
-        principal->txtVideo->setText(assistir);
-        principal->codigo_categoria_universal = QStringLiteral("0");
-        principal->btnPlay->click();
+    QTimer::singleShot(0, this, [this, pedido] {
+        if (!nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("play result")))
+            nucleo_.tocar(pedido);
     });
     return false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "youtube/pesquisa.h"
+
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -8,28 +11,24 @@ class QWebEngineView;
 
 namespace mirvane {
 
-class Catalogo;
+class Nucleo;
 class ServicoYouTube;
-class TformPrincipalYTB;
+struct ResultadosPesquisa;
 
-// The search results window: a narrow tool window docked to the left of the main window, showing
-// the page rendered from the search feed; a click on a result plays it in the main window.
+// The search results window: a narrow tool window docked to the left of the main window (principal),
+// with the filters of the search and the page the core made of the results; a click on a result plays
+// it.
 class TformPesquisa : public QWidget {
     Q_OBJECT
 public:
-    explicit TformPesquisa(TformPrincipalYTB* principal);
+    TformPesquisa(Nucleo& nucleo, QWidget* principal);
     ~TformPesquisa() override;
 
     // Docks the window 4 pixels left of the main window, at its top, and shows it.
     void AparecerFormulario();
-    // Searches YouTube for the words, renders the results with the template (file name inside
-    // templates_search/) and shows them, from the service the command chose. Throws Erro when anything
-    // fails.
-    void executarPesquisa(const QString& palavras, const QString& arquivoModelo, ServicoYouTube& servico);
-    // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
-    void mostrarOrdens(const ServicoYouTube& servico);
-    // Texts of the labels, filter items and caption; the selected filters stay.
-    void aplicarIdioma(const Catalogo& catalogo);
+    // Asks the core to search for the words with the filters chosen here and the template of the
+    // settings; the results show here when they are ready.
+    void pesquisar(const QString& palavras);
     // Follows the height of the main window.
     void acompanharAltura(int altura);
     // Lays the results browser out over the client area above the filter panel.
@@ -55,7 +54,16 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    TformPrincipalYTB* principal_;
+    // Texts of the labels, filter items and caption; the selected filters stay.
+    void aplicarIdioma();
+    // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
+    void mostrarOrdens(const ServicoYouTube& servico);
+    void mostrarResultados(const ResultadosPesquisa& resultados);
+
+    Nucleo& nucleo_;
+    QWidget* principal_;
+    // What the page shown lists, in its order: a click on one of its links plays that record.
+    QList<EntradaPesquisa> entradas_;
     QWebEngineView* webPesquisa_ = nullptr;
     int cargas_ = 0; // pages loaded so far: the number of the one awaited
 };

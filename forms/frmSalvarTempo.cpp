@@ -1,9 +1,10 @@
 #include "frmSalvarTempo.h"
 
+#include "janelaModal.h"
 #include "biblioteca/bancoDados.h"
 #include "dialogos.h"
 #include "imagens.h"
-#include "unitPrincipal.h"
+#include "nucleo/nucleo.h"
 #include "youtube/metadados.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -59,32 +60,33 @@ void TformSalvarTempo::trackSegundosChange() {
     labelTempoSalvo->setText(formatarDuracao(trackSegundos->value()));
 }
 
-void TformPrincipalYTB::mpopSalvarTempoClick() {
-    if (!bibliotecaDisponivel())
-        return;
-    const qint64 inicio = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, false);
-    if (inicio == -1) {
-        dialogos::aviso(this, langIdioma.texto(121));
-        return;
-    }
-    TformSalvarTempo dialogo(this);
+void TformSalvarTempo::executar(Nucleo& nucleo, QWidget* dono) {
+    if (!nucleo.biblioteca().disponivel())
+        return dialogos::aviso(dono, nucleo.motivoBibliotecaFechada());
+    const Catalogo& idioma = nucleo.catalogo();
+    QSqlDatabase bd = nucleo.bd();
+    const QString id = nucleo.videoAtual().id;
+    QString categoria = QString::number(nucleo.categoriaAtual());
+    const qint64 inicio = tempoVideo(bd, id, categoria, false);
+    if (inicio == -1)
+        return dialogos::aviso(dono, idioma.texto(121));
+    TformSalvarTempo dialogo(dono);
     // The maximum first, so the position is not cut to the slider's designed range.
-    const qint64 duracao = tempoVideo(absBasePrincipal, VideoAtual.id, codigo_categoria_universal, true);
+    const qint64 duracao = tempoVideo(bd, id, categoria, true);
     dialogo.trackSegundos->setMaximum(static_cast<int>(std::clamp<qint64>(duracao, 0, INT_MAX)));
     dialogo.trackSegundos->setValue(static_cast<int>(std::clamp<qint64>(inicio, 0, INT_MAX)));
-    dialogo.setWindowTitle(langIdioma.texto(90));
-    dialogo.labelDescricao->setText(langIdioma.texto(99));
-    dialogo.btnOK->setText(langIdioma.texto(54));
-    dialogo.btnCancelar->setText(langIdioma.texto(55));
+    dialogo.setWindowTitle(idioma.texto(90));
+    dialogo.labelDescricao->setText(idioma.texto(99));
+    dialogo.btnOK->setText(idioma.texto(54));
+    dialogo.btnCancelar->setText(idioma.texto(55));
     dialogo.trackSegundosChange();
-    if (executarModal(dialogo) != QDialog::Accepted)
+    if (executarModal(dono, dialogo) != QDialog::Accepted)
         return;
     try {
-        gravarTempoSalvo(absBasePrincipal, dialogo.trackSegundos->value(), VideoAtual.id,
-                         codigo_categoria_universal.toLongLong());
-        dialogos::aviso(this, langIdioma.texto(122));
+        gravarTempoSalvo(bd, dialogo.trackSegundos->value(), id, categoria.toLongLong());
+        dialogos::aviso(dono, idioma.texto(122));
     } catch (const std::exception&) {
-        dialogos::aviso(this, langIdioma.texto(123));
+        dialogos::aviso(dono, idioma.texto(123));
     }
 }
 

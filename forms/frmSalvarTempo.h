@@ -8,6 +8,8 @@ class QSlider;
 
 namespace mirvane {
 
+class Nucleo;
+
 // The saved start time of the current video in the library category being played.
 class TformSalvarTempo : public QDialog {
     Q_OBJECT
@@ -16,6 +18,10 @@ public:
 
     // Shows the slider position as a time text.
     void trackSegundosChange();
+
+    // Asks over dono where the current video is to start when played again from the category it was
+    // played from, and stores it; a video in no category of the library is told so (message 121).
+    static void executar(Nucleo& nucleo, QWidget* dono);
 
     QLabel* labelDescricao;
     QSlider* trackSegundos;

@@ -1,12 +1,12 @@
 #include "frmSobre.h"
 
+#include "janelaModal.h"
 #include "abrirEndereco.h"
-#include "cursorEspera.h"
+#include "nucleo/cursorEspera.h"
 #include "dialogos.h"
 #include "imagens.h"
-#include "ocupacao.h"
+#include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
-#include "unitPrincipal.h"
 
 #include <QFont>
 #include <QLabel>
@@ -98,37 +98,35 @@ void TformSobre::preparar(const Catalogo& catalogo, const QString& versao) {
     btnOK->setText(catalogo.texto(54));
 }
 
-void TformPrincipalYTB::mpopSobreClick() {
-    TformSobre sobre(this);
-    sobre.preparar(langIdioma, arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("version"),
-                                                                       QStringLiteral("version"))
-                                             : QString());
-    executarModal(sobre);
+void TformSobre::executar(const Nucleo& nucleo, QWidget* dono) {
+    TformSobre sobre(dono);
+    sobre.preparar(nucleo.catalogo(), nucleo.configuracao().texto(Configuracao::Chave::versao));
+    executarModal(dono, sobre);
 }
 
-void TformPrincipalYTB::mpopAjudaClick() {
-    abrirEndereco(QUrl(paginaSite(QStringLiteral("/ajuda"), idIdioma)));
+void abrirAjuda(const Nucleo& nucleo) {
+    abrirEndereco(QUrl(paginaSite(QStringLiteral("/ajuda"), nucleo.catalogo().id())));
 }
 
-void TformPrincipalYTB::mpopVerificarAtualizacoesClick() {
-    auto vez = ocupar(QStringLiteral("update check"));
+void verificarAtualizacoes(Nucleo& nucleo, QWidget* dono) {
+    auto vez = nucleo.ocupacao().ocupar(QStringLiteral("update check"));
     if (!vez)
         return;
-    const int instalado =
-        arquivoConfig ? arquivoConfig->lerInteiro(QStringLiteral("version"), QStringLiteral("update"), 0) : 0;
+    const int instalado = nucleo.configuracao().inteiro(Configuracao::Chave::versaoAtualizacao);
     // The busy state and the hourglass last until the answer is in; the window keeps working meanwhile.
     auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
     auto cursor = std::make_shared<CursorEspera>();
-    verificarAtualizacao(*gerenciadorHTTP, this, [this, ocupacao, cursor, instalado](int novo) {
+    const Catalogo& idioma = nucleo.catalogo();
+    verificarAtualizacao(nucleo.rede(), dono, [dono, &idioma, ocupacao, cursor, instalado](int novo) {
         cursor->restaurar();
         ocupacao->liberar();
         if (novo <= -1)
-            dialogos::aviso(this, langIdioma.texto(146));
+            dialogos::aviso(dono, idioma.texto(146));
         else if (instalado < novo) {
-            if (dialogos::pergunta(this, langIdioma.texto(144), dialogos::Icone::aviso))
+            if (dialogos::pergunta(dono, idioma.texto(144), dialogos::Icone::aviso))
                 abrirEndereco(QUrl(enderecoPaginaProduto()));
         } else
-            dialogos::aviso(this, langIdioma.texto(145));
+            dialogos::aviso(dono, idioma.texto(145));
     });
 }
 

@@ -1,17 +1,11 @@
 #include "frmSound.h"
 
-#include "aplicacao.h"
 #include "arrastoPeloFundo.h"
-#include "base/catalogo.h"
-#include "cursorEspera.h"
-#include "dialogos.h"
+#include "controlePlayer.h"
 #include "frmPesquisa.h"
-#include "ocupacao.h"
 #include "painelLed.h"
-#include "sessaoPlayer.h"
-#include "tarefaMiniatura.h"
-#include "unitPrincipal.h"
-#include "youtube/metadados.h"
+
+#include "nucleo/nucleo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,9 +42,10 @@ QIcon iconeRestaurar() {
 
 } // namespace
 
-TformSound::TformSound(TformPrincipalYTB* principal)
+TformSound::TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* principal,
+                       TformPesquisa* resultados)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      principal_(principal) {
+      nucleo_(nucleo), controle_(controle), principal_(principal), resultados_(resultados) {
     setObjectName(QStringLiteral("formSound"));
     setWindowTitle(tituloPrograma);
     setFixedSize(217, 134);
@@ -87,7 +82,6 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     ledTitulo->setGeometry(5, 114, 207, 18);
 
     // Previous, play/pause and next over the foot of the picture.
-    SessaoPlayer* sessao = principal_->sessaoPlayer();
     const auto botao = [this](const char* nome, int x, QStyle::StandardPixmap figura) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(nome));
@@ -102,21 +96,19 @@ TformSound::TformSound(TformPrincipalYTB* principal)
     botaoAnterior = botao("botaoAnterior", 86, QStyle::SP_MediaSkipBackward);
     botaoTocar = botao("botaoTocar", 112, QStyle::SP_MediaPlay);
     botaoProximo = botao("botaoProximo", 138, QStyle::SP_MediaSkipForward);
-    connect(botaoAnterior, &QToolButton::clicked, sessao, &SessaoPlayer::anterior);
-    connect(botaoProximo, &QToolButton::clicked, sessao, &SessaoPlayer::proximo);
-    connect(botaoTocar, &QToolButton::clicked, sessao->controle(), &ControlePlayer::alternar);
-    connect(sessao, &SessaoPlayer::listaMudou, this, &TformSound::acompanharPlayer);
-    connect(sessao->controle(), &ControlePlayer::estadoMudou, this, &TformSound::acompanharPlayer);
+    connect(botaoAnterior, &QToolButton::clicked, &nucleo_, &Nucleo::anterior);
+    connect(botaoProximo, &QToolButton::clicked, &nucleo_, &Nucleo::proximo);
+    connect(botaoTocar, &QToolButton::clicked, controle_, &ControlePlayer::alternar);
+    connect(&nucleo_, &Nucleo::listaMudou, this, &TformSound::acompanharPlayer);
+    connect(controle_, &ControlePlayer::estadoMudou, this, &TformSound::acompanharPlayer);
     acompanharPlayer();
 }
 
 void TformSound::acompanharPlayer() {
-    const SessaoPlayer* sessao = principal_->sessaoPlayer();
-    const ControlePlayer* controle = sessao->controle();
-    botaoAnterior->setEnabled(sessao->podeAnterior());
-    botaoProximo->setEnabled(sessao->podeProximo());
-    botaoTocar->setEnabled(controle->temVideo());
-    botaoTocar->setIcon(style()->standardIcon(controle->estado() == ControlePlayer::Estado::tocando
+    botaoAnterior->setEnabled(nucleo_.podeAnterior());
+    botaoProximo->setEnabled(nucleo_.podeProximo());
+    botaoTocar->setEnabled(controle_->temVideo());
+    botaoTocar->setIcon(style()->standardIcon(controle_->estado() == ControlePlayer::Estado::tocando
                                                   ? QStyle::SP_MediaPause
                                                   : QStyle::SP_MediaPlay));
 }
@@ -130,18 +122,18 @@ void TformSound::colocarMiniatura(const QImage& imagem) {
 
 void TformSound::entrar(const QString& titulo) {
     setWindowTitle(tituloPrograma);
-    botaoMaximizar->setToolTip(principal_->langIdioma.texto(87));
-    botaoTocar->setToolTip(principal_->langIdioma.texto(397));
-    botaoAnterior->setToolTip(principal_->langIdioma.texto(398));
-    botaoProximo->setToolTip(principal_->langIdioma.texto(399));
+    const Catalogo& t = nucleo_.catalogo();
+    botaoMaximizar->setToolTip(t.texto(87));
+    botaoTocar->setToolTip(t.texto(397));
+    botaoAnterior->setToolTip(t.texto(398));
+    botaoProximo->setToolTip(t.texto(399));
     ledTitulo->definirTexto(titulo);
 
     // The main window goes out of sight; its player is left alone and plays on.
     geometriaPrincipal_ = principal_->geometry();
     principal_->hide();
-    TformPesquisa* pesquisa = principal_->formPesquisa();
-    if (pesquisa && pesquisa->isVisible()) {
-        pesquisa->hide();
+    if (resultados_ && resultados_->isVisible()) {
+        resultados_->hide();
         formPesquisaAtivo = true;
     }
     filmeGif->start();
@@ -197,8 +189,9 @@ void TformSound::botaoMaximizarClick() {
         principal_->setGeometry(geometriaPrincipal_);
     principal_->raise();
     principal_->activateWindow();
-    if (mostrarPesquisa && principal_->formPesquisa())
-        principal_->formPesquisa()->AparecerFormulario();
+    // Docked again where the main window now stands.
+    if (mostrarPesquisa && resultados_)
+        resultados_->AparecerFormulario();
     // Released once the click has been handled.
     emit encerrado();
 }
@@ -207,47 +200,6 @@ void TformSound::closeEvent(QCloseEvent* evento) {
     // Closed by the window system (the window has no close box): the way back is the same.
     botaoMaximizarClick();
     evento->accept();
-}
-
-// --- The main window's command
-// ------------------------------------------------------------------------------
-
-void TformPrincipalYTB::mpopCompactoClick() {
-    // Held until the compact window is up.
-    auto vez = ocupar(QStringLiteral("compact mode"));
-    if (!vez)
-        return;
-    if (VideoAtual.id.isEmpty()) {
-        dialogos::aviso(this, langIdioma.texto(71));
-        return;
-    }
-    if (formSound_)
-        return; // one compact window at a time
-    const QString id = VideoAtual.id;
-    const QString titulo = VideoAtual.titulo;
-    auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
-
-    formSound_ = std::make_unique<TformSound>(this);
-    TformSound* janela = formSound_.get();
-    connect(janela, &TformSound::encerrado, this, [this, janela] {
-        if (formSound_.get() == janela)
-            formSound_.release()->deleteLater();
-    });
-    // Until the picture has come the main window stays as it is and takes input; the pointer says
-    // that something is on its way.
-    auto cursor = std::make_shared<CursorEspera>();
-    const QString textoErro = langIdioma.texto(200);
-    auto concluir = [janela, titulo, cursor, ocupacao, textoErro](const ResultadoMiniatura& r) mutable {
-        if (!r.imagem.isNull())
-            janela->colocarMiniatura(r.imagem);
-        cursor.reset();
-        janela->entrar(titulo);
-        ocupacao.reset();
-        // Over the compact window: a box of its own elsewhere would stand beneath it.
-        if (!r.erro.isEmpty())
-            mostrarErroGeral(formatarMensagem(textoErro, {r.erro}), janela);
-    };
-    baixarMiniaturaPara(janela, id, std::move(concluir));
 }
 
 } // namespace mirvane

@@ -12,15 +12,18 @@ class QToolButton;
 
 namespace mirvane {
 
+class ControlePlayer;
+class Nucleo;
 class PainelLed;
-class TformPrincipalYTB;
+class TformPesquisa;
 
 // Compact mode: a small window on top of the others with the thumbnail, a small animation and the
-// title scrolling on an LED display, while the main window is hidden and its video plays on.
+// title scrolling on an LED display, while the main window (principal) and the results window are
+// hidden and the video plays on in the player that controle drives.
 class TformSound : public QWidget {
     Q_OBJECT
 public:
-    explicit TformSound(TformPrincipalYTB* principal);
+    TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* principal, TformPesquisa* resultados);
     ~TformSound() override;
 
     // The results window was showing when compact mode began, and was hidden by it.
@@ -55,7 +58,10 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    TformPrincipalYTB* principal_;
+    Nucleo& nucleo_;
+    ControlePlayer* controle_;
+    QWidget* principal_;
+    QPointer<TformPesquisa> resultados_;
     QRect geometriaPrincipal_;
     QList<QPointer<QWidget>> sobrepostas_; // windows whose always-on-top state this window took
     bool dentro_ = false;

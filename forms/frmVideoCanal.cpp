@@ -5,10 +5,10 @@
 #include "biblioteca/bancoDados.h"
 #include "dialogos.h"
 #include "formatos/arquivoTroca.h"
-#include "frmBiblioteca.h"
+#include "resumoImportacao.h"
 #include "imagens.h"
-#include "ocupacao.h"
-#include "unitPrincipal.h"
+#include "nucleo/nucleo.h"
+#include "youtube/servico.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -84,10 +84,12 @@ void AnimacaoProgresso::paintEvent(QPaintEvent*) {
 
 // --- The window ------------------------------------------------------------------------------------------
 
-TformVideoCanal::TformVideoCanal(TformBiblioteca* biblioteca, TformPrincipalYTB* principal)
-    : QDialog(biblioteca, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint),
-      biblioteca_(biblioteca), principal_(principal) {
+TformVideoCanal::TformVideoCanal(Nucleo& nucleo, QWidget* pai, qint64 categoria, QString nomeCategoria,
+                                 std::function<void()> depoisDeCopiar)
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint),
+      nucleo_(nucleo), categoria_(categoria), nomeCategoria_(std::move(nomeCategoria)),
+      depoisDeCopiar_(std::move(depoisDeCopiar)) {
     setObjectName(QStringLiteral("formVideoCanal"));
     setFixedSize(721, 341);
     montarControles();
@@ -219,11 +221,11 @@ void TformVideoCanal::prepararAbertura() {
 }
 
 QSqlDatabase TformVideoCanal::bd() const {
-    return principal_->absBasePrincipal;
+    return nucleo_.bd();
 }
 
 const Catalogo& TformVideoCanal::idioma() const {
-    return principal_->langIdioma;
+    return nucleo_.catalogo();
 }
 
 void TformVideoCanal::aviso(int mensagem) {
@@ -279,7 +281,7 @@ int TformVideoCanal::marcados() const {
 void TformVideoCanal::btnListarVideosClick() {
     if (listando() || copiando_)
         return;
-    auto vez = ocupar(QStringLiteral("channel listing"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("channel listing"));
     if (!vez)
         return;
     // Held until the listing ends, however it ends.
@@ -287,7 +289,7 @@ void TformVideoCanal::btnListarVideosClick() {
     gridVideosCanal->setRowCount(0);
     // What to list is read once: changing the choices meanwhile changes nothing of this listing.
     const int escolha = qBound(0, cmbQtdeListagem->currentIndex(), 2);
-    categoriaListagem_ = biblioteca_->codigoCategoria.toLongLong();
+    categoriaListagem_ = categoria_;
     semRepetidos_ = ckbDeletarRepetido->isChecked();
 
     animacaoProgresso->iniciar();
@@ -301,8 +303,8 @@ void TformVideoCanal::btnListarVideosClick() {
     btnListarVideos->hide();
     btnCancelar->show();
 
-    listagem_ = principal_->servicoYouTube()
-                    ->listarCanal(*principal_->gerenciadorHTTP, txtUserName->text(), QuantidadeCanal(escolha))
+    listagem_ = nucleo_.servico()
+                    ->listarCanal(nucleo_.rede(), txtUserName->text(), QuantidadeCanal(escolha))
                     .release();
     listagem_->setParent(this);
     connect(listagem_.data(), &ListagemCanal::paginaLida, this, [this](int inicio) {
@@ -398,7 +400,7 @@ void TformVideoCanal::btnCopiarVideosClick() {
         return;
     // The ticked rows, the category and the channel are read once, before anything is changed.
     QList<LinhaVideo> escolhidos;
-    const qint64 categoria = biblioteca_->codigoCategoria.toLongLong();
+    const qint64 categoria = categoria_;
     for (int r = 0; r < gridVideosCanal->rowCount(); ++r) {
         if (gridVideosCanal->item(r, colVideoCopia)->checkState() != Qt::Checked)
             continue;
@@ -416,14 +418,10 @@ void TformVideoCanal::btnCopiarVideosClick() {
     }
     if (escolhidos.isEmpty())
         return aviso(109);
-    auto vez = ocupar(QStringLiteral("channel copy"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("channel copy"));
     if (!vez)
         return;
-    const int linhaCategoria = biblioteca_->linhaCategoria();
-    const QString nomeCategoria =
-        linhaCategoria < 0
-            ? QString()
-            : biblioteca_->gridCategorias->item(linhaCategoria, TformBiblioteca::colCategoriaTitulo)->text();
+    const QString& nomeCategoria = nomeCategoria_;
 
     copiando_ = true;
     btnListarVideos->setEnabled(false);
@@ -476,9 +474,10 @@ void TformVideoCanal::btnCopiarVideosClick() {
         // The statements could not even be prepared: nothing was copied.
         resumo.falhas = int(escolhidos.size()) - resumo.copiados - resumo.existentes;
     }
-    const QString texto = TformBiblioteca::textoResumo(idioma(), resumo);
+    const QString texto = textoResumo(idioma(), resumo);
     try {
-        biblioteca_->mostrarUltimaPagina();
+        if (depoisDeCopiar_)
+            depoisDeCopiar_();
     } catch (const Erro& e) {
         dialogos::aviso(this, e.texto());
     }
@@ -488,22 +487,6 @@ void TformVideoCanal::btnCopiarVideosClick() {
     // On a list of channels the next one may be copied too.
     if (!cmbCanais)
         accept();
-}
-
-// --- Opening, from the library window's menu ------------------------------------------------------------
-
-void TformBiblioteca::mpopImportarCanalClick() {
-    const std::optional<int> escolhido = videoEscolhido();
-    if (!escolhido)
-        return;
-    const int linha = *escolhido;
-    TformVideoCanal janela(this, principal_);
-    janela.prepararAbertura();
-    janela.txtUserName->setText(gridVideos->item(linha, colVideoCanalID)->text());
-    janela.txtUserName->setEnabled(false);
-    janela.autorCanal = gridVideos->item(linha, colVideoCanal)->text();
-    centralizarJanela(this, &janela);
-    janela.exec();
 }
 
 } // namespace mirvane

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -21,9 +22,8 @@ namespace mirvane {
 
 class Catalogo;
 struct CanalImportado;
+class Nucleo;
 class Ocupacao;
-class TformBiblioteca;
-class TformPrincipalYTB;
 
 // The turning wheel shown while a channel is listed or copied.
 class AnimacaoProgresso : public QWidget {
@@ -42,12 +42,15 @@ private:
     int passo_ = 0;
 };
 
-// Lists a channel's uploads page by page, lets the user tick videos and copies them into the library
-// window's category. The channel is the one that uploaded the video selected in the library window.
+// Lists a channel's uploads page by page, lets the user tick videos and copies them into a category of
+// the library (the one chosen in the library window, named nomeCategoria); depoisDeCopiar runs after
+// a copy, before its summary, for that window to show what came in. The channel is the one that
+// uploaded the video selected in the library window, or one of a subscription list.
 class TformVideoCanal : public QDialog {
     Q_OBJECT
 public:
-    TformVideoCanal(TformBiblioteca* biblioteca, TformPrincipalYTB* principal);
+    TformVideoCanal(Nucleo& nucleo, QWidget* pai, qint64 categoria, QString nomeCategoria,
+                    std::function<void()> depoisDeCopiar);
     ~TformVideoCanal() override;
 
     enum Coluna {
@@ -115,8 +118,10 @@ private:
     void atualizarTotal();
     int marcados() const;
 
-    TformBiblioteca* biblioteca_;
-    TformPrincipalYTB* principal_;
+    Nucleo& nucleo_;
+    qint64 categoria_;
+    QString nomeCategoria_;
+    std::function<void()> depoisDeCopiar_;
     QPointer<ListagemCanal> listagem_;
     std::shared_ptr<Ocupacao> vezListagem_; // the program's busy state, for the whole listing
     // Read once when the listing starts.

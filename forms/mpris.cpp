@@ -1,7 +1,7 @@
 #include "mpris.h"
 
 #include "controlePlayer.h"
-#include "sessaoPlayer.h"
+#include "nucleo/nucleo.h"
 #include "youtube/player.h"
 
 #include <QApplication>
@@ -18,11 +18,12 @@ const QString interfacePlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 constexpr double microssegundos = 1e6;
 
 ControlePlayer* controleDe(const Mpris* m) {
-    return m->sessao()->controle();
+    return m->controle();
 }
 } // namespace
 
-Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(sessao), janela_(janela) {
+Mpris::Mpris(Nucleo& nucleo, ControlePlayer* controle, QWidget* janela, QObject* pai)
+    : QObject(pai), nucleo_(nucleo), controle_(controle), janela_(janela) {
     new AdaptadorMprisRaiz(this);
     auto* player = new AdaptadorMprisPlayer(this);
     QDBusConnection barramento = QDBusConnection::sessionBus();
@@ -40,7 +41,6 @@ Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(s
     }
     nome_ = nome;
 
-    ControlePlayer* controle = sessao_->controle();
     connect(controle, &ControlePlayer::estadoMudou, this, [this] {
         avisarMudancas({{QStringLiteral("PlaybackStatus"), estadoReproducao()}});
     });
@@ -58,9 +58,9 @@ Mpris::Mpris(SessaoPlayer* sessao, QWidget* janela) : QObject(sessao), sessao_(s
     connect(controle, &ControlePlayer::volumeMudou, this, [this](double volume) {
         avisarMudancas({{QStringLiteral("Volume"), volume}});
     });
-    connect(sessao_, &SessaoPlayer::listaMudou, this, [this] {
-        avisarMudancas({{QStringLiteral("CanGoNext"), sessao_->podeProximo()},
-                        {QStringLiteral("CanGoPrevious"), sessao_->podeAnterior()}});
+    connect(&nucleo_, &Nucleo::listaMudou, this, [this] {
+        avisarMudancas({{QStringLiteral("CanGoNext"), nucleo_.podeProximo()},
+                        {QStringLiteral("CanGoPrevious"), nucleo_.podeAnterior()}});
     });
     connect(controle, &ControlePlayer::saltou, player,
             [player](double posicao) { emit player->Seeked(qlonglong(posicao * microssegundos)); });
@@ -169,11 +169,11 @@ qlonglong AdaptadorMprisPlayer::position() const {
 }
 
 bool AdaptadorMprisPlayer::canGoNext() const {
-    return mpris_->sessao()->podeProximo();
+    return mpris_->nucleo().podeProximo();
 }
 
 bool AdaptadorMprisPlayer::canGoPrevious() const {
-    return mpris_->sessao()->podeAnterior();
+    return mpris_->nucleo().podeAnterior();
 }
 
 bool AdaptadorMprisPlayer::podeControlar() const {
@@ -190,11 +190,11 @@ void AdaptadorMprisPlayer::setVolume(double valor) {
 
 // Next and previous wait for the network: they run from the event loop, after the call is answered.
 void AdaptadorMprisPlayer::Next() {
-    QTimer::singleShot(0, mpris_->sessao(), &SessaoPlayer::proximo);
+    QTimer::singleShot(0, &mpris_->nucleo(), &Nucleo::proximo);
 }
 
 void AdaptadorMprisPlayer::Previous() {
-    QTimer::singleShot(0, mpris_->sessao(), &SessaoPlayer::anterior);
+    QTimer::singleShot(0, &mpris_->nucleo(), &Nucleo::anterior);
 }
 
 void AdaptadorMprisPlayer::Pause() {

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace mirvane {
 
-class SessaoPlayer;
+class ControlePlayer;
+class Nucleo;
 
 // The program as a media player of the desktop (MPRIS 2.2 on the session bus): panels show what plays
 // and the media keys reach it. Registered as org.mpris.MediaPlayer2.mirvane, or with .instance<pid>
@@ -18,12 +19,14 @@ class SessaoPlayer;
 class Mpris : public QObject {
     Q_OBJECT
 public:
-    Mpris(SessaoPlayer* sessao, QWidget* janela);
+    // The player that controle drives in janela; next and previous are the core's.
+    Mpris(Nucleo& nucleo, ControlePlayer* controle, QWidget* janela, QObject* pai);
     ~Mpris() override;
 
     // The name held on the bus; empty when there is no session bus.
     QString nomeServico() const { return nome_; }
-    SessaoPlayer* sessao() const { return sessao_; }
+    Nucleo& nucleo() const { return nucleo_; }
+    ControlePlayer* controle() const { return controle_; }
     QWidget* janela() const { return janela_; }
 
     // The track id of the video playing (NoTrack when none).
@@ -36,7 +39,8 @@ public:
 private:
     void avisarMudancas(const QVariantMap& mudancas);
 
-    SessaoPlayer* sessao_;
+    Nucleo& nucleo_;
+    ControlePlayer* controle_;
     QWidget* janela_;
     QString nome_;
     bool comecou_ = false; // the video in the player has played

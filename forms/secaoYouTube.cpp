@@ -1,8 +1,9 @@
 #include "secaoYouTube.h"
 
-#include "cursorEspera.h"
-#include "ocupacao.h"
+#include "nucleo/cursorEspera.h"
+#include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
+#include "youtube/servicos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,7 +28,7 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QRect& lugar, bool quebra) 
 
 } // namespace
 
-SecaoYouTube::SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai) : QGroupBox(pai), cliente_(cliente) {
+SecaoYouTube::SecaoYouTube(Nucleo& nucleo, QWidget* pai) : QGroupBox(pai), nucleo_(nucleo) {
     setObjectName(QStringLiteral("groupYouTube"));
     setFixedSize(305, 194);
 
@@ -122,7 +123,7 @@ QString SecaoYouTube::chaveEscolhida() const {
 }
 
 void SecaoYouTube::btnTestarChaveClick() {
-    auto vez = ocupar(QStringLiteral("test key"));
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("test key"));
     if (!vez)
         return;
     // Held, with the hourglass, until the answer is in or the options are closed.
@@ -137,7 +138,7 @@ void SecaoYouTube::btnTestarChaveClick() {
     const bool instancia = escolha().servico == QLatin1String("invidious");
     labelResultadoChave->setText(catalogo_ ? catalogo_->texto(instancia ? 334 : 180) : QString());
     btnTestarChave->setEnabled(false);
-    servico->testar(cliente_, this, [this, emCurso, servico](ResultadoTeste resultado) {
+    servico->testar(nucleo_.rede(), this, [this, emCurso, servico](ResultadoTeste resultado) {
         emCurso->cursor.restaurar();
         emCurso->vez.liberar();
         btnTestarChave->setEnabled(true);

@@ -7,12 +7,12 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QPushButton;
 
 namespace mirvane {
 
 class Catalogo;
+class Nucleo;
 
 // The block of the options that chooses the YouTube service and holds the Data API key (v3) or the
 // Invidious instance, with a button that tries the key or the instance and says in plain words what
@@ -20,7 +20,8 @@ class Catalogo;
 class SecaoYouTube : public QGroupBox {
     Q_OBJECT
 public:
-    SecaoYouTube(QNetworkAccessManager& cliente, QWidget* pai);
+    // The try button asks through the core's network, holding its busy state.
+    SecaoYouTube(Nucleo& nucleo, QWidget* pai);
 
     // Texts, and the service, key and instance as stored in the settings (not the key of the
     // environment).
@@ -47,7 +48,7 @@ private:
     // The rows and texts that belong to the service in the list.
     void mostrarServico();
 
-    QNetworkAccessManager& cliente_;
+    Nucleo& nucleo_;
     const Catalogo* catalogo_ = nullptr;
 };
 

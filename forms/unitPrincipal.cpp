@@ -1,118 +1,83 @@
 #include "unitPrincipal.h"
 
 #include "ancoras.h"
-#include "aparencia.h"
-#include "aplicacao.h"
 #include "barraTitulo.h"
 #include "chaveLiga.h"
-#include "cursorEspera.h"
 #include "dialogos.h"
+#include "frmBiblioteca.h"
 #include "frmIdiomas.h"
+#include "frmOpcao.h"
 #include "frmPesquisa.h"
+#include "frmSalvarTempo.h"
+#include "frmSobre.h"
 #include "frmSound.h"
 #include "imagens.h"
+#include "janelaModal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
-#include "unitFuncoes.h"
+#include "tarefaMiniatura.h"
+
+#include "base/enderecos.h"
+#include "base/espera.h"
+#include "base/textoJson.h"
+#include "nucleo/cursorEspera.h"
+#include "nucleo/nucleo.h"
+#include "programa/paginaInicial.h"
+#include "programa/versaoMotor.h"
+#include "youtube/player.h"
+#include "youtube/servico.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 #include <QtMath>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace mirvane {
 
-QString modoEntrada = QStringLiteral("PLAY");
-QStringList listaTrabalho;
-TformPrincipalYTB* formPrincipalYTB = nullptr;
-
 namespace {
 const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
-const QString modoPlayTexto = QStringLiteral("PLAY");
-const QString modoPesquisaTexto = QStringLiteral("SEARCH");
 } // namespace
 
-namespace {
-
-void posicionarNoCentro(const QWidget* dono, QWidget* janela) {
-    const QRect d = dono->frameGeometry();
-    const QRect j = janela->frameGeometry();
-    // Integer division truncating toward zero, as the placement has always been computed.
-    janela->move(d.left() + (d.width() - j.width()) / 2, d.top() + (d.height() - j.height()) / 2);
-}
-
-// A window not shown yet does not know its frame: it is placed again once it shows.
-class CentralizarAoMostrar : public QObject {
-public:
-    CentralizarAoMostrar(const QWidget* dono, QWidget* janela) : QObject(janela), dono_(dono) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Show) {
-            auto* janela = static_cast<QWidget*>(objeto);
-            QTimer::singleShot(0, janela, [dono = dono_, janela] {
-                if (dono)
-                    posicionarNoCentro(dono, janela);
-            });
-            deleteLater();
-            objeto->removeEventFilter(this);
-        }
-        return false;
-    }
-
-private:
-    QPointer<const QWidget> dono_;
-};
-
-} // namespace
-
-void centralizarJanela(const QWidget* dono, QWidget* janela) {
-    posicionarNoCentro(dono, janela);
-    if (!janela->isVisible())
-        janela->installEventFilter(new CentralizarAoMostrar(dono, janela));
-}
-
-TformPrincipalYTB::TformPrincipalYTB() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
-    formPrincipalYTB = this;
+TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formPrincipalYTB"));
     setWindowIcon(iconePrograma());
-    gerenciadorHTTP = new QNetworkAccessManager(this);
     montarControles();
-    sessaoPlayer_ = new SessaoPlayer(this);
-    connect(&EstadoOcupado::instancia(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
-    FormCreate();
+    sessaoPlayer_ = new SessaoPlayer(nucleo_, htmlInformacaoVideo, this);
+    formPesquisa_ = std::make_unique<TformPesquisa>(nucleo_, this);
+    ligarNucleo();
+    aplicarIdioma();
+    definirTitulo(tituloPrograma);
+    // Without its library the program still plays and searches: the failure is told once here.
+    if (const QString motivo = nucleo_.motivoBibliotecaFechada(); !motivo.isEmpty())
+        dialogos::aviso(this, motivo);
+    try {
+        criarNavegador();
+        carregarPaginaFabricante();
+        formPesquisa_->ajustarNavegador();
+    } catch (const Erro& e) {
+        // The window still opens; a play creates the player browser when it is missing.
+        dialogos::erroGeral(e.texto());
+    }
 }
 
 TformPrincipalYTB::~TformPrincipalYTB() {
     sessaoPlayer_->guardar();
     qApp->removeEventFilter(this);
-    if (formPrincipalYTB == this)
-        formPrincipalYTB = nullptr;
-}
-
-TformPesquisa* TformPrincipalYTB::formPesquisa() const {
-    return formPesquisa_.get();
 }
 
 void TformPrincipalYTB::montarMenu() {
@@ -139,14 +104,15 @@ void TformPrincipalYTB::montarMenu() {
 
     connect(mpopMostrarFormPesquisa, &QAction::triggered, this,
             [this] { formPesquisa_->AparecerFormulario(); });
-    connect(mpopIdiomas, &QAction::triggered, this, &TformPrincipalYTB::mpopIdiomasClick);
+    connect(mpopIdiomas, &QAction::triggered, this, [this] { TformIdiomas::executar(nucleo_, this); });
     connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
-    connect(mpopSalvarTempo, &QAction::triggered, this, &TformPrincipalYTB::mpopSalvarTempoClick);
-    connect(mpopAjuda, &QAction::triggered, this, &TformPrincipalYTB::mpopAjudaClick);
-    connect(mpopOpcao, &QAction::triggered, this, &TformPrincipalYTB::mpopOpcaoClick);
-    connect(mpopSobre, &QAction::triggered, this, &TformPrincipalYTB::mpopSobreClick);
+    connect(mpopSalvarTempo, &QAction::triggered, this,
+            [this] { TformSalvarTempo::executar(nucleo_, this); });
+    connect(mpopAjuda, &QAction::triggered, this, [this] { abrirAjuda(nucleo_); });
+    connect(mpopOpcao, &QAction::triggered, this, [this] { TformOpcao::executar(nucleo_, this); });
+    connect(mpopSobre, &QAction::triggered, this, [this] { TformSobre::executar(nucleo_, this); });
     connect(mpopVerificarAtualizacoes, &QAction::triggered, this,
-            &TformPrincipalYTB::mpopVerificarAtualizacoesClick);
+            [this] { verificarAtualizacoes(nucleo_, this); });
     connect(mpopCompacto, &QAction::triggered, this, &TformPrincipalYTB::mpopCompactoClick);
     connect(mpopSair, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -189,13 +155,14 @@ void TformPrincipalYTB::montarControles() {
     opcaoSobrepor = new ChaveLiga(painelControles);
     opcaoSobrepor->setObjectName(QStringLiteral("opcaoSobrepor"));
     opcaoSobrepor->setGeometry(12, 31, 52, 18);
-    connect(opcaoSobrepor, &ChaveLiga::toggled, this, &TformPrincipalYTB::sobreporJanela);
+    connect(opcaoSobrepor, &ChaveLiga::toggled, this,
+            [this](bool sobrepor) { sobreporJanela(this, sobrepor); });
 
     txtVideo = new QLineEdit(painelControles);
     txtVideo->setObjectName(QStringLiteral("txtVideo"));
     txtVideo->setGeometry(72, 30, 248, 21);
     Ancoras::ancorar(txtVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
-    connect(txtVideo, &QLineEdit::textChanged, this, &TformPrincipalYTB::txtVideoChange);
+    connect(txtVideo, &QLineEdit::textChanged, this, &TformPrincipalYTB::mostrarModo);
     connect(txtVideo, &QLineEdit::returnPressed, this, [this] {
         // While a play or search waits for the network the button is disabled and Enter does nothing.
         if (btnPlay->isEnabled())
@@ -231,116 +198,57 @@ void TformPrincipalYTB::montarControles() {
     }
 }
 
-void TformPrincipalYTB::semearConfiguracao() {
-    const QString arquivo = pastaDados() + QStringLiteral("config.ini");
-    if (QFileInfo(arquivo).exists() || QFileInfo(arquivo).isSymLink())
-        return;
-    // First start: the data folder, the settings and the library; the language is chosen from the system
-    // locale when the settings are read. The settings will hold the key: only their owner reads them.
-    QDir().mkpath(pastaDados() + QStringLiteral("bd"));
-    QFile padrao(pastaAplicativo() + QStringLiteral("config.ini"));
-    try {
-        gravarArquivoSeguro(arquivo, padrao.open(QIODevice::ReadOnly) ? padrao.readAll() : QByteArray(),
-                            GravacaoSegura::Permissoes::somenteDono);
-    } catch (const ErroGravacao&) {
-        return; // a read-only home: the program runs on the settings it keeps in memory
-    }
-    ArquivoIni config(arquivo);
-    config.definirSigiloso(true);
-    if (!config.contemChave(QStringLiteral("version"), QStringLiteral("version")))
-        config.gravarTexto(QStringLiteral("version"), QStringLiteral("version"), QStringLiteral("1.5"));
+void TformPrincipalYTB::ligarNucleo() {
+    connect(&nucleo_, &Nucleo::idiomaMudou, this, &TformPrincipalYTB::aplicarIdioma);
+    // The box shows what plays, as it was given (the address typed, the link clicked) or by its address.
+    connect(&nucleo_, &Nucleo::tocarComecou, this, [this](const PedidoTocar& pedido) {
+        txtVideo->setText(pedido.endereco.isEmpty() ? enderecoAssistir(pedido.id) : pedido.endereco);
+    });
+    connect(&nucleo_, &Nucleo::videoPronto, this, &TformPrincipalYTB::mostrarVideo);
+    connect(&nucleo_, &Nucleo::falhou, this, [this](Nucleo::Comando comando, const QString& texto) {
+        // The video before plays on, and the caption keeps no title: the lookup found none.
+        if (comando == Nucleo::Comando::tocar)
+            definirTitulo(tituloPrograma + QStringLiteral(" - "));
+        dialogos::erro(this, texto);
+    });
+    connect(&nucleo_, &Nucleo::aviso, this, [this](const QString& texto) { dialogos::aviso(this, texto); });
+    connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
+    // A command refused while another runs: a beep and a short notice by the pointer.
+    connect(&nucleo_.ocupacao(), &EstadoOcupado::recusado, this, [this] {
+        QApplication::beep();
+        if (const QString aviso = nucleo_.catalogo().texto(164); !aviso.isEmpty())
+            QToolTip::showText(QCursor::pos(), aviso);
+    });
+    // The box may hold an address of one service and not of another.
+    connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
+        if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::chaveApi ||
+            chave == Configuracao::Chave::instancia)
+            mostrarModo();
+    });
 }
 
-void TformPrincipalYTB::FormCreate() {
-    formPesquisa_ = std::make_unique<TformPesquisa>(this);
-    try {
-        semearConfiguracao();
-        arquivoConfig = std::make_unique<ArquivoIni>(pastaDados() + QStringLiteral("config.ini"));
-        arquivoConfig->definirSigiloso(true);
-        // Settings an administrator wrote without a language, or naming a file that is gone, get one.
-        carregarIdioma(idiomaConfigurado(*arquivoConfig, pastaAplicativo() + QStringLiteral("lang/"),
-                                         QLocale::system().language()));
-        limpaCampo =
-            arquivoConfig->lerBooleano(QStringLiteral("options"), QStringLiteral("fieldclean"), true);
-        definirTitulo(tituloPrograma);
-        listaTrabalho.clear();
-        modoPesquisa();
-        // Without its library the program still plays and searches: the failure is told once here.
-        abrirBiblioteca();
-        criarNavegador();
-        carregarPaginaFabricante();
-        formPesquisa_->ajustarNavegador();
-    } catch (const Erro& e) {
-        // The window still opens; a play creates the player browser when it is missing.
-        definirTitulo(tituloPrograma);
-        mostrarErroGeral(e.texto());
-    }
+void TformPrincipalYTB::aplicarIdioma() {
+    const Catalogo& t = nucleo_.catalogo();
+    ajustarInformacao();
+    mpopMostrarFormPesquisa->setText(t.texto(8));
+    mpopBiblioteca->setText(t.texto(9));
+    mpopCompacto->setText(t.texto(10));
+    mpopIdiomas->setText(t.texto(11));
+    mpopSair->setText(t.texto(41));
+    mpopSobre->setText(t.texto(89));
+    mpopSalvarTempo->setText(t.texto(90));
+    mpopVerificarAtualizacoes->setText(t.texto(143));
+    mpopOpcao->setText(t.texto(157));
+    mpopAjuda->setText(t.texto(161));
+    mostrarModo();
+    btnAreaTransf->setToolTip(t.texto(2));
+    opcaoSobrepor->setToolTip(t.texto(3));
 }
 
-bool TformPrincipalYTB::abrirBiblioteca() {
-    const QString arquivo = arquivoBiblioteca();
-    absBasePrincipal = QSqlDatabase();
-    try {
-        absBasePrincipal = abrirBancoDados(arquivo);
-        // The titles are read for the search in the background from now on.
-        iniciarIndiceTitulos(arquivo);
-        return true;
-    } catch (const ErroBancoDados& e) {
-        const QString onde = QDir::toNativeSeparators(arquivo);
-        switch (e.motivo()) {
-        case ErroBancoDados::Motivo::danificado:
-            dialogos::aviso(this, langIdioma.formatar(220, {onde}));
-            break;
-        case ErroBancoDados::Motivo::maisNovo:
-            dialogos::aviso(this, langIdioma.formatar(221, {onde}));
-            break;
-        case ErroBancoDados::Motivo::outro:
-            dialogos::aviso(this, langIdioma.formatar(222, {e.texto()}));
-            break;
-        }
-    }
-    return false;
-}
-
-bool TformPrincipalYTB::bibliotecaDisponivel() {
-    return absBasePrincipal.isOpen() || abrirBiblioteca();
-}
-
-void TformPrincipalYTB::carregarIdioma(const QString& arquivo) {
-    langIdioma.carregar(pastaAplicativo() + QStringLiteral("lang/") + arquivo);
-    idIdioma = langIdioma.id();
-    atualizarInformacao();
-    mpopMostrarFormPesquisa->setText(langIdioma.texto(8));
-    mpopBiblioteca->setText(langIdioma.texto(9));
-    mpopCompacto->setText(langIdioma.texto(10));
-    mpopIdiomas->setText(langIdioma.texto(11));
-    mpopSair->setText(langIdioma.texto(41));
-    mpopSobre->setText(langIdioma.texto(89));
-    mpopSalvarTempo->setText(langIdioma.texto(90));
-    mpopVerificarAtualizacoes->setText(langIdioma.texto(143));
-    mpopOpcao->setText(langIdioma.texto(157));
-    mpopAjuda->setText(langIdioma.texto(161));
-    EstadoOcupado::instancia().definirTextoRecusa(langIdioma.texto(164));
-    if (ehEnderecoVideoAtual(txtVideo->text()))
-        modoPlay();
-    else
-        modoPesquisa();
-    btnAreaTransf->setToolTip(langIdioma.texto(2));
-    opcaoSobrepor->setToolTip(langIdioma.texto(3));
-    if (formPesquisa_)
-        formPesquisa_->aplicarIdioma(langIdioma);
-}
-
-void TformPrincipalYTB::modoPlay() {
-    modoEntrada = modoPlayTexto;
-    btnPlay->setText(langIdioma.texto(1));
-    btnPlay->setIcon(icone16(1));
-}
-
-void TformPrincipalYTB::modoPesquisa() {
-    modoEntrada = modoPesquisaTexto;
-    btnPlay->setText(langIdioma.texto(4));
-    btnPlay->setIcon(icone16(2));
+void TformPrincipalYTB::mostrarModo() {
+    const bool play = nucleo_.reconhecerEndereco(txtVideo->text()).has_value();
+    btnPlay->setText(nucleo_.catalogo().texto(play ? 1 : 4));
+    btnPlay->setIcon(icone16(play ? 1 : 2));
 }
 
 void TformPrincipalYTB::definirTitulo(const QString& titulo) {
@@ -387,15 +295,16 @@ void TformPrincipalYTB::mostrarPaginaInicial() {
     if (!webNavega)
         criarNavegador();
     QList<VideoTocado> tocados;
-    if (absBasePrincipal.isOpen()) {
+    if (nucleo_.bd().isOpen()) {
         try {
-            tocados = ultimosTocados(absBasePrincipal);
+            tocados = ultimosTocados(nucleo_.bd());
         } catch (const Erro&) {
             // A library that cannot be read only leaves the list empty.
         }
     }
-    const QString servico = langIdioma.texto(mensagemNomeServico(escolhaServico().servico));
-    webNavega->mostrarPagina(montarPaginaInicial(langIdioma, servico, tocados), enderecoPaginaInicial());
+    const Catalogo& t = nucleo_.catalogo();
+    const QString servico = t.texto(mensagemNomeServico(nucleo_.configuracao().escolhaServico().servico));
+    webNavega->mostrarPagina(montarPaginaInicial(t, servico, tocados), enderecoPaginaInicial());
 }
 
 bool TformPrincipalYTB::webNavegaBeforeNavigate2(const QUrl& endereco) {
@@ -403,33 +312,46 @@ bool TformPrincipalYTB::webNavegaBeforeNavigate2(const QUrl& endereco) {
     if (acao.tipo == AcaoPaginaInicial::Tipo::nenhuma)
         return true;
     // While another command runs the click is refused and only cancels the navigation.
-    if (recusarSeOcupado(QStringLiteral("start page")))
+    if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("start page")))
         return false;
     // The engine asks from inside its own event: the command, which may wait, runs just after.
     QTimer::singleShot(0, this, [this, acao] {
-        if (recusarSeOcupado(QStringLiteral("start page")))
+        if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("start page")))
             return;
         if (acao.tipo == AcaoPaginaInicial::Tipo::opcoes) {
             const QPointer<Navegador> antes = webNavega;
-            mpopOpcaoClick();
+            TformOpcao::executar(nucleo_, this);
             // The page names the service, which may have changed.
             if (webNavega && webNavega == antes && webNavega->endereco() == enderecoPaginaInicial())
                 mostrarPaginaInicial();
             return;
         }
-        txtVideo->setText(enderecoAssistir(acao.idVideo));
-        codigo_categoria_universal = QString::number(acao.categoria);
-        btnPlay->click();
+        PedidoTocar pedido;
+        pedido.id = acao.idVideo;
+        pedido.categoria = acao.categoria;
+        nucleo_.tocar(pedido);
     });
     return false;
 }
 
-void TformPrincipalYTB::atualizarInformacao() {
+void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
+    criarNavegador();
+    if (!pronto.paginaSite.isEmpty()) {
+        // The 2015 player is the site's own page, which reports nothing.
+        sessaoPlayer_->desligar();
+        webNavega->navegar(pronto.paginaSite);
+    } else {
+        // Today's embed refuses to play without a Referer: the player is made in a page of ours that
+        // the engine takes for one loaded from our own https address.
+        sessaoPlayer_->tocar(webNavega, pronto);
+    }
+    definirTitulo(tituloPrograma + QStringLiteral(" - ") + pronto.video.titulo);
     ajustarInformacao();
 }
 
 void TformPrincipalYTB::ajustarInformacao() {
-    const QString completo = montarInformacao(VideoAtual, langIdioma);
+    const DadosVideo& video = nucleo_.videoAtual();
+    const QString completo = montarInformacao(video, nucleo_.catalogo());
     QTextDocument medida;
     medida.setDefaultFont(htmlInformacaoVideo->font());
     medida.setDocumentMargin(0);
@@ -440,15 +362,15 @@ void TformPrincipalYTB::ajustarInformacao() {
     const int caixa = htmlInformacaoVideo->contentsRect().width();
     QString mostrado = completo;
     int excesso = largura(completo) - caixa;
-    if (excesso > 0 && !VideoAtual.autor.isEmpty()) {
+    if (excesso > 0 && !video.autor.isEmpty()) {
         // The figures are short and say the most; the channel's name gives way to them.
         const QFontMetrics medidas(htmlInformacaoVideo->font());
-        DadosVideo curto = VideoAtual;
-        int espaco = medidas.horizontalAdvance(VideoAtual.autor);
+        DadosVideo curto = video;
+        int espaco = medidas.horizontalAdvance(video.autor);
         for (int tentativa = 0; tentativa < 8 && excesso > 0 && espaco > 0; ++tentativa) {
             espaco = qMax(0, espaco - excesso - 2);
-            curto.autor = medidas.elidedText(VideoAtual.autor, Qt::ElideRight, espaco);
-            mostrado = montarInformacao(curto, langIdioma);
+            curto.autor = medidas.elidedText(video.autor, Qt::ElideRight, espaco);
+            mostrado = montarInformacao(curto, nucleo_.catalogo());
             excesso = largura(mostrado) - caixa;
         }
     }
@@ -461,28 +383,6 @@ void TformPrincipalYTB::ajustarInformacao() {
         medida.setHtml(completo);
         htmlInformacaoVideo->setToolTip(dicaTexto(medida.toPlainText()));
     }
-}
-
-EscolhaServico TformPrincipalYTB::escolhaServico() const {
-    if (arquivoConfig)
-        return lerEscolhaServico(*arquivoConfig);
-    // Without the settings file: the service of a fresh install, with the key of the environment.
-    return lerEscolhaServico(ArquivoIni(QString(), QStringList()));
-}
-
-std::unique_ptr<ServicoYouTube> TformPrincipalYTB::servicoYouTube() const {
-    return novoServicoYouTube(escolhaServico());
-}
-
-bool TformPrincipalYTB::ehEnderecoVideoAtual(const QString& texto) const {
-    return servicoYouTube()->ehEnderecoVideo(texto);
-}
-
-void TformPrincipalYTB::txtVideoChange(const QString& texto) {
-    if (ehEnderecoVideoAtual(texto))
-        modoPlay();
-    else
-        modoPesquisa();
 }
 
 void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
@@ -504,179 +404,88 @@ void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
 }
 
 void TformPrincipalYTB::btnPlayClick() {
-    // One press runs one branch, even if the box changes while the network is awaited.
-    if (modoEntrada == modoPlayTexto)
-        executarPlay();
-    else if (modoEntrada == modoPesquisaTexto)
-        pesquisar();
-}
-
-bool TformPrincipalYTB::executarProtegido(const QString& comando, const ServicoYouTube& servico,
-                                          const std::function<void()>& passos,
-                                          const std::function<void()>& depois) {
-    auto vez = ocupar(comando);
-    if (!vez)
-        return false;
-    // The window can go away while a step waits for the network: nothing of it is touched then.
-    const QPointer<TformPrincipalYTB> eu(this);
-    CursorEspera cursor;
-    try {
-        passos();
-    } catch (const std::exception& e) {
-        if (!eu)
-            return false;
-        cursor.restaurar();
-        // A refused key, a video the service does not give or a page that changed say why; anything
-        // else is the one message of a failed play or search.
-        dialogos::erro(this, textoErroServico(e, servico, langIdioma, langIdioma.texto(128)));
+    // One press runs one command, read from the box as it stands now.
+    const QString texto = txtVideo->text();
+    if (const std::optional<EnderecoVideo> video = nucleo_.reconhecerEndereco(texto)) {
+        PedidoTocar pedido;
+        pedido.id = video->id;
+        pedido.inicio = video->inicio;
+        // A video given by its address plays in the category of the one before, as it always has.
+        pedido.categoria = nucleo_.categoriaAtual();
+        pedido.endereco = texto;
+        nucleo_.tocar(pedido);
+    } else {
+        formPesquisa_->pesquisar(texto);
     }
-    if (!eu)
-        return false;
-    if (depois)
-        depois();
-    return true;
-}
-
-void TformPrincipalYTB::executarPlay() {
-    if (recusarSeOcupado(QStringLiteral("play")))
-        return;
-    // What the play works on is read once, here: a click into the box or a category chosen while the
-    // feed is awaited changes nothing of this play.
-    const QString endereco = txtVideo->text();
-    if (codigo_categoria_universal.isEmpty())
-        codigo_categoria_universal = QStringLiteral("0");
-    const QString categoria = codigo_categoria_universal;
-    const std::shared_ptr<ServicoYouTube> servico = servicoYouTube();
-    executarProtegido(
-        QStringLiteral("play"), *servico,
-        [this, endereco, categoria, servico, eu = QPointer<TformPrincipalYTB>(this)] {
-            // Looked up aside: a failed play leaves the video playing and its strip as they were, and
-            // the caption without a title, since the lookup found none.
-            DadosVideo novo;
-            std::optional<ErroYouTube::Motivo> recusa;
-            try {
-                recusa = servico->carregarVideo(*gerenciadorHTTP, endereco, novo);
-            } catch (...) {
-                if (eu)
-                    definirTitulo(tituloPrograma + QStringLiteral(" - "));
-                throw;
-            }
-            if (!eu)
-                return;
-            VideoAtual = novo;
-            url_universal = endereco;
-            criarNavegador();
-            // Whether the video is in the category it was played from: a play from the library.
-            const auto daBiblioteca = std::make_shared<bool>(false);
-            const auto tempoSalvo = [this, categoria, daBiblioteca](const QString& id) {
-                // A library that cannot be read only loses the saved start time.
-                if (!absBasePrincipal.isOpen())
-                    return qint64(-1);
-                QString codigo = categoria;
-                try {
-                    const qint64 t = tempoVideo(absBasePrincipal, id, codigo, false);
-                    *daBiblioteca = t >= 0 && categoria != QLatin1String("0");
-                    return t;
-                } catch (const ErroBancoDados&) {
-                    return qint64(-1);
-                }
-            };
-            const PaginaPlayer pagina = servico->paginaPlayer(endereco, tempoSalvo);
-            if (pagina.html.isEmpty()) {
-                // The 2015 player is the site's own page, which reports nothing.
-                sessaoPlayer_->desligar();
-                webNavega->navegar(pagina.endereco);
-            } else {
-                // Today's embed refuses to play without a Referer: the player is made in a page of
-                // ours that the engine takes for one loaded from our own https address.
-                sessaoPlayer_->tocar(webNavega, VideoAtual, endereco, categoria, tempoSalvo);
-            }
-            definirTitulo(tituloPrograma + QStringLiteral(" - ") + VideoAtual.titulo);
-            atualizarInformacao();
-            if (*daBiblioteca) {
-                // Kept for the start page, under the title the library gives it.
-                QString titulo = VideoAtual.titulo;
-                try {
-                    const QString guardado =
-                        lerTituloDescricao(absBasePrincipal, VideoAtual.id, categoria.toLongLong()).first;
-                    if (!guardado.isEmpty())
-                        titulo = guardado;
-                } catch (const Erro&) {
-                }
-                registrarTocado(absBasePrincipal, VideoAtual.id, titulo, categoria.toLongLong());
-            }
-            // Playing needs no key: the refusal is told once, and the plays go on without it.
-            if (recusa && !avisouChaveRecusada_) {
-                avisouChaveRecusada_ = true;
-                dialogos::aviso(this, servico->explicarRecusa(*recusa, true, langIdioma));
-            }
-        });
-}
-
-void TformPrincipalYTB::pesquisar() {
-    const QString palavras = txtVideo->text();
-    const QString modelo =
-        arquivoConfig ? arquivoConfig->lerTexto(QStringLiteral("options"), QStringLiteral("template"))
-                      : QString();
-    const std::shared_ptr<ServicoYouTube> servico = servicoYouTube();
-    executarProtegido(QStringLiteral("search"), *servico, [this, palavras, modelo, servico] {
-        formPesquisa_->executarPesquisa(palavras, modelo, *servico);
-    });
 }
 
 void TformPrincipalYTB::btnAreaTransfClick() {
     const QString texto = QGuiApplication::clipboard()->text();
-    if (ehEnderecoVideoAtual(texto))
+    if (nucleo_.reconhecerEndereco(texto))
         txtVideo->setText(texto);
     else
-        dialogos::aviso(this, langIdioma.texto(60));
+        dialogos::aviso(this, nucleo_.catalogo().texto(60));
 }
 
-void TformPrincipalYTB::sobreporJanela(bool sobrepor) {
-    const bool visivel = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, sobrepor);
-    if (visivel)
-        show();
-}
-
-int TformPrincipalYTB::executarModal(QDialog& dialogo) {
-    centralizarJanela(this, &dialogo);
+void TformPrincipalYTB::mpopBibliotecaClick() {
+    if (!nucleo_.biblioteca().disponivel())
+        return dialogos::aviso(this, nucleo_.motivoBibliotecaFechada());
+    TformBiblioteca biblioteca(nucleo_, this);
+    biblioteca.prepararAbertura();
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        biblioteca.move(area.left() + (area.width() - biblioteca.width()) / 2,
+                        area.top() + (area.height() - biblioteca.height()) / 2);
+    }
+    // A window on top of everything would hide the library, which is modal to it.
     const bool sobreposto = opcaoSobrepor->isChecked();
     if (sobreposto)
-        sobreporJanela(false);
-    const int resultado = dialogo.exec();
+        sobreporJanela(this, false);
+    biblioteca.exec();
     if (sobreposto)
-        sobreporJanela(true);
-    return resultado;
+        sobreporJanela(this, true);
 }
 
-void TformPrincipalYTB::mpopIdiomasClick() {
-    TformIdiomas chooser(this);
-    chooser.preparar(langIdioma,
-                     arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
-    if (executarModal(chooser) != QDialog::Accepted)
+void TformPrincipalYTB::mpopCompactoClick() {
+    // Held until the compact window is up.
+    auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("compact mode"));
+    if (!vez)
         return;
-    const auto escolha = chooser.escolha();
-    if (escolha) {
-        bool gravado = arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("default"),
-                                                  escolha->arquivo);
-        // A file's count of 0 or less is not copied: it would mean nothing to an older copy either.
-        if (quantidadeValida(escolha->quantidade))
-            gravado = arquivoConfig->gravarTexto(QStringLiteral("language"), QStringLiteral("msg_count"),
-                                                 escolha->quantidade) &&
-                      gravado;
-        carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
-        if (!gravado)
-            avisarConfiguracaoNaoGravada();
-        return;
-    }
-    carregarIdioma(arquivoConfig->lerTexto(QStringLiteral("language"), QStringLiteral("default")));
+    if (nucleo_.videoAtual().id.isEmpty())
+        return dialogos::aviso(this, nucleo_.catalogo().texto(71));
+    if (formSound_)
+        return; // one compact window at a time
+    const QString id = nucleo_.videoAtual().id;
+    const QString titulo = nucleo_.videoAtual().titulo;
+    auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
+
+    formSound_ = std::make_unique<TformSound>(nucleo_, sessaoPlayer_->controle(), this, formPesquisa_.get());
+    TformSound* janela = formSound_.get();
+    connect(janela, &TformSound::encerrado, this, [this, janela] {
+        if (formSound_.get() == janela)
+            formSound_.release()->deleteLater();
+    });
+    // Until the picture has come the main window stays as it is and takes input; the pointer says
+    // that something is on its way.
+    auto cursor = std::make_shared<CursorEspera>();
+    const QString textoErro = nucleo_.catalogo().texto(200);
+    auto concluir = [janela, titulo, cursor, ocupacao, textoErro](const ResultadoMiniatura& r) mutable {
+        if (!r.imagem.isNull())
+            janela->colocarMiniatura(r.imagem);
+        cursor.reset();
+        janela->entrar(titulo);
+        ocupacao.reset();
+        // Over the compact window: a box of its own elsewhere would stand beneath it.
+        if (!r.erro.isEmpty())
+            dialogos::erroGeral(formatarMensagem(textoErro, {r.erro}), janela);
+    };
+    baixarMiniaturaPara(janela, id, std::move(concluir));
 }
 
 void TformPrincipalYTB::verificadorVersaoIETimer() {
     verificadorVersaoIE->stop();
     if (!versaoMotorAceita(QString::fromLatin1(qWebEngineChromiumVersion()), versaoMotorMinima())) {
-        dialogos::aviso(this, langIdioma.texto(124));
+        dialogos::aviso(this, nucleo_.catalogo().texto(124));
         QCoreApplication::quit();
     }
 }
@@ -685,14 +494,13 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (abertoUmaVez)
         return;
-    atualizarInformacao();
+    ajustarInformacao();
     verificadorVersaoIE->start();
     abertoUmaVez = true;
 }
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {
     sessaoPlayer_->guardar();
-    listaTrabalho.clear();
     evento->accept();
     if (formPesquisa_)
         formPesquisa_->hide();
@@ -718,10 +526,11 @@ bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::MouseButtonDblClick: {
         auto* alvo = qobject_cast<QWidget*>(objeto);
         const auto* mouse = static_cast<QMouseEvent*>(evento);
-        if (objeto == txtVideo && mouse->button() == Qt::LeftButton && limpaCampo) {
+        if (objeto == txtVideo && mouse->button() == Qt::LeftButton &&
+            nucleo_.configuracao().booleano(Configuracao::Chave::limparCampo)) {
             // The box belongs to the command that waits: the click that would clear it is refused
             // like any other command.
-            if (recusarSeOcupado(QStringLiteral("clear box")))
+            if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("clear box")))
                 return true;
             txtVideo->clear();
             break;

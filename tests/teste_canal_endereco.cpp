@@ -3,6 +3,7 @@
 #include "servidorYouTube.h"
 #include "youtube/canalEndereco.h"
 #include "youtube/servico.h"
+#include "youtube/servicos.h"
 #include "youtubeWebFake.h"
 
 #include <QNetworkAccessManager>

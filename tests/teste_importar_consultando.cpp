@@ -5,7 +5,8 @@
 #include "base/pastas.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
-#include "programa/linhaComando.h"
+#include "nucleo/linhaComando.h"
+#include "nucleo/nucleo.h"
 #include "servidorYouTube.h"
 #include "youtubeWebFake.h"
 
@@ -32,7 +33,9 @@ Execucao rodar(const QStringList& argumentos) {
     FILE* saida = std::tmpfile();
     FILE* erros = std::tmpfile();
     Execucao e;
-    e.status = executarComandoBiblioteca(argumentos, saida, erros);
+    // As main() runs it: a core made for the command line, with the settings as they are now.
+    Nucleo nucleo(Nucleo::Uso::linhaComando);
+    e.status = executarComandoBiblioteca(nucleo, argumentos, saida, erros);
     std::fflush(saida);
     std::rewind(saida);
     QByteArray texto;

@@ -36,8 +36,6 @@ private slots:
     void gravacaoCriaArquivo();
     void gravacaoEmLinkESigilo();
     void catalogo();
-    void quantidadeMensagens_data();
-    void quantidadeMensagens();
     void formatar();
     void listarArquivosRecursivo();
     void pastaExportacaoCriada();
@@ -199,74 +197,6 @@ void TesteIni::catalogo() {
     QCOMPARE(c.texto(5), QString()); // only the first section of a name is read
     QCOMPARE(c.texto(2000000000), u"Far"_s);
     QCOMPARE(c.quantidade(), 2000000000);
-}
-
-// Settings without a usable language, or with a count of 0 or less anywhere: the language of the system
-// is chosen and written, every message of its file shows, and no bad count reaches the settings.
-void TesteIni::quantidadeMensagens_data() {
-    QTest::addColumn<QByteArray>("config"); // "<pasta>": config.ini is a folder
-    QTest::addColumn<QByteArray>("contagemIdioma");
-    QTest::addColumn<int>("sistema");
-    QTest::addColumn<QString>("idioma");
-    QTest::addColumn<QString>("contagemGravada"); // null: no msg_count line
-    const int en = QLocale::English;
-    const int pt = QLocale::Portuguese;
-    QTest::newRow("sem secao de idioma")
-        << QByteArray("[youtube]\nchave=k\n") << QByteArray("2") << pt << u"pt.ini"_s << u"2"_s;
-    QTest::newRow("contagem 0 no idioma")
-        << QByteArray("[youtube]\nchave=k\n") << QByteArray("0") << en << u"en.ini"_s << QString();
-    QTest::newRow("contagem negativa no idioma")
-        << QByteArray("") << QByteArray("-7") << en << u"en.ini"_s << QString();
-    QTest::newRow("contagem 0 no config") << QByteArray("[language]\ndefault=pt.ini\nmsg_count=0\n")
-                                          << QByteArray("2") << en << u"pt.ini"_s << u"0"_s;
-    QTest::newRow("contagem curta no config") << QByteArray("[language]\ndefault=pt.ini\nmsg_count=1\n")
-                                              << QByteArray("2") << en << u"pt.ini"_s << u"1"_s;
-    QTest::newRow("idioma que nao existe") << QByteArray("[language]\ndefault=xx.ini\nmsg_count=-1\n")
-                                           << QByteArray("abc") << en << u"en.ini"_s << u"-1"_s;
-    QTest::newRow("idioma que e pasta")
-        << QByteArray("[language]\ndefault=sub\n") << QByteArray("2") << en << u"en.ini"_s << u"2"_s;
-    QTest::newRow("lixo") << QByteArray("\x00\xff\xfe garbage ]]][\n=") << QByteArray("2") << en
-                          << u"en.ini"_s << u"2"_s;
-    QTest::newRow("config e pasta") << QByteArray("<pasta>") << QByteArray("0") << pt << u"pt.ini"_s
-                                    << QString();
-}
-
-void TesteIni::quantidadeMensagens() {
-    QFETCH(QByteArray, config);
-    QFETCH(QByteArray, contagemIdioma);
-    QFETCH(int, sistema);
-    QFETCH(QString, idioma);
-    QFETCH(QString, contagemGravada);
-    QTemporaryDir pasta;
-    QVERIFY(QDir(pasta.path()).mkpath(u"lang/sub"_s));
-    for (const char* nome : {"lang/en.ini", "lang/pt.ini"})
-        gravar(pasta, QString::fromLatin1(nome),
-               "[config]\nid=X\nmsg_count=" + contagemIdioma + "\n[messages]\nmsg1=Um\nmsg200=Longe\n");
-    const QString caminho = pasta.filePath(u"config.ini"_s);
-    if (config == "<pasta>")
-        QVERIFY(QDir().mkdir(caminho));
-    else
-        gravar(pasta, u"config.ini"_s, config);
-
-    ArquivoIni ini(caminho);
-    const QString lang = pasta.filePath(u"lang/"_s);
-    QCOMPARE(idiomaConfigurado(ini, lang, QLocale::Language(sistema)), idioma);
-    Catalogo c;
-    c.carregar(lang + idioma);
-    QCOMPARE(c.texto(1), u"Um"_s);
-    QCOMPARE(c.texto(200), u"Longe"_s);
-
-    if (config == "<pasta>") {
-        QVERIFY(QFileInfo(caminho).isDir());
-        QCOMPARE(ini.lerTexto(u"language"_s, u"default"_s), idioma); // kept in memory
-        return;
-    }
-    // Written, and read back the same way at the next start.
-    const ArquivoIni relido(caminho);
-    QCOMPARE(relido.lerTexto(u"language"_s, u"default"_s), idioma);
-    QCOMPARE(relido.lerTexto(u"language"_s, u"msg_count"_s), contagemGravada);
-    ArquivoIni denovo(caminho);
-    QCOMPARE(idiomaConfigurado(denovo, lang, QLocale::Language(sistema)), idioma);
 }
 
 void TesteIni::formatar() {

@@ -56,7 +56,7 @@ void TesteMetadados::detalhes() {
     QFETCH(QString, visualizacoes);
     const VideoAmostra* v = ServidorYouTube::video(id);
     QVERIFY(v);
-    const QStringList d = consultarDetalhesVideo(cliente, enderecoAssistir(id));
+    const QStringList d = consultarDetalhesVideo(cliente, id);
     QCOMPARE(d.size(), 10);
     if (!gostei.isEmpty()) {
         QCOMPARE(d[0], gostei);
@@ -74,7 +74,7 @@ void TesteMetadados::detalhes() {
 
     // The record of the play command: no view count leaves the field empty, no rating leaves "X".
     DadosVideo atual;
-    carregarVideoAtual(cliente, enderecoAssistir(id), atual);
+    carregarVideoFeed(cliente, id, atual);
     QCOMPARE(atual.visualizacoes, v->visualizacoes.isEmpty() ? QString() : d[5]);
     QCOMPARE(atual.gostei, d[0]);
     QCOMPARE(atual.naoGostei, d[1]);
@@ -83,10 +83,10 @@ void TesteMetadados::detalhes() {
 
 void TesteMetadados::duasConsultasSeguidas() {
     DadosVideo atual;
-    carregarVideoAtual(cliente, enderecoAssistir(idNormal()), atual);
+    carregarVideoFeed(cliente, idNormal(), atual);
     QVERIFY(!atual.autor.isEmpty());
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idAcentos(), Falha{404, 0, false, -1, false, {}, {}});
-    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoAtual(cliente, enderecoAssistir(idAcentos()), atual));
+    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoFeed(cliente, idAcentos(), atual));
     // Nothing of the first lookup survives the second.
     QCOMPARE(atual.autor, QString());
     QCOMPARE(atual.titulo, QString());
@@ -113,9 +113,9 @@ void TesteMetadados::falhasDaConsulta() {
     f.travar = travar;
     f.cortarEm = cortar;
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), f);
-    QVERIFY_THROWS_EXCEPTION(Erro, obterTextoUrl(cliente, enderecoFeedVideo(enderecoAssistir(idNormal()))));
+    QVERIFY_THROWS_EXCEPTION(Erro, obterTextoUrl(cliente, enderecoFeedVideo(idNormal())));
     // An unknown video is a 404 of the server itself.
-    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhesVideo(cliente, enderecoAssistir(u"naoexiste01"_s)));
+    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhesVideo(cliente, u"naoexiste01"_s));
 }
 
 QTEST_GUILESS_MAIN(TesteMetadados)

@@ -211,7 +211,17 @@ void TestePesquisa::paginaDoFeed() {
         u"Tom &amp; Jerry &lt;ao vivo&gt; &quot;oficial&quot; don&#39;t %ytbvideolink%</a> "
         u"R&amp;B &lt;Arquivo&gt; [01:02:05] (999 visualizações)</li>\r\n\r\n"_s +
         caudaTeste;
-    QCOMPARE(montarPaginaPesquisa(m, fixture("pesquisa_tres.json")), esperado);
+    QList<EntradaPesquisa> entradas;
+    QCOMPARE(montarPaginaPesquisa(m, fixture("pesquisa_tres.json"), {}, &entradas), esperado);
+    // The records of what the page shows, in its order: next and previous follow them.
+    QStringList ids, titulos;
+    for (const EntradaPesquisa& e : entradas) {
+        ids.append(e.id);
+        titulos.append(e.titulo);
+    }
+    QCOMPARE(ids, (QStringList{u"aBcDeFgHiJk"_s, u"ZyXwVuTsRqP"_s, u"Q1w2E3r4T5y"_s}));
+    QCOMPARE(titulos.constFirst(), u"Canção do Mar"_s);
+    QCOMPARE(entradas.at(2).canal, u"R&B <Arquivo>"_s);
 }
 
 void TestePesquisa::paginaCinquentaEntradas_data() {

@@ -257,19 +257,11 @@ void TesteTexto::caminhoJson() {
 void TesteTexto::enderecoPlayer() {
     const QString base =
         u"http://www.youtube.com/v/abcdefghijk?enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0"_s;
-    const QString assistir = u"http://www.youtube.com/watch?v=abcdefghijk"_s;
-    QString pedido;
-    const auto tempo = [&pedido](qint64 valor) {
-        return [&pedido, valor](const QString& id) {
-            pedido = id;
-            return valor;
-        };
-    };
-    QCOMPARE(montarEnderecoPlayer(assistir, true, tempo(-1)), base + u"&autoplay=1");
-    QCOMPARE(pedido, u"abcdefghijk"_s);
-    QCOMPARE(montarEnderecoPlayer(assistir, true, tempo(0)), base + u"&autoplay=1");
-    QCOMPARE(montarEnderecoPlayer(assistir, true, tempo(95)), base + u"&autoplay=1&start=95");
-    QCOMPARE(montarEnderecoPlayer(assistir, false, tempo(95)), base + u"&start=95");
+    const QString id = u"abcdefghijk"_s;
+    QCOMPARE(montarEnderecoPlayer(id, true, -1), base + u"&autoplay=1");
+    QCOMPARE(montarEnderecoPlayer(id, true, 0), base + u"&autoplay=1");
+    QCOMPARE(montarEnderecoPlayer(id, true, 95), base + u"&autoplay=1&start=95");
+    QCOMPARE(montarEnderecoPlayer(id, false, 95), base + u"&start=95");
 }
 
 void TesteTexto::informacao() {

@@ -100,8 +100,8 @@ private slots:
     void duracaoIso();
     void enderecosDeHoje_data();
     void enderecosDeHoje();
-    void enderecoEmbed_data();
-    void enderecoEmbed();
+    void inicioDoPlay_data();
+    void inicioDoPlay();
     void registroDoPlay_data();
     void registroDoPlay();
     void semChave_data();
@@ -117,8 +117,6 @@ private slots:
     void listagemCanal_data();
     void listagemCanal();
     void cancelarEntrePaginas();
-    void configuracao_data();
-    void configuracao();
 
 private:
     QList<Requisicao> pedidosV3() const;
@@ -241,42 +239,46 @@ void TesteYouTubeV3::enderecosDeHoje() {
         QCOMPARE(r->id, id);
         QCOMPARE(r->inicio, inicio);
     }
-    QCOMPARE(v3().ehEnderecoVideo(texto), !id.isEmpty());
-    QCOMPARE(ServicoV2().ehEnderecoVideo(texto), v2);
+    const auto deHoje = v3().reconhecerEndereco(texto);
+    QCOMPARE(deHoje.has_value(), !id.isEmpty());
+    if (deHoje)
+        QCOMPARE(deHoje->id, id);
+    QCOMPARE(ServicoV2().reconhecerEndereco(texto).has_value(), v2);
 }
 
-void TesteYouTubeV3::enderecoEmbed_data() {
-    QTest::addColumn<QString>("endereco");
-    QTest::addColumn<qint64>("salvo");   // -1: not in the category played
-    QTest::addColumn<QString>("inicio"); // start= expected; empty: none
-    QTest::newRow("sem tempo") << u"https://youtu.be/mvNormal001"_s << qint64(-1) << QString();
-    QTest::newRow("salvo") << u"https://youtu.be/mvNormal001"_s << qint64(95) << u"95"_s;
+// Where today's player starts: the saved start time of the category played from, else the second the
+// address asked for, else where the video was left.
+void TesteYouTubeV3::inicioDoPlay_data() {
+    QTest::addColumn<qint64>("salvo");    // -1: not in the category played
+    QTest::addColumn<qint64>("pedido");   // the address's t=; 0: none
+    QTest::addColumn<qint64>("retomada"); // where it was left; -1: nothing kept
+    QTest::addColumn<qint64>("inicio");
+    QTest::addColumn<bool>("retomado");
+    QTest::newRow("sem tempo") << qint64(-1) << qint64(0) << qint64(-1) << qint64(0) << false;
+    QTest::newRow("salvo") << qint64(95) << qint64(0) << qint64(-1) << qint64(95) << false;
     QTest::newRow("salvo zero, t do endereco")
-        << u"https://youtu.be/mvNormal001?t=90"_s << qint64(0) << u"90"_s;
-    QTest::newRow("fora da categoria, t") << u"https://youtu.be/mvNormal001?t=1m"_s << qint64(-1) << u"60"_s;
-    QTest::newRow("salvo vence t") << u"https://youtu.be/mvNormal001?t=90"_s << qint64(95) << u"95"_s;
+        << qint64(0) << qint64(90) << qint64(-1) << qint64(90) << false;
+    QTest::newRow("fora da categoria, t") << qint64(-1) << qint64(60) << qint64(-1) << qint64(60) << false;
+    QTest::newRow("salvo vence t") << qint64(95) << qint64(90) << qint64(754) << qint64(95) << false;
+    QTest::newRow("t vence a retomada") << qint64(0) << qint64(90) << qint64(754) << qint64(90) << false;
+    QTest::newRow("retomada") << qint64(-1) << qint64(0) << qint64(754) << qint64(754) << true;
 }
 
-void TesteYouTubeV3::enderecoEmbed() {
-    QFETCH(QString, endereco);
+void TesteYouTubeV3::inicioDoPlay() {
     QFETCH(qint64, salvo);
-    QFETCH(QString, inicio);
-    QString pedido;
-    const QString embed = montarEnderecoEmbed(endereco, [&](const QString& id) {
-        pedido = id;
-        return salvo;
+    QFETCH(qint64, pedido);
+    QFETCH(qint64, retomada);
+    QFETCH(qint64, inicio);
+    QFETCH(bool, retomado);
+    int lida = 0;
+    const InicioVideo r = decidirInicio(salvo, pedido, [&] {
+        ++lida;
+        return retomada;
     });
-    QCOMPARE(pedido, idNormal());
-    const QString esperado = enderecos().embed + u"/embed/mvNormal001?autoplay=1"_s +
-                             (inicio.isEmpty() ? QString() : u"&start="_s + inicio) +
-                             u"&rel=0&fs=0&enablejsapi=1&origin=https%3A%2F%2Fplayer.mirvane.test"_s;
-    QCOMPARE(embed, esperado);
-
-    // The page of ours frames it with what today's embed needs.
-    const QString pagina = montarPaginaPlayer(embed);
-    QVERIFY(pagina.contains(u"<iframe id=\"player\" src=\""_s + embed.toHtmlEscaped() + u'"'));
-    QVERIFY(pagina.contains(u"allow=\"autoplay; encrypted-media; picture-in-picture; fullscreen\""_s));
-    QVERIFY(pagina.contains(u"referrerpolicy=\"strict-origin-when-cross-origin\""_s));
+    QCOMPARE(r.segundos, inicio);
+    QCOMPARE(r.retomado, retomado);
+    // The resume place is read only when nothing else decides.
+    QCOMPARE(lida, salvo <= 0 && pedido <= 0 ? 1 : 0);
 }
 
 void TesteYouTubeV3::registroDoPlay_data() {
@@ -305,12 +307,11 @@ void TesteYouTubeV3::registroDoPlay() {
     QFETCH(QString, chaveUsada);
     QFETCH(int, mensagem);
     QFETCH(QString, duracao);
-    const QString endereco = u"https://youtu.be/"_s + id;
     DadosVideo v3Video;
     v3Video.titulo = u"do video anterior"_s;
     if (mensagem == 128 || mensagem == 250) {
         try {
-            v3(chaveUsada).carregarVideo(cliente, endereco, v3Video);
+            v3(chaveUsada).carregarVideo(cliente, id, v3Video);
             QFAIL("the lookup should have failed");
         } catch (const ErroVideoIndisponivel& e) {
             QCOMPARE(e.mensagem(), mensagem);
@@ -323,7 +324,7 @@ void TesteYouTubeV3::registroDoPlay() {
     }
     if (mensagem != 0) {
         // Playing needs no key: the refusal is given back and the video comes from oEmbed.
-        const auto recusa = v3(chaveUsada).carregarVideo(cliente, endereco, v3Video);
+        const auto recusa = v3(chaveUsada).carregarVideo(cliente, id, v3Video);
         QVERIFY(recusa.has_value());
         QCOMPARE(ErroYouTube(*recusa, QString()).mensagem(), mensagem);
         QCOMPARE(v3Video.titulo, ServidorYouTube::video(id)->titulo);
@@ -336,7 +337,7 @@ void TesteYouTubeV3::registroDoPlay() {
         return;
     }
 
-    QVERIFY(!v3(chaveUsada).carregarVideo(cliente, endereco, v3Video).has_value());
+    QVERIFY(!v3(chaveUsada).carregarVideo(cliente, id, v3Video).has_value());
     // One request, with the key in its header and not in the address.
     const QList<Requisicao> pedidos = pedidosV3();
     QCOMPARE(pedidos.size(), 1);
@@ -348,7 +349,7 @@ void TesteYouTubeV3::registroDoPlay() {
 
     // The same record as the 2015 feed gives for the same video, but for the dislikes.
     DadosVideo v2Video;
-    carregarVideoAtual(cliente, enderecoAssistir(id), v2Video);
+    carregarVideoFeed(cliente, id, v2Video);
     QCOMPARE(v3Video.titulo, v2Video.titulo);
     QCOMPARE(v3Video.duracao, duracao.isEmpty() ? v2Video.duracao : duracao);
     QCOMPARE(v3Video.id, v2Video.id);
@@ -360,11 +361,11 @@ void TesteYouTubeV3::registroDoPlay() {
     QCOMPARE(v3Video.idCanal, v2Video.idCanal);
     QCOMPARE(v3Video.descricao, v2Video.descricao);
 
-    QStringList v2Detalhes = consultarDetalhesVideo(cliente, enderecoAssistir(id));
+    QStringList v2Detalhes = consultarDetalhesVideo(cliente, id);
     v2Detalhes[1] = u"X"_s;
     if (!duracao.isEmpty())
         v2Detalhes[3] = duracao;
-    QCOMPARE(v3(chaveUsada).consultarDetalhes(cliente, endereco), v2Detalhes);
+    QCOMPARE(v3(chaveUsada).consultarDetalhes(cliente, id), v2Detalhes);
 }
 
 void TesteYouTubeV3::semChave_data() {
@@ -381,17 +382,16 @@ void TesteYouTubeV3::semChave() {
     QFETCH(bool, toca);
     ServicoV3 semChaveAlguma = v3(QString());
     DadosVideo video;
-    const QString endereco = u"https://www.youtube.com/shorts/"_s + id;
     if (!toca) {
         // Said as what it is, not as a network failure.
         try {
-            semChaveAlguma.carregarVideo(cliente, endereco, video);
+            semChaveAlguma.carregarVideo(cliente, id, video);
             QFAIL("the lookup should have failed");
         } catch (const ErroVideoIndisponivel& e) {
             QCOMPARE(e.mensagem(), id == idSemEmbed() ? 251 : 250);
         }
     } else {
-        semChaveAlguma.carregarVideo(cliente, endereco, video);
+        semChaveAlguma.carregarVideo(cliente, id, video);
         const VideoAmostra* v = ServidorYouTube::video(id);
         QCOMPARE(video.titulo, v->titulo);
         QCOMPARE(video.autor, v->autor);
@@ -406,11 +406,11 @@ void TesteYouTubeV3::semChave() {
         // The channel as its handle, which the channel listing takes.
         const QString handle = u"@"_s + ServidorYouTube::usuarioDoCanal(v->canalId);
         QCOMPARE(video.idCanal, handle);
-        const QStringList detalhes = semChaveAlguma.consultarDetalhes(cliente, endereco);
+        const QStringList detalhes = semChaveAlguma.consultarDetalhes(cliente, id);
         QCOMPARE(detalhes,
                  (QStringList{u"X"_s, u"X"_s, v->titulo, u"X"_s, id, u"X"_s, u"X"_s, v->autor, {}, handle}));
         servidor.limparRequisicoes();
-        semChaveAlguma.carregarVideo(cliente, endereco, video);
+        semChaveAlguma.carregarVideo(cliente, id, video);
     }
     // Only oEmbed was asked, with the watch address of the video.
     QCOMPARE(servidor.requisicoes().size(), 1);
@@ -442,16 +442,16 @@ void TesteYouTubeV3::respostaDeOutroVideo() {
         R"("publishedAt":"2015-01-01T00:00:00Z"},"contentDetails":{"duration":"PT1M"}}]})";
     servidor.definirFalha(u"/youtube/v3/videos"_s, outro);
     DadosVideo video;
-    QVERIFY_THROWS_EXCEPTION(Erro, v3().carregarVideo(cliente, u"https://youtu.be/abcdefghijk"_s, video));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().carregarVideo(cliente, u"abcdefghijk"_s, video));
     QVERIFY(video.id.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, u"https://youtu.be/abcdefghijk"_s));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, u"abcdefghijk"_s));
 
     // The 2015 feed the same way.
     Falha outroV2;
     outroV2.corpo = servidor.corpoFeedVideo(idLongo());
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idNormal(), outroV2);
-    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoAtual(cliente, enderecoAssistir(idNormal()), video));
-    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhesVideo(cliente, enderecoAssistir(idNormal())));
+    QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoFeed(cliente, idNormal(), video));
+    QVERIFY_THROWS_EXCEPTION(Erro, consultarDetalhesVideo(cliente, idNormal()));
 }
 
 void TesteYouTubeV3::chaveNaoSaiDoHost() {
@@ -465,7 +465,7 @@ void TesteYouTubeV3::chaveNaoSaiDoHost() {
 
     DadosVideo video;
     QVERIFY_THROWS_EXCEPTION(Erro, carregarVideoV3(cliente, chave, idNormal(), video));
-    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, u"https://youtu.be/mvNormal001"_s));
+    QVERIFY_THROWS_EXCEPTION(Erro, v3().consultarDetalhes(cliente, idNormal()));
     std::optional<ResultadoChave> resultado;
     QObject contexto;
     testarChave(cliente, chave, &contexto, [&](ResultadoChave r) { resultado = r; });
@@ -486,7 +486,7 @@ void TesteYouTubeV3::chaveNaoSaiDoHost() {
          QString::fromLatin1(QUrl::toPercentEncoding(enderecoAssistir(idNormal()))) + u"&format=json"_s)
             .toUtf8();
     servidor.definirFalha(u"/youtube.com/oembed"_s, oembed);
-    v3(QString()).carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
+    v3(QString()).carregarVideo(cliente, idNormal(), video);
     QCOMPARE(video.titulo, ServidorYouTube::video(idNormal())->titulo);
     QCOMPARE(outro.requisicoes().size(), 1);
 }
@@ -503,7 +503,7 @@ void TesteYouTubeV3::respostaGrandeDemais() {
         DadosVideo video;
         const QString k = caminho.startsWith(u"/youtube/"_s) ? chave : QString();
         try {
-            v3(k).carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
+            v3(k).carregarVideo(cliente, idNormal(), video);
             QFAIL("an endless answer should fail");
         } catch (const Erro& e) {
             QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
@@ -523,7 +523,7 @@ void TesteYouTubeV3::respostaGrandeDemais() {
     servidor.definirFalha(u"/youtube/v3/videos"_s, anunciada);
     DadosVideo video;
     try {
-        v3().carregarVideo(cliente, u"https://youtu.be/mvNormal001"_s, video);
+        v3().carregarVideo(cliente, idNormal(), video);
         QFAIL("an answer announced too long should fail");
     } catch (const Erro& e) {
         QVERIFY2(e.texto().contains(u"larger than"_s), qPrintable(e.texto()));
@@ -721,49 +721,6 @@ void TesteYouTubeV3::cancelarEntrePaginas() {
     const FimListagem semFim = listar(cliente, chave, canal60(), 0);
     QVERIFY(semFim.terminou);
     QCOMPARE(semFim.mensagem, 117);
-}
-
-void TesteYouTubeV3::configuracao_data() {
-    QTest::addColumn<QString>("conteudo");
-    QTest::addColumn<QString>("ambiente");
-    QTest::addColumn<QString>("servico");
-    QTest::addColumn<QString>("chaveLida");
-    QTest::newRow("instalacao nova") << QString() << QString() << u"web"_s << QString();
-    QTest::newRow("v2") << u"[youtube]\nservico=v2\n"_s << QString() << u"v2"_s << QString();
-    QTest::newRow("V2 com brancos") << u"[YouTube]\nServico= V2 \n"_s << QString() << u"v2"_s << QString();
-    QTest::newRow("desconhecido") << u"[youtube]\nservico=v9\n"_s << QString() << u"web"_s << QString();
-    QTest::newRow("chave") << u"[youtube]\nchave=AIzaMinha\n"_s << QString() << u"v3"_s << u"AIzaMinha"_s;
-    QTest::newRow("ambiente vence") << u"[youtube]\nchave=AIzaMinha\n"_s << u"AIzaDoAmbiente"_s << u"v3"_s
-                                    << u"AIzaDoAmbiente"_s;
-}
-
-void TesteYouTubeV3::configuracao() {
-    QFETCH(QString, conteudo);
-    QFETCH(QString, ambiente);
-    QFETCH(QString, servico);
-    QFETCH(QString, chaveLida);
-    QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(u"config.ini"_s);
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(conteudo.toUtf8());
-    f.close();
-    qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
-    ArquivoIni config(arquivo);
-    const EscolhaServico e = lerEscolhaServico(config);
-    qunsetenv("MIRVANE_YOUTUBE_KEY");
-    QCOMPARE(e.servico, servico);
-    QCOMPARE(e.chave, chaveLida);
-    QCOMPARE(e.chaveDoAmbiente, !ambiente.isEmpty());
-
-    // Writing a key leaves the file to its owner alone.
-    QVERIFY(gravarEscolhaServico(config, EscolhaServico{u"v2"_s, u" nova "_s, false, QString()}));
-    const EscolhaServico relido = lerEscolhaServico(ArquivoIni(arquivo));
-    QCOMPARE(relido.servico, u"v2"_s);
-    QCOMPARE(relido.chave, u"nova"_s);
-    QCOMPARE(QFile::permissions(arquivo) &
-                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-             QFile::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TesteYouTubeV3)

@@ -13,6 +13,7 @@
 #include "youtube/metadados.h"
 #include "youtube/pedidoPost.h"
 #include "youtube/servico.h"
+#include "youtube/servicos.h"
 #include "youtube/web.h"
 #include "youtubeWebFake.h"
 
@@ -726,68 +727,6 @@ private Q_SLOTS:
                  3);
     }
 
-    // Which service the settings choose: today's writers always write instancia, the old default and
-    // the old Options never did.
-    void escolhaServico_data() {
-        QTest::addColumn<QStringList>("linhas"); // of [youtube]
-        QTest::addColumn<QString>("ambiente");   // MIRVANE_YOUTUBE_KEY
-        QTest::addColumn<QString>("servico");    // what the commands get
-        QTest::addColumn<QString>("guardado");   // what Options shows (the stored key only)
-        const QString chave = u"AIzaMinha"_s;
-        QTest::newRow("fresh install")
-            << QStringList{u"servico="_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
-        QTest::newRow("no section at all") << QStringList{} << QString() << u"web"_s << u"web"_s;
-        QTest::newRow("old default: v3, empty key")
-            << QStringList{u"servico=v3"_s, u"chave="_s} << QString() << u"web"_s << u"web"_s;
-        QTest::newRow("old default, a key in the environment")
-            << QStringList{u"servico=v3"_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
-        QTest::newRow("old Options: v3 and a key")
-            << QStringList{u"servico=v3"_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
-        QTest::newRow("v3 without a key chosen today")
-            << QStringList{u"servico=v3"_s, u"chave="_s, u"instancia="_s} << QString() << u"v3"_s << u"v3"_s;
-        QTest::newRow("a key and no service")
-            << QStringList{u"servico="_s, u"chave="_s + chave} << QString() << u"v3"_s << u"v3"_s;
-        QTest::newRow("only the environment's key, no service")
-            << QStringList{u"servico="_s, u"chave="_s} << chave << u"v3"_s << u"v3"_s;
-        QTest::newRow("v2 stays v2") << QStringList{u"servico=v2"_s, u"chave="_s} << QString() << u"v2"_s
-                                     << u"v2"_s;
-        QTest::newRow("web chosen with a key kept")
-            << QStringList{u"servico=web"_s, u"chave="_s + chave, u"instancia="_s} << chave << u"web"_s
-            << u"web"_s;
-    }
-    void escolhaServico() {
-        QFETCH(QStringList, linhas);
-        QFETCH(QString, ambiente);
-        QFETCH(QString, servico);
-        QFETCH(QString, guardado);
-        if (ambiente.isEmpty())
-            qunsetenv("MIRVANE_YOUTUBE_KEY");
-        else
-            qputenv("MIRVANE_YOUTUBE_KEY", ambiente.toUtf8());
-        const ArquivoIni config(QString(), QStringList{u"[youtube]"_s} + linhas);
-        const QString lido = lerEscolhaServico(config).servico;
-        const QString mostrado = lerEscolhaServico(config, false).servico;
-        qunsetenv("MIRVANE_YOUTUBE_KEY");
-        QCOMPARE(lido, servico);
-        QCOMPARE(mostrado, guardado);
-    }
-    void escolhaGravadaFica() {
-        // What Options stores over the older setting reads back as chosen, a v3 without a key included
-        // (the writer marks its choice as today's).
-        qunsetenv("MIRVANE_YOUTUBE_KEY");
-        QTemporaryDir pasta;
-        QVERIFY(pasta.isValid());
-        const QString caminho = pasta.filePath(u"config.ini"_s);
-        const QStringList antigo{u"[youtube]"_s, u"servico=v3"_s, u"chave="_s};
-        for (const QString& s : nomesServicos()) {
-            ArquivoIni config(caminho, antigo);
-            EscolhaServico e;
-            e.servico = s;
-            QVERIFY(gravarEscolhaServico(config, e));
-            QCOMPARE(lerEscolhaServico(ArquivoIni(caminho)).servico, s);
-        }
-    }
-
     // The library's batch lookup on each service that can be asked without the 2015 feeds.
     void consultarLote_data() {
         QTest::addColumn<QString>("servico");
@@ -949,9 +888,9 @@ private Q_SLOTS:
         for (const auto& [id, duracao] :
              {std::pair{idAoVivo(), duracaoAoVivo}, std::pair{idAgendado(), duracaoAgendada}}) {
             DadosVideo v;
-            s->carregarVideo(cliente, enderecoAssistir(id), v);
+            s->carregarVideo(cliente, id, v);
             QCOMPARE(v.duracao, QString::number(duracao));
-            QCOMPARE(s->consultarDetalhes(cliente, enderecoAssistir(id)).value(3), QString::number(duracao));
+            QCOMPARE(s->consultarDetalhes(cliente, id).value(3), QString::number(duracao));
         }
         TextosPesquisa textos;
         textos.aoVivo = u"LIVE"_s;
@@ -988,9 +927,9 @@ private Q_SLOTS:
         const auto s = novoServicoYouTube(escolha);
         DadosVideo v;
         QString texto;
-        QCOMPARE(erroDe([&] { s->carregarVideo(cliente, enderecoAssistir(idRecusadoWeb()), v); }, &texto), 2);
+        QCOMPARE(erroDe([&] { s->carregarVideo(cliente, idRecusadoWeb(), v); }, &texto), 2);
         QCOMPARE(texto, u"UNPLAYABLE|Video unavailable\n"_s + motivoRecusadoWeb());
-        const QStringList d = s->consultarDetalhes(cliente, enderecoAssistir(idRecusadoWeb()));
+        const QStringList d = s->consultarDetalhes(cliente, idRecusadoWeb());
         QCOMPARE(d.value(2), tituloRecusadoWeb());
         QCOMPARE(d.value(3), u"2712"_s);
         definirEnderecos(antes);

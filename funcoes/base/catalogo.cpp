@@ -1,8 +1,9 @@
 #include "base/catalogo.h"
 
 #include "base/arquivoIni.h"
+#include "base/gravacaoSegura.h"
 
-#include <QFile>
+#include <cerrno>
 
 namespace mirvane {
 
@@ -38,27 +39,6 @@ bool quantidadeValida(const QString& quantidade) {
     return lerInteiroIni(quantidade, n) && n > 0;
 }
 
-QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
-    const QString secao = QStringLiteral("language");
-    const QString nome = config.lerTexto(secao, QStringLiteral("default"));
-    if (!nome.isEmpty()) {
-        QFile arquivo(pastaIdiomas + nome);
-        if (arquivo.open(QIODevice::ReadOnly))
-            return nome;
-    }
-    QString idioma = QStringLiteral("en.ini");
-    if (idiomaSistema == QLocale::Portuguese)
-        idioma = QStringLiteral("pt.ini");
-    else if (idiomaSistema == QLocale::Spanish)
-        idioma = QStringLiteral("es.ini");
-    config.gravarTexto(secao, QStringLiteral("default"), idioma);
-    const QString quantidade =
-        ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));
-    if (quantidadeValida(quantidade))
-        config.gravarTexto(secao, QStringLiteral("msg_count"), quantidade);
-    return idioma;
-}
-
 QString formatarMensagem(const QString& padrao, const QStringList& valores) {
     QString r;
     r.reserve(padrao.size() + 16);
@@ -83,6 +63,25 @@ QString formatarMensagem(const QString& padrao, const QStringList& valores) {
         r += c;
     }
     return r;
+}
+
+QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro) {
+    const auto* gravacao = dynamic_cast<const ErroGravacao*>(&erro);
+    if (!gravacao)
+        return QString::fromUtf8(erro.what());
+    switch (gravacao->codigo()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return catalogo.texto(231);
+    case EROFS:
+        return catalogo.texto(232);
+    case EACCES:
+    case EPERM:
+        return catalogo.texto(233);
+    default:
+        return gravacao->texto();
+    }
 }
 
 } // namespace mirvane

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QHash>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
-namespace mirvane {
+#include <exception>
 
-class ArquivoIni;
+namespace mirvane {
 
 // The message catalogue: message texts by number, loaded from a language file.
 class Catalogo {
@@ -31,14 +30,12 @@ private:
     QString id_;
 };
 
-// The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
-// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
-// settings with its message count when that count is a good one. In memory when the settings cannot be
-// written.
-QString idiomaConfigurado(ArquivoIni& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);
-
 // A message count worth writing to the settings: a whole number above 0.
 bool quantidadeValida(const QString& quantidade);
+
+// The reason of a failed write in the user's language (ErroGravacao): a full disk, a read-only disk, no
+// permission, otherwise the system's own text.
+QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro);
 
 // Fills %s and %d in order (%% is a percent sign), as the format messages expect.
 QString formatarMensagem(const QString& padrao, const QStringList& valores);

@@ -49,10 +49,6 @@ QString enderecoAssistir(const QString& idVideo) {
     return semBarraFinal(enderecos().site) + QStringLiteral("/watch?v=") + idVideo;
 }
 
-QString enderecoEmbed(const QString& idVideo) {
-    return enderecos().embed + QStringLiteral("/embed/") + idVideo;
-}
-
 QString origemDe(const QString& endereco) {
     const QUrl u(endereco);
     QString r = u.scheme() + QStringLiteral("://") + u.host();

@@ -30,9 +30,6 @@ QString dominioSite();
 // "http://<site>/watch?v=<id>"
 QString enderecoAssistir(const QString& idVideo);
 
-// "<embed>/embed/<id>"
-QString enderecoEmbed(const QString& idVideo);
-
 // "scheme://host[:port]" of an address, as a browser sends it in Origin and Referer.
 QString origemDe(const QString& endereco);
 

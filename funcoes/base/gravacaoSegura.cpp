@@ -1,7 +1,5 @@
 #include "base/gravacaoSegura.h"
 
-#include "base/catalogo.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,25 +150,6 @@ void gravarArquivoSeguro(const QString& caminho, QByteArrayView dados,
     GravacaoSegura gravacao(caminho, permissoes);
     gravacao.escrever(dados);
     gravacao.concluir();
-}
-
-QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro) {
-    const auto* gravacao = dynamic_cast<const ErroGravacao*>(&erro);
-    if (!gravacao)
-        return QString::fromUtf8(erro.what());
-    switch (gravacao->codigo()) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return catalogo.texto(231);
-    case EROFS:
-        return catalogo.texto(232);
-    case EACCES:
-    case EPERM:
-        return catalogo.texto(233);
-    default:
-        return gravacao->texto();
-    }
 }
 
 } // namespace mirvane

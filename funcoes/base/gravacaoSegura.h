@@ -7,8 +7,6 @@
 
 namespace mirvane {
 
-class Catalogo;
-
 // A file that could not be written: the system's error number (errno) with its text.
 class ErroGravacao : public Erro {
 public:
@@ -59,9 +57,5 @@ void gravarArquivoSeguro(const QString& caminho, QByteArrayView dados,
 // Writes all of dados to an open descriptor, through short writes and interruptions; throws
 // ErroGravacao when the system refuses (ENOSPC when a write takes nothing).
 void escreverTudo(int descritor, QByteArrayView dados, const QString& nome);
-
-// The reason of a failed write in the user's language: a full disk, a read-only disk, no permission,
-// otherwise the system's own text.
-QString motivoGravacao(const Catalogo& catalogo, const std::exception& erro);
 
 } // namespace mirvane

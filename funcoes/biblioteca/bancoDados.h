@@ -194,8 +194,8 @@ std::pair<QString, QString> lerTituloDescricao(QSqlDatabase bd, const QString& i
 void gravarTituloDescricao(QSqlDatabase bd, const QString& titulo, const QString& descricao,
                            const QString& idVideo, qint64 codigoCategoria);
 // The duration (duracao true) or the saved start time of the video in the category given as text
-// (the main window's codigo_categoria_universal, set to "0" first when empty); -1 when the video is
-// not in that category. An empty identifier is looked up as "0".
+// (set to "0" first when empty); -1 when the video is not in that category. An empty identifier is looked up
+// as "0".
 qint64 tempoVideo(QSqlDatabase bd, const QString& idVideo, QString& codigoCategoria, bool duracao);
 void gravarTempoSalvo(QSqlDatabase bd, qint64 segundos, const QString& idVideo, qint64 codigoCategoria);
 

@@ -4,6 +4,7 @@
 #include "base/textoJson.h"
 #include "youtube/erros.h"
 #include "youtube/feedCanal.h"
+#include "youtube/servicos.h"
 
 #include <QFutureWatcher>
 #include <QLocale>

@@ -3,8 +3,8 @@
 #include "base/erro.h"
 #include "base/gravacaoSegura.h"
 #include "base/textoJson.h"
-#include "formatos/importacao.h"
 #include "youtube/registros.h"
+#include "youtube/videoEndereco.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -586,12 +586,6 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo) {
         entradas.append(std::move(e));
     }
     return entradas;
-}
-
-QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
-    if (!QFileInfo::exists(arquivo) && !QFileInfo(arquivo).isSymLink())
-        return {};
-    return lerArquivoTroca(lerArquivoRegular(arquivo));
 }
 
 QDate lerDataTroca(const QString& texto) {

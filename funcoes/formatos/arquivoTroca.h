@@ -67,11 +67,6 @@ private:
 // that declares one, or is not well-formed, throws ErroTroca. Touches nothing but its argument.
 QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 
-// The entries of a file on disk: none for a file that does not exist. Throws ErroImportacao
-// (lerArquivoRegular, importacao.h) when it exists but cannot be read, is not a regular file or is past
-// the cap on files, ErroTroca when lerArquivoTroca refuses it.
-QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
-
 // The date of an entry's "data" text. The file holds the short date of the installation that wrote it,
 // in its user's language: the reader's own short date first, then any short date of three numbers
 // (year first or last, four digits or two), the day and the month in the one order that makes a date,

@@ -692,10 +692,6 @@ QStringList nomesFormatos() {
     return nomes;
 }
 
-bool ehIdVideo(QStringView texto) {
-    return texto.size() == 11 && std::all_of(texto.begin(), texto.end(), caractereId);
-}
-
 QString cortarTexto(QString texto, qsizetype maximo) {
     if (texto.size() <= maximo)
         return texto;
@@ -1513,6 +1509,12 @@ QByteArray lerArquivoRegular(const QString& caminho, qint64 limite) {
     }
     bytes.squeeze();
     return bytes;
+}
+
+QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo) {
+    if (!QFileInfo::exists(arquivo) && !QFileInfo(arquivo).isSymLink())
+        return {};
+    return lerArquivoTroca(lerArquivoRegular(arquivo));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/erro.h"
+#include "formatos/arquivoTroca.h"
+#include "youtube/videoEndereco.h"
 
 #include <QByteArray>
 #include <QList>
@@ -172,8 +174,12 @@ ResultadoImportacao abrirImportacao(const QString& caminho,
 // one), 314 past the cap, 315 when it cannot be read.
 QByteArray lerArquivoRegular(const QString& caminho, qint64 limite = maximoArquivo);
 
-// Common pieces of the readers, also used by the writers.
-bool ehIdVideo(QStringView texto);
+// The entries of an exchange file on disk: none for a file that does not exist. Throws ErroImportacao
+// (lerArquivoRegular) when it exists but cannot be read, is not a regular file or is past the cap on
+// files, ErroTroca when lerArquivoTroca refuses it.
+QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
+
+// Common pieces of the readers, also used by the writers (ehIdVideo: youtube/videoEndereco.h).
 // The text cut to maximo code units, never between the halves of a surrogate pair.
 QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);

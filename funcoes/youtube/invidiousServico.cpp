@@ -74,12 +74,8 @@ CanalResolvido ServicoInvidious::resolverCanal(QNetworkAccessManager& cliente, c
     return r;
 }
 
-QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QString& endereco,
-                                    QString& id) const {
-    const auto v = reconhecerEnderecoVideo(endereco);
-    if (!v)
-        throw Erro(QStringLiteral("Not a video address: ") + endereco);
-    id = v->id;
+QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QString& id) const {
+    exigirIdVideo(id);
     const QJsonDocument doc =
         pedirInvidious(cliente, enderecoVideoInvidious(instancia(), id), PedidoInvidious::video);
     if (!doc.isObject())
@@ -88,18 +84,15 @@ QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QStrin
 }
 
 std::optional<ErroYouTube::Motivo> ServicoInvidious::carregarVideo(QNetworkAccessManager& cliente,
-                                                                   const QString& endereco,
-                                                                   DadosVideo& destino) {
+                                                                   const QString& id, DadosVideo& destino) {
     destino.redefinir();
-    QString id;
-    const QJsonObject o = video(cliente, endereco, id);
+    const QJsonObject o = video(cliente, id);
     lerVideoInvidious(o, id, destino);
     return std::nullopt;
 }
 
-QStringList ServicoInvidious::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
-    QString id;
-    const QJsonObject o = video(cliente, endereco, id);
+QStringList ServicoInvidious::consultarDetalhes(QNetworkAccessManager& cliente, const QString& id) {
+    const QJsonObject o = video(cliente, id);
     return lerDetalhesInvidious(o, id);
 }
 

@@ -12,9 +12,9 @@ class ServicoInvidious : public ServicoYouTube {
 public:
     explicit ServicoInvidious(QString instancia) : instancia_(std::move(instancia)) {}
     QString nome() const override { return QStringLiteral("invidious"); }
-    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& idVideo,
                                                      DadosVideo& destino) override;
-    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
                                      int posicaoOrdem, const QDateTime& agora,
                                      const TextosPesquisa& textos) override;
@@ -29,7 +29,7 @@ public:
 private:
     // The instance, or ErroSemInstancia when none is set or it is no http or https address.
     const QString& instancia() const;
-    QJsonObject video(QNetworkAccessManager& cliente, const QString& endereco, QString& id) const;
+    QJsonObject video(QNetworkAccessManager& cliente, const QString& id) const;
 
     QString instancia_;
 };

@@ -10,11 +10,9 @@
 
 namespace mirvane {
 
-DadosVideo VideoAtual;
-
-QString enderecoFeedVideo(const QString& endereco) {
+QString enderecoFeedVideo(const QString& idVideo) {
     QString modelo = enderecos().api + QStringLiteral("/feeds/api/videos/[id_video]?v=2&alt=json");
-    return modelo.replace(QLatin1String("[id_video]"), extrairIdVideo(endereco));
+    return modelo.replace(QLatin1String("[id_video]"), idVideo);
 }
 
 namespace {
@@ -26,13 +24,13 @@ struct LeitorFeed {
     bool tem(const char* membro) const { return corpo.contains(u'"' + QLatin1String(membro) + u'"'); }
 };
 
-LeitorFeed obterFeed(QNetworkAccessManager& cliente, const QString& endereco) {
+LeitorFeed obterFeed(QNetworkAccessManager& cliente, const QString& pedido) {
+    exigirIdVideo(pedido);
     LeitorFeed f;
-    f.corpo = obterTextoUrl(cliente, enderecoFeedVideo(endereco));
+    f.corpo = obterTextoUrl(cliente, enderecoFeedVideo(pedido));
     f.doc = analisarJson(f.corpo);
     // An answer about another video must not be taken for the one asked for (the library would keep
     // the other id).
-    const QString pedido = extrairIdVideo(endereco);
     const QString recebido = f.ler("entry.media$group.yt$videoid.$t");
     if (recebido != pedido)
         throw Erro(QStringLiteral("The answer is about the video %1, not %2.").arg(recebido, pedido));
@@ -41,9 +39,9 @@ LeitorFeed obterFeed(QNetworkAccessManager& cliente, const QString& endereco) {
 
 } // namespace
 
-void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino) {
+void carregarVideoFeed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino) {
     destino.redefinir();
-    const LeitorFeed f = obterFeed(cliente, endereco);
+    const LeitorFeed f = obterFeed(cliente, idVideo);
     destino.titulo = f.ler("entry.title.$t");
     destino.duracao = f.ler("entry.media$group.yt$duration.seconds");
     destino.id = f.ler("entry.media$group.yt$videoid.$t");
@@ -59,10 +57,10 @@ void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco,
         destino.naoGostei = formatarMilhares(f.ler("entry.yt$rating.numDislikes"));
 }
 
-QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& endereco) {
+QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& idVideo) {
     QStringList d(10);
     d[0] = d[1] = QStringLiteral("X");
-    const LeitorFeed f = obterFeed(cliente, endereco);
+    const LeitorFeed f = obterFeed(cliente, idVideo);
     d[2] = f.ler("entry.title.$t");
     d[3] = f.ler("entry.media$group.yt$duration.seconds");
     d[4] = f.ler("entry.media$group.yt$videoid.$t");

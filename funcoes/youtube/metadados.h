@@ -11,20 +11,17 @@ namespace mirvane {
 
 class Catalogo;
 
-// The video last looked up by the play command.
-extern DadosVideo VideoAtual;
+// The single-video feed (version 2, JSON) of the video idVideo.
+QString enderecoFeedVideo(const QString& idVideo);
 
-// The single-video feed (version 2, JSON) of the video whose address is given.
-QString enderecoFeedVideo(const QString& endereco);
-
-// Fills destino from the single-video feed; throws Erro on the first failure, keeping what was read,
-// and when the feed is about another video than the address names.
-void carregarVideoAtual(QNetworkAccessManager& cliente, const QString& endereco,
-                        DadosVideo& destino = VideoAtual);
+// Fills destino from the single-video feed of the video idVideo; throws Erro on the first failure,
+// keeping what was read, and when the feed is about another video (ErroVideoIndisponivel for what is
+// no identifier, before anything is asked).
+void carregarVideoFeed(QNetworkAccessManager& cliente, const QString& idVideo, DadosVideo& destino);
 
 // The same lookup as a list of ten texts: likes, dislikes, title, duration, id, views, date,
 // author, description, uploader id.
-QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& endereco);
+QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString& idVideo);
 
 // 59 -> "00:59", 3600 -> "01:00:00".
 QString formatarDuracao(qint64 segundos);

@@ -149,7 +149,10 @@ ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
 QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& linhasEntrada) {
     if (linhasEntrada.isEmpty())
         return {};
+    return renderizarEntradaPesquisa(modeloEntrada, lerEntradaPesquisa(linhasEntrada));
+}
 
+EntradaPesquisa lerEntradaPesquisa(const QStringList& linhasEntrada) {
     EntradaPesquisa e;
     const qsizetype total = linhasEntrada.size();
     const auto valorApos = [&](qsizetype marcador, qsizetype distancia) {
@@ -176,7 +179,7 @@ QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& l
         else if (linha == QLatin1String("\"yt$statistics\": {"))
             e.visualizacoes = formatarMilhares(valorApos(i, 2)) + QStringLiteral(" visualizações");
     }
-    return renderizarEntradaPesquisa(modeloEntrada, e);
+    return e;
 }
 
 QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPesquisa& e) {
@@ -217,7 +220,10 @@ QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPes
 }
 
 QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoFeed,
-                             const std::function<void()>& processarEventos) {
+                             const std::function<void()>& processarEventos,
+                             QList<EntradaPesquisa>* entradas) {
+    if (entradas)
+        entradas->clear();
     QString pagina;
     pagina.reserve(corpoFeed.size() / 2);
     for (const auto& linha : modelo.cabeca)
@@ -236,7 +242,10 @@ QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoF
         ++renderizadas;
         if (processarEventos)
             processarEventos();
-        pagina += montarEntradaPesquisa(modelo.entrada, entrada) + quebra;
+        const EntradaPesquisa e = lerEntradaPesquisa(entrada);
+        pagina += renderizarEntradaPesquisa(modelo.entrada, e) + quebra;
+        if (entradas)
+            entradas->append(e);
         entrada.clear();
     };
 

@@ -54,12 +54,16 @@ QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPe
 // No lines give an empty text. Throws Erro when a value line lies beyond the entry or cannot be
 // read, or when a duration or a count is not a number.
 QString montarEntradaPesquisa(const QString& modeloEntrada, const QStringList& linhasEntrada);
+// The values of that entry, read as montarEntradaPesquisa reads them (it throws alike).
+EntradaPesquisa lerEntradaPesquisa(const QStringList& linhasEntrada);
 
 // The whole page from the search feed body: head lines, the rendered entries in feed order (the first
 // maximoResultadosPesquisa), tail lines, each followed by CR LF. processarEventos, when given, runs once per
-// entry. Throws Erro as montarEntradaPesquisa does.
+// entry; entradas, when given, gets the values of the entries rendered, in their order. Throws Erro as
+// montarEntradaPesquisa does.
 QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoFeed,
-                             const std::function<void()>& processarEventos = {});
+                             const std::function<void()>& processarEventos = {},
+                             QList<EntradaPesquisa>* entradas = nullptr);
 
 // Folder of this user's own inside the temporary folder, holding the search page; created owner-only
 // when missing. Throws Erro when it cannot be made or is not a private folder of this user

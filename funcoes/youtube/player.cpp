@@ -3,7 +3,6 @@
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "youtube/registros.h"
-#include "youtube/videoEndereco.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,45 +11,25 @@
 
 namespace mirvane {
 
-QString montarEnderecoPlayer(const QString& endereco, bool autoplay,
-                             const std::function<qint64(const QString& idVideo)>& tempoSalvo) {
-    const QString id = extrairIdVideo(endereco);
-    QString r = enderecos().site + QStringLiteral("/v/") + id +
+QString montarEnderecoPlayer(const QString& idVideo, bool autoplay, qint64 inicio) {
+    QString r = enderecos().site + QStringLiteral("/v/") + idVideo +
                 QStringLiteral("?enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0");
     if (autoplay)
         r += QStringLiteral("&autoplay=1");
-    if (tempoSalvo) {
-        const qint64 inicio = tempoSalvo(id);
-        if (inicio > 0)
-            r += QStringLiteral("&start=") + QString::number(inicio);
-    }
-    return r;
-}
-
-QString montarEnderecoEmbed(const QString& endereco,
-                            const std::function<qint64(const QString& idVideo)>& tempoSalvo) {
-    const std::optional<EnderecoVideo> video = reconhecerEnderecoVideo(endereco);
-    const QString id = video ? video->id : QString();
-    qint64 inicio = tempoSalvo ? tempoSalvo(id) : 0;
-    if (inicio <= 0 && video)
-        inicio = video->inicio;
-    QString r = enderecoEmbed(id) + QStringLiteral("?autoplay=1");
     if (inicio > 0)
         r += QStringLiteral("&start=") + QString::number(inicio);
-    r += QStringLiteral("&rel=0&fs=0&enablejsapi=1&origin=") +
-         QString::fromLatin1(QUrl::toPercentEncoding(origemDe(enderecos().paginaPlayer)));
     return r;
 }
 
-QString montarPaginaPlayer(const QString& enderecoEmbed) {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                          "<meta name=\"referrer\" content=\"strict-origin-when-cross-origin\">"
-                          "<style>html,body{margin:0;height:100%;overflow:hidden;background:#000}"
-                          "iframe{display:block;border:0;width:100%;height:100%}</style></head><body>"
-                          "<iframe id=\"player\" src=\"") +
-           enderecoEmbed.toHtmlEscaped() +
-           QStringLiteral("\" allow=\"autoplay; encrypted-media; picture-in-picture; fullscreen\" "
-                          "referrerpolicy=\"strict-origin-when-cross-origin\"></iframe></body></html>\n");
+InicioVideo decidirInicio(qint64 tempoSalvo, qint64 inicioPedido, const std::function<qint64()>& retomada) {
+    if (tempoSalvo > 0)
+        return {tempoSalvo, false};
+    if (inicioPedido > 0)
+        return {inicioPedido, false};
+    const qint64 deixado = retomada ? retomada() : -1;
+    if (deixado > 0)
+        return {deixado, true};
+    return {};
 }
 
 namespace {

@@ -10,20 +10,17 @@ namespace mirvane {
 class Catalogo;
 struct DadosVideo;
 
-// Address of the embedded player for a watch address. tempoSalvo gives the saved start time of the
-// video (by identifier) in the category being played: -1 when it is not there, 0 when none is saved.
-QString montarEnderecoPlayer(const QString& endereco, bool autoplay,
-                             const std::function<qint64(const QString& idVideo)>& tempoSalvo);
+// Address of the 2015 embedded player of the video, starting at inicio seconds when above 0.
+QString montarEnderecoPlayer(const QString& idVideo, bool autoplay, qint64 inicio);
 
-// Address of today's embedded player for a video address (see reconhecerEnderecoVideo):
-// autoplay=1, start= (the saved start time when it is above 0, otherwise the start the address asks
-// for), rel=0, fs=0, enablejsapi=1 and origin= (the origin of our player page).
-QString montarEnderecoEmbed(const QString& endereco,
-                            const std::function<qint64(const QString& idVideo)>& tempoSalvo);
-
-// The small page of ours that holds the embedded player in a frame filling it. Given to the web
-// engine with the address enderecos().paginaPlayer, so that the embed request carries a Referer.
-QString montarPaginaPlayer(const QString& enderecoEmbed);
+// Where a play of today's player starts: at the start time saved in the library for the category it
+// is played from when above 0 (-1: the video is not there, 0: none saved), else at the second its
+// address asked for, else where the video was left (retomada, read only then; -1 or 0: nothing kept).
+struct InicioVideo {
+    qint64 segundos = 0;
+    bool retomado = false; // where it was left: the player says so
+};
+InicioVideo decidirInicio(qint64 tempoSalvo, qint64 inicioPedido, const std::function<qint64()>& retomada);
 
 // The address of the player API script (the build's MIRVANE_IFRAME_API_URL unless changed).
 QString enderecoApiPlayer();
@@ -51,8 +48,8 @@ struct PaginaPlayerApi {
 // dur), posicao(pos, dur) every second while playing, saltou(pos, dur) for a jump made in the player's
 // own controls (limiteSalto; not before the first play), volume(level 0-100, muted) at the start and
 // whenever it changes, erro(code). The object's signal comando(name, value) drives it: "play",
-// "pause", "stop", "seek" (value in seconds), "volume" (0-1; above 0 unmutes). Shown like
-// montarPaginaPlayer, under enderecos().paginaPlayer.
+// "pause", "stop", "seek" (value in seconds), "volume" (0-1; above 0 unmutes). Given to the web engine
+// with the address enderecos().paginaPlayer, so that the embed request carries a Referer.
 QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina);
 
 // The one-line information strip (rich text) for a video, with the loaded messages.

@@ -1,43 +1,29 @@
 #include "youtube/servico.h"
 
-#include "base/arquivoIni.h"
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "base/textoJson.h"
 #include "youtube/erros.h"
-#include "youtube/invidiousServico.h"
 #include "youtube/pesquisa.h"
 #include "youtube/player.h"
-#include "youtube/v2.h"
-#include "youtube/v3.h"
 #include "youtube/videoEndereco.h"
-#include "youtube/webServico.h"
 
 #include <QTimer>
 
 namespace mirvane {
 
-namespace {
-const QString secao = QStringLiteral("youtube");
-} // namespace
-
-bool ServicoYouTube::ehEnderecoVideo(const QString& texto) const {
-    return reconhecerEnderecoVideo(texto).has_value();
+std::optional<EnderecoVideo> ServicoYouTube::reconhecerEndereco(const QString& texto) const {
+    return reconhecerEnderecoVideo(texto);
 }
 
-PaginaPlayer ServicoYouTube::paginaPlayer(const QString& endereco,
-                                          const std::function<qint64(const QString&)>& tempoSalvo) const {
-    // Today's embed refuses to play without a Referer: it is framed in a page of ours that the engine
-    // takes for one loaded from our own https address.
-    PaginaPlayer p;
-    p.html = montarPaginaPlayer(montarEnderecoEmbed(endereco, tempoSalvo));
-    p.base = QUrl(enderecos().paginaPlayer);
-    return p;
+QUrl ServicoYouTube::paginaSite(const QString&, qint64) const {
+    // Today's embed refuses to play without a Referer: the player is made in a page of ours.
+    return {};
 }
 
 void ServicoYouTube::carregarVideoLote(QNetworkAccessManager& cliente, const QString& id,
                                        DadosVideo& destino) {
-    carregarVideo(cliente, enderecoAssistir(id), destino);
+    carregarVideo(cliente, id, destino);
 }
 
 std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessManager& cliente,
@@ -45,10 +31,8 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
                                                                const std::function<void(int)>& consultados) {
     enum class Resposta { semId, achado, naoDa, falhou, semServico };
     const auto consultar = [&](const QString& id, DadosVideo& v) {
-        // What is no id (a damaged list) is a video the service does not give, as on v3; nor may it
-        // stand for another id ("ID&v=OTHER").
-        const auto endereco = reconhecerEnderecoVideo(enderecoAssistir(id));
-        if (!endereco || endereco->id != id)
+        // What is no id (a damaged list) is a video the service does not give, as on v3.
+        if (!ehIdVideo(id))
             return Resposta::semId;
         try {
             carregarVideoLote(cliente, id, v);
@@ -119,9 +103,10 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
 
 QString ServicoYouTube::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                                        const QString& palavras, int posicaoData, int posicaoOrdem,
-                                       const QDateTime& agora, const TextosPesquisa& textos) {
-    return montarPaginaEntradas(modelo,
-                                pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos));
+                                       const QDateTime& agora, const TextosPesquisa& textos,
+                                       QList<EntradaPesquisa>& entradas) {
+    entradas = pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos);
+    return montarPaginaEntradas(modelo, entradas);
 }
 
 OrdemOferecida ServicoYouTube::ordem(int posicaoOrdem, const Catalogo&) const {
@@ -161,45 +146,6 @@ void ServicoYouTube::testar(QNetworkAccessManager&, QObject* contexto,
     QTimer::singleShot(0, contexto, [fim = std::move(fim)] { fim(ResultadoTeste{339, true}); });
 }
 
-EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente) {
-    EscolhaServico e;
-    e.chave = config.lerTexto(secao, QStringLiteral("chave")).trimmed();
-    const QString chaveDoAmbiente = qEnvironmentVariable("MIRVANE_YOUTUBE_KEY").trimmed();
-    if (comAmbiente && !chaveDoAmbiente.isEmpty()) {
-        e.chave = chaveDoAmbiente;
-        e.chaveDoAmbiente = true;
-    }
-    e.instancia = config.lerTexto(secao, QStringLiteral("instancia")).trimmed();
-    while (e.instancia.endsWith(u'/'))
-        e.instancia.chop(1);
-    const QString servico = config.lerTexto(secao, QStringLiteral("servico")).trimmed().toLower();
-    // The key of the environment counts even where only the stored values are shown (Options): it is
-    // the one the commands use.
-    const bool algumaChave =
-        !config.lerTexto(secao, QStringLiteral("chave")).trimmed().isEmpty() || !chaveDoAmbiente.isEmpty();
-    if (nomesServicos().contains(servico))
-        e.servico = servico;
-    else
-        // Who entered a key before there was a choice meant the Data API.
-        e.servico = algumaChave ? QStringLiteral("v3") : QStringLiteral("web");
-    // Before the keyless services the shipped settings said servico=v3 with an empty key, and Options
-    // offered only v3 and v2: without a key anywhere, such a file chose nothing that still works, and is
-    // read as a fresh install. Every writer of today also writes instancia, so a v3 without a key
-    // chosen since stays v3.
-    if (e.servico == QLatin1String("v3") && !algumaChave &&
-        !config.contemChave(secao, QStringLiteral("instancia")))
-        e.servico = QStringLiteral("web");
-    return e;
-}
-
-bool gravarEscolhaServico(ArquivoIni& config, const EscolhaServico& escolha) {
-    // Only its owner may read the file from the moment it holds the key.
-    config.definirSigiloso(true);
-    return config.gravarTexto(secao, QStringLiteral("servico"), escolha.servico) &&
-           config.gravarTexto(secao, QStringLiteral("chave"), escolha.chave.trimmed()) &&
-           config.gravarTexto(secao, QStringLiteral("instancia"), escolha.instancia.trimmed());
-}
-
 QStringList nomesServicos() {
     // The order of Options' list: the two of old first, as they always stood.
     return {QStringLiteral("v3"), QStringLiteral("v2"), QStringLiteral("web"), QStringLiteral("invidious")};
@@ -208,16 +154,6 @@ QStringList nomesServicos() {
 int mensagemNomeServico(const QString& servico) {
     const QList<int> nomes{176, 177, 330, 331};
     return nomes.value(int(nomesServicos().indexOf(servico)), 330);
-}
-
-std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha) {
-    if (escolha.servico == QLatin1String("v2"))
-        return std::make_unique<ServicoV2>();
-    if (escolha.servico == QLatin1String("v3"))
-        return std::make_unique<ServicoV3>(escolha.chave, escolha.chaveDoAmbiente);
-    if (escolha.servico == QLatin1String("invidious"))
-        return std::make_unique<ServicoInvidious>(escolha.instancia);
-    return std::make_unique<ServicoWeb>();
 }
 
 QString textoErroServico(const std::exception& e, const ServicoYouTube& servico, const Catalogo& catalogo,

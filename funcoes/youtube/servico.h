@@ -3,8 +3,8 @@
 // The one seam between the commands and a YouTube service. Each service (v2: the 2015 feeds, v3: the
 // Data API with a key, web: the JSON API of YouTube's own page, invidious: an instance the user names)
 // is one class behind this interface, in a file of its own in this folder; a command asks
-// novoServicoYouTube for the one the settings choose, once, at its start, and never branches on
-// which it got. Windows, the library and the results page only see the program's own records.
+// novoServicoYouTube (youtube/servicos.h) for the one the settings choose, once, at its start, and never
+// branches on which it got. Windows, the library and the results page only see the program's own records.
 //
 // Waiting: play, details and search stay what the commands expect today, synchronous calls that wait
 // in a nested loop (Espera) under the busy state and throw on failure; the channel listing stays
@@ -20,6 +20,7 @@
 #include "youtube/erros.h"
 #include "youtube/listagemCanal.h"
 #include "youtube/registros.h"
+#include "youtube/videoEndereco.h"
 
 #include <QDateTime>
 #include <QList>
@@ -37,7 +38,6 @@ class QNetworkAccessManager;
 
 namespace mirvane {
 
-class ArquivoIni;
 class Catalogo;
 struct ModeloPesquisa;
 
@@ -47,13 +47,6 @@ struct OrdemOferecida {
     bool exata = true;
     int posicao = 0; // the position of the order actually asked for
     QString dica;    // why it is only near (catalogue text); empty when exata
-};
-
-// How the player shows a video: an address to open, or a page of ours (html) loaded under base.
-struct PaginaPlayer {
-    QUrl endereco;
-    QString html;
-    QUrl base;
 };
 
 // What a key or an instance answered when tried (Options' try button): the catalogue message that
@@ -70,21 +63,23 @@ public:
     // "v2", "v3", "web", "invidious": the value of [youtube] servico.
     virtual QString nome() const = 0;
 
-    // Whether the address box holds a video address this service plays (v2 the 2015 recogniser,
-    // the others the forms people copy today).
-    virtual bool ehEnderecoVideo(const QString& texto) const;
+    // The video a text names (the address box), with the second it asks to start at: for v2 the
+    // watch addresses of the 2015 recogniser, for the others the forms people copy today. Nothing when
+    // the text names no video this service plays.
+    virtual std::optional<EnderecoVideo> reconhecerEndereco(const QString& texto) const;
 
-    // The play lookup: fills destino (redefinir() first), throws keeping what was read. A key the
-    // service refused but played past (v3 through oEmbed) is given back for the caller to tell.
-    virtual std::optional<ErroYouTube::Motivo>
-    carregarVideo(QNetworkAccessManager& cliente, const QString& endereco, DadosVideo& destino) = 0;
-    // What the player opens for a video address already looked up; tempoSalvo as montarEnderecoEmbed.
-    virtual PaginaPlayer paginaPlayer(const QString& endereco,
-                                      const std::function<qint64(const QString&)>& tempoSalvo) const;
+    // The play lookup of the video idVideo: fills destino (redefinir() first), throws keeping what was
+    // read (ErroVideoIndisponivel for what is no identifier, before anything is asked). A key the service
+    // refused but played past (v3 through oEmbed) is given back for the caller to tell.
+    virtual std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente,
+                                                             const QString& idVideo, DadosVideo& destino) = 0;
+    // The site's own player page for the video (the 2015 service, whose player reports nothing),
+    // starting at inicio seconds when above 0; empty: the video plays in our page of the player API.
+    virtual QUrl paginaSite(const QString& idVideo, qint64 inicio) const;
 
     // The details list of the details window: likes, dislikes, title, duration, id, views, date,
     // author, description, channel id; "X" where unknown.
-    virtual QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) = 0;
+    virtual QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) = 0;
 
     // Up to 50 videos by id, for the library's imports: v3 in one videos.list (a key it refuses: on
     // through oEmbed, as play does), the others one lookup a video (carregarVideoLote). The videos
@@ -102,11 +97,13 @@ public:
                                                            const std::function<void(int)>& consultados = {});
 
     // The results page of a search: words as typed, the positions of the window's date
-    // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries.
-    // By default pesquisar's entries through the template; v2 renders the feed lines as it always did.
+    // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries,
+    // which go to entradas in the order the page shows them. By default pesquisar's entries through the
+    // template; v2 renders the feed lines as it always did.
     virtual QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora, const TextosPesquisa& textos);
+                                   const QDateTime& agora, const TextosPesquisa& textos,
+                                   QList<EntradaPesquisa>& entradas);
     virtual QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                              int posicaoData, int posicaoOrdem, const QDateTime& agora,
                                              const TextosPesquisa& textos) = 0;
@@ -138,19 +135,14 @@ protected:
     virtual void carregarVideoLote(QNetworkAccessManager& cliente, const QString& id, DadosVideo& destino);
 };
 
-// [youtube] servico (web when missing or unknown; a key in chave or MIRVANE_YOUTUBE_KEY with no
-// servico keeps meaning v3; v3 with no key anywhere in a file without instancia, as the settings of
-// old were shipped, is web too), chave and instancia. The environment variable MIRVANE_YOUTUBE_KEY,
-// when not empty, replaces the key for this run (unless comAmbiente is false: the key as stored).
+// The service the settings choose, with what it needs (read and written by the settings,
+// Configuracao::escolhaServico).
 struct EscolhaServico {
     QString servico;              // v2, v3, web, invidious
     QString chave;                // v3: the user's Data API key; empty = none
     bool chaveDoAmbiente = false; // the key came from MIRVANE_YOUTUBE_KEY, not from the settings
     QString instancia;            // invidious: base address of the instance
 };
-EscolhaServico lerEscolhaServico(const ArquivoIni& config, bool comAmbiente = true);
-// Writes servico, chave and instancia. The file then may hold a key, so it is made its owner's alone.
-bool gravarEscolhaServico(ArquivoIni& config, const EscolhaServico& escolha);
 // The values of servico, in the order Options lists them.
 QStringList nomesServicos();
 // The catalogue message that names a service to the user.
@@ -158,9 +150,6 @@ int mensagemNomeServico(const QString& servico);
 
 // The site's address of the channel a PedidoCanal names, as the services' lookups take it.
 QString enderecoPedidoCanal(const PedidoCanal& pedido);
-
-// The service a command works with, made from the settings read at the command's start.
-std::unique_ptr<ServicoYouTube> novoServicoYouTube(const EscolhaServico& escolha);
 
 // What a command tells of a failure of the service: a refused key, a video the service does not give
 // or will not play (430 and its reason), an answer that says something else than the video (its own

@@ -12,34 +12,34 @@
 
 namespace mirvane {
 
-bool ServicoV2::ehEnderecoVideo(const QString& texto) const {
-    return mirvane::ehEnderecoVideo(texto);
+std::optional<EnderecoVideo> ServicoV2::reconhecerEndereco(const QString& texto) const {
+    if (!ehEnderecoVideo(texto))
+        return std::nullopt;
+    return EnderecoVideo{extrairIdVideo(texto), 0};
 }
 
 std::optional<ErroYouTube::Motivo> ServicoV2::carregarVideo(QNetworkAccessManager& cliente,
-                                                            const QString& endereco, DadosVideo& destino) {
-    carregarVideoAtual(cliente, endereco, destino);
+                                                            const QString& idVideo, DadosVideo& destino) {
+    carregarVideoFeed(cliente, idVideo, destino);
     return std::nullopt;
 }
 
-PaginaPlayer ServicoV2::paginaPlayer(const QString& endereco,
-                                     const std::function<qint64(const QString&)>& tempoSalvo) const {
-    PaginaPlayer p;
-    p.endereco = QUrl(montarEnderecoPlayer(endereco, true, tempoSalvo));
-    return p;
+QUrl ServicoV2::paginaSite(const QString& idVideo, qint64 inicio) const {
+    return QUrl(montarEnderecoPlayer(idVideo, true, inicio));
 }
 
-QStringList ServicoV2::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
-    return consultarDetalhesVideo(cliente, endereco);
+QStringList ServicoV2::consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) {
+    return consultarDetalhesVideo(cliente, idVideo);
 }
 
 QString ServicoV2::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                                   const QString& palavras, int posicaoData, int posicaoOrdem,
-                                  const QDateTime&, const TextosPesquisa&) {
+                                  const QDateTime&, const TextosPesquisa&, QList<EntradaPesquisa>& entradas) {
     // The 2015 page is rendered from the feed's lines, as it always was.
     const QString corpo =
         obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
-    return montarPaginaPesquisa(modelo, corpo, [] { QCoreApplication::processEvents(); });
+    return montarPaginaPesquisa(
+        modelo, corpo, [] { QCoreApplication::processEvents(); }, &entradas);
 }
 
 QList<EntradaPesquisa> ServicoV2::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,

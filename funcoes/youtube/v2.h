@@ -9,15 +9,14 @@ namespace mirvane {
 class ServicoV2 : public ServicoYouTube {
 public:
     QString nome() const override { return QStringLiteral("v2"); }
-    bool ehEnderecoVideo(const QString& texto) const override;
-    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+    std::optional<EnderecoVideo> reconhecerEndereco(const QString& texto) const override;
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& idVideo,
                                                      DadosVideo& destino) override;
-    PaginaPlayer paginaPlayer(const QString& endereco,
-                              const std::function<qint64(const QString&)>& tempoSalvo) const override;
-    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    QUrl paginaSite(const QString& idVideo, qint64 inicio) const override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
     QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
                            const QString& palavras, int posicaoData, int posicaoOrdem, const QDateTime& agora,
-                           const TextosPesquisa& textos) override;
+                           const TextosPesquisa& textos, QList<EntradaPesquisa>& entradas) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
                                      int posicaoOrdem, const QDateTime& agora,
                                      const TextosPesquisa& textos) override;

@@ -11,21 +11,10 @@
 
 namespace mirvane {
 
-namespace {
-
-QString idV3(const QString& endereco) {
-    const auto video = reconhecerEnderecoVideo(endereco);
-    if (!video)
-        throw Erro(QStringLiteral("Not a video address: ") + endereco);
-    return video->id;
-}
-
-} // namespace
-
-std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManager& cliente,
-                                                            const QString& endereco, DadosVideo& destino) {
+std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManager& cliente, const QString& id,
+                                                            DadosVideo& destino) {
     destino.redefinir();
-    const QString id = idV3(endereco);
+    exigirIdVideo(id);
     if (chave_.isEmpty()) {
         carregarVideoOembed(cliente, id, destino);
         return std::nullopt;
@@ -39,8 +28,8 @@ std::optional<ErroYouTube::Motivo> ServicoV3::carregarVideo(QNetworkAccessManage
     }
 }
 
-QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
-    const QString id = idV3(endereco);
+QStringList ServicoV3::consultarDetalhes(QNetworkAccessManager& cliente, const QString& id) {
+    exigirIdVideo(id);
     return !chave_.isEmpty() ? consultarDetalhesV3(cliente, chave_, id)
                              : consultarDetalhesOembed(cliente, id);
 }

@@ -13,9 +13,9 @@ public:
     explicit ServicoV3(QString chave, bool chaveDoAmbiente = false)
         : chave_(std::move(chave)), chaveDoAmbiente_(chaveDoAmbiente) {}
     QString nome() const override { return QStringLiteral("v3"); }
-    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& idVideo,
                                                      DadosVideo& destino) override;
-    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
     std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente, const QStringList& ids,
                                                    const std::function<void(int)>& consultados = {}) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,

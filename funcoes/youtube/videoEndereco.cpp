@@ -1,6 +1,7 @@
 #include "youtube/videoEndereco.h"
 
 #include "base/enderecos.h"
+#include "youtube/erros.h"
 
 #include <QStringList>
 
@@ -162,6 +163,15 @@ std::optional<EnderecoVideo> reconhecerEnderecoVideo(const QString& texto) {
         }
     }
     return r;
+}
+
+bool ehIdVideo(QStringView id) {
+    return ehIdValido(id);
+}
+
+void exigirIdVideo(const QString& id) {
+    if (!ehIdValido(id))
+        throw ErroVideoIndisponivel(false, QStringLiteral("Not a video identifier: ") + id);
 }
 
 } // namespace mirvane

@@ -12,6 +12,12 @@ QString extrairIdVideo(const QString& endereco);
 // True for a watch address of the site with an identifier of exactly 11 characters.
 bool ehEnderecoVideo(const QString& texto);
 
+// Whether a text can be a video's identifier: 11 characters of A-Z, a-z, 0-9, "-" and "_".
+bool ehIdVideo(QStringView id);
+// Throws ErroVideoIndisponivel (no such video can exist) for what is no identifier, before anything is
+// asked with it: an identifier goes into the services' addresses and requests.
+void exigirIdVideo(const QString& id);
+
 // A video address in one of the forms people copy today.
 struct EnderecoVideo {
     QString id;

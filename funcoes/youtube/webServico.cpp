@@ -11,13 +11,6 @@ namespace mirvane {
 
 namespace {
 
-QString idVideo(const QString& endereco) {
-    const auto video = reconhecerEnderecoVideo(endereco);
-    if (!video)
-        throw Erro(QStringLiteral("Not a video address: ") + endereco);
-    return video->id;
-}
-
 PedidoWeb pedidoVideo(const QString& id) {
     PedidoWeb p;
     p.videoId = id;
@@ -36,9 +29,9 @@ QJsonObject respostaNext(QNetworkAccessManager& cliente, const QString& id) {
 } // namespace
 
 std::optional<ErroYouTube::Motivo> ServicoWeb::carregarVideo(QNetworkAccessManager& cliente,
-                                                             const QString& endereco, DadosVideo& destino) {
+                                                             const QString& id, DadosVideo& destino) {
     destino.redefinir();
-    const QString id = idVideo(endereco);
+    exigirIdVideo(id);
     lerPlayerWeb(pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id)), id, destino);
     if (const auto gostei = lerGosteiWeb(respostaNext(cliente, id)))
         destino.gostei = formatarMilhares(QString::number(*gostei));
@@ -56,8 +49,8 @@ void ServicoWeb::carregarVideoLote(QNetworkAccessManager& cliente, const QString
     }
 }
 
-QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) {
-    const QString id = idVideo(endereco);
+QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const QString& id) {
+    exigirIdVideo(id);
     const QJsonObject player = pedirWeb(cliente, QStringLiteral("player"), pedidoVideo(id));
     return lerDetalhesWeb(player, respostaNext(cliente, id), id);
 }

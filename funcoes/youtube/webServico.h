@@ -10,9 +10,9 @@ namespace mirvane {
 class ServicoWeb : public ServicoYouTube {
 public:
     QString nome() const override { return QStringLiteral("web"); }
-    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& endereco,
+    std::optional<ErroYouTube::Motivo> carregarVideo(QNetworkAccessManager& cliente, const QString& idVideo,
                                                      DadosVideo& destino) override;
-    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& endereco) override;
+    QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
                                      int posicaoOrdem, const QDateTime& agora,
                                      const TextosPesquisa& textos) override;

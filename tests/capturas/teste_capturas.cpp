@@ -3,8 +3,8 @@
 // window shows a category, the compact window shows the video that plays on. With MIRVANE_CAPTURAS set, the
 // pictures are written there (scripts/capturas.sh writes dados/capturas/); without it, into a folder
 // that goes away, so that the suite sees that every window still comes up as the pictures need it.
-#include "apoioGui.h"
-#include "apoioPrincipal.h"
+#include "gui/apoioGui.h"
+#include "gui/apoioPrincipal.h"
 #include "biblioteca/bancoDados.h"
 #include "controlePlayer.h"
 #include "frmBiblioteca.h"
@@ -98,6 +98,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
     QTemporaryDir pastaTemporaria;
     QString pasta;
@@ -115,7 +116,7 @@ void TesteCapturas::initTestCase() {
     definirEnderecos(e);
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, principal);
     principal->show();
     // Room on the left for the results window, which docks there.
     principal->move(340, 40);
@@ -123,7 +124,7 @@ void TesteCapturas::initTestCase() {
 }
 
 void TesteCapturas::cleanupTestCase() {
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
@@ -138,7 +139,7 @@ void TesteCapturas::principalComResultados() {
     // A search shows the results beside the player; then one of them plays.
     controle<QLineEdit>("txtVideo")->setText(u"owl"_s);
     clicar("btnPlay");
-    TformPesquisa* resultados = resultadosDe(*principal);
+    TformPesquisa* resultados = resultadosDe();
     QTRY_VERIFY_WITH_TIMEOUT(resultados->isVisible(), 20000);
     QVERIFY(servidor.esperarRequisicao(u"/thumbs/vi/"_s, 10000));
 
@@ -155,7 +156,7 @@ void TesteCapturas::principalComResultados() {
 }
 
 void TesteCapturas::biblioteca() {
-    QSqlDatabase bd = bibliotecaDe(*principal);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     QVERIFY(inserirBiblioteca(bd, u"Music"_s));
     const qint64 musica =
         buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Music"_s);
@@ -194,8 +195,8 @@ void TesteCapturas::biblioteca() {
 void TesteCapturas::compacto() {
     principal->activateWindow();
     QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
-    QTRY_VERIFY_WITH_TIMEOUT(compactoDe(*principal) && compactoDe(*principal)->isVisible(), 10000);
-    TformSound* compacto = compactoDe(*principal);
+    QTRY_VERIFY_WITH_TIMEOUT(compactoDe() && compactoDe()->isVisible(), 10000);
+    TformSound* compacto = compactoDe();
     QTRY_VERIFY_WITH_TIMEOUT(!controle<QLabel>(compacto, "imagemVideo")->pixmap().isNull(), 10000);
     QTest::qWait(2500); // the title scrolls in from the right
     guardar(juntarJanelas({compacto}), u"compacto"_s);

@@ -6,6 +6,7 @@
 // reach the windows' controls (apoioJanelas.h).
 #include "aparencia.h"
 #include "aplicacao.h"
+#include "nucleo/configuracao.h"
 #include "base/arquivoIni.h"
 #include "base/enderecos.h"
 #include "base/pastas.h"
@@ -98,16 +99,15 @@ inline void usarDadosDaFonte() {
 
 // A fresh install talks to today's YouTube; tests of the 2015 behaviour choose that service in the
 // settings, as a user would.
-inline void usarServicoV2(ArquivoIni& config) {
-    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v2"));
+inline void usarServicoV2(Configuracao& config) {
+    config.gravarTexto(Configuracao::Chave::servico, QStringLiteral("v2"));
 }
 
 // Tests of the Data API v3 behaviour choose it: a fresh install is on the keyless web service. As
 // Options writes it, with instancia: a v3 without it and without a key is an old default, read as web.
-inline void usarServicoV3(ArquivoIni& config) {
-    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("servico"), QStringLiteral("v3"));
-    config.gravarTexto(QStringLiteral("youtube"), QStringLiteral("instancia"),
-                       config.lerTexto(QStringLiteral("youtube"), QStringLiteral("instancia")));
+inline void usarServicoV3(Configuracao& config) {
+    config.gravarTexto(Configuracao::Chave::servico, QStringLiteral("v3"));
+    config.gravarTexto(Configuracao::Chave::instancia, config.texto(Configuracao::Chave::instancia));
 }
 
 // No page of a test loads the player API script from the internet: a test that plays gives the fake

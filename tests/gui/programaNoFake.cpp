@@ -2,7 +2,7 @@
 // tests that watch the program as a process. MIRVANE_TESTE_SERVIDOR is the server's base address and
 // MIRVANE_TESTE_API_PLAYER its player API script; with MIRVANE_TESTE_VIDEO the program plays that video
 // as it opens and writes "tocando" to its output once the player plays.
-#include "aplicacao.h"
+#include "execucaoJanela.h"
 #include "controlePlayer.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             return;
         // The main window exists once the event loop runs.
         QTimer::singleShot(0, qApp, [video] {
-            ControlePlayer* controle = teste::sessaoDe(*formPrincipalYTB)->controle();
+            ControlePlayer* controle = teste::sessaoDe(*teste::janelaPrincipal())->controle();
             QObject::connect(controle, &ControlePlayer::estadoMudou, qApp, [](ControlePlayer::Estado estado) {
                 if (estado == ControlePlayer::Estado::tocando) {
                     std::puts("tocando");

@@ -65,6 +65,7 @@ private:
     ServidorYouTube servidor;
     Gravador gravador;
     QString arquivo;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
 };
 
@@ -87,7 +88,7 @@ void TesteArquivoBiblioteca::init() {
 }
 
 void TesteArquivoBiblioteca::cleanup() {
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -108,9 +109,8 @@ void TesteArquivoBiblioteca::criarBiblioteca() {
 }
 
 void TesteArquivoBiblioteca::iniciar() {
-    principal = std::make_unique<TformPrincipalYTB>();
-    if (configuracaoDe(*principal))
-        usarServicoV2(*configuracaoDe(*principal));
+    abrirPrograma(nucleo, principal);
+    usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
@@ -147,8 +147,8 @@ void TesteArquivoBiblioteca::arquivoInutilizavel() {
 
     iniciar();
     // Said once, in the user's language, with the place of the file.
-    const QString texto = idiomaDe(*principal).formatar(mensagem, {QDir::toNativeSeparators(arquivo)});
-    QVERIFY(!idiomaDe(*principal).texto(mensagem).isEmpty());
+    const QString texto = idiomaDe(*nucleo).formatar(mensagem, {QDir::toNativeSeparators(arquivo)});
+    QVERIFY(!idiomaDe(*nucleo).texto(mensagem).isEmpty());
     QCOMPARE(gravador.textos(), QStringList{texto});
 
     // The library window and the saved start time need the file: refused with the same words, no window.
@@ -171,9 +171,9 @@ void TesteArquivoBiblioteca::arquivoInutilizavel() {
     clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + v->id));
-    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(videoAtualDe(*nucleo).id, v->id);
 
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     QVERIFY(conteudo(arquivo) == antes);
     QVERIFY(!QFile::exists(arquivo + u"-wal"_s));
 }
@@ -187,7 +187,7 @@ void TesteArquivoBiblioteca::somenteLeitura() {
     iniciar();
     QVERIFY(gravador.pedidos.isEmpty());
 
-    auto janela = std::make_unique<TformBiblioteca>(principal.get());
+    auto janela = std::make_unique<TformBiblioteca>(*nucleo, principal.get());
     janela->prepararAbertura();
     janela->show();
     auto* cmbListagemBiblioteca = controle<QComboBox>(janela, "cmbListagemBiblioteca");
@@ -196,7 +196,7 @@ void TesteArquivoBiblioteca::somenteLeitura() {
 
     gravador.respostas = {u"yes"_s};
     acionar(janela, "mpopBibliotecaRemover");
-    QCOMPARE(gravador.textos().last(), idiomaDe(*principal).texto(77));
+    QCOMPARE(gravador.textos().last(), idiomaDe(*nucleo).texto(77));
     QCOMPARE(cmbListagemBiblioteca->count(), 1);
     QCOMPARE(cmbListagemBiblioteca->currentText(), u"Música"_s);
     QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 1);
@@ -209,11 +209,11 @@ void TesteArquivoBiblioteca::somenteLeitura() {
         static_cast<QDialog*>(w)->accept();
     });
     acionar(janela, "mpopBibliotecaAdicionar");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*principal).texto(77)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(77)});
     QCOMPARE(cmbListagemBiblioteca->count(), 1);
 
     janela.reset();
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     QVERIFY(conteudo(arquivo) == antes);
 }
 

@@ -206,14 +206,15 @@ private slots:
     void janelaAguarde();
 
 private:
-    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
-    const Catalogo& t() const { return idiomaDe(*principal); }
+    QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
+    const Catalogo& t() const { return idiomaDe(*nucleo); }
     TformBiblioteca* abrir();
     void escolherBiblioteca(const QString& nome);
     void escolherCategoria(const QString& nome);
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
     std::unique_ptr<TformBiblioteca> janela;
 };
@@ -224,22 +225,22 @@ void TesteBiblioteca::initTestCase() {
     // The player area only remembers where it was sent: no web engine is needed here.
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*principal));
+    abrirPrograma(nucleo, principal);
+    usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
-    QCOMPARE(idIdiomaDe(*principal), u"PT"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"PT"_s);
 }
 
 void TesteBiblioteca::cleanupTestCase() {
     janela.reset();
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
 void TesteBiblioteca::init() {
     limparBanco(bd());
-    VideoAtual.redefinir();
+    limparVideoAtual(*nucleo);
     gravador.limpar();
     gravador.respostas.clear();
 }
@@ -255,7 +256,7 @@ void TesteBiblioteca::cleanup() {
 }
 
 TformBiblioteca* TesteBiblioteca::abrir() {
-    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela = std::make_unique<TformBiblioteca>(*nucleo, principal.get());
     janela->prepararAbertura();
     janela->show();
     janela->activateWindow();
@@ -479,10 +480,10 @@ void TesteBiblioteca::busca() {
     QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), QStringList{u"xABCy ao vivo"_s});
     clicarLinha(gridVideos, 0);
     clicar(janela, "btnPlay");
-    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
-    QVERIFY(janela->codigoCategoria != categoriaTocadaDe(*principal));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(rock));
+    QVERIFY(janela->codigoCategoria != categoriaTocadaDe(*nucleo));
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));
-    QCOMPARE(VideoAtual.id, idNormal());
+    QCOMPARE(videoAtualDe(*nucleo).id, idNormal());
     QVERIFY(!janela->isVisible());
     QVERIFY(gravador.pedidos.isEmpty());
     janela.reset();
@@ -545,8 +546,10 @@ void TesteBiblioteca::recusas() {
         }
     }
     if (videoAtual) {
-        VideoAtual.id = idNormal();
-        VideoAtual.titulo = u"Primeiro"_s;
+        DadosVideo posto = videoAtualDe(*nucleo);
+        posto.id = idNormal();
+        posto.titulo = u"Primeiro"_s;
+        definirVideoAtual(*nucleo, posto);
     }
     abrir();
     if (estado != vazio)
@@ -729,14 +732,16 @@ void TesteBiblioteca::adicionarVideo() {
     const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
     const qint64 jazz = novaCategoria(bd(), u"Jazz"_s, musica);
     muitosVideos(bd(), rock, 51);
-    VideoAtual.id = u"novoVideo01"_s;
-    VideoAtual.titulo = u"Novo \"vídeo\"; já"_s;
-    VideoAtual.duracao = u"245"_s;
-    VideoAtual.dataEnvio = dataCurta(QDate(2014, 12, 20));
-    VideoAtual.autor = u"Ana"_s;
-    VideoAtual.descricao = u"linha 1\nlinha 2"_s;
-    VideoAtual.idCanal = u"UCana"_s;
-    categoriaTocadaDe(*principal) = u"0"_s;
+    DadosVideo posto = videoAtualDe(*nucleo);
+    posto.id = u"novoVideo01"_s;
+    posto.titulo = u"Novo \"vídeo\"; já"_s;
+    posto.duracao = u"245"_s;
+    posto.dataEnvio = dataCurta(QDate(2014, 12, 20));
+    posto.autor = u"Ana"_s;
+    posto.descricao = u"linha 1\nlinha 2"_s;
+    posto.idCanal = u"UCana"_s;
+    definirVideoAtual(*nucleo, posto);
+    definirCategoriaTocada(*nucleo, u"0"_s);
 
     abrir();
     escolherBiblioteca(u"Música"_s);
@@ -751,17 +756,17 @@ void TesteBiblioteca::adicionarVideo() {
     QCOMPARE(gridVideos->rowCount(), 2);
     QCOMPARE(janela->linhaVideo(), 1);
     QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoID)->text(), u"novoVideo01"_s);
-    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTitulo)->text(), VideoAtual.titulo);
+    QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTitulo)->text(), videoAtualDe(*nucleo).titulo);
     QCOMPARE(gridVideos->item(1, TformBiblioteca::colVideoTempo)->text(), u"04:05"_s);
     QCOMPARE(janela->focusWidget(), gridVideos);
-    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(rock));
     const auto guardado = lerVideo(bd(), u"novoVideo01"_s, rock);
     QVERIFY(guardado);
-    QCOMPARE(guardado->titulo, VideoAtual.titulo);
+    QCOMPARE(guardado->titulo, videoAtualDe(*nucleo).titulo);
     QCOMPARE(guardado->tempo, 245);
-    QCOMPARE(guardado->data, VideoAtual.dataEnvio);
+    QCOMPARE(guardado->data, videoAtualDe(*nucleo).dataEnvio);
     QCOMPARE(guardado->canal, u"Ana"_s);
-    QCOMPARE(guardado->descricao, VideoAtual.descricao);
+    QCOMPARE(guardado->descricao, videoAtualDe(*nucleo).descricao);
     QCOMPARE(guardado->canalId, u"UCana"_s);
     QCOMPARE(guardado->tempoSalvo, 0);
 
@@ -774,7 +779,7 @@ void TesteBiblioteca::adicionarVideo() {
     QCOMPARE(janela->linhaVideo(), 0);
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, jazz));
     QVERIFY(videoNaCategoria(bd(), u"novoVideo01"_s, rock));
-    QCOMPARE(categoriaTocadaDe(*principal), QString::number(jazz));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(jazz));
 }
 
 // The video added is selected where the order shown puts it: 120 videos on days 0..119 of 2010 and
@@ -796,9 +801,11 @@ void TesteBiblioteca::adicionarVideoNaOrdem() {
     const qint64 musica = novaBiblioteca(bd(), u"Música"_s);
     const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
     muitosVideos(bd(), rock, 120);
-    VideoAtual.id = u"novoVideo01"_s;
-    VideoAtual.titulo = u"Novo"_s;
-    VideoAtual.dataEnvio = dataCurta(QDate(2010, 1, 1).addDays(60));
+    DadosVideo posto = videoAtualDe(*nucleo);
+    posto.id = u"novoVideo01"_s;
+    posto.titulo = u"Novo"_s;
+    posto.dataEnvio = dataCurta(QDate(2010, 1, 1).addDays(60));
+    definirVideoAtual(*nucleo, posto);
 
     abrir();
     escolherBiblioteca(u"Música"_s);
@@ -958,7 +965,7 @@ void TesteBiblioteca::playPeloMenu() {
     const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
     exigir(inserirVideo(bd(), video(idLongo(), u"Longo"_s, rock)), "v");
     exigir(inserirVideo(bd(), video(idNormal(), u"Normal"_s, rock, {2014, 1, 1})), "v");
-    categoriaTocadaDe(*principal) = u"0"_s;
+    definirCategoriaTocada(*nucleo, u"0"_s);
     controle<QLineEdit>("txtVideo")->clear();
     controle<ChaveLiga>("opcaoSobrepor")->setChecked(true);
 
@@ -1019,8 +1026,8 @@ void TesteBiblioteca::playPeloMenu() {
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));
-    QCOMPARE(categoriaTocadaDe(*principal), QString::number(rock));
-    QCOMPARE(VideoAtual.id, idNormal());
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(rock));
+    QCOMPARE(videoAtualDe(*nucleo).id, idNormal());
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idNormal()));
     QVERIFY(gravador.pedidos.isEmpty());
 }
@@ -1043,8 +1050,7 @@ void TesteBiblioteca::marcaCanal() {
     QFETCH(int, cursor);
     QFETCH(QString, digitado);
     QFETCH(QString, esperado);
-    VideoAtual.autor = autor;
-    TformAddEditaBiblioteca dialogo(principal.get());
+    TformAddEditaBiblioteca dialogo(principal.get(), autor);
     dialogo.show();
     dialogo.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialogo));
@@ -1057,6 +1063,23 @@ void TesteBiblioteca::marcaCanal() {
     QTest::keyClick(txtNomeBiblioteca, Qt::Key_Return);
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QVERIFY(!dialogo.isVisible());
+    if (!inicial.isEmpty())
+        return;
+
+    // The library window's name dialogs take the channel of the video playing.
+    DadosVideo posto = videoAtualDe(*nucleo);
+    posto.autor = autor;
+    definirVideoAtual(*nucleo, posto);
+    abrir();
+    QString daJanela;
+    quandoModalAbrir([&](QWidget* w) {
+        auto* caixa = controle<QLineEdit>(w, "txtNomeBiblioteca");
+        QTest::keyClicks(caixa, digitado);
+        daJanela = caixa->text();
+        static_cast<QDialog*>(w)->reject();
+    });
+    acionar(janela, "mpopBibliotecaAdicionar");
+    QCOMPARE(daJanela, esperado);
 }
 
 void TesteBiblioteca::arrastarPeloFundo() {
@@ -1077,7 +1100,7 @@ void TesteBiblioteca::janelaAguarde() {
     desligada->show();
     desligada->setEnabled(false);
 
-    mostrarAguarde(u"Primeira"_s, true);
+    mostrarAguarde(t(), u"Primeira"_s, true);
     QPointer<TformAguarde> espera = formAguarde();
     QVERIFY(espera && espera->isVisible());
     QCOMPARE(espera->windowTitle(), t().texto(97));
@@ -1092,7 +1115,7 @@ void TesteBiblioteca::janelaAguarde() {
     QVERIFY(!espera->isModal());
 
     // One at most: a second call only changes the text.
-    mostrarAguarde(u"Segunda"_s, true);
+    mostrarAguarde(t(), u"Segunda"_s, true);
     QCOMPARE(formAguarde(), espera.data());
     mensagemAguarde(u"Terceira"_s);
     QCOMPARE(controle<QLabel>(espera, "labelInfo")->text(), u"Terceira"_s);
@@ -1124,7 +1147,7 @@ void TesteBiblioteca::janelaAguarde() {
     QVERIFY(!espera);
 
     // Without the flag the work runs right here, and nothing else runs meanwhile.
-    mostrarAguarde(u"Quarta"_s, false);
+    mostrarAguarde(t(), u"Quarta"_s, false);
     QVERIFY(!principal->isEnabled());
     antes = controle<IndicadorEspera>(formAguarde(), "animacaoEspera")->passos();
     onde = aguardarResultado([] {

@@ -8,7 +8,6 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "painelLed.h"
 #include "youtube/metadados.h"
 #include "youtube/miniatura.h"
@@ -101,6 +100,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
 };
 
@@ -109,13 +109,13 @@ void TesteCompacto::initTestCase() {
     definirEnderecos(servidor.enderecos());
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
 void TesteCompacto::cleanupTestCase() {
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
@@ -126,10 +126,10 @@ void TesteCompacto::init() {
 }
 
 void TesteCompacto::cleanup() {
-    if (TformSound* s = compactoDe(*principal))
+    if (TformSound* s = compactoDe())
         controle<QToolButton>(s, "botaoMaximizar")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!compactoDe(*principal));
+    QVERIFY(!compactoDe());
     QVERIFY(principal->isVisible());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(QThreadPool::globalInstance()->waitForDone(3000));
@@ -138,25 +138,24 @@ void TesteCompacto::cleanup() {
 void TesteCompacto::tocar(const QString& id) {
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
     clicar("btnPlay");
-    QCOMPARE(VideoAtual.id, id);
+    QCOMPARE(videoAtualDe(*nucleo).id, id);
 }
 
 TformSound* TesteCompacto::entrarNoCompacto() {
     principal->activateWindow();
     QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
-    (void)QTest::qWaitFor([&] { return compactoDe(*principal) && compactoDe(*principal)->isVisible(); },
-                          10000);
-    return compactoDe(*principal);
+    (void)QTest::qWaitFor([&] { return compactoDe() && compactoDe()->isVisible(); }, 10000);
+    return compactoDe();
 }
 
 void TesteCompacto::semVideoTocado() {
-    VideoAtual.redefinir();
+    limparVideoAtual(*nucleo);
     const QRect antes = principal->geometry();
     QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
     acionar("mpopCompacto");
-    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*principal).texto(71)));
+    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*nucleo).texto(71)));
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
-    QVERIFY(!compactoDe(*principal));
+    QVERIFY(!compactoDe());
     QVERIFY(principal->isVisible());
     QCOMPARE(principal->geometry(), antes);
     QVERIFY(servidor.requisicoes().isEmpty());
@@ -173,7 +172,7 @@ void TesteCompacto::idaEVolta() {
     QFETCH(bool, comResultados);
     QFETCH(bool, sobreposta);
     tocar(idAcentos());
-    TformPesquisa* resultados = resultadosDe(*principal);
+    TformPesquisa* resultados = resultadosDe();
     auto* opcaoSobrepor = controle<ChaveLiga>("opcaoSobrepor");
     opcaoSobrepor->setChecked(sobreposta);
     principal->move(300, 200);
@@ -224,9 +223,9 @@ void TesteCompacto::idaEVolta() {
              reduzida.convertToFormat(QImage::Format_RGB32));
     QVERIFY(controle<QMovie>(s, "filmeGif")->isValid());
     QCOMPARE(controle<QMovie>(s, "filmeGif")->state(), QMovie::Running);
-    QCOMPARE(controle<QToolButton>(s, "botaoMaximizar")->toolTip(), idiomaDe(*principal).texto(87));
+    QCOMPARE(controle<QToolButton>(s, "botaoMaximizar")->toolTip(), idiomaDe(*nucleo).texto(87));
     auto* ledTitulo = controle<PainelLed>(s, "ledTitulo");
-    QCOMPARE(ledTitulo->texto(), VideoAtual.titulo);
+    QCOMPARE(ledTitulo->texto(), videoAtualDe(*nucleo).titulo);
     QCOMPARE(ledTitulo->intervalo(), 50);
     const int passos = ledTitulo->passos();
     QTest::qWait(400);
@@ -283,7 +282,7 @@ void TesteCompacto::miniaturaFalha() {
     // The error comes once the compact window is up.
     bool compactoVisivel = false;
     dialogos::definirRespondedor([&](const dialogos::Pedido& p) {
-        compactoVisivel = compactoDe(*principal) && compactoDe(*principal)->isVisible();
+        compactoVisivel = compactoDe() && compactoDe()->isVisible();
         gravador.pedidos.append(p);
         return QString();
     });
@@ -295,13 +294,13 @@ void TesteCompacto::miniaturaFalha() {
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     // What failed in the user's language, then how.
     const QString texto = gravador.pedidos.constFirst().texto;
-    QVERIFY2(texto.startsWith(idiomaDe(*principal).texto(200).section(u"%s"_s, 0, 0)) && texto.contains(erro),
+    QVERIFY2(texto.startsWith(idiomaDe(*nucleo).texto(200).section(u"%s"_s, 0, 0)) && texto.contains(erro),
              qPrintable(texto));
     // The box belongs to the compact window, so that the window on top does not hide it.
     QCOMPARE(gravador.pedidos.constFirst().pai, s);
     QVERIFY(compactoVisivel);
     QVERIFY(!principal->isVisible());
-    QCOMPARE(controle<PainelLed>(s, "ledTitulo")->texto(), VideoAtual.titulo);
+    QCOMPARE(controle<PainelLed>(s, "ledTitulo")->texto(), videoAtualDe(*nucleo).titulo);
     if (id == idSemMiniatura())
         guardarImagem(s, u"compacto_sem_miniatura"_s);
 }
@@ -312,18 +311,18 @@ void TesteCompacto::ocupadoAteAparecer() {
     QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
     // While the picture is awaited the main window stays and takes input, but starts no other
     // waiting command, a second compact mode included.
-    QVERIFY(programaOcupado());
+    QVERIFY(nucleo->ocupado());
     QVERIFY(principal->isVisible());
     QVERIFY(QGuiApplication::overrideCursor());
     QVERIFY(!controle<QAction>("mpopCompacto")->isEnabled());
     QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
-    const TformSound* pendente = compactoDe(*principal);
+    const TformSound* pendente = compactoDe();
     QVERIFY(pendente && !pendente->isVisible());
     QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_F3);
-    QCOMPARE(compactoDe(*principal), pendente);
+    QCOMPARE(compactoDe(), pendente);
     // The picture never comes: after the time-out the window shows without it, and the state is free.
     QTRY_VERIFY_WITH_TIMEOUT(pendente->isVisible(), 5000);
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(gravador.pedidos.size(), 1);
     int pedidosMiniatura = 0;

@@ -8,7 +8,6 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "rotuloElidido.h"
 #include "youtube/miniatura.h"
 #include "youtube/registros.h"
@@ -80,8 +79,8 @@ private slots:
     void ocupado();
 
 private:
-    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
-    const Catalogo& t() const { return idiomaDe(*principal); }
+    QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
+    const Catalogo& t() const { return idiomaDe(*nucleo); }
     int linhaDe(const QString& id) const;
     // Selects the video and starts the command; the window shows once the picture has come.
     void pedirDetalhes(const QString& id);
@@ -89,6 +88,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
     std::unique_ptr<TformBiblioteca> janela;
     qint64 categoria = 0;
@@ -101,20 +101,20 @@ void TesteDetalhes::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     qunsetenv("MIRVANE_YOUTUBE_KEY");
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
 void TesteDetalhes::cleanupTestCase() {
     janela.reset();
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
 void TesteDetalhes::init() {
     // The figures of the 2015 feeds, unless a test chooses today's service.
-    usarServicoV2(*configuracaoDe(*principal));
+    usarServicoV2(configuracaoDe(*nucleo));
     for (const QString& nome : listarBibliotecas(bd()))
         removerBiblioteca(
             bd(), buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome));
@@ -136,7 +136,7 @@ void TesteDetalhes::init() {
     servidor.limparFalhas();
     servidor.limparRequisicoes();
 
-    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela = std::make_unique<TformBiblioteca>(*nucleo, principal.get());
     janela->prepararAbertura();
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
@@ -466,10 +466,10 @@ void TesteDetalhes::servicoDeHoje() {
     QFETCH(QString, chave);
     QFETCH(QString, consulta);
     QFETCH(int, recusa);
-    EscolhaServico escolha = lerEscolhaServico(*configuracaoDe(*principal), false);
+    EscolhaServico escolha = configuracaoDe(*nucleo).escolhaServico(false);
     escolha.servico = u"v3"_s;
     escolha.chave = chave;
-    QVERIFY(gravarEscolhaServico(*configuracaoDe(*principal), escolha));
+    QVERIFY(configuracaoDe(*nucleo).gravarEscolhaServico(escolha));
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     pedirDetalhes(idNormal());
     QVERIFY(!servidor.requisicoes().isEmpty());
@@ -515,7 +515,7 @@ void TesteDetalhes::semChave_data() {
     QTest::addColumn<QString>("gostei");
     QTest::addColumn<QString>("tempo");
     QTest::addColumn<QString>("erro"); // the box instead of the window; empty: the window opens
-    const Catalogo& t = idiomaDe(*principal);
+    const Catalogo& t = idiomaDe(*nucleo);
     const QString entrar = t.texto(430) + u"\r\n\r\nSign in to confirm your age"_s;
     for (const QString& s : {u"web"_s, u"invidious"_s}) {
         QTest::addRow("%s, completo", qPrintable(s))
@@ -546,7 +546,7 @@ void TesteDetalhes::semChave() {
     EscolhaServico escolha;
     escolha.servico = servico;
     escolha.instancia = instanciaInvidious(servidor.base());
-    QVERIFY(gravarEscolhaServico(*configuracaoDe(*principal), escolha));
+    QVERIFY(configuracaoDe(*nucleo).gravarEscolhaServico(escolha));
     const bool web = servico == u"web"_s;
     QStringList consultas = web ? QStringList{u"/youtubei/v1/player"_s, u"/youtubei/v1/next"_s}
                                 : QStringList{u"/invidious/api/v1/videos/"_s + id};
@@ -586,8 +586,7 @@ void TesteDetalhes::semChave() {
     QVERIFY(gravador.pedidos.isEmpty());
 
     // The whole list the window is filled from: the live title, description and channel id too.
-    const QStringList detalhes =
-        servicoYouTubeDe(*principal)->consultarDetalhes(clienteHttpDe(*principal), enderecoAssistir(id));
+    const QStringList detalhes = servicoYouTubeDe(*nucleo)->consultarDetalhes(clienteHttpDe(*nucleo), id);
     const qint64 duracao = v->aoVivo ? duracaoAoVivo : v->agendado ? duracaoAgendada : v->segundos;
     QCOMPARE(detalhes, (QStringList{gostei, u"X"_s, v->titulo, QString::number(duracao), id, visualizacoes,
                                     dataEnvioLocal(v->publicado), v->autor, v->descricao, v->canalId}));
@@ -608,9 +607,9 @@ void TesteDetalhes::recusas() {
 
 void TesteDetalhes::ocupado() {
     // While another command waits, the details are refused before anything is looked up.
-    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
     {
-        auto outro = ocupar(u"outro"_s);
+        auto outro = nucleo->ocupacao().ocupar(u"outro"_s);
         QVERIFY(outro);
         pedirDetalhes(idNormal());
     }
@@ -624,12 +623,12 @@ void TesteDetalhes::ocupado() {
     bool ocupadoNaConsulta = false;
     connect(&servidor, &ServidorYouTube::requisicaoRecebida, this, [&](const Requisicao& r) {
         if (r.caminho.startsWith(u"/api/"_s))
-            ocupadoNaConsulta = programaOcupado();
+            ocupadoNaConsulta = nucleo->ocupado();
     });
     pedirDetalhes(idNormal());
     disconnect(&servidor, &ServidorYouTube::requisicaoRecebida, this, nullptr);
     QVERIFY(ocupadoNaConsulta);
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(esperarJanela());
 }
 

@@ -63,6 +63,7 @@ private:
     Gravador gravador;
     QString dadosOriginais;
     std::unique_ptr<QTemporaryDir> casa;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -86,18 +87,18 @@ void TesteInicioDanificado::init() {
 }
 
 void TesteInicioDanificado::cleanup() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     definirPastaAplicativo(dadosOriginais);
 }
 
 void TesteInicioDanificado::iniciarEVerificar() {
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
-    QCOMPARE(idiomaDe(*janela).texto(1), u"Play"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"EN"_s);
+    QCOMPARE(idiomaDe(*nucleo).texto(1), u"Play"_s);
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), u"Library"_s);
-    QVERIFY(!idiomaDe(*janela).texto(163).isEmpty());
+    QVERIFY(!idiomaDe(*nucleo).texto(163).isEmpty());
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
@@ -136,7 +137,7 @@ void TesteInicioDanificado::contagemAbsurdaNoArquivoDeIdioma() {
              u"2147483647"_s);
 
     // Mending the language file later does not touch the settings: the next start must still work.
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     gravar(idioma, original);
     const QByteArray config = ler(pastaDados() + u"config.ini"_s);
     iniciarEVerificar();
@@ -216,11 +217,11 @@ void TesteInicioDanificado::bibliotecaDanificadaNoMeio() {
     bytes.replace(pagina, 4096, QByteArray(4096, '\xff'));
     gravar(arquivo, bytes);
 
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     QCOMPARE(gravador.textos(),
-             QStringList{idiomaDe(*janela).formatar(220, {QDir::toNativeSeparators(arquivo)})});
-    QVERIFY(!bibliotecaDe(*janela).isOpen());
-    janela.reset();
+             QStringList{idiomaDe(*nucleo).formatar(220, {QDir::toNativeSeparators(arquivo)})});
+    QVERIFY(!bibliotecaDe(*nucleo).isOpen());
+    fecharPrograma(nucleo, janela);
     QVERIFY(ler(arquivo) == bytes);
 }
 

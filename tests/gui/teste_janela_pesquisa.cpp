@@ -5,7 +5,6 @@
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "unitFuncoes.h"
 
 #include <QComboBox>
@@ -49,15 +48,16 @@ private slots:
     void entradasAntesDasMiniaturas();
 
 private:
-    QWebEngineView* visao() { return resultadosDe(*janela)->webPesquisa(); }
+    QWebEngineView* visao() { return resultadosDe()->webPesquisa(); }
     void pesquisar(const QString& palavras) {
         controle<QLineEdit>("txtVideo")->setText(palavras);
-        QCOMPARE(modoEntrada, u"SEARCH"_s);
+        QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
         clicar("btnPlay");
     }
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -66,15 +66,15 @@ void TesteJanelaPesquisa::initTestCase() {
     definirEnderecos(servidor.enderecos());
     definirTempoLimiteTransferencia(1500);
     gravador.instalar();
-    janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*janela));
+    abrirPrograma(nucleo, janela);
+    usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     janela->move(330, 20);
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteJanelaPesquisa::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -85,7 +85,7 @@ void TesteJanelaPesquisa::init() {
 }
 
 void TesteJanelaPesquisa::pesquisaMostraResultados() {
-    TformPesquisa* resultados = resultadosDe(*janela);
+    TformPesquisa* resultados = resultadosDe();
     QVERIFY(!resultados->isVisible());
     pesquisar(u"Rock"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
@@ -122,12 +122,12 @@ void TesteJanelaPesquisa::cliqueEmResultadoToca() {
                            .section(u"v="_s, 1)
                            .left(11);
     QCOMPARE(id.size(), 11);
-    categoriaTocadaDe(*janela) = u"7"_s;
+    definirCategoriaTocada(*nucleo, u"7"_s);
     rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + id, 15000));
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(id));
-    QCOMPARE(categoriaTocadaDe(*janela), u"0"_s);
-    QCOMPARE(VideoAtual.id, id);
+    QCOMPARE(categoriaTocadaDe(*nucleo), u"0"_s);
+    QCOMPARE(videoAtualDe(*nucleo).id, id);
     QVERIFY(gravador.pedidos.isEmpty());
     // The results page stays where it was.
     QCOMPARE(visao()->url().fileName(), u"search.html"_s);
@@ -153,11 +153,11 @@ void TesteJanelaPesquisa::segundaPesquisaSubstituiPagina() {
 }
 
 void TesteJanelaPesquisa::filtrosEntramNaConsulta() {
-    controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(1);
-    controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(0);
+    controle<QComboBox>(resultadosDe(), "cmbDataEnvio")->setCurrentIndex(1);
+    controle<QComboBox>(resultadosDe(), "cmbClassificacao")->setCurrentIndex(0);
     pesquisar(u"rock & roll #1 100%"_s);
-    controle<QComboBox>(resultadosDe(*janela), "cmbDataEnvio")->setCurrentIndex(0);
-    controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao")->setCurrentIndex(2);
+    controle<QComboBox>(resultadosDe(), "cmbDataEnvio")->setCurrentIndex(0);
+    controle<QComboBox>(resultadosDe(), "cmbClassificacao")->setCurrentIndex(2);
     // Thumbnails of the page before may still be coming in: the search is the feed's request.
     Requisicao feed;
     for (const Requisicao& r : servidor.requisicoes())
@@ -212,7 +212,7 @@ void TesteJanelaPesquisa::falhasMostramMensagem() {
     const int links =
         rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt();
     if (erro) {
-        QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
+        QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(128)});
         QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
         QCOMPARE(visao()->url(), antes);
         QCOMPARE(links, linksAntes);
@@ -229,11 +229,11 @@ void TesteJanelaPesquisa::modeloAusenteFalha() {
     ArquivoIni config(pastaDados() + u"config.ini"_s);
     const QString modelo = config.lerTexto(u"options"_s, u"template"_s);
     config.gravarTexto(u"options"_s, u"template"_s, u"nao_existe.html"_s);
-    configuracaoDe(*janela)->recarregar();
+    configuracaoDe(*nucleo).recarregar();
     pesquisar(u"rock"_s);
     config.gravarTexto(u"options"_s, u"template"_s, modelo);
-    configuracaoDe(*janela)->recarregar();
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
+    configuracaoDe(*nucleo).recarregar();
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(128)});
     QCOMPARE(visao()->url(), antes);
 }
 
@@ -251,7 +251,7 @@ void TesteJanelaPesquisa::cliqueDuranteOutraPesquisaSoCancela() {
     pesquisar(u"rock"_s);
     const QString texto = controle<QLineEdit>("txtVideo")->text();
     // While another command runs a click on a result only cancels the navigation.
-    auto outro = ocupar(u"outro comando"_s);
+    auto outro = nucleo->ocupacao().ocupar(u"outro comando"_s);
     QVERIFY(outro);
     servidor.limparRequisicoes();
     rodarScript(visao(), u"document.querySelector('a[href*=navegador]').click(); true"_s);
@@ -272,7 +272,7 @@ void TesteJanelaPesquisa::linkSemCerquilha() {
         u"var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();true"_s.arg(
             link));
     QVERIFY(servidor.esperarRequisicao(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), 10000));
-    QTRY_COMPARE(VideoAtual.id, idSemAvaliacao());
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idSemAvaliacao());
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), link);
 }
 
@@ -281,11 +281,11 @@ void TesteJanelaPesquisa::miniaturaTravadaNaoPrendeAPesquisa() {
     Falha f;
     f.travar = true;
     servidor.definirFalha(u"/thumbs/vi/"_s + idAcentos() + u"/mqdefault.jpg"_s, f);
-    resultadosDe(*janela)->hide();
+    resultadosDe()->hide();
     pesquisar(u"musica acao"_s);
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
-    QVERIFY(resultadosDe(*janela)->isVisible());
+    QVERIFY(resultadosDe()->isVisible());
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
                 .toString()
                 .contains(ServidorYouTube::video(idAcentos())->titulo));
@@ -305,7 +305,7 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
     definirTempoLimiteTransferencia(1500);
     QVERIFY2(decorrido < 30000, qPrintable(QString::number(decorrido)));
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
-    QVERIFY(resultadosDe(*janela)->isVisible());
+    QVERIFY(resultadosDe()->isVisible());
     QVERIFY(rodarScript(visao(), u"document.body.innerText"_s)
                 .toString()
                 .contains(ServidorYouTube::video(idAcentos())->titulo));

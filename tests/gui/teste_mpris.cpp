@@ -90,6 +90,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
     QDBusConnection cliente{QString()};
     QString nome;
@@ -110,7 +111,7 @@ void TesteMpris::initTestCase() {
     QVERIFY(cliente.isConnected());
     // Another copy already holds the plain name: this one takes its instance name.
     QVERIFY(cliente.registerService(u"org.mpris.MediaPlayer2.mirvane"_s));
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     QVERIFY(sessaoDe(*janela)->mpris());
@@ -125,7 +126,7 @@ void TesteMpris::initTestCase() {
 
 void TesteMpris::init() {
     // Every test plays from the start unless it says otherwise.
-    QSqlQuery(bibliotecaDe(*janela)).exec(u"DELETE FROM tb_retomar"_s);
+    QSqlQuery(bibliotecaDe(*nucleo)).exec(u"DELETE FROM tb_retomar"_s);
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
 }
 
@@ -140,7 +141,7 @@ void TesteMpris::tocar(const QString& id, const QString& parametros) {
 }
 
 void TesteMpris::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     QDBusConnection::disconnectFromBus(u"cliente"_s);
     dialogos::definirRespondedor({});
 }
@@ -330,7 +331,7 @@ void TesteMpris::saltosNosControlesDoPlayer() {
     QVERIFY(qAbs(propriedade(player, u"Position"_s).toLongLong() / 1e6 - 500) < 1);
 
     // A video that begins where it was left is a jump to a client, which counts from 0.
-    QVERIFY(gravarRetomar(bibliotecaDe(*janela), idMes(), 754));
+    QVERIFY(gravarRetomar(bibliotecaDe(*nucleo), idMes(), 754));
     ouvinte.saltos.clear();
     tocar(idMes());
     QTRY_COMPARE(ouvinte.saltos.size(), 1);

@@ -5,7 +5,6 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "unitFuncoes.h"
 
 #include <QAction>
@@ -55,6 +54,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
 };
 
@@ -63,14 +63,14 @@ void TesteOcupado::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*principal));
+    abrirPrograma(nucleo, principal);
+    usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
 void TesteOcupado::cleanupTestCase() {
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
@@ -78,13 +78,13 @@ void TesteOcupado::init() {
     gravador.limpar();
     servidor.limparFalhas();
     servidor.limparRequisicoes();
-    VideoAtual.redefinir();
-    limpaCampoDe(*principal) = true;
-    categoriaTocadaDe(*principal) = u"0"_s;
+    limparVideoAtual(*nucleo);
+    definirLimpaCampo(*nucleo, true);
+    definirCategoriaTocada(*nucleo, u"0"_s);
 }
 
 void TesteOcupado::cleanup() {
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(controle<QAction>("mpopBiblioteca")->isEnabled());
@@ -98,7 +98,7 @@ int TesteOcupado::pedidos(const QString& caminho, bool prefixo) const {
 }
 
 void TesteOcupado::esperarFim() {
-    QTRY_VERIFY_WITH_TIMEOUT(!programaOcupado(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!nucleo->ocupado(), 10000);
 }
 
 void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
@@ -109,7 +109,7 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setText(enderecoAssistir(v->id));
     // The click that would clear the box is refused like a command, with the usual notice.
-    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
     bool limpou = true;
     QTimer::singleShot(200, principal.get(), [&] {
         QTest::mouseClick(txtVideo, Qt::LeftButton);
@@ -120,18 +120,18 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     QVERIFY(!limpou);
     QCOMPARE(recusas.count(), 1);
     QCOMPARE(txtVideo->text(), enderecoAssistir(v->id));
-    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*principal).texto(1));
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*nucleo).texto(1));
     QVERIFY(gravador.pedidos.isEmpty());
     // The player and the strip both show the video the play started with.
     QVERIFY2(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + v->id),
              qPrintable(controle<Navegador>("webNavega")->endereco().toString()));
-    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(videoAtualDe(*nucleo).id, v->id);
     QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(v->autor));
-    QCOMPARE(enderecoTocadoDe(*principal), enderecoAssistir(v->id));
+    QCOMPARE(idTocadoDe(*nucleo), v->id);
 }
 
 void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
-    QSqlDatabase bd = bibliotecaDe(*principal);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     QVERIFY(inserirBiblioteca(bd, u"Espera"_s));
     const qint64 bib =
         buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Espera"_s);
@@ -148,7 +148,7 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
     guardar(idNormal(), 2015); // first row: upload date descending
     guardar(idLongo(), 2014);
 
-    TformBiblioteca biblioteca(principal.get());
+    TformBiblioteca biblioteca(*nucleo, principal.get());
     biblioteca.prepararAbertura();
     biblioteca.show();
     QVERIFY(QTest::qWaitForWindowExposed(&biblioteca));
@@ -163,7 +163,7 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
     Falha lenta;
     lenta.atrasoMs = 800;
     servidor.definirFalha(feedVideo + idNormal(), lenta);
-    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
     bool abertaAposRecusa = false;
     QString caixaDurante;
     QTimer::singleShot(250, &biblioteca, [&] {
@@ -179,9 +179,9 @@ void TesteOcupado::playDaBibliotecaDuranteOutroPlay() {
     QVERIFY(abertaAposRecusa);
     QCOMPARE(caixaDurante, enderecoAssistir(idNormal()));
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idNormal()));
-    QCOMPARE(VideoAtual.id, idNormal());
+    QCOMPARE(videoAtualDe(*nucleo).id, idNormal());
     QCOMPARE(pedidos(feedVideo + idLongo(), false), 0);
-    QCOMPARE(categoriaTocadaDe(*principal), QString::number(cat));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(cat));
     QVERIFY(!biblioteca.isVisible()); // the play that ran closes the window, as always
     QVERIFY(gravador.pedidos.isEmpty());
 }
@@ -218,17 +218,16 @@ void TesteOcupado::comandoDuranteComando() {
             controle<QLineEdit>("txtVideo")->setText(u"rock"_s);
             clicar("btnPlay");
         } else if (a == u"link"_s) {
-            resultadosDe(*principal)
-                ->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idA) + u"#navegador"_s));
+            resultadosDe()->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idA) + u"#navegador"_s));
         } else {
             acionar("mpopVerificarAtualizacoes");
         }
     };
     bool modalAbriu = false;
     QString caixaAntes, caixaDepois;
-    QSignalSpy recusas(&EstadoOcupado::instancia(), &EstadoOcupado::recusado);
+    QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
     QTimer::singleShot(250, principal.get(), [&] {
-        QVERIFY(programaOcupado());
+        QVERIFY(nucleo->ocupado());
         QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
         quandoModalAbrir([&](QWidget* w) {
             modalAbriu = true;
@@ -241,8 +240,7 @@ void TesteOcupado::comandoDuranteComando() {
             controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idB));
             QTest::keyClick(controle<QLineEdit>("txtVideo"), Qt::Key_Return);
         } else if (b == u"link"_s) {
-            resultadosDe(*principal)
-                ->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idB) + u"#navegador"_s));
+            resultadosDe()->webPesquisaBeforeNavigate2(QUrl(enderecoAssistir(idB) + u"#navegador"_s));
         } else if (b == u"biblioteca"_s) {
             acionar("mpopBiblioteca");
         } else if (b == u"idiomas"_s) {
@@ -279,7 +277,7 @@ void TesteOcupado::comandoDuranteComando() {
     if (a == u"atualizacao"_s) {
         // The check's own answer is the one message of the run.
         QCOMPARE(gravador.pedidos.size(), 1);
-        QCOMPARE(gravador.pedidos.constFirst().texto, idiomaDe(*principal).texto(145));
+        QCOMPARE(gravador.pedidos.constFirst().texto, idiomaDe(*nucleo).texto(145));
         QCOMPARE(pedidos(documentoAtualizacao, false), 1);
         QCOMPARE(pedidos(feedVideo, true), 0);
         QCOMPARE(pedidos(feedPesquisa, false), 0);
@@ -289,10 +287,10 @@ void TesteOcupado::comandoDuranteComando() {
     }
     if (a == u"pesquisa"_s) {
         QCOMPARE(pedidos(feedPesquisa, false), 1);
-        QVERIFY(resultadosDe(*principal)->isVisible());
+        QVERIFY(resultadosDe()->isVisible());
     } else if (a != u"atualizacao"_s) {
         QCOMPARE(pedidos(feedVideo + idA, false), 1);
-        QCOMPARE(VideoAtual.id, idA);
+        QCOMPARE(videoAtualDe(*nucleo).id, idA);
         QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + idA));
     }
     // The link click that was refused must not have been turned into a later play either.

@@ -7,7 +7,6 @@
 #include "gui/apoioPrincipal.h"
 #include "limiteTamanhoArquivo.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "unitFuncoes.h"
 
 #include <QCheckBox>
@@ -113,6 +112,7 @@ private:
     QTemporaryDir pastaPrograma;
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -133,14 +133,14 @@ void TesteOpcoes::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*janela));
+    abrirPrograma(nucleo, janela);
+    usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteOpcoes::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     Navegador::definirFabrica({});
 }
@@ -226,7 +226,7 @@ void TesteOpcoes::templates() {
     QFETCH(int, escolher);
     QFETCH(QString, gravado);
     definirTemplates(arquivos);
-    QVERIFY(configuracaoDe(*janela)->gravarTexto(u"options"_s, u"template"_s, guardado));
+    QVERIFY(configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::modeloPesquisa, guardado));
     const Visto visto = abrirOpcoes(
         [escolher](TformOpcao* d) {
             if (escolher >= 0)
@@ -245,9 +245,10 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     const QString modelos = QString::fromUtf8(qgetenv("MIRVANE_DADOS_FONTE")) + u"/templates_search/"_s;
     for (const QString& arquivo : QDir(modelos).entryList({u"*.html"_s}, QDir::Files))
         QVERIFY(QFile::copy(modelos + arquivo, pastaPrograma.filePath(u"templates_search/"_s + arquivo)));
-    QVERIFY(configuracaoDe(*janela)->gravarTexto(u"options"_s, u"template"_s, u"lista_compacta.html"_s));
-    QVERIFY(configuracaoDe(*janela)->gravarBooleano(u"options"_s, u"fieldclean"_s, true));
-    limpaCampoDe(*janela) = true;
+    QVERIFY(
+        configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::modeloPesquisa, u"lista_compacta.html"_s));
+    QVERIFY(configuracaoDe(*nucleo).gravarBooleano(Configuracao::Chave::limparCampo, true));
+    definirLimpaCampo(*nucleo, true);
     const auto mudar = [](TformOpcao* d) {
         controle<QCheckBox>(d, "ckbLimpar")->setChecked(false);
         controle<QComboBox>(d, "cmbTemplate")
@@ -261,7 +262,7 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     QCOMPARE(visto.selecionado, 1);
     QVERIFY(visto.limpar);
     QCOMPARE(lerArquivo(configuracao()), antes);
-    QVERIFY(limpaCampoDe(*janela));
+    QVERIFY(limpaCampoDe(*nucleo));
 
     // OK writes both, keeps every other line, and both take effect at once.
     visto = abrirOpcoes(
@@ -276,7 +277,7 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     QCOMPARE(depois.lerTexto(u"language"_s, u"default"_s),
              ArquivoIni(QString(), ArquivoIni::dividirLinhas(QString::fromUtf8(antes)))
                  .lerTexto(u"language"_s, u"default"_s));
-    QVERIFY(!limpaCampoDe(*janela));
+    QVERIFY(!limpaCampoDe(*nucleo));
     controle<QLineEdit>("txtVideo")->setText(u"cats"_s);
     QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), u"cats"_s);
@@ -284,14 +285,14 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     // The next search renders through the chosen template.
     clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
-    QCOMPARE(resultadosDe(*janela)->width(), 280);
+    QCOMPARE(resultadosDe()->width(), 280);
     QVERIFY(lerArquivo(pastaPaginaPesquisa() + u"search.html"_s).contains("a.cartao"));
 
     // Opening again shows what was stored; turning clearing back on works at the next click.
     visto = abrirOpcoes([](TformOpcao* d) { controle<QCheckBox>(d, "ckbLimpar")->setChecked(true); }, true);
     QCOMPARE(visto.selecionado, 0);
     QVERIFY(!visto.limpar);
-    QVERIFY(limpaCampoDe(*janela));
+    QVERIFY(limpaCampoDe(*nucleo));
     QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"fieldclean"_s), u"1"_s);
     QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), QString());
@@ -307,15 +308,15 @@ void TesteOpcoes::falhaAoGravar() {
     gravarArquivo(configuracao(), antes);
     // With the system's reason after it.
     QCOMPARE(gravador.textos().size(), 1);
-    QVERIFY2(gravador.textos().constFirst().startsWith(idiomaDe(*janela).formatar(190, {configuracao()}) +
+    QVERIFY2(gravador.textos().constFirst().startsWith(idiomaDe(*nucleo).formatar(190, {configuracao()}) +
                                                        u"\r\n\r\n"_s),
              qPrintable(gravador.textos().constFirst()));
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
-    QVERIFY(!limpaCampoDe(*janela));
+    QVERIFY(!limpaCampoDe(*nucleo));
 }
 
 qint64 TesteOpcoes::categoriaCom(const QString& nome, int quantos) {
-    QSqlDatabase& bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     if (!bibliotecaExiste(bd, u"Testes"_s))
         inserirBiblioteca(bd, u"Testes"_s);
     const qint64 codigoBiblioteca =
@@ -344,7 +345,7 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bo
         if (TformAguarde* aguarde = formAguarde(); aguarde && dialogo) {
             durante.rotulo = controle<QLabel>(aguarde, "labelInfo")->text();
             durante.outrasDesabilitadas = !janela->isEnabled() && !dialogo->isEnabled();
-            durante.ocupado = programaOcupado();
+            durante.ocupado = nucleo->ocupado();
         }
     });
     bool dialogoDeVolta = false;
@@ -362,15 +363,15 @@ TesteOpcoes::Durante TesteOpcoes::manutencao(QPushButton* TformOpcao::*botao, bo
         QVERIFY(dialogoDeVolta);
         QVERIFY(!formAguarde());
         QVERIFY(janela->isEnabled());
-        QCOMPARE(bibliotecaDe(*janela).isOpen(), aberta);
-        QVERIFY(!programaOcupado());
+        QCOMPARE(bibliotecaDe(*nucleo).isOpen(), aberta);
+        QVERIFY(!nucleo->ocupado());
     }();
     return durante;
 }
 
 void TesteOpcoes::compactarPeloBotao() {
     const qint64 categoria = categoriaCom(u"Compactar"_s, 10);
-    QSqlDatabase& bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     QSqlQuery q(bd);
     QVERIFY(q.exec(u"BEGIN"_s));
     for (int i = 0; i < 3000; ++i) {
@@ -389,14 +390,14 @@ void TesteOpcoes::compactarPeloBotao() {
 
     const Durante durante = manutencao(&TformOpcao::btnCompatar);
 
-    QCOMPARE(durante.rotulo, idiomaDe(*janela).texto(158));
+    QCOMPARE(durante.rotulo, idiomaDe(*nucleo).texto(158));
     QVERIFY(durante.outrasDesabilitadas);
     QVERIFY(durante.ocupado);
     QVERIFY2(tamanhoBiblioteca() < antes / 4, qPrintable(u"%1 -> %2"_s.arg(antes).arg(tamanhoBiblioteca())));
     // The reopened library answers as before, title search included; Cancel kept the settings.
-    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 10);
-    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"mantido compactar"_s), 10);
-    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"passageiro"_s), 0);
+    QCOMPARE(contarVideos(bibliotecaDe(*nucleo), categoria), 10);
+    QCOMPARE(contarBusca(bibliotecaDe(*nucleo), u"mantido compactar"_s), 10);
+    QCOMPARE(contarBusca(bibliotecaDe(*nucleo), u"passageiro"_s), 0);
     QVERIFY(gravador.pedidos.isEmpty());
     QCOMPARE(lerArquivo(configuracao()), configAntes);
 }
@@ -413,11 +414,11 @@ void TesteOpcoes::repararPeloBotao() {
     QFETCH(bool, cortado);
     const QString nome = cortado ? u"Cortado"_s : u"Indice"_s;
     const qint64 categoria = categoriaCom(nome, 40);
-    const QList<LinhaVideo> linhas = listarVideosCategoria(bibliotecaDe(*janela), categoria);
+    const QList<LinhaVideo> linhas = listarVideosCategoria(bibliotecaDe(*nucleo), categoria);
     const qsizetype copiasAntes =
         QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size();
     // The damage is done while the program is away from the file.
-    bibliotecaDe(*janela) = QSqlDatabase();
+    fecharBibliotecaDe(*nucleo);
     fecharConexoesBiblioteca();
     QFile arquivo(biblioteca());
     if (cortado) {
@@ -434,16 +435,17 @@ void TesteOpcoes::repararPeloBotao() {
         arquivo.close();
     }
     QVERIFY(consultarAParte(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
-    QVERIFY(!janela->bibliotecaDisponivel());
-    QCOMPARE(gravador.textos(),
-             QStringList{idiomaDe(*janela).formatar(220, {QDir::toNativeSeparators(biblioteca())})});
+    // What a command that needs the library tells before it gives up.
+    QVERIFY(!nucleo->biblioteca().disponivel());
+    QCOMPARE(nucleo->motivoBibliotecaFechada(),
+             idiomaDe(*nucleo).formatar(220, {QDir::toNativeSeparators(biblioteca())}));
     gravador.limpar();
     const QStringList copiasDeAntes =
         QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files);
 
     const Durante durante = manutencao(&TformOpcao::btnReparar);
 
-    QCOMPARE(durante.rotulo, idiomaDe(*janela).texto(156));
+    QCOMPARE(durante.rotulo, idiomaDe(*nucleo).texto(156));
     QVERIFY(durante.outrasDesabilitadas);
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     // What was rebuilt, what could not be, and where the damaged file went.
@@ -464,19 +466,19 @@ void TesteOpcoes::repararPeloBotao() {
     // counts: only the form of the message is checked then.
     const QString perdidas =
         cortado ? gravador.textos().constFirst().section(quebra, 3, 3).section(u' ', -1) : u"0"_s;
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).formatar(
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).formatar(
                                     230, {quebra, quebra, recuperadas, quebra, perdidas, quebra, copia})});
-    QVERIFY(janela->bibliotecaDisponivel());
+    QVERIFY(nucleo->biblioteca().disponivel());
     // The damaged file is kept beside the new one.
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList({u"bd_library-damaged-*.abs"_s}, QDir::Files).size(),
              copiasAntes + 1);
     if (cortado)
         return; // what a cut file still holds is the repair's own tests' business
-    const QList<LinhaVideo> depois = listarVideosCategoria(bibliotecaDe(*janela), categoria);
+    const QList<LinhaVideo> depois = listarVideosCategoria(bibliotecaDe(*nucleo), categoria);
     QCOMPARE(depois.size(), linhas.size());
     for (qsizetype i = 0; i < linhas.size(); ++i)
         QCOMPARE(depois.at(i).titulo, linhas.at(i).titulo);
-    QCOMPARE(contarBusca(bibliotecaDe(*janela), u"mantido indice"_s), 40);
+    QCOMPARE(contarBusca(bibliotecaDe(*nucleo), u"mantido indice"_s), 40);
 }
 
 void TesteOpcoes::falhaNaManutencao() {
@@ -495,17 +497,17 @@ void TesteOpcoes::falhaNaManutencao() {
         QVERIFY(q.exec(u"ROLLBACK"_s));
     }
     QSqlDatabase::removeDatabase(u"outraCopia"_s);
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(159)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(159)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The library was opened again all the same.
-    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 3);
+    QCOMPARE(contarVideos(bibliotecaDe(*nucleo), categoria), 3);
 }
 
 // The damaged file cannot be copied aside (no room): message 159, and the file stays as it was.
 void TesteOpcoes::reparoSemCopia() {
     const qint64 categoria = categoriaCom(u"SemCopia"_s, 2000);
-    bibliotecaDe(*janela) = QSqlDatabase();
+    fecharBibliotecaDe(*nucleo);
     fecharConexoesBiblioteca();
     const qint64 pagina =
         consultarAParte(u"SELECT rootpage FROM sqlite_master WHERE name = 'ix_videos_categoria'"_s)
@@ -531,14 +533,14 @@ void TesteOpcoes::reparoSemCopia() {
     }
     // With the reason: the copy aside did not fit.
     QCOMPARE(gravador.textos(),
-             QStringList{idiomaDe(*janela).texto(159) + u"\r\n\r\n"_s + idiomaDe(*janela).texto(231)});
+             QStringList{idiomaDe(*nucleo).texto(159) + u"\r\n\r\n"_s + idiomaDe(*nucleo).texto(231)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QVERIFY(lerArquivo(biblioteca()) == danificado);
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name), arquivos);
     // Still damaged, and mended once there is room.
     manutencao(&TformOpcao::btnReparar);
     QCOMPARE(consultarAParte(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
-    QCOMPARE(contarVideos(bibliotecaDe(*janela), categoria), 2000);
+    QCOMPARE(contarVideos(bibliotecaDe(*nucleo), categoria), 2000);
 }
 
 MIRVANE_TESTE_GUI(TesteOpcoes, "en_US.UTF-8")

@@ -13,7 +13,6 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,8 +91,8 @@ private slots:
     void exportar();
 
 private:
-    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
-    const Catalogo& t() const { return idiomaDe(*principal); }
+    QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
+    const Catalogo& t() const { return idiomaDe(*nucleo); }
     qint64 abrirCom(const QStringList& categorias);
     qint64 codigoCategoria(const QString& nome) const;
     QString playlistTakeout() const;
@@ -102,6 +101,7 @@ private:
     Gravador gravador;
     QString pasta;
     qint64 biblioteca = 0;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
     std::unique_ptr<TformBiblioteca> janela;
 };
@@ -111,7 +111,7 @@ void TesteOutrosPlayers::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, principal);
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     pasta = pastaTemporaria();
@@ -119,7 +119,7 @@ void TesteOutrosPlayers::initTestCase() {
 
 void TesteOutrosPlayers::cleanupTestCase() {
     janela.reset();
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
@@ -135,10 +135,10 @@ void TesteOutrosPlayers::init() {
 void TesteOutrosPlayers::cleanup() {
     janela.reset();
     QSqlQuery(bd()).exec(u"PRAGMA query_only = 0"_s);
-    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"servico"_s, QString());
-    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::servico, QString());
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, QString());
     QVERIFY(!formAguarde());
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
 }
 
 qint64 TesteOutrosPlayers::abrirCom(const QStringList& categorias) {
@@ -147,7 +147,7 @@ qint64 TesteOutrosPlayers::abrirCom(const QStringList& categorias) {
         buscarCodigo(bd(), u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Biblioteca"_s);
     for (const QString& nome : categorias)
         exigir(inserirCategoria(bd(), nome, biblioteca), "category");
-    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela = std::make_unique<TformBiblioteca>(*nucleo, principal.get());
     janela->prepararAbertura();
     janela->show();
     return biblioteca;
@@ -199,10 +199,10 @@ void TesteOutrosPlayers::importarTakeout() {
     QFETCH(bool, comDuracao);
     // v3 as a user chooses it today (a keyless v3 of the old settings reads as web).
     if (servico == u"v3"_s)
-        usarServicoV3(*configuracaoDe(*principal));
+        usarServicoV3(configuracaoDe(*nucleo));
     else
-        configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"servico"_s, servico);
-    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+        configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::servico, servico);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, chave);
     abrirCom({u"Antiga"_s});
 
     // What is imported, and the categories it should end in (each list into one named after it, for

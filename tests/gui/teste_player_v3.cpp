@@ -5,7 +5,6 @@
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "rotuloElidido.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
@@ -52,6 +51,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -68,16 +68,16 @@ void TestePlayerV3::initTestCase() {
     definirTempoLimiteTransferencia(3000);
     gravador.instalar();
     // The Data API service, no key.
-    janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV3(*configuracaoDe(*janela));
+    abrirPrograma(nucleo, janela);
+    usarServicoV3(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v3"_s);
-    QVERIFY(servicoEscolhidoDe(*janela).chave.isEmpty());
+    QCOMPARE(servicoEscolhidoDe(*nucleo).servico, u"v3"_s);
+    QVERIFY(servicoEscolhidoDe(*nucleo).chave.isEmpty());
 }
 
 void TestePlayerV3::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -89,7 +89,7 @@ void TestePlayerV3::init() {
 }
 
 void TestePlayerV3::definirChave(const QString& chave) {
-    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, chave);
 }
 
 Requisicao TestePlayerV3::pedidoEmbed(const QString& id) const {
@@ -103,7 +103,7 @@ void TestePlayerV3::refererNoMotorReal() {
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     // A short link is a video address here, so the button plays it.
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + v->id + u"?si=Xy_12&t=42"_s);
-    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
 
@@ -114,7 +114,7 @@ void TestePlayerV3::refererNoMotorReal() {
     // The date is unknown too, not an empty place.
     QVERIFY2(htmlInformacaoVideo->text().contains(u"</i> X \u203A"_s),
              qPrintable(htmlInformacaoVideo->text()));
-    QCOMPARE(VideoAtual.gostei, u"X"_s);
+    QCOMPARE(videoAtualDe(*nucleo).gostei, u"X"_s);
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s), qPrintable(r.caminho));
 
@@ -171,8 +171,8 @@ void TestePlayerV3::mensagensProprias() {
     qunsetenv("MIRVANE_YOUTUBE_KEY");
     QStringList frases;
     for (int m : mensagens) {
-        QVERIFY(!idiomaDe(*janela).texto(m).isEmpty());
-        frases.append(idiomaDe(*janela).texto(m));
+        QVERIFY(!idiomaDe(*nucleo).texto(m).isEmpty());
+        frases.append(idiomaDe(*nucleo).texto(m));
     }
     QCOMPARE(gravador.textos(), QStringList{frases.join(u' ')});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
@@ -188,9 +188,9 @@ void TestePlayerV3::chaveRecusadaNaoImpedePlay() {
     const VideoAmostra* v = ServidorYouTube::video(idNormal());
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + v->id);
     clicar("btnPlay");
-    const Catalogo& t = idiomaDe(*janela);
+    const Catalogo& t = idiomaDe(*nucleo);
     QCOMPARE(gravador.textos(), QStringList{t.texto(253) + u' ' + t.texto(252) + u' ' + t.texto(256)});
-    QCOMPARE(VideoAtual.id, v->id);
+    QCOMPARE(videoAtualDe(*nucleo).id, v->id);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + v->id, 20000));
 
@@ -200,7 +200,7 @@ void TestePlayerV3::chaveRecusadaNaoImpedePlay() {
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/"_s + outro->id);
     clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(VideoAtual.id, outro->id);
+    QCOMPARE(videoAtualDe(*nucleo).id, outro->id);
 }
 
 void TestePlayerV3::playQueFalhaMantemOVideo() {
@@ -211,19 +211,19 @@ void TestePlayerV3::playQueFalhaMantemOVideo() {
     const QString titulo = janela->windowTitle();
     const QString faixa = controle<QLabel>("htmlInformacaoVideo")->text();
     Navegador* player = controle<Navegador>("webNavega");
-    const QString endereco = enderecoTocadoDe(*janela);
+    const QString tocado = idTocadoDe(*nucleo);
 
     // A video that does not exist changes nothing of what plays; the caption's title part is empty, as
     // after any failed lookup.
     QCOMPARE(titulo, u"Mirvane 1.5 - "_s + v->titulo);
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/naoExiste01"_s);
     clicar("btnPlay");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(250)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(250)});
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
     QCOMPARE(controle<RotuloElidido>("tituloJanela")->textoCompleto(), u"Mirvane 1.5 - "_s);
     QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixa);
-    QCOMPARE(VideoAtual.id, v->id);
-    QCOMPARE(enderecoTocadoDe(*janela), endereco);
+    QCOMPARE(videoAtualDe(*nucleo).id, v->id);
+    QCOMPARE(idTocadoDe(*nucleo), tocado);
     QCOMPARE(controle<Navegador>("webNavega"), player);
 }
 
@@ -273,10 +273,10 @@ void TestePlayerV3::tituloLongoEMarcacao() {
 void TestePlayerV3::pesquisaEResultado() {
     definirChave(u"chave-de-teste"_s);
     controle<QLineEdit>("txtVideo")->setText(u"Estúdio Aurora"_s);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
     clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
-    TformPesquisa* resultados = resultadosDe(*janela);
+    TformPesquisa* resultados = resultadosDe();
     QVERIFY(resultados->isVisible());
     QWebEngineView* visao = resultados->webPesquisa();
     QCOMPARE(rodarScript(visao, u"document.querySelectorAll('a[href*=navegador]').length"_s).toInt(),
@@ -289,7 +289,7 @@ void TestePlayerV3::pesquisaEResultado() {
         rodarScript(visao, u"document.querySelector('a[href*=navegador]').getAttribute('href')"_s).toString();
     const QString id = QUrlQuery(QUrl(primeiro)).queryItemValue(u"v"_s).left(11);
     rodarScript(visao, u"document.querySelector('a[href*=navegador]').click(); true"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(VideoAtual.id, id, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(videoAtualDe(*nucleo).id, id, 10000);
     QVERIFY(gravador.pedidos.isEmpty());
     QVERIFY(servidor.esperarRequisicao(u"/youtube.com/embed/"_s + id, 20000));
     const Requisicao embed = pedidoEmbed(id);
@@ -299,11 +299,11 @@ void TestePlayerV3::pesquisaEResultado() {
 void TestePlayerV3::paginaNoIdiomaDoUsuario() {
     // Broadcasts, view counts and an empty page in the words of the language files.
     definirChave(u"chave-de-teste"_s);
-    const Catalogo& t = idiomaDe(*janela);
+    const Catalogo& t = idiomaDe(*nucleo);
     const auto pesquisar = [&](const QString& palavras) {
         controle<QLineEdit>("txtVideo")->setText(palavras);
         clicar("btnPlay");
-        return rodarScript(resultadosDe(*janela)->webPesquisa(), u"document.body.innerText"_s).toString();
+        return rodarScript(resultadosDe()->webPesquisa(), u"document.body.innerText"_s).toString();
     };
     const QString aoVivo = pesquisar(u"Ao Vivo Hoje"_s);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'\n')));
@@ -338,12 +338,12 @@ void TestePlayerV3::opcoesDoServico() {
                 controle<QPushButton>(secao, "btnTestarChave")->click();
                 // The answer is awaited from the event loop, under the busy state and the hourglass.
                 esperando &=
-                    !controle<QPushButton>(secao, "btnTestarChave")->isEnabled() && programaOcupado() &&
+                    !controle<QPushButton>(secao, "btnTestarChave")->isEnabled() && nucleo->ocupado() &&
                     QGuiApplication::overrideCursor() != nullptr &&
-                    controle<QLabel>(secao, "labelResultadoChave")->text() == idiomaDe(*janela).texto(180);
+                    controle<QLabel>(secao, "labelResultadoChave")->text() == idiomaDe(*nucleo).texto(180);
                 (void)QTest::qWaitFor(
                     [&] { return controle<QPushButton>(secao, "btnTestarChave")->isEnabled(); }, 5000);
-                esperando &= !programaOcupado() && QGuiApplication::overrideCursor() == nullptr;
+                esperando &= !nucleo->ocupado() && QGuiApplication::overrideCursor() == nullptr;
                 vistos.append(controle<QLabel>(secao, "labelResultadoChave")->text());
             }
             guardarImagem(w, u"opcoes_youtube"_s);
@@ -356,7 +356,7 @@ void TestePlayerV3::opcoesDoServico() {
     QVERIFY(aberto);
     QStringList esperados;
     for (const auto& caso : casos)
-        esperados.append(idiomaDe(*janela).texto(caso.second));
+        esperados.append(idiomaDe(*nucleo).texto(caso.second));
     QCOMPARE(vistos, esperados);
     QVERIFY(esperando);
     QVERIFY(gravador.pedidos.isEmpty());
@@ -376,11 +376,11 @@ void TestePlayerV3::opcoesDoServico() {
     QCOMPARE(config.lerTexto(u"youtube"_s, u"chave"_s), u"AIzaNova"_s);
     QCOMPARE(QFile::permissions(config.caminho()) & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
-    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"v2"_s);
+    QCOMPARE(servicoEscolhidoDe(*nucleo).servico, u"v2"_s);
     controle<QLineEdit>("txtVideo")->setText(u"https://youtu.be/mvNormal001"_s);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
-    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"servico"_s, u"v3"_s);
-    configuracaoDe(*janela)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::servico, u"v3"_s);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, QString());
 
     // Options closed while the answer never comes: the request is given up, the busy state and the
     // arrow come back, and nothing is stored.
@@ -393,13 +393,13 @@ void TestePlayerV3::opcoesDoServico() {
         if (auto* secao = w->findChild<SecaoYouTube*>()) {
             controle<QLineEdit>(secao, "txtChave")->setText(u"chave-de-teste"_s);
             controle<QPushButton>(secao, "btnTestarChave")->click();
-            pedido = servidor.esperarRequisicao(u"/youtube/v3/videos"_s, 5000) && programaOcupado();
+            pedido = servidor.esperarRequisicao(u"/youtube/v3/videos"_s, 5000) && nucleo->ocupado();
         }
         static_cast<QDialog*>(w)->reject();
     });
     acionar("mpopOpcao");
     QVERIFY(pedido);
-    QTRY_VERIFY_WITH_TIMEOUT(!programaOcupado(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!nucleo->ocupado(), 2000);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"youtube"_s, u"chave"_s), QString());
     QVERIFY(gravador.pedidos.isEmpty());

@@ -85,6 +85,7 @@ private slots:
 private:
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -95,14 +96,14 @@ void TestePrincipal::initTestCase() {
     gravador.instalar();
     // Nothing of the data folder exists before the first start.
     QVERIFY(!QFile::exists(pastaDados()));
-    janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*janela));
+    abrirPrograma(nucleo, janela);
+    usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TestePrincipal::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -123,16 +124,16 @@ void TestePrincipal::primeiroInicio() {
     QVERIFY(config.lerInteiro(u"version"_s, u"update"_s, 0) > 0);
 
     const Catalogo pt = catalogoDe(u"pt.ini"_s);
-    QCOMPARE(idIdiomaDe(*janela), u"PT"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"PT"_s);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5"_s);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));
     QCOMPARE(controle<QAction>("mpopSair")->text(), pt.texto(41));
     QCOMPARE(controle<QToolButton>("btnAreaTransf")->toolTip(), pt.texto(2));
     QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(pt.texto(5)));
-    QCOMPARE(resultadosDe(*janela)->windowTitle(), pt.texto(8));
-    QVERIFY(limpaCampoDe(*janela));
+    QCOMPARE(resultadosDe()->windowTitle(), pt.texto(8));
+    QVERIFY(limpaCampoDe(*nucleo));
     // The command menu in its order; the help entry is hidden.
     QStringList nomes;
     for (QAction* a : controle<QMenu>("popmenuOpcoes")->actions())
@@ -154,29 +155,29 @@ void TestePrincipal::modoSegueDigitacao() {
     txtVideo->clear();
     const QString endereco = u"http://www.youtube.com/watch?v=abcdefghij"_s;
     QTest::keyClicks(txtVideo, endereco);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
     QTest::keyClick(txtVideo, Qt::Key_K);
-    QCOMPARE(modoEntrada, u"PLAY"_s);
-    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*janela).texto(1));
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*nucleo).texto(1));
     QTest::keyClick(txtVideo, Qt::Key_X);
-    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     QTest::keyClick(txtVideo, Qt::Key_Backspace);
     QTest::keyClick(txtVideo, Qt::Key_Backspace);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
-    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*janela).texto(4));
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
+    QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*nucleo).texto(4));
 }
 
 void TestePrincipal::limparAoClicar() {
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setText(enderecoAssistir(idNormal()));
-    limpaCampoDe(*janela) = false;
+    definirLimpaCampo(*nucleo, false);
     QTest::mouseClick(txtVideo, Qt::LeftButton);
     QCOMPARE(txtVideo->text(), enderecoAssistir(idNormal()));
-    QCOMPARE(modoEntrada, u"PLAY"_s);
-    limpaCampoDe(*janela) = true;
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
+    definirLimpaCampo(*nucleo, true);
     QTest::mouseClick(txtVideo, Qt::LeftButton);
     QCOMPARE(txtVideo->text(), QString());
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
 }
 
 void TestePrincipal::colar() {
@@ -184,13 +185,13 @@ void TestePrincipal::colar() {
     txtVideo->setText(u"cats"_s);
     QGuiApplication::clipboard()->setText(u"just words"_s);
     clicar("btnAreaTransf");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(60)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(60)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
     QCOMPARE(txtVideo->text(), u"cats"_s);
     QGuiApplication::clipboard()->setText(enderecoAssistir(idNormal()));
     clicar("btnAreaTransf");
     QCOMPARE(txtVideo->text(), enderecoAssistir(idNormal()));
-    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     QCOMPARE(gravador.pedidos.size(), 1);
 }
 
@@ -201,13 +202,13 @@ void TestePrincipal::play() {
     clicar("btnPlay");
 
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(VideoAtual.id, v->id);
-    QCOMPARE(VideoAtual.titulo, v->titulo);
-    QCOMPARE(VideoAtual.autor, v->autor);
-    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
-    QCOMPARE(VideoAtual.idCanal, v->canalId);
+    QCOMPARE(videoAtualDe(*nucleo).id, v->id);
+    QCOMPARE(videoAtualDe(*nucleo).titulo, v->titulo);
+    QCOMPARE(videoAtualDe(*nucleo).autor, v->autor);
+    QCOMPARE(videoAtualDe(*nucleo).duracao, QString::number(v->segundos));
+    QCOMPARE(videoAtualDe(*nucleo).idCanal, v->canalId);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
-    QCOMPARE(enderecoTocadoDe(*janela), enderecoAssistir(v->id));
+    QCOMPARE(idTocadoDe(*nucleo), v->id);
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
@@ -220,10 +221,11 @@ void TestePrincipal::play() {
 
     // The strip shows the figures in the user's format (Portuguese groups with a full stop).
     const QString faixa = controle<QLabel>("htmlInformacaoVideo")->text();
-    QVERIFY2(faixa.contains(VideoAtual.visualizacoes) && VideoAtual.visualizacoes.contains(u'.'),
+    QVERIFY2(faixa.contains(videoAtualDe(*nucleo).visualizacoes) &&
+                 videoAtualDe(*nucleo).visualizacoes.contains(u'.'),
              qPrintable(faixa));
     QVERIFY(faixa.contains(v->autor.toHtmlEscaped()));
-    QVERIFY(faixa.contains(VideoAtual.dataEnvio) && !VideoAtual.dataEnvio.isEmpty());
+    QVERIFY(faixa.contains(videoAtualDe(*nucleo).dataEnvio) && !videoAtualDe(*nucleo).dataEnvio.isEmpty());
 
     // The player was sent to the embedded player with autoplay, and the engine fetched it.
     const QString parametros = u"enablejsapi=1&modestbranding=1&showinfo=0&fs=0&rel=0&autoplay=1"_s;
@@ -269,14 +271,14 @@ void TestePrincipal::playFalha() {
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + idSemAvaliacao(), f);
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idSemAvaliacao()));
     const QString faixaAntes = controle<QLabel>("htmlInformacaoVideo")->text();
-    const QString idAntes = VideoAtual.id;
+    const QString idAntes = videoAtualDe(*nucleo).id;
     QElapsedTimer relogio;
     relogio.start();
     clicar("btnPlay");
     // The time-out is 1.5 s here; a wait that restarts its limit would go on for many minutes.
     QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
 
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(128)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
@@ -284,16 +286,16 @@ void TestePrincipal::playFalha() {
     // The last good state stays: strip and current video; the caption has no title, the lookup found none.
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
     QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixaAntes);
-    QCOMPARE(VideoAtual.id, idAntes);
+    QCOMPARE(videoAtualDe(*nucleo).id, idAntes);
     QVERIFY(!servidor.requisicoes().isEmpty());
     // The window stays usable: the next play works.
     servidor.limparFalhas();
     gravador.limpar();
     clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(VideoAtual.id, idSemAvaliacao());
-    QCOMPARE(VideoAtual.gostei, u"X"_s); // this video has no rating at all
-    QCOMPARE(VideoAtual.naoGostei, u"X"_s);
+    QCOMPARE(videoAtualDe(*nucleo).id, idSemAvaliacao());
+    QCOMPARE(videoAtualDe(*nucleo).gostei, u"X"_s); // this video has no rating at all
+    QCOMPARE(videoAtualDe(*nucleo).naoGostei, u"X"_s);
 }
 
 void TestePrincipal::playFalhaNoMeio() {
@@ -309,11 +311,11 @@ void TestePrincipal::playFalhaNoMeio() {
     servidor.definirFalha(u"/api/feeds/api/videos/"_s + v->id, f);
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
     clicar("btnPlay");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(128)});
-    QCOMPARE(VideoAtual.titulo, anterior->titulo);
-    QCOMPARE(VideoAtual.id, anterior->id);
-    QCOMPARE(VideoAtual.autor, anterior->autor);
-    QCOMPARE(enderecoTocadoDe(*janela), enderecoAssistir(anterior->id));
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(128)});
+    QCOMPARE(videoAtualDe(*nucleo).titulo, anterior->titulo);
+    QCOMPARE(videoAtualDe(*nucleo).id, anterior->id);
+    QCOMPARE(videoAtualDe(*nucleo).autor, anterior->autor);
+    QCOMPARE(idTocadoDe(*nucleo), anterior->id);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().contains(u"/v/"_s + anterior->id));
 }
@@ -335,7 +337,7 @@ void TestePrincipal::faixaComNumerosLongos() {
     medida.setHtml(faixa->text());
     QVERIFY2(medida.idealWidth() <= faixa->contentsRect().width(), qPrintable(faixa->text()));
     QVERIFY(medida.toPlainText().contains(formatarMilhares(v->visualizacoes)));
-    QVERIFY(medida.toPlainText().contains(VideoAtual.dataEnvio));
+    QVERIFY(medida.toPlainText().contains(videoAtualDe(*nucleo).dataEnvio));
     QVERIFY(faixa->toolTip().contains(QString(90, u'N')));
     guardarImagem(janela.get(), u"principal_faixa_longa"_s);
 }
@@ -348,8 +350,8 @@ void TestePrincipal::charsetEnganoso() {
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(v->id));
     clicar("btnPlay");
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(VideoAtual.titulo, v->titulo);
-    QCOMPARE(VideoAtual.descricao, v->descricao);
+    QCOMPARE(videoAtualDe(*nucleo).titulo, v->titulo);
+    QCOMPARE(videoAtualDe(*nucleo).descricao, v->descricao);
 }
 
 void TestePrincipal::enterDuranteEsperaNaoFazNada() {
@@ -375,14 +377,14 @@ void TestePrincipal::enterDuranteEsperaNaoFazNada() {
 void TestePrincipal::f3ComCaixaFocada() {
     QSignalSpy acionado(controle<QAction>("mpopCompacto"), &QAction::triggered);
     // With no video looked up the command only says so, and the window stays.
-    VideoAtual.redefinir();
+    limparVideoAtual(*nucleo);
     janela->activateWindow();
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setFocus();
     QTest::keyClick(txtVideo, Qt::Key_F3);
     QTest::keyClick(txtVideo, Qt::Key_F3, Qt::ControlModifier);
     QCOMPARE(acionado.size(), 2);
-    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*janela).texto(71)));
+    QCOMPARE(gravador.textos(), QStringList(2, idiomaDe(*nucleo).texto(71)));
     QVERIFY(janela->isVisible());
 }
 
@@ -402,17 +404,17 @@ void TestePrincipal::cliqueDireitoNoPlayer() {
     ContadorCliques naCaixa;
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->installEventFilter(&naCaixa);
-    limpaCampoDe(*janela) = false;
+    definirLimpaCampo(*nucleo, false);
     QTest::mousePress(txtVideo, Qt::RightButton);
     QTest::mouseRelease(txtVideo, Qt::RightButton);
-    limpaCampoDe(*janela) = true;
+    definirLimpaCampo(*nucleo, true);
     QCOMPARE(naCaixa.direitos, 1);
 }
 
 void TestePrincipal::trocaDeIdioma() {
     const Catalogo en = catalogoDe(u"en.ini"_s);
     const Catalogo pt = catalogoDe(u"pt.ini"_s);
-    auto* cmbClassificacao = controle<QComboBox>(resultadosDe(*janela), "cmbClassificacao");
+    auto* cmbClassificacao = controle<QComboBox>(resultadosDe(), "cmbClassificacao");
     cmbClassificacao->setCurrentIndex(0);
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idNormal()));
     quandoModalAbrir([](QWidget* w) {
@@ -427,22 +429,22 @@ void TestePrincipal::trocaDeIdioma() {
     const ArquivoIni config(pastaDados() + u"config.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"default"_s), u"en.ini"_s);
     QCOMPARE(config.lerTexto(u"language"_s, u"msg_count"_s), quantidadeDe(u"en.ini"_s));
-    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"EN"_s);
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), en.texto(9));
     QCOMPARE(controle<QAction>("mpopIdiomas")->text(), en.texto(11));
     QCOMPARE(controle<QToolButton>("btnAreaTransf")->toolTip(), en.texto(2));
     QCOMPARE(controle<ChaveLiga>("opcaoSobrepor")->toolTip(), en.texto(3));
-    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), en.texto(1));
     QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(en.texto(5)));
-    QCOMPARE(controle<QLabel>(resultadosDe(*janela), "labelClassificacao")->text(), en.texto(13));
+    QCOMPARE(controle<QLabel>(resultadosDe(), "labelClassificacao")->text(), en.texto(13));
     QCOMPARE(cmbClassificacao->itemText(2), en.texto(20));
     QCOMPARE(cmbClassificacao->currentIndex(), 0);
 
     // Cancel changes nothing; back to Portuguese with words in the box gives the search caption.
     quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     acionar("mpopIdiomas");
-    QCOMPARE(idIdiomaDe(*janela), u"EN"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"EN"_s);
     controle<QLineEdit>("txtVideo")->setText(u"cats and dogs"_s);
     quandoModalAbrir([](QWidget* w) {
         auto* lista = w->findChild<QComboBox*>(u"cmbIdiomas"_s);
@@ -450,7 +452,7 @@ void TestePrincipal::trocaDeIdioma() {
         static_cast<QDialog*>(w)->accept();
     });
     acionar("mpopIdiomas");
-    QCOMPARE(idIdiomaDe(*janela), u"PT"_s);
+    QCOMPARE(idIdiomaDe(*nucleo), u"PT"_s);
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));
 }
@@ -482,7 +484,7 @@ void TestePrincipal::sobreporEDialogos() {
 }
 
 void TestePrincipal::janelaDeResultadosAcompanha() {
-    TformPesquisa* resultados = resultadosDe(*janela);
+    TformPesquisa* resultados = resultadosDe();
     janela->move(320, 40);
     janela->resize(500, 470);
     QCOMPARE(resultados->frameGeometry().height(), janela->frameGeometry().height());
@@ -513,7 +515,7 @@ void TestePrincipal::erroNaoTratadoVaiParaACaixa() {
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The program goes on.
     controle<QLineEdit>("txtVideo")->setText(u"cats"_s);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
 }
 
 MIRVANE_TESTE_GUI(TestePrincipal, "pt_BR.UTF-8")

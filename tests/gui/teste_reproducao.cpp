@@ -51,6 +51,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -66,20 +67,20 @@ void TesteReproducao::initTestCase() {
 }
 
 void TesteReproducao::abrirJanela() {
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteReproducao::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
 void TesteReproducao::init() {
     gravador.limpar();
     definirApi(QString());
-    QSqlQuery(bibliotecaDe(*janela)).exec(u"DELETE FROM tb_retomar"_s);
+    QSqlQuery(bibliotecaDe(*nucleo)).exec(u"DELETE FROM tb_retomar"_s);
 }
 
 void TesteReproducao::definirApi(const QString& parametros) {
@@ -89,7 +90,7 @@ void TesteReproducao::definirApi(const QString& parametros) {
 
 void TesteReproducao::tocar(const QString& id, const QString& categoria) {
     teste::controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
-    categoriaTocadaDe(*janela) = categoria;
+    definirCategoriaTocada(*nucleo, categoria);
     clicar("btnPlay");
     QCOMPARE(controle()->video().id, id);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -97,7 +98,7 @@ void TesteReproducao::tocar(const QString& id, const QString& categoria) {
 }
 
 qint64 TesteReproducao::novaCategoria(const QString& nome, const QStringList& ids) {
-    QSqlDatabase bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     if (!bibliotecaExiste(bd, u"Reproducao"_s))
         inserirBiblioteca(bd, u"Reproducao"_s);
     const qint64 biblioteca =
@@ -148,7 +149,7 @@ void TesteReproducao::posicaoRelatadaEComandos() {
     controle()->parar();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::parado, 1000);
     // The position stopped at was kept before the player went back to the start.
-    QVERIFY(lerRetomar(bibliotecaDe(*janela), idLongo()) >= 1000);
+    QVERIFY(lerRetomar(bibliotecaDe(*nucleo), idLongo()) >= 1000);
 }
 
 void TesteReproducao::retomadaAposReinicio() {
@@ -159,7 +160,7 @@ void TesteReproducao::retomadaAposReinicio() {
     const double antes = controle()->posicao();
     // The window going keeps where it was, with no pause before. (Its close event would also end
     // this test's event loops.)
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     QSqlDatabase bd = abrirBancoDados(arquivoBiblioteca(), u"verificacao"_s);
     const qint64 guardada = lerRetomar(bd, idLongo());
     bd = QSqlDatabase();
@@ -185,21 +186,21 @@ void TesteReproducao::retomadaAposReinicio() {
 
 void TesteReproducao::posicaoImportadaETempoSalvo() {
     // A position read from another player's file resumes like one of ours.
-    QVERIFY(gravarRetomar(bibliotecaDe(*janela), idMes(), 754));
+    QVERIFY(gravarRetomar(bibliotecaDe(*nucleo), idMes(), 754));
     tocar(idMes());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 754);
     QVERIFY(teste::controle<QLabel>("avisoRetomada")->text().contains(u"Resumed at 12:34"_s));
 
     // The start time saved for the library copy wins, and is not announced as resumed.
     const qint64 categoria = novaCategoria(u"Tempo salvo"_s, {idMes()});
-    gravarTempoSalvo(bibliotecaDe(*janela), 30, idMes(), categoria);
+    gravarTempoSalvo(bibliotecaDe(*nucleo), 30, idMes(), categoria);
     tocar(idMes(), QString::number(categoria));
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 30);
     QVERIFY(!teste::controle<QLabel>("avisoRetomada")->isVisible());
 }
 
 void TesteReproducao::regraDeGuardarELimpar() {
-    QSqlDatabase bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     // Under 5 s (and under a quarter) watched: nothing is kept.
     tocar(idSemana());
     controle()->pausar();
@@ -233,7 +234,7 @@ void TesteReproducao::voltarAoInicioEsquece_data() {
 
 void TesteReproducao::voltarAoInicioEsquece() {
     QFETCH(QString, como);
-    QSqlDatabase bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     QVERIFY(gravarRetomar(bd, idLongo(), 1800));
     tocar(idLongo());
     QCOMPARE(rodarScript(visao(), u"VARS.start"_s).toInt(), 1800);
@@ -255,23 +256,22 @@ void TesteReproducao::voltarAoInicioEsquece() {
 }
 
 void TesteReproducao::fimLevaAoProximo() {
-    QSqlDatabase bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     const qint64 categoria = novaCategoria(u"Lista"_s, {idNormal(), idMil()});
     QVERIFY(gravarRetomar(bd, idNormal(), 100));
     definirApi(u"velocidade=100"_s);
     tocar(idNormal(), QString::number(categoria));
-    SessaoPlayer* sessao = sessaoDe(*janela);
-    QVERIFY(sessao->podeProximo());
-    QVERIFY(!sessao->podeAnterior());
+    QVERIFY(nucleo->podeProximo());
+    QVERIFY(!nucleo->podeAnterior());
     // The end is known at once, the finished video forgets its position, and the next one plays.
     QSignalSpy fins(controle(), &ControlePlayer::terminou);
     QTRY_VERIFY_WITH_TIMEOUT(controle()->video().id == idMil(), 10000);
     QCOMPARE(fins.count(), 1);
     QCOMPARE(lerRetomar(bd, idNormal()), qint64(-1));
-    QCOMPARE(categoriaTocadaDe(*janela), QString::number(categoria));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(categoria));
     QTRY_COMPARE_WITH_TIMEOUT(controle()->estado(), ControlePlayer::Estado::tocando, 10000);
-    QVERIFY(!sessao->podeProximo());
-    QVERIFY(sessao->podeAnterior());
+    QVERIFY(!nucleo->podeProximo());
+    QVERIFY(nucleo->podeAnterior());
     // The end of the list stops there.
     QTRY_COMPARE_WITH_TIMEOUT(fins.count(), 2, 10000);
     QTest::qWait(500);
@@ -279,18 +279,21 @@ void TesteReproducao::fimLevaAoProximo() {
     QCOMPARE(controle()->estado(), ControlePlayer::Estado::parado);
     // Previous goes back.
     definirApi(QString());
-    sessao->anterior();
+    nucleo->anterior();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->video().id, idNormal(), 10000);
 
-    // The results of a search are a list too.
-    sessao->definirResultados({idHoje(), idSemana(), idMes()});
-    tocar(idSemana());
-    QVERIFY(sessao->podeProximo());
-    QVERIFY(sessao->podeAnterior());
-    sessao->proximo();
+    // The list a video was chosen from (the results of a search, a feed) is one too.
+    PedidoTocar daLista;
+    daLista.id = idSemana();
+    daLista.lista = QStringList{idHoje(), idSemana(), idMes()};
+    QVERIFY(nucleo->tocar(daLista));
+    QCOMPARE(controle()->video().id, idSemana());
+    QVERIFY(nucleo->podeProximo());
+    QVERIFY(nucleo->podeAnterior());
+    nucleo->proximo();
     QTRY_COMPARE_WITH_TIMEOUT(controle()->video().id, idMes(), 10000);
-    QVERIFY(!sessao->podeProximo());
-    QCOMPARE(categoriaTocadaDe(*janela), u"0"_s);
+    QVERIFY(!nucleo->podeProximo());
+    QCOMPARE(categoriaTocadaDe(*nucleo), u"0"_s);
 }
 
 void TesteReproducao::erroEmMensagem_data() {
@@ -312,11 +315,11 @@ void TesteReproducao::erroEmMensagem() {
     QTRY_COMPARE_WITH_TIMEOUT(falhas.count(), 1, 1000);
     QCOMPARE(falhas.first().first().toInt(), codigo);
     QCOMPARE(controle()->erro(), codigo);
-    const QString esperado = idiomaDe(*janela).texto(mensagem).replace(u"%d"_s, QString::number(codigo));
+    const QString esperado = idiomaDe(*nucleo).texto(mensagem).replace(u"%d"_s, QString::number(codigo));
     QTRY_COMPARE(rodarScript(visao(), u"document.getElementById('erro').textContent"_s).toString(), esperado);
     QCOMPARE(rodarScript(visao(), u"getComputedStyle(document.querySelector('iframe')).display"_s).toString(),
              u"none"_s);
-    QCOMPARE(lerRetomar(bibliotecaDe(*janela), idNormal()), qint64(-1));
+    QCOMPARE(lerRetomar(bibliotecaDe(*nucleo), idNormal()), qint64(-1));
 }
 
 MIRVANE_TESTE_GUI(TesteReproducao, "en_US.UTF-8")

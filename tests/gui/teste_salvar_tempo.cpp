@@ -33,6 +33,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
     qint64 categoria = 0;
 };
@@ -42,18 +43,18 @@ void TesteSalvarTempo::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    janela = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*janela));
+    abrirPrograma(nucleo, janela);
+    usarServicoV2(configuracaoDe(*nucleo));
     janela->show();
-    QVERIFY(inserirBiblioteca(bibliotecaDe(*janela), u"Filmes"_s));
-    const qint64 biblioteca = buscarCodigo(bibliotecaDe(*janela), u"tb_biblioteca"_s, u"biblioteca_nome"_s,
+    QVERIFY(inserirBiblioteca(bibliotecaDe(*nucleo), u"Filmes"_s));
+    const qint64 biblioteca = buscarCodigo(bibliotecaDe(*nucleo), u"tb_biblioteca"_s, u"biblioteca_nome"_s,
                                            u"biblioteca_codigo"_s, u"Filmes"_s);
-    QVERIFY(inserirCategoria(bibliotecaDe(*janela), u"Terror"_s, biblioteca));
-    categoria = listarCategorias(bibliotecaDe(*janela), biblioteca).constFirst().codigo;
+    QVERIFY(inserirCategoria(bibliotecaDe(*nucleo), u"Terror"_s, biblioteca));
+    categoria = listarCategorias(bibliotecaDe(*nucleo), biblioteca).constFirst().codigo;
 }
 
 void TesteSalvarTempo::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     Navegador::definirFabrica({});
 }
@@ -64,28 +65,28 @@ void TesteSalvarTempo::init() {
 
 void TesteSalvarTempo::tocarDaBiblioteca(const QString& id, qint64 tempoSalvo) {
     const VideoAmostra* v = ServidorYouTube::video(id);
-    if (!videoNaCategoria(bibliotecaDe(*janela), id, categoria)) {
+    if (!videoNaCategoria(bibliotecaDe(*nucleo), id, categoria)) {
         LinhaVideo linha;
         linha.codigo = id;
         linha.titulo = v->titulo;
         linha.tempo = v->segundos;
         linha.categoria = categoria;
         linha.tempoSalvo = tempoSalvo;
-        QVERIFY(inserirVideo(bibliotecaDe(*janela), linha));
+        QVERIFY(inserirVideo(bibliotecaDe(*nucleo), linha));
     }
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(id));
-    categoriaTocadaDe(*janela) = QString::number(categoria);
+    definirCategoriaTocada(*nucleo, QString::number(categoria));
     clicar("btnPlay");
-    QCOMPARE(VideoAtual.id, id);
+    QCOMPARE(videoAtualDe(*nucleo).id, id);
 }
 
 void TesteSalvarTempo::foraDaCategoria() {
     // Played from the search results (category "0"): the video is in no library category.
     controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idNormal()));
-    categoriaTocadaDe(*janela) = u"0"_s;
+    definirCategoriaTocada(*nucleo, u"0"_s);
     clicar("btnPlay");
     acionar("mpopSalvarTempo");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(121)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(121)});
     QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
 }
 
@@ -102,21 +103,21 @@ void TesteSalvarTempo::salvarEAssistirDali() {
         trackSegundos->setValue(trackSegundos->maximum());
         rotuloNoFim = controle<QLabel>(dialogo, "labelTempoSalvo")->text();
         trackSegundos->setValue(95);
-        QCOMPARE(dialogo->windowTitle(), idiomaDe(*janela).texto(90));
+        QCOMPARE(dialogo->windowTitle(), idiomaDe(*nucleo).texto(90));
         guardarImagem(dialogo, u"salvar_tempo"_s);
         controle<QPushButton>(dialogo, "btnOK")->click();
     });
     acionar("mpopSalvarTempo");
     QCOMPARE(maximo, 3725);
     QCOMPARE(rotuloNoFim, u"01:02:05"_s);
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(122)});
-    QCOMPARE(lerVideo(bibliotecaDe(*janela), idLongo(), categoria)->tempoSalvo, 95);
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(122)});
+    QCOMPARE(lerVideo(bibliotecaDe(*nucleo), idLongo(), categoria)->tempoSalvo, 95);
 
     // The next play of this copy starts there; played from the search results it does not.
     tocarDaBiblioteca(idLongo());
     QVERIFY2(controle<Navegador>("webNavega")->endereco().toString().endsWith(u"&autoplay=1&start=95"_s),
              qPrintable(controle<Navegador>("webNavega")->endereco().toString()));
-    categoriaTocadaDe(*janela) = u"0"_s;
+    definirCategoriaTocada(*nucleo, u"0"_s);
     clicar("btnPlay");
     QVERIFY(controle<Navegador>("webNavega")->endereco().toString().endsWith(u"&autoplay=1"_s));
 }
@@ -133,7 +134,7 @@ void TesteSalvarTempo::cancelarNaoGrava() {
     acionar("mpopSalvarTempo");
     QCOMPARE(posicao, 30);
     QVERIFY(gravador.pedidos.isEmpty());
-    QCOMPARE(lerVideo(bibliotecaDe(*janela), idNormal(), categoria)->tempoSalvo, 30);
+    QCOMPARE(lerVideo(bibliotecaDe(*nucleo), idNormal(), categoria)->tempoSalvo, 30);
 }
 
 void TesteSalvarTempo::tempoAlemDaDuracao() {
@@ -149,8 +150,8 @@ void TesteSalvarTempo::tempoAlemDaDuracao() {
     acionar("mpopSalvarTempo");
     QCOMPARE(maximo, 0);
     QCOMPARE(posicao, 0);
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(122)});
-    QCOMPARE(lerVideo(bibliotecaDe(*janela), idZeroSegundos(), categoria)->tempoSalvo, 0);
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(122)});
+    QCOMPARE(lerVideo(bibliotecaDe(*nucleo), idZeroSegundos(), categoria)->tempoSalvo, 0);
 }
 
 MIRVANE_TESTE_GUI(TesteSalvarTempo, "en_US.UTF-8")

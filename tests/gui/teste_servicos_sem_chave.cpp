@@ -5,7 +5,6 @@
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "secaoYouTube.h"
 #include "unitFuncoes.h"
 #include "youtubeWebFake.h"
@@ -52,6 +51,7 @@ private:
 
     ServidorYouTube servidor;
     Gravador gravador;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -67,13 +67,13 @@ void TesteServicosSemChave::initTestCase() {
     travada.travar = true;
     servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
     gravador.instalar();
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteServicosSemChave::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
 }
 
@@ -86,23 +86,23 @@ void TesteServicosSemChave::escolher(const QString& servico) {
     EscolhaServico e;
     e.servico = servico;
     e.instancia = instanciaInvidious(servidor.base());
-    QVERIFY(gravarEscolhaServico(*configuracaoDe(*janela), e));
+    QVERIFY(configuracaoDe(*nucleo).gravarEscolhaServico(e));
 }
 
 void TesteServicosSemChave::tocar(const QString& texto) {
     controle<QLineEdit>("txtVideo")->setText(texto);
-    QCOMPARE(modoEntrada, u"PLAY"_s);
+    QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
     clicar("btnPlay");
 }
 
 void TesteServicosSemChave::paginaInicialQuandoFabricanteNaoCarrega() {
     // A fresh install is on web, with no key and no setting.
-    QCOMPARE(servicoEscolhidoDe(*janela).servico, u"web"_s);
+    QCOMPARE(servicoEscolhidoDe(*nucleo).servico, u"web"_s);
     // After the network time-out the player shows our page, which names the service and links Options.
     QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);
     const QString pagina = controle<Navegador>("webNavega")->conteudo();
-    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*janela).formatar(343, {idiomaDe(*janela).texto(330)}))));
-    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*janela).texto(346))));
+    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*nucleo).formatar(343, {idiomaDe(*nucleo).texto(330)}))));
+    QVERIFY(pagina.contains(escaparHtml(idiomaDe(*nucleo).texto(346))));
     QVERIFY(gravador.pedidos.isEmpty());
 
     // Its Options link opens the options window (taken in the navigation callback, run just after).
@@ -133,12 +133,12 @@ void TesteServicosSemChave::play() {
     tocar(u"https://youtu.be/"_s + v->id);
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s + v->titulo);
-    QCOMPARE(VideoAtual.autor, v->autor);
-    QCOMPARE(VideoAtual.duracao, QString::number(v->segundos));
-    QVERIFY(!VideoAtual.dataEnvio.isEmpty());
+    QCOMPARE(videoAtualDe(*nucleo).autor, v->autor);
+    QCOMPARE(videoAtualDe(*nucleo).duracao, QString::number(v->segundos));
+    QVERIFY(!videoAtualDe(*nucleo).dataEnvio.isEmpty());
     // Likes where the service gives them; dislikes no longer published.
-    QCOMPARE(VideoAtual.gostei, formatarMilhares(v->gostei));
-    QCOMPARE(VideoAtual.naoGostei, u"X"_s);
+    QCOMPARE(videoAtualDe(*nucleo).gostei, formatarMilhares(v->gostei));
+    QCOMPARE(videoAtualDe(*nucleo).naoGostei, u"X"_s);
     QCOMPARE(servidor.requisicoes().constFirst().caminho, consulta);
     for (const Requisicao& r : servidor.requisicoes())
         QVERIFY2(!r.caminho.startsWith(u"/youtube/v3/"_s) && !r.caminho.startsWith(u"/api/"_s),
@@ -153,7 +153,7 @@ void TesteServicosSemChave::recusas_data() {
     QTest::addColumn<int>("status");       // of the lookup's answer, set on the server; 0: as it answers
     QTest::addColumn<QByteArray>("corpo"); // of the lookup's answer; empty: as it answers
     QTest::addColumn<QString>("esperado");
-    const Catalogo& t = idiomaDe(*janela);
+    const Catalogo& t = idiomaDe(*nucleo);
     const QString entrar = t.texto(430) + u"\r\n\r\nSign in to confirm your age"_s;
     QTest::newRow("web, entrar") << u"web"_s << idEntrarWeb() << 0 << QByteArray() << entrar;
     QTest::newRow("invidious, entrar") << u"invidious"_s << idEntrarWeb() << 0 << QByteArray() << entrar;
@@ -221,7 +221,7 @@ void TesteServicosSemChave::recusas() {
     // A play that fails leaves the video playing and its strip as they were; the caption has no title.
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5 - "_s);
     QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixa);
-    QCOMPARE(VideoAtual.id, idLongo());
+    QCOMPARE(videoAtualDe(*nucleo).id, idLongo());
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
 }
 
@@ -236,13 +236,13 @@ void TesteServicosSemChave::pesquisa() {
     QFETCH(QString, servico);
     QFETCH(QString, caminho);
     escolher(servico);
-    TformPesquisa* resultados = resultadosDe(*janela);
+    TformPesquisa* resultados = resultadosDe();
     // Rating is the order the instance lacks: picked before, it goes as relevance.
     auto* cmbClassificacao = controle<QComboBox>(resultados, "cmbClassificacao");
     cmbClassificacao->setCurrentIndex(3);
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setText(u"Rock"_s);
-    QCOMPARE(modoEntrada, u"SEARCH"_s);
+    QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
     clicar("btnPlay");
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     QVERIFY(resultados->isVisible());
@@ -257,10 +257,10 @@ void TesteServicosSemChave::pesquisa() {
     // Today's instances sort by relevance and views only: the upload date and the rating are greyed
     // out, each with its hint.
     QCOMPARE(modelo->item(0)->isEnabled(), !invidious);
-    QCOMPARE(modelo->item(0)->toolTip(), invidious ? idiomaDe(*janela).texto(443) : QString());
+    QCOMPARE(modelo->item(0)->toolTip(), invidious ? idiomaDe(*nucleo).texto(443) : QString());
     QCOMPARE(modelo->item(1)->isEnabled(), true);
     QCOMPARE(modelo->item(3)->isEnabled(), !invidious);
-    QCOMPARE(modelo->item(3)->toolTip(), invidious ? idiomaDe(*janela).texto(340) : QString());
+    QCOMPARE(modelo->item(3)->toolTip(), invidious ? idiomaDe(*nucleo).texto(340) : QString());
     QCOMPARE(cmbClassificacao->currentIndex(), invidious ? 2 : 3);
     for (const Requisicao& r : servidor.requisicoes()) {
         if (invidious && r.caminho == caminho) {
@@ -277,7 +277,7 @@ void TesteServicosSemChave::pesquisa() {
     gravador.limpar();
     txtVideo->setText(palavrasPaginaMudou());
     clicar("btnPlay");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(270)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(270)});
     if (invidious) {
         // A search the instance refuses keeps the instance's reason.
         gravador.limpar();
@@ -288,7 +288,7 @@ void TesteServicosSemChave::pesquisa() {
         txtVideo->setText(u"Rock"_s);
         clicar("btnPlay");
         servidor.limparFalhas();
-        QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(437) +
+        QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(437) +
                                                 u"\r\n\r\nCould not fetch search results from YouTube"_s});
     }
     cmbClassificacao->setCurrentIndex(2);
@@ -326,7 +326,7 @@ void TesteServicosSemChave::listagemCanal() {
     escolher(servico);
     // The listing the channel window asks for, from the settings.
     std::unique_ptr<ListagemCanal> listagem =
-        servicoYouTubeDe(*janela)->listarCanal(clienteHttpDe(*janela), canal, QuantidadeCanal(quantidade));
+        servicoYouTubeDe(*nucleo)->listarCanal(clienteHttpDe(*nucleo), canal, QuantidadeCanal(quantidade));
     QSignalSpy concluida(listagem.get(), &ListagemCanal::concluida);
     QSignalSpy falhou(listagem.get(), &ListagemCanal::falhou);
     listagem->iniciar();
@@ -403,7 +403,7 @@ void TesteServicosSemChave::testarInstancia() {
         servidor.definirFalha(u"/invidious/api/v1/search"_s, muitos);
     }
     escolher(u"web"_s);
-    const Catalogo& t = idiomaDe(*janela);
+    const Catalogo& t = idiomaDe(*nucleo);
     bool aberto = false, esperando = false, botaoNoWeb = true;
     QString visto;
     quandoModalAbrir([&](QWidget* w) {
@@ -418,7 +418,7 @@ void TesteServicosSemChave::testarInstancia() {
             controle<QLineEdit>(secao, "txtInstancia")->setText(instancia);
             QCOMPARE(btnTestarChave->text(), t.texto(333));
             btnTestarChave->click();
-            esperando = !btnTestarChave->isEnabled() && programaOcupado() &&
+            esperando = !btnTestarChave->isEnabled() && nucleo->ocupado() &&
                         controle<QLabel>(secao, "labelResultadoChave")->text() == t.texto(334);
             (void)QTest::qWaitFor([&] { return btnTestarChave->isEnabled(); }, 5000);
             visto = controle<QLabel>(secao, "labelResultadoChave")->text();
@@ -435,7 +435,7 @@ void TesteServicosSemChave::testarInstancia() {
     QVERIFY(!botaoNoWeb);
     QVERIFY(esperando);
     QCOMPARE(visto, t.texto(mensagem));
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(gravador.pedidos.isEmpty());
     int pedidos = 0, stats = 0;
     for (const Requisicao& r : servidor.requisicoes()) {
@@ -445,7 +445,7 @@ void TesteServicosSemChave::testarInstancia() {
     QCOMPARE(pedidos, pesquisas);
     QCOMPARE(stats, estatisticas);
     // Only OK stores, the address as the service asks it.
-    const EscolhaServico guardada = servicoEscolhidoDe(*janela);
+    const EscolhaServico guardada = servicoEscolhidoDe(*nucleo);
     QCOMPARE(guardada.servico, mensagem == 335 ? u"invidious"_s : u"web"_s);
     if (mensagem == 335)
         QCOMPARE(guardada.instancia, instanciaInvidious(servidor.base()));
@@ -457,19 +457,19 @@ void TesteServicosSemChave::instanciaQueNaoEHttp() {
     EscolhaServico e;
     e.servico = u"invidious"_s;
     e.instancia = u"file:///etc/passwd"_s;
-    QVERIFY(gravarEscolhaServico(*configuracaoDe(*janela), e));
+    QVERIFY(configuracaoDe(*nucleo).gravarEscolhaServico(e));
     tocar(enderecoAssistir(idNormal()));
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(442)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(442)});
     gravador.limpar();
     controle<QLineEdit>("txtVideo")->setText(u"Rock"_s);
     clicar("btnPlay");
-    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*janela).texto(442)});
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(442)});
     QVERIFY(servidor.requisicoes().isEmpty());
 }
 
 void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     escolher(u"web"_s);
-    QSqlDatabase bd = bibliotecaDe(*janela);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
     QVERIFY(inserirBiblioteca(bd, u"Aulas"_s));
     const qint64 biblioteca =
         buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Aulas"_s);
@@ -481,19 +481,28 @@ void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
     linha.categoria = categoria;
     QVERIFY(inserirVideo(bd, linha));
     // Played from the library: the category is the library's.
-    categoriaTocadaDe(*janela) = QString::number(categoria);
+    definirCategoriaTocada(*nucleo, QString::number(categoria));
     tocar(enderecoAssistir(idNormal()));
     QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
     const QList<VideoTocado> tocados = ultimosTocados(bd);
     QCOMPARE(tocados.size(), 1);
     QCOMPARE(tocados.constFirst().titulo, u"Guardado na biblioteca"_s);
     // A play that is not from the library is not kept.
-    categoriaTocadaDe(*janela) = u"0"_s;
+    definirCategoriaTocada(*nucleo, u"0"_s);
     tocar(enderecoAssistir(idAcentos()));
     QCOMPARE(ultimosTocados(bd).size(), 1);
 
-    // The page lists it, and its link plays it in its category.
-    janela->mostrarPaginaInicial();
+    // The page of the next start (the maker's page does not come) lists it, and its link plays it in its
+    // category.
+    Falha travada;
+    travada.travar = true;
+    servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
+    bd = QSqlDatabase();
+    fecharPrograma(nucleo, janela);
+    abrirPrograma(nucleo, janela);
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(controle<Navegador>("webNavega")->endereco(), enderecoPaginaInicial(), 10000);
     QWebEngineView* visao = controle<Navegador>("webNavega")->visao();
     QTRY_VERIFY_WITH_TIMEOUT(
         rodarScript(visao, u"document.querySelectorAll('#tocados a').length"_s).toInt() == 1, 10000);
@@ -501,9 +510,9 @@ void TesteServicosSemChave::paginaInicialTocaDaBiblioteca() {
              u"Guardado na biblioteca"_s);
     servidor.limparRequisicoes();
     rodarScript(visao, u"document.querySelector('#tocados a').click()"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(VideoAtual.id, idNormal(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(videoAtualDe(*nucleo).id, idNormal(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(servidor.esperarRequisicao(u"/youtubei/v1/player"_s, 100), 10000);
-    QCOMPARE(categoriaTocadaDe(*janela), QString::number(categoria));
+    QCOMPARE(categoriaTocadaDe(*nucleo), QString::number(categoria));
     QVERIFY(gravador.pedidos.isEmpty());
 }
 

@@ -5,12 +5,13 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "unitFuncoes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -42,6 +43,7 @@ private:
     ServidorYouTube servidor;
     Gravador gravador;
     QList<QUrl> abertos;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> janela;
 };
 
@@ -52,13 +54,13 @@ void TesteSobre::initTestCase() {
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     definirAbridorEnderecos([this](const QUrl& u) { abertos.append(u); });
     gravador.instalar();
-    janela = std::make_unique<TformPrincipalYTB>();
+    abrirPrograma(nucleo, janela);
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
 }
 
 void TesteSobre::cleanupTestCase() {
-    janela.reset();
+    fecharPrograma(nucleo, janela);
     dialogos::definirRespondedor({});
     definirAbridorEnderecos({});
     Navegador::definirFabrica({});
@@ -75,7 +77,7 @@ void TesteSobre::init() {
 }
 
 void TesteSobre::definirVersao(const QString& versao, const QString& build) {
-    const QString caminho = configuracaoDe(*janela)->caminho();
+    const QString caminho = configuracaoDe(*nucleo).caminho();
     QFile arquivo(caminho);
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QString texto = QString::fromUtf8(arquivo.readAll());
@@ -89,7 +91,7 @@ void TesteSobre::definirVersao(const QString& versao, const QString& build) {
     QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
     arquivo.write(texto.toUtf8());
     arquivo.close();
-    configuracaoDe(*janela)->recarregar();
+    configuracaoDe(*nucleo).recarregar();
 }
 
 void TesteSobre::sobre_data() {
@@ -126,9 +128,9 @@ void TesteSobre::sobre() {
         controle<QPushButton>(sobre, "btnOK")->click();
     });
     acionar("mpopSobre");
-    QCOMPARE(legenda, idiomaDe(*janela).texto(89));
+    QCOMPARE(legenda, idiomaDe(*nucleo).texto(89));
     QCOMPARE(mostrado, texto);
-    QCOMPARE(ok, idiomaDe(*janela).texto(54));
+    QCOMPARE(ok, idiomaDe(*nucleo).texto(54));
     QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().fabricante)});
     // The logo is drawn: red of the icon and light text on a clear ground.
     QCOMPARE(logo.size(), QSize(100, 41));
@@ -157,12 +159,22 @@ void TesteSobre::enderecoAjuda_data() {
 void TesteSobre::enderecoAjuda() {
     QFETCH(QString, idioma);
     QFETCH(QString, caminho);
-    const QString antes = idIdiomaDe(*janela);
-    idIdiomaDe(*janela) = idioma;
+    // A language of that id is loaded, from a language file of its own.
+    QTemporaryDir programa;
+    QVERIFY(QDir(programa.path()).mkpath(u"lang"_s));
+    QFile arquivo(programa.filePath(u"lang/teste.ini"_s));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[config]\nid=" + idioma.toUtf8() + "\n");
+    arquivo.close();
+    const QString dados = pastaAplicativo();
+    definirPastaAplicativo(programa.path());
+    nucleo->carregarIdioma(u"teste.ini"_s);
+    definirPastaAplicativo(dados);
+    QCOMPARE(idIdiomaDe(*nucleo), idioma);
     // The entry is never shown, but its command works.
     QVERIFY(!controle<QAction>("mpopAjuda")->isVisible());
     acionar("mpopAjuda");
-    idIdiomaDe(*janela) = antes;
+    nucleo->carregarIdioma(configuracaoDe(*nucleo).texto(Configuracao::Chave::idioma));
     QCOMPARE(abertos, QList<QUrl>{QUrl(enderecos().produto + caminho)});
 }
 
@@ -240,14 +252,14 @@ void TesteSobre::atualizacao() {
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // It holds the program's busy state: the commands that wait cannot start meanwhile.
-    QVERIFY(programaOcupado());
+    QVERIFY(nucleo->ocupado());
     QVERIFY(!controle<QAction>("mpopVerificarAtualizacoes")->isEnabled());
     QVERIFY(!controle<QPushButton>("btnPlay")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(gravador.pedidos.size(), 1, 10000);
     QTest::qWait(50);
     QCOMPARE(gravador.pedidos.size(), 1);
     const dialogos::Pedido& p = gravador.pedidos.constFirst();
-    QCOMPARE(p.texto, idiomaDe(*janela).texto(mensagem));
+    QCOMPARE(p.texto, idiomaDe(*nucleo).texto(mensagem));
     QCOMPARE(p.titulo, u"Mirvane 1.5"_s);
     QCOMPARE(p.icone, dialogos::Icone::aviso);
     QCOMPARE(p.tipo, mensagem == 144 ? dialogos::Pedido::Tipo::pergunta : dialogos::Pedido::Tipo::mensagem);
@@ -256,7 +268,7 @@ void TesteSobre::atualizacao() {
     QVERIFY(!QGuiApplication::overrideCursor());
     if (!semServidor)
         QVERIFY(servidor.esperarRequisicao(documento, 100));
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(controle<QAction>("mpopVerificarAtualizacoes")->isEnabled());
 }
 

@@ -12,7 +12,6 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
-#include "ocupacao.h"
 #include "sistemaArquivosPequeno.h"
 #include "youtube/pesquisa.h"
 
@@ -198,8 +197,8 @@ private slots:
     void outroComandoOcupado();
 
 private:
-    QSqlDatabase bd() const { return bibliotecaDe(*principal); }
-    const Catalogo& t() const { return idiomaDe(*principal); }
+    QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
+    const Catalogo& t() const { return idiomaDe(*nucleo); }
     // A library "Biblioteca" with the categories given, the window open on it with the first one selected.
     QList<qint64> abrirCom(const QStringList& categorias);
     void selecionarCategoria(int linha);
@@ -209,6 +208,7 @@ private:
     ServidorYouTube servidor;
     Gravador gravador;
     QString pasta;
+    std::unique_ptr<Nucleo> nucleo;
     std::unique_ptr<TformPrincipalYTB> principal;
     std::unique_ptr<TformBiblioteca> janela;
     std::unique_ptr<TformVideoCanal> canal;
@@ -219,8 +219,8 @@ void TesteTrocaCanal::initTestCase() {
     definirEnderecos(servidor.enderecos());
     Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
     gravador.instalar();
-    principal = std::make_unique<TformPrincipalYTB>();
-    usarServicoV2(*configuracaoDe(*principal));
+    abrirPrograma(nucleo, principal);
+    usarServicoV2(configuracaoDe(*nucleo));
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     pasta = pastaTemporaria();
@@ -229,7 +229,7 @@ void TesteTrocaCanal::initTestCase() {
 void TesteTrocaCanal::cleanupTestCase() {
     canal.reset();
     janela.reset();
-    principal.reset();
+    fecharPrograma(nucleo, principal);
     dialogos::definirRespondedor({});
 }
 
@@ -246,8 +246,8 @@ void TesteTrocaCanal::cleanup() {
     servidor.limparFalhas();
     canal.reset();
     janela.reset();
-    usarServicoV2(*configuracaoDe(*principal));
-    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, QString());
+    usarServicoV2(configuracaoDe(*nucleo));
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, QString());
     definirTempoLimiteTransferencia(60000);
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!formAguarde());
@@ -265,7 +265,7 @@ QList<qint64> TesteTrocaCanal::abrirCom(const QStringList& categorias) {
             if (c.nome == nome)
                 codigos.append(c.codigo);
     }
-    janela = std::make_unique<TformBiblioteca>(principal.get());
+    janela = std::make_unique<TformBiblioteca>(*nucleo, principal.get());
     janela->prepararAbertura();
     janela->show();
     return codigos;
@@ -280,7 +280,17 @@ void TesteTrocaCanal::selecionarCategoria(int linha) {
 }
 
 TformVideoCanal* TesteTrocaCanal::abrirCanal(const QString& idCanal) {
-    canal = std::make_unique<TformVideoCanal>(janela.get(), principal.get());
+    // As the library window opens it: on the category selected there, showing what was copied once a
+    // copy is done.
+    auto* categorias = controle<QTableWidget>(janela, "gridCategorias");
+    const QModelIndexList escolhidas = categorias->selectionModel()->selectedRows();
+    const int linha = escolhidas.isEmpty() ? -1 : escolhidas.constFirst().row();
+    const auto celula = [&](int coluna) {
+        return linha < 0 ? QString() : categorias->item(linha, coluna)->text();
+    };
+    canal = std::make_unique<TformVideoCanal>(
+        *nucleo, janela.get(), celula(TformBiblioteca::colCategoriaID).toLongLong(),
+        celula(TformBiblioteca::colCategoriaTitulo), [this] { janela->mostrarUltimaPagina(); });
     canal->prepararAbertura();
     controle<QLineEdit>(canal, "txtUserName")->setText(idCanal);
     canal->autorCanal = u"Autor do canal"_s;
@@ -427,11 +437,13 @@ void TesteTrocaCanal::gravacaoFalha() {
         escrever = [&] {
             QVERIFY(!config->gravarTexto(u"youtube"_s, u"chave"_s, QString(20000, u'k')));
             QVERIFY(config->ultimaFalha());
-            // The message the options and the language chooser show.
-            std::swap(configuracaoDe(*principal), config);
+            // These settings in place of the program's: the language chooser writes its choice there, and
+            // says why it could not.
+            config = configuracaoDe(*nucleo).trocarArquivo(std::move(config));
             gravador.limpar();
-            principal->avisarConfiguracaoNaoGravada();
-            std::swap(configuracaoDe(*principal), config);
+            quandoModalAbrir([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+            acionar("mpopIdiomas");
+            config = configuracaoDe(*nucleo).trocarArquivo(std::move(config));
         };
     } else if (escritor == u"pagina"_s) {
         const QByteArray tmpAntes = qgetenv("TMPDIR");
@@ -566,7 +578,7 @@ void TesteTrocaCanal::importarRecusados_data() {
     QTest::addColumn<QByteArray>("conteudo");
     QTest::addColumn<QString>("motivo"); // said after message 68
     const QByteArray par = "<codigo1><codigo1>aaaaaaaaaaa</codigo1></codigo1><total><total>1</total></total>";
-    const Catalogo& t = idiomaDe(*principal);
+    const Catalogo& t = idiomaDe(*nucleo);
     QTest::newRow("not well-formed, on the last line")
         << QByteArray("<exportacao>\r\n" + par + "\r\n</exportacao") << t.formatar(245, {u"3"_s});
     QTest::newRow("an end tag that does not match, on line 2")
@@ -681,7 +693,7 @@ void TesteTrocaCanal::importarBloqueado() {
                          t().formatar(112, {q, q, QString::number(guardados), q, u"0"_s, q, u"1"_s})});
     // What was stored is shown: the last page of the destination.
     QCOMPARE(controle<QTableWidget>(janela, "gridVideos")->rowCount(), int(guardados + 1));
-    QVERIFY(janela->isEnabled() && !programaOcupado());
+    QVERIFY(janela->isEnabled() && !nucleo->ocupado());
 }
 
 void TesteTrocaCanal::abrirCanal() {
@@ -807,9 +819,9 @@ void TesteTrocaCanal::listar() {
     QVERIFY(controle<AnimacaoProgresso>(j, "animacaoProgresso")->ativa());
     auto* labelInfoProgresso = controle<QLabel>(j, "labelInfoProgresso");
     QCOMPARE(labelInfoProgresso->text(), t().texto(115));
-    QVERIFY(programaOcupado());
+    QVERIFY(nucleo->ocupado());
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
 
     QCOMPARE(inicios(), pedidos);
     for (const Requisicao& r : servidor.requisicoes())
@@ -889,15 +901,15 @@ void TesteTrocaCanal::listarHoje() {
     QFETCH(int, escolha);
     QFETCH(int, linhas);
     QFETCH(int, mensagem);
-    usarServicoV3(*configuracaoDe(*principal));
-    configuracaoDe(*principal)->gravarTexto(u"youtube"_s, u"chave"_s, chave);
+    usarServicoV3(configuracaoDe(*nucleo));
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::chaveApi, chave);
     abrirCom({u"Categoria"_s});
     selecionarCategoria(0);
     TformVideoCanal* j = abrirCanal(idCanal);
     controle<QComboBox>(j, "cmbQtdeListagem")->setCurrentIndex(escolha);
     clicar(j, "btnListarVideos");
     QTRY_VERIFY_WITH_TIMEOUT(!j->listando(), 10000);
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
     QVERIFY(inicios().isEmpty()); // nothing asked of the 2015 feeds
     if (mensagem == 247)
         QVERIFY(servidor.requisicoes().isEmpty());
@@ -1068,7 +1080,7 @@ void TesteTrocaCanal::copiarBloqueado() {
     QCOMPARE(gravador.textos(), QStringList{t().formatar(240, {u"2"_s}) + q + q +
                                             t().formatar(112, {q, q, u"0"_s, q, u"0"_s, q, u"1"_s})});
     QCOMPARE(contarVideos(bd(), c[0]), 1);
-    QVERIFY(!programaOcupado());
+    QVERIFY(!nucleo->ocupado());
 }
 
 void TesteTrocaCanal::copiarSemRepetidosEEsvaziando() {
@@ -1137,7 +1149,7 @@ void TesteTrocaCanal::outroComandoOcupado() {
     servidor.limparRequisicoes();
     gravador.respostas = {pasta + u"ocupado.mrv"_s, pasta + u"ocupado.mrv"_s};
 
-    auto outro = ocupar(u"outro comando"_s);
+    auto outro = nucleo->ocupacao().ocupar(u"outro comando"_s);
     QVERIFY(outro);
     acionar(janela, "mpopVideoExportar");
     acionar(janela, "mpopVideoImportar");

@@ -1,22 +1,18 @@
-#include "programa/linhaComando.h"
+#include "nucleo/linhaComando.h"
 
-#include "base/arquivoIni.h"
 #include "base/catalogo.h"
 #include "base/gravacaoSegura.h"
-#include "base/pastas.h"
 #include "biblioteca/bancoDados.h"
 #include "formatos/consultaLote.h"
 #include "formatos/exportacao.h"
 #include "formatos/importacaoBiblioteca.h"
+#include "nucleo/nucleo.h"
 #include "youtube/servico.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QNetworkAccessManager>
 
 #include <memory>
 #include <string_view>
@@ -30,21 +26,6 @@ namespace {
 
 constexpr int falhou = 1;
 constexpr int usoErrado = 2;
-
-// The user's language as the window would choose it, without writing the settings.
-Catalogo carregarCatalogo() {
-    const QString pasta = pastaAplicativo() + u"lang/"_s;
-    QString nome = ArquivoIni(pastaDados() + u"config.ini"_s).lerTexto(u"language"_s, u"default"_s);
-    if (nome.isEmpty() || !QFileInfo(pasta + nome).isFile()) {
-        const QLocale::Language sistema = QLocale::system().language();
-        nome = sistema == QLocale::Portuguese ? u"pt.ini"_s
-               : sistema == QLocale::Spanish  ? u"es.ini"_s
-                                              : u"en.ini"_s;
-    }
-    Catalogo c;
-    c.carregar(pasta + nome);
-    return c;
-}
 
 struct Argumentos {
     QString comando;
@@ -195,7 +176,7 @@ qint64 codigoBiblioteca(QSqlDatabase bd, const QString& nome) {
     return buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome);
 }
 
-int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
     if (a.posicionais.size() != 1)
         return s.erro(326, {u"import FILE"_s}, u"wrong arguments: import FILE"_s);
     FormatoImportacao formato = FormatoImportacao::desconhecido;
@@ -232,15 +213,10 @@ int importar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
         semNome = u"Watch history"_s;
     // Titles are looked up only when asked: the command then talks to the service the settings choose,
     // as the library window does.
-    std::unique_ptr<QNetworkAccessManager> cliente;
     ConsultaDetalhes consultaTitulos;
     const auto consulta = std::make_shared<EstadoConsulta>();
-    if (a.consultar) {
-        cliente = std::make_unique<QNetworkAccessManager>();
-        consultaTitulos = novaConsultaDetalhes(
-            *cliente, novoServicoYouTube(lerEscolhaServico(ArquivoIni(pastaDados() + u"config.ini"_s))),
-            consulta);
-    }
+    if (a.consultar)
+        consultaTitulos = novaConsultaDetalhes(nucleo.rede(), nucleo.servico(), consulta);
     const ResumoArmazenamento resumo = armazenarImportacao(
         bd, r, codigo, a.categoria.trimmed(), semNome, consultaTitulos,
         [&s](int feitos, int total) { s.andamento(feitos, total); },
@@ -343,9 +319,8 @@ QString ajudaComandosBiblioteca() {
            "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments."_s;
 }
 
-int executarComandoBiblioteca(const QStringList& argumentos, FILE* saida, FILE* erros) {
-    const Catalogo catalogo = carregarCatalogo();
-    Saida s(catalogo, saida, erros);
+int executarComandoBiblioteca(Nucleo& nucleo, const QStringList& argumentos, FILE* saida, FILE* erros) {
+    Saida s(nucleo.catalogo(), saida, erros);
     QString errado;
     const auto a = lerArgumentos(argumentos, errado);
     if (!a)
@@ -363,7 +338,7 @@ int executarComandoBiblioteca(const QStringList& argumentos, FILE* saida, FILE* 
         }
         try {
             if (a->comando == u"import"_s)
-                status = importar(bd, *a, s);
+                status = importar(nucleo, bd, *a, s);
             else if (a->comando == u"export"_s)
                 status = exportar(bd, *a, s);
             else if (a->comando == u"list"_s)
