@@ -549,41 +549,46 @@ void passoVersao9(const QSqlDatabase& bd) {
 // played; plain SQL triggers keep it with the marks, also when another tool changes them.
 void passoVersao10(const QSqlDatabase& bd) {
     executarTodos(
-        bd, {
-                "CREATE TABLE tb_canais_seguidos (canal_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
-                " canal_id TEXT NOT NULL UNIQUE, canal_nome TEXT NOT NULL DEFAULT '',"
-                " canal_handle TEXT NOT NULL DEFAULT '', canal_desde TEXT NOT NULL, canal_atualizado TEXT,"
-                " canal_resultado INTEGER NOT NULL DEFAULT 0, canal_resultado_texto TEXT NOT NULL DEFAULT '',"
-                " canal_falhou INTEGER NOT NULL DEFAULT 0)",
-                "CREATE TABLE tb_feed (feed_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
-                " feed_video TEXT NOT NULL UNIQUE, feed_canal TEXT NOT NULL, feed_titulo TEXT NOT NULL,"
-                " feed_publicado TEXT NOT NULL, feed_duracao INTEGER, feed_visualizacoes INTEGER,"
-                " feed_tipo INTEGER NOT NULL DEFAULT 0, feed_visto_em TEXT NOT NULL,"
-                " feed_novo INTEGER NOT NULL DEFAULT 1, feed_consultas INTEGER NOT NULL DEFAULT 0)",
-                "CREATE INDEX ix_feed_publicado ON tb_feed (feed_publicado, feed_codigo)",
-                "CREATE INDEX ix_feed_canal ON tb_feed (feed_canal, feed_publicado, feed_codigo)",
-                "CREATE INDEX ix_feed_novos ON tb_feed (feed_publicado, feed_codigo) WHERE feed_novo = 1",
-                "CREATE INDEX ix_feed_sem_duracao ON tb_feed (feed_publicado, feed_codigo)"
-                " WHERE feed_duracao IS NULL",
-                "CREATE TABLE tb_feed_palavras (palavra TEXT NOT NULL, feed_publicado TEXT NOT NULL,"
-                " feed_codigo INTEGER NOT NULL, PRIMARY KEY (palavra, feed_publicado, feed_codigo))"
-                " WITHOUT ROWID",
-                "CREATE INDEX ix_feed_palavras_codigo ON tb_feed_palavras (feed_codigo)",
-                "CREATE TABLE tb_assistidos (assistido_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
-                " video_codigo TEXT NOT NULL UNIQUE, assistido_em TEXT NOT NULL)",
-                "CREATE TRIGGER tr_feed_assistido AFTER INSERT ON tb_feed"
-                " WHEN EXISTS (SELECT 1 FROM tb_assistidos WHERE video_codigo = new.feed_video) BEGIN"
-                " UPDATE tb_feed SET feed_novo = 0 WHERE feed_codigo = new.feed_codigo; END",
-                "CREATE TRIGGER tr_assistido_marcado AFTER INSERT ON tb_assistidos BEGIN"
-                " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
-                "CREATE TRIGGER tr_assistido_desmarcado AFTER DELETE ON tb_assistidos BEGIN"
-                " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo; END",
-                "CREATE TRIGGER tr_assistido_trocado AFTER UPDATE OF video_codigo ON tb_assistidos BEGIN"
-                " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo;"
-                " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
-                "CREATE TRIGGER tr_feed_removido AFTER DELETE ON tb_feed BEGIN"
-                " DELETE FROM tb_feed_palavras WHERE feed_codigo = old.feed_codigo; END",
-            });
+        bd,
+        {
+            "CREATE TABLE tb_canais_seguidos (canal_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " canal_id TEXT NOT NULL UNIQUE, canal_nome TEXT NOT NULL DEFAULT '',"
+            " canal_handle TEXT NOT NULL DEFAULT '', canal_desde TEXT NOT NULL, canal_atualizado TEXT,"
+            " canal_resultado INTEGER NOT NULL DEFAULT 0, canal_resultado_texto TEXT NOT NULL DEFAULT '',"
+            " canal_falhou INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE tb_feed (feed_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " feed_video TEXT NOT NULL UNIQUE, feed_canal TEXT NOT NULL, feed_titulo TEXT NOT NULL,"
+            " feed_publicado TEXT NOT NULL, feed_duracao INTEGER, feed_visualizacoes INTEGER,"
+            " feed_tipo INTEGER NOT NULL DEFAULT 0, feed_visto_em TEXT NOT NULL,"
+            " feed_novo INTEGER NOT NULL DEFAULT 1, feed_consultas INTEGER NOT NULL DEFAULT 0)",
+            // The pages and counts of the feed are read from these alone: each holds what the
+            // filters test.
+            "CREATE INDEX ix_feed_publicado ON tb_feed (feed_publicado, feed_codigo, feed_tipo, feed_novo)",
+            "CREATE INDEX ix_feed_canal ON tb_feed (feed_canal, feed_publicado, feed_codigo, feed_tipo,"
+            " feed_novo)",
+            "CREATE INDEX ix_feed_novos ON tb_feed (feed_publicado, feed_codigo, feed_tipo) WHERE feed_novo "
+            "= 1",
+            "CREATE INDEX ix_feed_sem_duracao ON tb_feed (feed_publicado, feed_codigo)"
+            " WHERE feed_duracao IS NULL",
+            "CREATE TABLE tb_feed_palavras (palavra TEXT NOT NULL, feed_publicado TEXT NOT NULL,"
+            " feed_codigo INTEGER NOT NULL, PRIMARY KEY (palavra, feed_publicado, feed_codigo))"
+            " WITHOUT ROWID",
+            "CREATE INDEX ix_feed_palavras_codigo ON tb_feed_palavras (feed_codigo)",
+            "CREATE TABLE tb_assistidos (assistido_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " video_codigo TEXT NOT NULL UNIQUE, assistido_em TEXT NOT NULL)",
+            "CREATE TRIGGER tr_feed_assistido AFTER INSERT ON tb_feed"
+            " WHEN EXISTS (SELECT 1 FROM tb_assistidos WHERE video_codigo = new.feed_video) BEGIN"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_codigo = new.feed_codigo; END",
+            "CREATE TRIGGER tr_assistido_marcado AFTER INSERT ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
+            "CREATE TRIGGER tr_assistido_desmarcado AFTER DELETE ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo; END",
+            "CREATE TRIGGER tr_assistido_trocado AFTER UPDATE OF video_codigo ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo;"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
+            "CREATE TRIGGER tr_feed_removido AFTER DELETE ON tb_feed BEGIN"
+            " DELETE FROM tb_feed_palavras WHERE feed_codigo = old.feed_codigo; END",
+        });
 }
 
 int lerVersao(const QSqlDatabase& bd) {
@@ -593,10 +598,9 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
-                                                   &passoSemMudanca, &passoSemMudanca, &passoVersao6,
-                                                   &passoVersao7,    &passoVersao8,    &passoVersao9,
-                                                   &passoVersao10};
+    const std::array<Passo, versaoAtual> passos = {
+        &passoVersao1, &passoVersao2, &passoSemMudanca, &passoSemMudanca, &passoSemMudanca,
+        &passoVersao6, &passoVersao7, &passoVersao8,    &passoVersao9,    &passoVersao10};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));

@@ -92,13 +92,15 @@ struct ConsultaFeed {
 ConsultaFeed consultaFeed(const FiltroFeed& filtro) {
     ConsultaFeed c;
     const QStringList palavras = palavrasTitulo(filtro.palavras);
+    const bool outros = !filtro.canal.isEmpty() || filtro.soNovos || filtro.semCurtos;
     if (palavras.isEmpty()) {
         c.de = u"tb_feed f"_s;
         c.ordem = u"f"_s;
     } else {
         // The first word's entries come in the feed's order from the words table; the others are looked
-        // up by their keys.
-        c.de = u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s;
+        // up by their keys, and the feed's own row only when another filter needs it.
+        c.de = outros ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
+                      : u"tb_feed_palavras p"_s;
         c.ordem = u"p"_s;
         c.condicoes.append(u"p.palavra = ?"_s);
         c.valores.append(palavras.first());
@@ -447,13 +449,18 @@ QList<LinhaFeed> listarPaginaFeed(QSqlDatabase bd, const FiltroFeed& filtro, int
     ConsultaFeed c = consultaFeed(filtro);
     c.valores.append(entradasPorPaginaFeed);
     c.valores.append(static_cast<qint64>(std::max(1, pagina) - 1) * entradasPorPaginaFeed);
-    QSqlQuery q =
-        executar(bd,
-                 u"SELECT "_s + colunasLinha + u" FROM "_s + c.de +
-                     u" LEFT JOIN tb_canais_seguidos c ON c.canal_id = f.feed_canal"_s + onde(c.condicoes) +
-                     u" ORDER BY %1.feed_publicado DESC, %1.feed_codigo DESC"
-                     " LIMIT ? OFFSET ?"_s.arg(c.ordem),
-                 c.valores);
+    // The page is found on the indexes alone (a row skipped there costs a fraction of one read); then its
+    // 50 rows are read.
+    const QString pagina50 =
+        u"SELECT %1.feed_codigo AS codigo, %1.feed_publicado AS publicado FROM "_s.arg(c.ordem) + c.de +
+        onde(c.condicoes) +
+        u" ORDER BY %1.feed_publicado DESC, %1.feed_codigo DESC LIMIT ? OFFSET ?"_s.arg(c.ordem);
+    QSqlQuery q = executar(bd,
+                           u"SELECT "_s + colunasLinha + u" FROM ("_s + pagina50 +
+                               u") pagina JOIN tb_feed f ON f.feed_codigo = pagina.codigo"
+                               " LEFT JOIN tb_canais_seguidos c ON c.canal_id = f.feed_canal"
+                               " ORDER BY pagina.publicado DESC, pagina.codigo DESC"_s,
+                           c.valores);
     QList<LinhaFeed> linhas;
     while (q.next())
         linhas.append(lerLinhaFeed(q));
@@ -483,11 +490,14 @@ std::optional<QString> vizinhoNoFeed(QSqlDatabase bd, const FiltroFeed& filtro, 
         u"(%1.feed_publicado, %1.feed_codigo) %2 (?, ?)"_s.arg(c.ordem, adiante ? u"<"_s : u">"_s));
     c.valores.append(publicado);
     c.valores.append(codigo);
-    QSqlQuery q = executar(bd,
-                           u"SELECT f.feed_video FROM "_s + c.de + onde(c.condicoes) +
-                               u" ORDER BY %1.feed_publicado %2, %1.feed_codigo %2 LIMIT 1"_s.arg(
-                                   c.ordem, adiante ? u"DESC"_s : u"ASC"_s),
-                           c.valores);
+    QSqlQuery q = executar(
+        bd,
+        u"SELECT v.feed_video FROM tb_feed v WHERE v.feed_codigo = (SELECT %1.feed_codigo FROM "_s.arg(
+            c.ordem) +
+            c.de + onde(c.condicoes) +
+            u" ORDER BY %1.feed_publicado %2, %1.feed_codigo %2 LIMIT 1)"_s.arg(c.ordem, adiante ? u"DESC"_s
+                                                                                                 : u"ASC"_s),
+        c.valores);
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString();
@@ -505,6 +515,7 @@ bool marcarAssistido(QSqlDatabase bd, const QString& idVideo, const QDateTime& a
 qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDateTime& agora) {
     qint64 marcados = -1;
     tentar([&] {
+        // Only new ones: the feed's own rows are joined, whose videos are marked.
         FiltroFeed novos = filtro;
         novos.soNovos = true;
         ConsultaFeed c = consultaFeed(novos);

@@ -378,6 +378,8 @@ void AtualizacaoCanais::terminar() {
     if (!ativa_)
         return;
     ativa_ = false;
+    // The connection is not held past the refresh: the file may be closed for its upkeep.
+    bd_ = QSqlDatabase();
     const ResumoAtualizacao resumo = resumo_;
     Q_EMIT concluida(resumo);
 }

@@ -32,11 +32,15 @@ struct CanalResolvido {
 // service of the settings cannot look channels up by name (559), no channel has that name (560, with it).
 class ErroCanal : public Erro {
 public:
-    ErroCanal(int mensagem, QString texto) : Erro(std::move(texto)), mensagem_(mensagem) {}
+    ErroCanal(int mensagem, QString texto, QString valor = {})
+        : Erro(std::move(texto)), mensagem_(mensagem), valor_(std::move(valor)) {}
     int mensagem() const noexcept { return mensagem_; }
+    // What the message names (the name no channel has).
+    const QString& valor() const noexcept { return valor_; }
 
 private:
     int mensagem_;
+    QString valor_;
 };
 
 // Reads "UC..." (letters, digits, "_" and "-"), "@handle", and addresses of the site (any scheme or

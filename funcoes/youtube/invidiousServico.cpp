@@ -66,7 +66,7 @@ CanalResolvido ServicoInvidious::resolverCanal(QNetworkAccessManager& cliente, c
     const RespostaHttp resposta = obterRespostaUrl(cliente, endereco);
     // The instance answers an address of no channel with 400.
     if (resposta.status == 400 || resposta.status == 404)
-        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor);
+        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
     CanalResolvido r;
     r.id = lerResolverInvidious(lerRespostaInvidious(resposta, endereco, PedidoInvidious::resolver).object());
     if (pedido.tipo == PedidoCanal::Tipo::handle)

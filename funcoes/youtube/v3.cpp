@@ -114,7 +114,7 @@ CanalResolvido ServicoV3::resolverCanal(QNetworkAccessManager& cliente, const Pe
     CanalResolvido r;
     r.id = item.value(QStringLiteral("id")).toString();
     if (r.id.isEmpty())
-        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor);
+        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
     r.nome = item.value(QStringLiteral("snippet")).toObject().value(QStringLiteral("title")).toString();
     if (pedido.tipo == PedidoCanal::Tipo::handle)
         r.handle = pedido.valor;

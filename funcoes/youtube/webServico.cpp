@@ -80,7 +80,7 @@ CanalResolvido ServicoWeb::resolverCanal(QNetworkAccessManager& cliente, const P
     const QString endereco = enderecoWeb(QStringLiteral("navigation/resolve_url"));
     const RespostaHttp resposta = postarJsonUrl(cliente, endereco, corpoPedidoWeb(p));
     const auto naoHa = [&pedido] {
-        return ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor);
+        return ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
     };
     if (resposta.status == 404)
         throw naoHa();
