@@ -130,6 +130,23 @@ Seguimento::Resultado Seguimento::seguirCanalDoVideo(const QString& idVideo) {
     });
 }
 
+void Seguimento::seguidosNumaImportacao(const QStringList& ids) {
+    if (ids.isEmpty())
+        return;
+    Q_EMIT canaisMudaram();
+    // Those refreshed before keep their videos; the new ones get theirs now.
+    QStringList novos;
+    try {
+        for (const QString& id : ids)
+            if (const auto c = lerCanalSeguido(nucleo_.bd(), id); c && !c->atualizado.isValid())
+                novos.append(id);
+    } catch (const Erro&) {
+        return;
+    }
+    if (!novos.isEmpty())
+        atualizar(novos);
+}
+
 bool Seguimento::deixarDeSeguir(const QString& id) {
     if (!nucleo_.biblioteca().disponivel() || !mirvane::deixarDeSeguir(nucleo_.bd(), id))
         return false;

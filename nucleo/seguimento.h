@@ -48,6 +48,8 @@ public:
     // Every video of the filtered feed marked watched; how many were marked now (-1: the file refused).
     qint64 marcarAssistidos(const FiltroFeed& filtro);
 
+    // Channels an import followed: the windows are told, and their videos come.
+    void seguidosNumaImportacao(const QStringList& ids);
     // Refreshes those channels (every followed one when empty). A refresh that runs already takes them
     // once it ends. False when the library is closed.
     bool atualizar(const QStringList& canais = {});
