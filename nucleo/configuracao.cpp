@@ -33,6 +33,8 @@ constexpr Definicao tabela[] = {
     {Chave::servico, "youtube", "servico", Tipo::texto, ""},
     {Chave::chaveApi, "youtube", "chave", Tipo::texto, ""},
     {Chave::instancia, "youtube", "instancia", Tipo::texto, ""},
+    {Chave::intervaloFeed, "feed", "intervalo", Tipo::inteiro, "60"},
+    {Chave::notificarFeed, "feed", "notificacao", Tipo::booleano, "1"},
 };
 
 constexpr bool tabelaEmOrdem() {

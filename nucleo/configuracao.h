@@ -31,6 +31,8 @@ public:
         servico,             // [youtube] servico: v2, v3, web or invidious
         chaveApi,            // [youtube] chave: the Data API key of v3
         instancia,           // [youtube] instancia: the Invidious instance's address
+        intervaloFeed, // [feed] intervalo: minutes between refreshes of the followed channels, 0 by hand
+        notificarFeed, // [feed] notificacao: a desktop notification says how many new videos came in
     };
     Q_ENUM(Chave)
 
