@@ -4,6 +4,7 @@
 #include "rotuloElidido.h"
 
 #include "nucleo/nucleo.h"
+#include "nucleo/seguimento.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -12,12 +13,37 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace mirvane {
 
 namespace {
 constexpr int margemLink = 2;
+// The newest videos of the feed the page lists.
+constexpr int maximoFeed = 10;
+
+// The links of a list, one a line, in place of those it had; each plays its request through the core.
+void preencherLista(QVBoxLayout* caixa, QWidget* lista, Nucleo& nucleo, const char* prefixo,
+                    const QList<std::pair<QString, PedidoTocar>>& itens) {
+    while (QLayoutItem* item = caixa->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const auto& [texto, pedido] = itens.at(i);
+        auto* link = new LinkInicio(lista);
+        link->setObjectName(QLatin1String(prefixo) + QString::number(i));
+        link->definirTexto(texto);
+        link->setAccessibleName(nucleo.catalogo().formatar(701, {texto}));
+        caixa->addWidget(link, 0, Qt::AlignLeft);
+        QObject::connect(link, &QAbstractButton::clicked, lista, [lista, &nucleo, pedido] {
+            // The play waits for the network: it runs from the event loop, after this click, whose link
+            // a new list may replace meanwhile.
+            QTimer::singleShot(0, lista, [&nucleo, pedido] { nucleo.tocar(pedido); });
+        });
+    }
+}
 } // namespace
 
 LinkInicio::LinkInicio(QWidget* pai) : QAbstractButton(pai) {
@@ -45,12 +71,16 @@ QString LinkInicio::linha() const {
 }
 
 QString LinkInicio::textoMostrado() const {
+    // As wide as its hint: the whole line, which the elision's own measure may find a pixel too wide.
+    if (width() >= sizeHint().width())
+        return linha();
     return fontMetrics().elidedText(linha(), Qt::ElideRight, qMax(0, width() - 2 * margemLink));
 }
 
 QSize LinkInicio::sizeHint() const {
-    const QFontMetrics m = fontMetrics();
-    return QSize(m.horizontalAdvance(linha()) + 2 * margemLink, m.height() + 2 * margemLink);
+    const QFontMetricsF m(font());
+    return QSize(qCeil(m.horizontalAdvance(linha())) + 1 + 2 * margemLink,
+                 qCeil(m.height()) + 2 * margemLink);
 }
 
 QSize LinkInicio::minimumSizeHint() const {
@@ -142,10 +172,30 @@ PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nuc
     caixaTocados->setContentsMargins(8, 0, 0, 0);
     caixaTocados->setSpacing(1);
     coluna->addWidget(lstTocados);
+
+    coluna->addSpacing(12);
+    lblFeed = rotulo("lblFeed", true);
+    lblFeed->setProperty("secao", true);
+    coluna->addWidget(lblFeed);
+    lblFeedVazio = rotulo("lblFeedVazio", true);
+    coluna->addWidget(lblFeedVazio);
+    lstFeed = new QWidget(conteudo);
+    lstFeed->setObjectName(QStringLiteral("lstFeed"));
+    caixaFeed = new QVBoxLayout(lstFeed);
+    caixaFeed->setContentsMargins(8, 0, 0, 0);
+    caixaFeed->setSpacing(1);
+    coluna->addWidget(lstFeed);
     coluna->addStretch(1);
     setWidget(conteudo);
 
     connect(&nucleo_, &Nucleo::idiomaMudou, this, &PainelInicio::atualizar);
+    // A refresh stores each channel as it comes: the list follows once the event loop is free.
+    auto* esperaFeed = new QTimer(this);
+    esperaFeed->setSingleShot(true);
+    esperaFeed->setInterval(200);
+    connect(esperaFeed, &QTimer::timeout, this, &PainelInicio::listarFeed);
+    connect(&nucleo_.seguimento(), &Seguimento::feedMudou, esperaFeed, qOverload<>(&QTimer::start));
+    connect(&nucleo_.seguimento(), &Seguimento::canaisMudaram, esperaFeed, qOverload<>(&QTimer::start));
     connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
         if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::chaveApi ||
             chave == Configuracao::Chave::instancia)
@@ -160,12 +210,14 @@ PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nuc
 void PainelInicio::atualizar() {
     aplicarTextos();
     listarTocados();
+    listarFeed();
 }
 
 void PainelInicio::showEvent(QShowEvent* evento) {
     QScrollArea::showEvent(evento);
     // What was played since it was last made.
     listarTocados();
+    listarFeed();
 }
 
 void PainelInicio::aplicarTextos() {
@@ -179,6 +231,8 @@ void PainelInicio::aplicarTextos() {
     lnkOpcoes->setAccessibleName(t.texto(344));
     lblTocados->setText(t.texto(345));
     lblNenhumTocado->setText(t.texto(346));
+    lblFeed->setText(t.texto(702));
+    lblFeedVazio->setText(t.texto(703));
 }
 
 void PainelInicio::listarTocados() {
@@ -196,30 +250,45 @@ void PainelInicio::listarTocados() {
     lblNenhumTocado->setVisible(aberta && tocados.isEmpty());
     lstTocados->setVisible(!tocados.isEmpty());
 
-    while (QLayoutItem* item = caixaTocados->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const Catalogo& t = nucleo_.catalogo();
+    QList<std::pair<QString, PedidoTocar>> itens;
     for (qsizetype i = 0; i < tocados.size() && i < maximoTocados; ++i) {
         const VideoTocado& v = tocados.at(i);
-        auto* link = new LinkInicio(lstTocados);
-        link->setObjectName(QStringLiteral("lnkTocado%1").arg(i));
-        const QString titulo = v.titulo.isEmpty() ? v.id : v.titulo;
-        link->definirTexto(titulo);
-        link->setAccessibleName(t.formatar(701, {titulo}));
-        caixaTocados->addWidget(link, 0, Qt::AlignLeft);
-        connect(link, &QAbstractButton::clicked, this, [this, id = v.id, categoria = v.categoria] {
-            // The play waits for the network: it runs from the event loop, after this click, whose link
-            // a new list may replace meanwhile.
-            QTimer::singleShot(0, this, [this, id, categoria] {
-                PedidoTocar pedido;
-                pedido.id = id;
-                pedido.categoria = categoria;
-                nucleo_.tocar(pedido);
-            });
-        });
+        PedidoTocar pedido;
+        pedido.id = v.id;
+        pedido.categoria = v.categoria;
+        itens.append({v.titulo.isEmpty() ? v.id : v.titulo, pedido});
     }
+    preencherLista(caixaTocados, lstTocados, nucleo_, "lnkTocado", itens);
+}
+
+void PainelInicio::listarFeed() {
+    QList<LinhaFeed> linhas;
+    bool segue = false;
+    if (nucleo_.bd().isOpen()) {
+        try {
+            segue = !idsCanaisSeguidos(nucleo_.bd()).isEmpty();
+            if (segue)
+                linhas = listarPaginaFeed(nucleo_.bd(), FiltroFeed(), 1).mid(0, maximoFeed);
+        } catch (const Erro&) {
+            // A feed that cannot be read only leaves the list empty.
+        }
+    }
+    // The section is there once a channel is followed.
+    lblFeed->setVisible(segue);
+    lblFeedVazio->setVisible(segue && linhas.isEmpty());
+    lstFeed->setVisible(!linhas.isEmpty());
+
+    const Catalogo& t = nucleo_.catalogo();
+    QList<std::pair<QString, PedidoTocar>> itens;
+    for (const LinhaFeed& l : linhas) {
+        PedidoTocar pedido;
+        pedido.id = l.id;
+        // Next and previous go along the whole feed, as the feed window lists it unfiltered.
+        pedido.feed = FiltroFeed();
+        const QString titulo = l.titulo.isEmpty() ? l.id : l.titulo;
+        itens.append({l.canalNome.isEmpty() ? titulo : t.formatar(704, {titulo, l.canalNome}), pedido});
+    }
+    preencherLista(caixaFeed, lstFeed, nucleo_, "lnkFeed", itens);
 }
 
 void PainelInicio::abrirOpcoes() {

@@ -39,9 +39,10 @@ private:
 };
 
 // The program's own start page in the player area, drawn with widgets so that nothing of the web engine
-// runs until a page needs it: what to paste or type, the service in use with a link to Options, and the
-// last videos played from the library, each a link that plays it in its category through the core. It
-// follows the language, the service and the busy state by itself.
+// runs until a page needs it: what to paste or type, the service in use with a link to Options, the last
+// videos played from the library, each a link that plays it in its category through the core, and, once a
+// channel is followed, the newest videos of the feed, each a link that plays it along the feed. It follows
+// the language, the service, the feed and the busy state by itself.
 class PainelInicio : public QScrollArea {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ protected:
 private:
     void aplicarTextos();
     void listarTocados();
+    void listarFeed();
     void abrirOpcoes();
 
     Nucleo& nucleo_;
@@ -67,6 +69,10 @@ private:
     QLabel* lblNenhumTocado = nullptr;
     QWidget* lstTocados = nullptr;
     QVBoxLayout* caixaTocados = nullptr;
+    QLabel* lblFeed = nullptr;
+    QLabel* lblFeedVazio = nullptr;
+    QWidget* lstFeed = nullptr;
+    QVBoxLayout* caixaFeed = nullptr;
 };
 
 } // namespace mirvane

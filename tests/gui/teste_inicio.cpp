@@ -1,11 +1,14 @@
 // The start page: the program's own shows at once with no web engine process, whatever the maker's site
-// answers, and follows the language and the service; a video it lists plays from its link, and the engine
-// starts then; a maker's page that answers is shown in the engine. The tests without the engine come
+// answers, and follows the language and the service; it lists the newest videos of the followed channels,
+// which play along the feed; a video it lists plays from its link, and the engine starts then; a maker's
+// page that answers is shown in the engine. The tests without the engine come
 // first: once started, the engine stays for the rest of the process.
+#include "biblioteca/canaisSeguidos.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
 #include "navegador.h"
+#include "nucleo/seguimento.h"
 #include "painelInicio.h"
 #include "unitFuncoes.h"
 #include "youtubeWebFake.h"
@@ -14,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -42,6 +46,7 @@ private slots:
     void semMotorSemPaginaFabricante_data();
     void semMotorSemPaginaFabricante();
     void paginaPropriaSegueIdiomaEServico();
+    void listaFeedDosCanaisSeguidos();
     void tocaDaPaginaEIniciaMotor();
     void paginaFabricanteNoMotor();
 
@@ -141,6 +146,9 @@ void TesteInicio::paginaPropriaSegueIdiomaEServico() {
              idiomaDe(*nucleo).formatar(343, {idiomaDe(*nucleo).texto(330)}));
     QVERIFY(controle<QLabel>("lblNenhumTocado")->isVisible());
     QVERIFY(!controle<QWidget>("lstTocados")->isVisible());
+    // No channel followed: no section of their videos.
+    QVERIFY(!controle<QLabel>("lblFeed")->isVisible());
+    QVERIFY(!controle<QWidget>("lstFeed")->isVisible());
     guardarImagem(janela.get(), u"pagina_inicial"_s);
 
     // Its Options link opens the options window; a service chosen there shows at once.
@@ -167,6 +175,55 @@ void TesteInicio::paginaPropriaSegueIdiomaEServico() {
     QVERIFY(nucleo->escolherIdioma(u"en.ini"_s, QString()));
     QCOMPARE(processosMotor(), 0);
     QVERIFY(gravador.pedidos.isEmpty());
+}
+
+void TesteInicio::listaFeedDosCanaisSeguidos() {
+    Falha travada;
+    travada.travar = true;
+    servidor.definirFalha(u"/maker/update/mirvane/index.php"_s, travada);
+    Navegador::definirFabrica([](QWidget* pai) { return new NavegadorSimples(pai); });
+    const auto fabricaDoMotor = qScopeGuard([] { Navegador::definirFabrica({}); });
+    abrir();
+    // The refresh of the start would bring the fake server's uploads: the feed is the one stored here.
+    nucleo->seguimento().agendar(24 * 3600 * 1000);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
+    const QString canal = u"UCinicioCanal0000000000A"_s;
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    QCOMPARE(seguirCanal(bd, {canal, u"Canal & Cia"_s, {}}, agora), EstadoSeguir::novo);
+    Q_EMIT nucleo->seguimento().canaisMudaram();
+    // Followed, nothing refreshed yet.
+    QTRY_VERIFY(controle<QLabel>("lblFeedVazio")->isVisible());
+    QVERIFY(controle<QLabel>("lblFeed")->isVisible());
+    QVERIFY(!controle<QWidget>("lstFeed")->isVisible());
+
+    // Twelve videos, the newest first: the page lists ten.
+    const QStringList ids = {idNormal(),           idAcentos(), idEmoji(),          idSemAvaliacao(),
+                             idSemVisualizacoes(), idBilhoes(), idSemMiniatura(),   idMiniaturaPng(),
+                             idZeroSegundos(),     idLongo(),   idDescricaoVazia(), idMil()};
+    QList<EntradaFeed> entradas;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        entradas.append({ids[i], u"Aula %1"_s.arg(i), agora.addSecs(-3600 * (i + 1)), 60, {}, {}});
+    gravarFeedCanal(bd, canal, QString(), entradas, {}, agora);
+    Q_EMIT nucleo->seguimento().feedMudou();
+    QTRY_VERIFY(controle<QWidget>("lstFeed")->isVisible());
+    QVERIFY(!controle<QLabel>("lblFeedVazio")->isVisible());
+    const QString primeiro = idiomaDe(*nucleo).formatar(704, {u"Aula 0"_s, u"Canal & Cia"_s});
+    QCOMPARE(controle<LinkInicio>("lnkFeed0")->textoCompleto(), primeiro);
+    QCOMPARE(controle<LinkInicio>("lnkFeed0")->accessibleName(), idiomaDe(*nucleo).formatar(701, {primeiro}));
+    QCOMPARE(controle<LinkInicio>("lnkFeed9")->textoCompleto(),
+             idiomaDe(*nucleo).formatar(704, {u"Aula 9"_s, u"Canal & Cia"_s}));
+    QVERIFY(!janela->findChild<LinkInicio*>(u"lnkFeed10"_s));
+    guardarImagem(janela.get(), u"pagina_inicial_feed"_s);
+
+    // A video of the feed plays along the feed: next is the one listed after it.
+    clicar("lnkFeed0");
+    QTRY_COMPARE_WITH_TIMEOUT(videoAtualDe(*nucleo).id, idNormal(), 10000);
+    QVERIFY(assistido(bd, idNormal()));
+    QVERIFY(nucleo->proximo());
+    QCOMPARE(videoAtualDe(*nucleo).id, idAcentos());
+    QCOMPARE(processosMotor(), 0);
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    QVERIFY(deixarDeSeguir(bd, canal));
 }
 
 void TesteInicio::tocaDaPaginaEIniciaMotor() {
