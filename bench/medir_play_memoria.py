@@ -3,7 +3,7 @@
 
 The program must be a build against the local fake server whose maker's page cannot be reached, as from
 most machines (see the command in docs/ARCHITECTURE.md). Each round: a fresh home; spawn under Xvfb; at
-the window + 3 s measure (rest); type a video's address into the address box and press Return; once
+the window + 3 s measure (rest); click into the address box, type a video's address and press Return; once
 the desktop's controls say it plays, wait 10 s and measure (one play); stop it through the desktop's
 controls, wait 5 s and measure (stopped). The figures are rest-compare.py's (distinct physical pages of
 the whole tree counted once, PSS), measured by its own functions.
@@ -39,7 +39,8 @@ def main():
     ap.add_argument('--servidor', required=True)
     ap.add_argument('--porta', type=int, default=8791)
     ap.add_argument('--video', default='https://youtu.be/mvNormal001')
-    ap.add_argument('--ferramentas', default=os.path.join(os.path.dirname(__file__), '..', '..', 'shared', 'tools'))
+    ap.add_argument('--ferramentas', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'shared', 'tools'),
+                    help='the folder of rest-compare.py (../shared/tools beside the checkout)')
     a = ap.parse_args()
     rc = carregar_medidas(a.ferramentas)
 
@@ -86,7 +87,13 @@ def main():
             if janela:
                 time.sleep(3)
                 rodada['repouso'] = rc.measure(p.pid)
-                subprocess.run(['xdotool', 'windowfocus', '--sync', janela[0]], env=env)
+                # A click into the address box (left of the bottom bar) gives it the keyboard.
+                geo = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', janela[0]], env=env,
+                                     capture_output=True, text=True).stdout
+                altura = int(dict(l.split('=', 1) for l in geo.split())['HEIGHT'])
+                subprocess.run(['xdotool', 'mousemove', '--window', janela[0], '195', str(altura - 25),
+                                'click', '1'], env=env)
+                time.sleep(0.3)
                 subprocess.run(['xdotool', 'type', '--delay', '5', a.video], env=env)
                 subprocess.run(['xdotool', 'key', 'Return'], env=env)
                 tocou = esperar(lambda: 'Playing' in estado(), 30, 0.2)

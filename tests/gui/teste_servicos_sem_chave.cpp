@@ -42,6 +42,7 @@ private slots:
     void testarInstancia_data();
     void testarInstancia();
     void instanciaQueNaoEHttp();
+    void guardaTocadosDaBiblioteca();
 
 private:
     void escolher(const QString& servico);
@@ -442,6 +443,33 @@ void TesteServicosSemChave::instanciaQueNaoEHttp() {
     clicar("btnPlay");
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(442)});
     QVERIFY(servidor.requisicoes().isEmpty());
+}
+
+// What the start page lists: a video played from the library is kept with its category, one played from
+// elsewhere is not.
+void TesteServicosSemChave::guardaTocadosDaBiblioteca() {
+    escolher(u"web"_s);
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
+    QVERIFY(inserirBiblioteca(bd, u"Aulas"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Aulas"_s);
+    QVERIFY(inserirCategoria(bd, u"Rock"_s, biblioteca));
+    const qint64 categoria = listarCategorias(bd, biblioteca).constFirst().codigo;
+    LinhaVideo linha;
+    linha.codigo = idNormal();
+    linha.titulo = u"Guardado na biblioteca"_s;
+    linha.categoria = categoria;
+    QVERIFY(inserirVideo(bd, linha));
+    definirCategoriaTocada(*nucleo, QString::number(categoria));
+    tocar(enderecoAssistir(idNormal()));
+    QVERIFY2(gravador.pedidos.isEmpty(), qPrintable(gravador.textos().join(u'|')));
+    const QList<VideoTocado> tocados = ultimosTocados(bd);
+    QCOMPARE(tocados.size(), 1);
+    QCOMPARE(tocados.constFirst().titulo, u"Guardado na biblioteca"_s);
+    QCOMPARE(tocados.constFirst().categoria, categoria);
+    definirCategoriaTocada(*nucleo, u"0"_s);
+    tocar(enderecoAssistir(idAcentos()));
+    QCOMPARE(ultimosTocados(bd).size(), 1);
 }
 
 MIRVANE_TESTE_GUI(TesteServicosSemChave, "en_US.UTF-8")
