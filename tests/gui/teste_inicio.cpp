@@ -172,6 +172,13 @@ void TesteInicio::paginaPropriaSegueIdiomaEServico() {
     QCOMPARE(controle<QLabel>("lblServico")->text(), pt.formatar(343, {pt.texto(331)}));
     QCOMPARE(controle<PainelInicio>("painelInicio")->accessibleName(), pt.texto(700));
     guardarImagem(janela.get(), u"pagina_inicial_pt"_s);
+    // A language written right to left: the link stands on the right, as the labels' text does.
+    auto* opcoes = controle<LinkInicio>("lnkOpcoes");
+    QVERIFY(opcoes->geometry().left() < 100);
+    QVERIFY(nucleo->escolherIdioma(u"ar.ini"_s, QString()));
+    QTRY_VERIFY(opcoes->geometry().left() > opcoes->parentWidget()->width() / 2);
+    QCOMPARE(opcoes->textoMostrado(), catalogoDe(u"ar.ini"_s).texto(344));
+    guardarImagem(janela.get(), u"pagina_inicial_ar"_s);
     QVERIFY(nucleo->escolherIdioma(u"en.ini"_s, QString()));
     QCOMPARE(processosMotor(), 0);
     QVERIFY(gravador.pedidos.isEmpty());
