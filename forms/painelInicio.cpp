@@ -199,7 +199,11 @@ PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nuc
     auto* esperaFeed = new QTimer(this);
     esperaFeed->setSingleShot(true);
     esperaFeed->setInterval(200);
-    connect(esperaFeed, &QTimer::timeout, this, &PainelInicio::listarFeed);
+    // Hidden behind the player, it reads the lists again when it shows.
+    connect(esperaFeed, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            listarFeed();
+    });
     connect(&nucleo_.seguimento(), &Seguimento::feedMudou, esperaFeed, qOverload<>(&QTimer::start));
     connect(&nucleo_.seguimento(), &Seguimento::canaisMudaram, esperaFeed, qOverload<>(&QTimer::start));
     connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
@@ -210,13 +214,16 @@ PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nuc
     // While a command waits, nothing here starts another.
     connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this,
             [conteudo](bool ocupado) { conteudo->setEnabled(!ocupado); });
-    atualizar();
+    // The lists are read when it shows.
+    aplicarTextos();
 }
 
 void PainelInicio::atualizar() {
     aplicarTextos();
-    listarTocados();
-    listarFeed();
+    if (isVisible()) {
+        listarTocados();
+        listarFeed();
+    }
 }
 
 void PainelInicio::showEvent(QShowEvent* evento) {

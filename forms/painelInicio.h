@@ -50,7 +50,7 @@ class PainelInicio : public QScrollArea {
 public:
     PainelInicio(Nucleo& nucleo, QWidget* pai);
 
-    // Reads again what it shows (the library's list included).
+    // Reads again what it shows (its lists while it shows: a hidden page reads them when it shows).
     void atualizar();
 
 protected:
