@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <utility>
 
 namespace mirvane {
 
@@ -60,6 +63,16 @@ Nucleo::Nucleo(Uso uso, QObject* pai) : QObject(pai), biblioteca_(arquivoBibliot
     // Without its library the program still plays and searches: the window says why once.
     if (uso == Uso::janela)
         biblioteca_.abrir();
+    connect(&ocupacao_, &EstadoOcupado::mudou, this, [this](bool agora) {
+        // After the command's last step, outside the stack that gave the state back.
+        if (!agora && enderecoPendente_)
+            QTimer::singleShot(0, this, [this] {
+                if (!enderecoPendente_ || ocupado())
+                    return;
+                const PedidoTocar pedido = *std::exchange(enderecoPendente_, std::nullopt);
+                tocar(pedido);
+            });
+    });
 }
 
 Nucleo::~Nucleo() = default;
@@ -112,6 +125,30 @@ std::unique_ptr<ServicoYouTube> Nucleo::servico() const {
 
 std::optional<EnderecoVideo> Nucleo::reconhecerEndereco(const QString& texto) const {
     return servico()->reconhecerEndereco(texto);
+}
+
+bool Nucleo::tocarEndereco(const QString& texto) {
+    const std::optional<EnderecoVideo> video = reconhecerEndereco(texto);
+    if (!video) {
+        QTimer::singleShot(0, this,
+                           [this, aviso = textoNaoEnderecoVideo(texto)] { Q_EMIT this->aviso(aviso); });
+        return false;
+    }
+    PedidoTocar pedido;
+    pedido.id = video->id;
+    pedido.inicio = video->inicio;
+    pedido.endereco = texto.trimmed();
+    QTimer::singleShot(0, this, [this, pedido] {
+        if (ocupado())
+            enderecoPendente_ = pedido;
+        else
+            tocar(pedido);
+    });
+    return true;
+}
+
+QString Nucleo::textoNaoEnderecoVideo(const QString& texto) const {
+    return catalogo_.formatar(660, {texto.trimmed()});
 }
 
 bool Nucleo::executar(Comando comando, const QString& nome, const ServicoYouTube& servico,

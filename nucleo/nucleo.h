@@ -128,6 +128,13 @@ public:
     // The next or the previous video of the list; nothing while another command runs.
     bool proximo();
     bool anterior();
+    // Plays the video of an address handed from outside the windows (the command line, another copy of
+    // the program, the desktop), from no category. It runs from the event loop, once the command that
+    // runs meanwhile has ended (the last address handed waits, not each). False when the service takes
+    // the text for no video address: that is told (aviso, textoNaoEnderecoVideo), from the event loop.
+    bool tocarEndereco(const QString& texto);
+    // "... is not the address of a YouTube video."
+    QString textoNaoEnderecoVideo(const QString& texto) const;
     // Searches, writes the results page and gives the results (resultadosProntos), holding the busy
     // state; false when refused.
     bool pesquisar(const PedidoPesquisa& pedido);
@@ -159,6 +166,8 @@ private:
     qint64 categoria_ = 0;
     PedidoTocar pedidoAtual_;
     ListaReproducao lista_;
+    // The address handed while another command ran.
+    std::optional<PedidoTocar> enderecoPendente_;
     // A refused key is told once a run; the plays that follow go without it silently.
     bool avisouChaveRecusada_ = false;
 };
