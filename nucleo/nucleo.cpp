@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QTimer>
+#include <QTranslator>
 
 #include <utility>
 
@@ -79,7 +81,25 @@ Nucleo::~Nucleo() = default;
 
 void Nucleo::carregarIdioma(const QString& arquivo) {
     catalogo_.carregar(pastaIdiomas() + arquivo);
+    carregarTraducaoQt();
     Q_EMIT idiomaMudou();
+}
+
+void Nucleo::carregarTraducaoQt() {
+    if (traducaoQt_) {
+        QCoreApplication::removeTranslator(traducaoQt_.get());
+        traducaoQt_.reset();
+    }
+    // Debian's qt6-translations-l10n; the locale's forms are tried from the most to the least precise
+    // ("pt_BR", then "pt").
+    auto traducao = std::make_unique<QTranslator>();
+    const QLocale local(catalogo_.id().toLower());
+    if (local.language() == QLocale::C ||
+        !traducao->load(local, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(traducao.get()))
+        return;
+    traducaoQt_ = std::move(traducao);
 }
 
 bool Nucleo::escolherIdioma(const QString& arquivo, const QString& quantidade) {

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QTranslator;
 
 namespace mirvane {
 
@@ -85,7 +86,8 @@ public:
     const Configuracao& configuracao() const { return *configuracao_; }
     // The language in use; its id ("EN", "PT") is catalogo().id().
     const Catalogo& catalogo() const { return catalogo_; }
-    // Loads the language file (a name inside lang/), then idiomaMudou().
+    // Loads the language file (a name inside lang/) and Qt's own translation of that language (the
+    // texts of its dialogs and buttons), then idiomaMudou().
     void carregarIdioma(const QString& arquivo);
     // The language the user chose, written to the settings with its message count (a count of 0 or
     // less is not), then loaded. False when the settings could not be written.
@@ -152,6 +154,9 @@ Q_SIGNALS:
     void aviso(const QString& texto);
 
 private:
+    // Qt's translation for the language of the catalogue, in place of the one before (none for a language
+    // Qt has none of: its English).
+    void carregarTraducaoQt();
     bool executar(Comando comando, const QString& nome, const ServicoYouTube& servico,
                   const std::function<void()>& passos);
     bool tocarDaLista(const std::optional<QString>& id);
@@ -159,6 +164,7 @@ private:
 
     std::unique_ptr<Configuracao> configuracao_;
     Catalogo catalogo_;
+    std::unique_ptr<QTranslator> traducaoQt_;
     ConexaoBiblioteca biblioteca_;
     QNetworkAccessManager* rede_ = nullptr;
     EstadoOcupado ocupacao_;

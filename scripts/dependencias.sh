@@ -7,7 +7,7 @@ pacotes=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev qt6-declarative-dev
   dbus
-  qt6-svg-dev
+  qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev libzip-dev libbenchmark-dev
   fonts-wine
   clang libfuzzer-14-dev libclang-rt-14-dev

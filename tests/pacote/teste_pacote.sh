@@ -54,7 +54,7 @@ verificar "nothing outside /usr" bash -c "! grep -v '^/usr' '${raiz}/lista' | gr
 
 depende=$(dpkg-deb -f "${pacote}" Depends)
 echo "Depends: ${depende}"
-for biblioteca in libqt6core6 libqt6webenginecore6 libqt6sql6 libqt6sql6-sqlite libc6; do
+for biblioteca in libqt6core6 libqt6webenginecore6 libqt6sql6 libqt6sql6-sqlite qt6-translations-l10n libc6; do
   verificar "depends on ${biblioteca}" grep -Eq "(^|, )${biblioteca}( |,|$)" <<<"${depende}"
 done
 
