@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -19,6 +20,8 @@ public:
     // The caption as plain text, cut short to the bar's room (whole in the hint): a long title never
     // widens the window.
     void definirTitulo(const QString& titulo);
+    // A short note beside the caption (the refresh of the followed channels); empty hides it.
+    void definirIndicador(const QString& texto);
     QToolButton* botaoMenu() const { return botaoMenu_; }
     RotuloElidido* rotuloTitulo() const { return titulo_; }
 
@@ -29,6 +32,7 @@ protected:
 private:
     QWidget* janela_;
     RotuloElidido* titulo_;
+    QLabel* indicador_;
     QToolButton* botaoMenu_;
 };
 

@@ -5,6 +5,7 @@
 #include "chaveLiga.h"
 #include "dialogos.h"
 #include "frmBiblioteca.h"
+#include "frmFeed.h"
 #include "frmIdiomas.h"
 #include "frmOpcao.h"
 #include "frmPesquisa.h"
@@ -14,6 +15,7 @@
 #include "imagens.h"
 #include "janelaModal.h"
 #include "navegador.h"
+#include "notificacaoDesktop.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
 #include "tarefaMiniatura.h"
@@ -50,6 +52,8 @@ namespace mirvane {
 
 namespace {
 const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
+// The refresh of the followed channels at start waits for the window to be drawn and settled.
+constexpr int esperaAtualizacaoCanais = 3000;
 } // namespace
 
 TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
@@ -90,6 +94,9 @@ void TformPrincipalYTB::montarMenu() {
     };
     mpopMostrarFormPesquisa = entrada("mpopMostrarFormPesquisa", "Mostrar Pesquisas");
     mpopBiblioteca = entrada("mpopBiblioteca", "Biblioteca");
+    mpopFeed = entrada("mpopFeed", "Feed dos canais seguidos");
+    mpopSeguirCanal = entrada("mpopSeguirCanal", "Seguir este canal");
+    mpopSeguirCanal->setEnabled(false); // nothing plays yet
     mpopCompacto = entrada("mpopCompacto", "Modo Compacto (Apenas Som)");
     mpopCompacto->setShortcut(QKeySequence(Qt::Key_F3));
     mpopCompacto->setShortcutContext(Qt::WidgetShortcut); // F3 itself is handled by the key preview
@@ -106,6 +113,8 @@ void TformPrincipalYTB::montarMenu() {
             [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, [this] { TformIdiomas::executar(nucleo_, this); });
     connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
+    connect(mpopFeed, &QAction::triggered, this, [this] { TformFeed::executar(nucleo_, this); });
+    connect(mpopSeguirCanal, &QAction::triggered, this, &TformPrincipalYTB::mpopSeguirCanalClick);
     connect(mpopSalvarTempo, &QAction::triggered, this,
             [this] { TformSalvarTempo::executar(nucleo_, this); });
     connect(mpopAjuda, &QAction::triggered, this, [this] { abrirAjuda(nucleo_); });
@@ -213,6 +222,11 @@ void TformPrincipalYTB::ligarNucleo() {
     });
     connect(&nucleo_, &Nucleo::aviso, this, [this](const QString& texto) { dialogos::aviso(this, texto); });
     connect(&nucleo_.ocupacao(), &EstadoOcupado::mudou, this, &TformPrincipalYTB::acompanharOcupacao);
+    const Seguimento& seguimento = nucleo_.seguimento();
+    connect(&seguimento, &Seguimento::atualizacaoComecou, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
+    connect(&seguimento, &Seguimento::andamento, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
+    connect(&seguimento, &Seguimento::atualizacaoConcluida, this,
+            &TformPrincipalYTB::atualizacaoCanaisConcluida);
     // A command refused while another runs: a beep and a short notice by the pointer.
     connect(&nucleo_.ocupacao(), &EstadoOcupado::recusado, this, [this] {
         QApplication::beep();
@@ -232,6 +246,8 @@ void TformPrincipalYTB::aplicarIdioma() {
     ajustarInformacao();
     mpopMostrarFormPesquisa->setText(t.texto(8));
     mpopBiblioteca->setText(t.texto(9));
+    mpopFeed->setText(t.texto(574));
+    mpopSeguirCanal->setText(t.texto(575));
     mpopCompacto->setText(t.texto(10));
     mpopIdiomas->setText(t.texto(11));
     mpopSair->setText(t.texto(41));
@@ -347,6 +363,8 @@ void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
     }
     definirTitulo(tituloPrograma + QStringLiteral(" - ") + pronto.video.titulo);
     ajustarInformacao();
+    mpopSeguirCanal->setEnabled(!nucleo_.ocupado());
+    mpopSeguirCanal->setProperty("habilitadoAntesDeOcupar", true);
 }
 
 void TformPrincipalYTB::ajustarInformacao() {
@@ -446,6 +464,38 @@ void TformPrincipalYTB::mpopBibliotecaClick() {
         sobreporJanela(this, true);
 }
 
+void TformPrincipalYTB::mpopSeguirCanalClick() {
+    const DadosVideo video = nucleo_.videoAtual();
+    if (video.id.isEmpty())
+        return dialogos::aviso(this, nucleo_.catalogo().texto(71));
+    const QPointer<TformPrincipalYTB> eu(this);
+    const Seguimento::Resultado r = video.idCanal.isEmpty()
+                                        ? nucleo_.seguimento().seguirCanalDoVideo(video.id)
+                                        : nucleo_.seguimento().seguirCanal(video.idCanal, video.autor);
+    if (!eu || r.recusado)
+        return;
+    if (!r.erro.isEmpty())
+        return dialogos::erro(this, r.erro);
+    const QString nome = r.nome.isEmpty() ? r.id : r.nome;
+    dialogos::aviso(this, nucleo_.catalogo().formatar(r.estado == EstadoSeguir::novo ? 566 : 567, {nome}));
+}
+
+void TformPrincipalYTB::mostrarAtualizacaoCanais() {
+    const Seguimento& s = nucleo_.seguimento();
+    sSkinTitulo->definirIndicador(
+        s.atualizando()
+            ? nucleo_.catalogo().formatar(582, {QString::number(s.feitos()), QString::number(s.total())})
+            : QString());
+}
+
+void TformPrincipalYTB::atualizacaoCanaisConcluida(const ResumoAtualizacao& resumo) {
+    sSkinTitulo->definirIndicador(QString());
+    if (resumo.cancelada || resumo.novos <= 0 ||
+        !nucleo_.configuracao().booleano(Configuracao::Chave::notificarFeed))
+        return;
+    notificarDesktop(tituloPrograma, nucleo_.catalogo().formatar(596, {QString::number(resumo.novos)}));
+}
+
 void TformPrincipalYTB::mpopCompactoClick() {
     // Held until the compact window is up.
     auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("compact mode"));
@@ -497,6 +547,8 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
     ajustarInformacao();
     verificadorVersaoIE->start();
     abertoUmaVez = true;
+    // The followed channels are refreshed once the window is up and drawn, then by the clock.
+    nucleo_.seguimento().agendar(esperaAtualizacaoCanais);
 }
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {

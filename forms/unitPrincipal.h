@@ -23,6 +23,7 @@ class SessaoPlayer;
 class TformPesquisa;
 class TformSound;
 struct ResultadosPesquisa;
+struct ResumoAtualizacao;
 struct VideoPronto;
 
 // The main window: the player, the control strip under it and the command menu. It shows what the
@@ -67,6 +68,12 @@ private:
     void btnPlayClick();
     void btnAreaTransfClick();
     void mpopBibliotecaClick();
+    // Follows the channel of the video playing (its id known, else looked up by the video).
+    void mpopSeguirCanalClick();
+    // The refresh of the followed channels: its progress in the title bar, and the new videos on the
+    // desktop once it ends.
+    void mostrarAtualizacaoCanais();
+    void atualizacaoCanaisConcluida(const ResumoAtualizacao& resumo);
     void mpopCompactoClick();
     void verificadorVersaoIETimer();
 
@@ -82,6 +89,8 @@ private:
     QMenu* popmenuBranco = nullptr;
     QAction* mpopMostrarFormPesquisa = nullptr;
     QAction* mpopBiblioteca = nullptr;
+    QAction* mpopFeed = nullptr;
+    QAction* mpopSeguirCanal = nullptr;
     QAction* mpopCompacto = nullptr;
     QAction* mpopIdiomas = nullptr;
     QAction* mpopSalvarTempo = nullptr;

@@ -33,6 +33,8 @@ constexpr Definicao tabela[] = {
     {Chave::servico, "youtube", "servico", Tipo::texto, ""},
     {Chave::chaveApi, "youtube", "chave", Tipo::texto, ""},
     {Chave::instancia, "youtube", "instancia", Tipo::texto, ""},
+    {Chave::intervaloFeed, "feed", "intervalo", Tipo::inteiro, "60"},
+    {Chave::notificarFeed, "feed", "notificacao", Tipo::booleano, "1"},
 };
 
 constexpr bool tabelaEmOrdem() {
@@ -189,9 +191,7 @@ QString idiomaConfigurado(Configuracao& config, const QString& pastaIdiomas,
         if (arquivo.open(QIODevice::ReadOnly))
             return nome;
     }
-    const QString idioma = idiomaSistema == QLocale::Portuguese ? QStringLiteral("pt.ini")
-                           : idiomaSistema == QLocale::Spanish  ? QStringLiteral("es.ini")
-                                                                : QStringLiteral("en.ini");
+    const QString idioma = idiomaDoSistema(pastaIdiomas, idiomaSistema);
     config.gravarTexto(Chave::idioma, idioma);
     const QString quantidade =
         ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));

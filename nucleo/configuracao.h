@@ -31,6 +31,8 @@ public:
         servico,             // [youtube] servico: v2, v3, web or invidious
         chaveApi,            // [youtube] chave: the Data API key of v3
         instancia,           // [youtube] instancia: the Invidious instance's address
+        intervaloFeed, // [feed] intervalo: minutes between refreshes of the followed channels, 0 by hand
+        notificarFeed, // [feed] notificacao: a desktop notification says how many new videos came in
     };
     Q_ENUM(Chave)
 
@@ -80,7 +82,7 @@ private:
 };
 
 // The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
-// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
+// read; otherwise the one of the system's language (idiomaDoSistema), written to the
 // settings with its message count when that count is a good one (in memory when they cannot be written).
 QString idiomaConfigurado(Configuracao& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);
 

@@ -3,6 +3,7 @@
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
 #include "nucleo/cursorEspera.h"
+#include "youtube/metadados.h"
 #include "youtube/pesquisa.h"
 #include "youtube/servico.h"
 #include "youtube/servicos.h"
@@ -75,12 +76,17 @@ Nucleo::Nucleo(Uso uso, QObject* pai) : QObject(pai), biblioteca_(arquivoBibliot
                 tocar(pedido);
             });
     });
+    seguimento_ = std::make_unique<Seguimento>(*this);
 }
 
 Nucleo::~Nucleo() = default;
 
 void Nucleo::carregarIdioma(const QString& arquivo) {
     catalogo_.carregar(pastaIdiomas() + arquivo);
+    // Numbers and dates follow the language, also those of the video that plays.
+    const QLocale antes;
+    QLocale::setDefault(catalogo_.local());
+    mudarConvencoes(video_, antes, QLocale());
     carregarTraducaoQt();
     Q_EMIT idiomaMudou();
 }
@@ -90,10 +96,11 @@ void Nucleo::carregarTraducaoQt() {
         QCoreApplication::removeTranslator(traducaoQt_.get());
         traducaoQt_.reset();
     }
-    // Debian's qt6-translations-l10n; the locale's forms are tried from the most to the least precise
-    // ("pt_BR", then "pt").
+    // The file's own locale rather than the system's of the same language: Debian's
+    // qt6-translations-l10n has Brazilian Portuguese only, which a Portuguese system should still get.
+    // Its forms are tried from the most to the least precise ("zh_CN", then "zh").
+    const QLocale local = catalogo_.local(QLocale::c());
     auto traducao = std::make_unique<QTranslator>();
-    const QLocale local(catalogo_.id().toLower());
     if (local.language() == QLocale::C ||
         !traducao->load(local, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -222,13 +229,19 @@ bool Nucleo::tocar(const PedidoTocar& pedidoDado) {
                 lista_.definirOrdem(*pedido.ordem);
             if (pedido.lista)
                 lista_.definirIds(*pedido.lista);
-            lista_.acompanhar(bd(), pedido.id, pedido.categoria);
+            if (pedido.feed)
+                lista_.acompanharFeed(bd(), pedido.id, *pedido.feed);
+            else
+                lista_.acompanhar(bd(), pedido.id, pedido.categoria);
         }
         Q_EMIT videoPronto(pronto);
         Q_EMIT listaMudou();
         // Played from the library: kept for the start page.
         if (pronto.tempoSalvo >= 0 && pedido.categoria != 0)
             registrarTocado(video_.id, pedido.categoria, video_.titulo);
+        // Every play, from anywhere, marks the video watched in the feed.
+        if (biblioteca_.aberta() && marcarAssistido(bd(), pedido.id, QDateTime::currentDateTimeUtc()))
+            Q_EMIT assistidoMarcado(pedido.id);
         // Playing needs no key: the refusal is told once, and the plays go on without it.
         if (recusa && !avisouChaveRecusada_) {
             avisouChaveRecusada_ = true;
@@ -256,6 +269,8 @@ bool Nucleo::tocarDaLista(const std::optional<QString>& id) {
     PedidoTocar pedido;
     pedido.id = *id;
     pedido.categoria = lista_.categoria();
+    // Along the feed, the next one is played from the feed as well.
+    pedido.feed = lista_.feed();
     return tocar(pedido);
 }
 
