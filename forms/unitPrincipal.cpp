@@ -4,6 +4,7 @@
 #include "barraTitulo.h"
 #include "chaveLiga.h"
 #include "dialogos.h"
+#include "espelho.h"
 #include "frmBiblioteca.h"
 #include "frmFeed.h"
 #include "frmIdiomas.h"
@@ -15,6 +16,7 @@
 #include "imagens.h"
 #include "janelaModal.h"
 #include "navegador.h"
+#include "nomesAcessiveis.h"
 #include "notificacaoDesktop.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
@@ -60,6 +62,8 @@ TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formPrincipalYTB"));
     setWindowIcon(iconePrograma());
+    new NomesAcessiveis(nucleo_, this);
+    new Espelho(this);
     montarControles();
     sessaoPlayer_ = new SessaoPlayer(nucleo_, htmlInformacaoVideo, this);
     formPesquisa_ = std::make_unique<TformPesquisa>(nucleo_, this);

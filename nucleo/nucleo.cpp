@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -88,6 +89,9 @@ void Nucleo::carregarIdioma(const QString& arquivo) {
     QLocale::setDefault(catalogo_.local());
     mudarConvencoes(video_, antes, QLocale());
     carregarTraducaoQt();
+    // Arabic lays the windows out from the right; every other language from the left.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(catalogo_.local(QLocale::c()).textDirection());
     Q_EMIT idiomaMudou();
 }
 
