@@ -1,6 +1,7 @@
 #include "barraTitulo.h"
 
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "rotuloElidido.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(indicador_);
 
     botaoMenu_ = new QToolButton(this);
+    nomeAcessivel(botaoMenu_, 661);
     botaoMenu_->setObjectName(QStringLiteral("botaoMenuTitulo"));
     botaoMenu_->setFixedSize(45, 23);
     botaoMenu_->setIcon(icone16(3));
@@ -47,6 +49,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(botaoMenu_);
 
     auto* minimizar = new QToolButton(this);
+    nomeAcessivel(minimizar, 662);
     minimizar->setObjectName(QStringLiteral("botaoMinimizar"));
     minimizar->setFixedSize(30, 23);
     minimizar->setText(QStringLiteral("\u2013"));
@@ -54,6 +57,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(minimizar);
 
     auto* fechar = new QToolButton(this);
+    nomeAcessivel(fechar, 663);
     fechar->setObjectName(QStringLiteral("botaoFechar"));
     fechar->setFixedSize(30, 23);
     fechar->setText(QStringLiteral("\u2715"));

@@ -2,6 +2,7 @@
 
 #include "ancoras.h"
 #include "dialogos.h"
+#include "nomesAcessiveis.h"
 
 #include "base/enderecos.h"
 #include "base/espera.h"
@@ -65,6 +66,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelDataEnvio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelDataEnvio->setGeometry(4, 8, 90, 21);
     cmbDataEnvio = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbDataEnvio, 12);
+    labelDataEnvio->setBuddy(cmbDataEnvio);
     cmbDataEnvio->setObjectName(QStringLiteral("cmbDataEnvio"));
     cmbDataEnvio->setProperty("fundoClaro", true);
     cmbDataEnvio->setGeometry(100, 8, 141, 21);
@@ -78,6 +81,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelClassificacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelClassificacao->setGeometry(4, 35, 90, 21);
     cmbClassificacao = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbClassificacao, 13);
+    labelClassificacao->setBuddy(cmbClassificacao);
     cmbClassificacao->setObjectName(QStringLiteral("cmbClassificacao"));
     cmbClassificacao->setProperty("fundoClaro", true);
     cmbClassificacao->setGeometry(100, 35, 141, 21);

@@ -166,12 +166,14 @@ void TformPrincipalYTB::montarControles() {
     Ancoras::ancorar(htmlInformacaoVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
     opcaoSobrepor = new ChaveLiga(painelControles);
+    nomeAcessivel(opcaoSobrepor, 3);
     opcaoSobrepor->setObjectName(QStringLiteral("opcaoSobrepor"));
     opcaoSobrepor->setGeometry(12, 31, 52, 18);
     connect(opcaoSobrepor, &ChaveLiga::toggled, this,
             [this](bool sobrepor) { sobreporJanela(this, sobrepor); });
 
     txtVideo = new QLineEdit(painelControles);
+    nomeAcessivel(txtVideo, 664);
     txtVideo->setObjectName(QStringLiteral("txtVideo"));
     txtVideo->setGeometry(72, 30, 248, 21);
     Ancoras::ancorar(txtVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
@@ -183,6 +185,7 @@ void TformPrincipalYTB::montarControles() {
     });
 
     btnAreaTransf = new QToolButton(painelControles);
+    nomeAcessivel(btnAreaTransf, 2);
     btnAreaTransf->setObjectName(QStringLiteral("btnAreaTransf"));
     btnAreaTransf->setGeometry(330, 28, 25, 25);
     btnAreaTransf->setIcon(icone16(0));

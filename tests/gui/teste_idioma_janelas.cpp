@@ -69,14 +69,28 @@ QString caminhoDe(const QObject* o) {
     return partes.join(u'/');
 }
 
+// What a screen reader says the control is. A list box's name, as Qt gives it on this system, is the item
+// chosen: the reader says what the list is from the label that names it, else from its own name.
+QString nomeDe(QAccessibleInterface* i) {
+    if (i->role() != QAccessible::ComboBox)
+        return i->text(QAccessible::Name);
+    for (const auto& [rotulo, relacao] : i->relations(QAccessible::Labelled))
+        if (const QString t = rotulo->text(QAccessible::Name); !t.isEmpty())
+            return comoNome(t);
+    return static_cast<const QWidget*>(i->object())->accessibleName();
+}
+
 // Every control under i (its own: Qt's parts of a control, nameless, are the control's).
 void juntar(QAccessibleInterface* i, QList<Controle>& achados, int profundidade = 0) {
     if (!i || profundidade > 40)
         return;
     const QObject* o = i->object();
-    const bool nosso = o && !o->objectName().isEmpty() && !o->objectName().startsWith(u"qt_"_s);
+    // Qt's own parts are named by Qt, in its own translation (a tab bar's scroll buttons).
+    static const QSet<QString> doQt{u"ScrollLeftButton"_s, u"ScrollRightButton"_s};
+    const bool nosso = o && !o->objectName().isEmpty() && !o->objectName().startsWith(u"qt_"_s) &&
+                       !doQt.contains(o->objectName());
     if (nosso && ehControle(i) && i->role() != QAccessible::MenuItem)
-        achados.append({caminhoDe(o), i->role(), i->text(QAccessible::Name)});
+        achados.append({caminhoDe(o), i->role(), nomeDe(i)});
     if (i->role() == QAccessible::MenuItem)
         achados.append({caminhoDe(o) + u" (menu item)"_s, i->role(), i->text(QAccessible::Name)});
     for (int c = 0; c < i->childCount(); ++c)
@@ -172,7 +186,9 @@ void TesteIdiomaJanelas::nomesDeCadaControle() {
     QTRY_COMPARE(idIdiomaDe(*nucleo), id);
     QStringList faltam;
     semNomeEmTodas(faltam);
-    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    for (const QString& f : std::as_const(faltam))
+        qWarning("without a name: %s", qPrintable(f));
+    QVERIFY2(faltam.isEmpty(), qPrintable(QString::number(faltam.size()) + u" controls without a name"_s));
 }
 
 // Qt's own buttons and dialogs in the language chosen, and back in English after a change.
