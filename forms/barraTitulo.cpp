@@ -4,6 +4,7 @@
 #include "nomesAcessiveis.h"
 #include "rotuloElidido.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -63,6 +64,23 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     fechar->setText(QStringLiteral("\u2715"));
     connect(fechar, &QToolButton::clicked, janela_, &QWidget::close);
     linha->addWidget(fechar);
+    alinharTitulo();
+}
+
+void BarraTitulo::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::LayoutDirectionChange)
+        alinharTitulo();
+}
+
+void BarraTitulo::alinharTitulo() {
+    // The caption starts beside the icon, on the right in a window laid out from the right, whatever
+    // script the title is written in (a label aligns by its text's own direction).
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    titulo_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                          (daDireita ? Qt::AlignRight : Qt::AlignLeft));
+    // The layout mirrors its items but not its margins: the icon's room goes to its side.
+    layout()->setContentsMargins(daDireita ? 0 : 6, 0, daDireita ? 6 : 0, 0);
 }
 
 void BarraTitulo::definirTitulo(const QString& titulo) {

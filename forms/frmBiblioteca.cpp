@@ -513,7 +513,11 @@ void TformBiblioteca::atualizarRotulos() {
     else if (categoria < 0 || cmbListagemBiblioteca->currentIndex() < 0)
         labelNomeFilmes->clear();
     else
-        labelNomeFilmes->setText(cmbListagemBiblioteca->currentText() + u'\x2192' +
+        // From the library to its category: leftwards, marked right to left, in a window laid out from
+        // the right, so that names in Latin letters keep that order too.
+        labelNomeFilmes->setText(cmbListagemBiblioteca->currentText() +
+                                 (layoutDirection() == Qt::RightToLeft ? QStringLiteral("\u200f\u2190\u200f")
+                                                                       : QStringLiteral("\u2192")) +
                                  gridCategorias->item(categoria, colCategoriaTitulo)->text());
 
     const auto contagem = [this](int n, int nenhum, int um, int varios) {
