@@ -240,6 +240,7 @@ void TesteLinhaComando::falhasNumaLinha_data() {
     // The window's arguments are read before anything needs a display, which this run has none of.
     QTest::newRow("unknown option of the window")
         << QStringList{u"-style"_s, u"fusion"_s, u"--bogus"_s} << 2 << u"unknown option --bogus"_s;
+    QTest::newRow("unknown option alone") << QStringList{u"--bogus"_s} << 2 << u"unknown option --bogus"_s;
     QTest::newRow("two addresses") << QStringList{u"youtu.be/dQw4w9WgXcQ"_s, u"youtu.be/aaaaaaaaaaa"_s} << 2
                                    << u"one address at a time"_s;
 }
