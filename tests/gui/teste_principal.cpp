@@ -140,9 +140,10 @@ void TestePrincipal::primeiroInicio() {
     QStringList nomes;
     for (QAction* a : controle<QMenu>("popmenuOpcoes")->actions())
         nomes.append(a->objectName());
-    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopBiblioteca"_s, u"mpopCompacto"_s,
-                                 u"mpopIdiomas"_s, u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s,
-                                 u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
+    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopBiblioteca"_s, u"mpopFeed"_s,
+                                 u"mpopSeguirCanal"_s, u"mpopCompacto"_s, u"mpopIdiomas"_s,
+                                 u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s, u"mpopSobre"_s,
+                                 u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
     QVERIFY(!controle<QAction>("mpopAjuda")->isVisible());
     // The player opened the maker's start page.
     QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s, 15000));
