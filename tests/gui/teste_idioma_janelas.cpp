@@ -4,6 +4,8 @@
 #include "biblioteca/bancoDados.h"
 #include "ancoras.h"
 #include "frmBiblioteca.h"
+#include "frmSound.h"
+#include "sessaoPlayer.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 
@@ -124,7 +126,7 @@ private:
     // The controls of janela whose name is empty or not a text of the language in use.
     QStringList semNome(QWidget* janela);
     // Those of every window of the program: the main, results and compact windows, and the windows its
-    // menu opens.
+    // menu opens (the library, the feed, the languages, the options, about).
     void semNomeEmTodas(QStringList& faltam);
 
     ServidorYouTube servidor;
@@ -158,6 +160,13 @@ QStringList TesteIdiomaJanelas::semNome(QWidget* janela) {
 
 void TesteIdiomaJanelas::semNomeEmTodas(QStringList& faltam) {
     faltam = semNome(principal.get()) + semNome(resultadosDe());
+    // The compact window as compact mode makes it, named as it shows.
+    {
+        TformSound compacto(*nucleo, sessaoDe(*principal)->controle(), principal.get(), resultadosDe());
+        compacto.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&compacto));
+        faltam += semNome(&compacto);
+    }
     for (const char* entrada : {"mpopBiblioteca", "mpopFeed", "mpopIdiomas", "mpopOpcao", "mpopSobre"}) {
         bool aberta = false;
         quandoModalAbrir([&](QWidget* w) {
