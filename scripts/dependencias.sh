@@ -9,7 +9,8 @@ pacotes=(
   dbus
   qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev libzip-dev libbenchmark-dev
-  fonts-wine fonts-wqy-microhei
+  # Tahoma's metrics; the Chinese and Japanese (WenQuanYi) and Arabic (DejaVu Sans) letters
+  fonts-wine fonts-wqy-microhei fonts-dejavu-core
   clang libfuzzer-14-dev libclang-rt-14-dev
   dpkg-dev appstream desktop-file-utils lintian xvfb xauth x11-utils
 )
