@@ -154,10 +154,19 @@ void TformPesquisa::AparecerFormulario() {
     show();
     const QRect principal = principal_->frameGeometry();
     const int largura = frameGeometry().width();
-    int esquerda = principal.left() - largura - 4;
-    // Where the main window stands too close to the left edge, the results go on its right.
-    if (const QScreen* tela = principal_->screen(); tela && esquerda < tela->availableGeometry().left())
-        esquerda = principal.right() + 1 + 4;
+    const int aEsquerda = principal.left() - largura - 4;
+    const int aDireita = principal.right() + 1 + 4;
+    // On the main window's left, or on its right in a window laid out from the right (Arabic); on the other
+    // side where the screen ends first.
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    int esquerda = daDireita ? aDireita : aEsquerda;
+    if (const QScreen* tela = principal_->screen()) {
+        const QRect area = tela->availableGeometry();
+        if (!daDireita && esquerda < area.left())
+            esquerda = aDireita;
+        else if (daDireita && esquerda + largura - 1 > area.right())
+            esquerda = aEsquerda;
+    }
     move(esquerda, principal.top());
     raise();
     ajustarNavegador();

@@ -4,6 +4,7 @@
 #include "biblioteca/bancoDados.h"
 #include "ancoras.h"
 #include "frmBiblioteca.h"
+#include "frmPesquisa.h"
 #include "frmSound.h"
 #include "sessaoPlayer.h"
 #include "gui/apoioGui.h"
@@ -245,6 +246,12 @@ void TesteIdiomaJanelas::direitaParaEsquerda() {
     QCOMPARE(ancorado->geometry(), QRect(330, 5, 50, 20));
     QCOMPARE(play->geometry(), QStyle::visualRect(Qt::RightToLeft, painel->rect(), lugarLtr));
     QVERIFY(play->geometry().right() < painel->width() / 2);
+    // The results window docks on the player's right, with room there.
+    principal->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    TformPesquisa* resultados = resultadosDe();
+    resultados->AparecerFormulario();
+    QCOMPARE(resultados->frameGeometry().left(), principal->frameGeometry().right() + 1 + 4);
+    resultados->hide();
 
     bool aberta = false;
     quandoModalAbrir([&](QWidget* w) {
