@@ -16,17 +16,19 @@ void nomearControle(QWidget* controle, const Catalogo& catalogo) {
     const QVariant mensagem = controle->property(propriedadeMensagem);
     if (!mensagem.isValid())
         return;
-    // A label's text names the box beside it without its colon ("Date:" reads "Date"), nor the letter
-    // of a shortcut.
-    QString nome = catalogo.texto(mensagem.toInt());
-    nome.remove(u'&');
-    nome = nome.trimmed();
-    while (nome.endsWith(u':') || nome.endsWith(u'\uff1a'))
-        nome.chop(1);
-    controle->setAccessibleName(nome.trimmed());
+    controle->setAccessibleName(comoNomeAcessivel(catalogo.texto(mensagem.toInt())));
 }
 
 } // namespace
+
+QString comoNomeAcessivel(QString texto) {
+    texto.remove(u'&');
+    texto = texto.trimmed();
+    // The full-width colon of Chinese and Japanese too.
+    while (texto.endsWith(u':') || texto.endsWith(u'\uff1a'))
+        texto.chop(1);
+    return texto.trimmed();
+}
 
 void nomeAcessivel(QWidget* controle, int mensagem) {
     controle->setProperty(propriedadeMensagem, mensagem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -14,6 +15,8 @@ class Nucleo;
 // after every change of language. Controls whose own text says what they are (a button's caption, a
 // check box's label) need none: the screen reader reads that text.
 void nomeAcessivel(QWidget* controle, int mensagem);
+// A text of the catalogue as a name: without a shortcut's "&" and a label's colon ("&Date:" reads "Date").
+QString comoNomeAcessivel(QString texto);
 
 class NomesAcessiveis : public QObject {
     Q_OBJECT

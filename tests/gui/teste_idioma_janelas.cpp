@@ -9,6 +9,7 @@
 #include "sessaoPlayer.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
+#include "nomesAcessiveis.h"
 
 #include <QAccessible>
 #include <QDialogButtonBox>
@@ -32,19 +33,10 @@ struct Controle {
     QString nome;
 };
 
-// The texts of a catalogue as names: without a shortcut's "&" and a label's colon.
-QString comoNome(QString texto) {
-    texto.remove(u'&');
-    texto = texto.trimmed();
-    while (texto.endsWith(u':') || texto.endsWith(u'\uff1a'))
-        texto.chop(1);
-    return texto.trimmed();
-}
-
 QSet<QString> nomesDoCatalogo(const Catalogo& catalogo) {
     QSet<QString> nomes;
     for (int n = 1; n < 1000; ++n)
-        if (const QString t = comoNome(catalogo.texto(n)); !t.isEmpty())
+        if (const QString t = comoNomeAcessivel(catalogo.texto(n)); !t.isEmpty())
             nomes.insert(t);
     return nomes;
 }
@@ -79,7 +71,7 @@ QString nomeDe(QAccessibleInterface* i) {
         return i->text(QAccessible::Name);
     for (const auto& [rotulo, relacao] : i->relations(QAccessible::Labelled))
         if (const QString t = rotulo->text(QAccessible::Name); !t.isEmpty())
-            return comoNome(t);
+            return comoNomeAcessivel(t);
     return static_cast<const QWidget*>(i->object())->accessibleName();
 }
 
