@@ -68,7 +68,7 @@ QString caminhoDe(const QObject* o) {
 // chosen: the reader says what the list is from the label that names it, else from its own name.
 QString nomeDe(QAccessibleInterface* i) {
     if (i->role() != QAccessible::ComboBox)
-        return i->text(QAccessible::Name);
+        return comoNomeAcessivel(i->text(QAccessible::Name)); // a label tied to it gives its colon too
     for (const auto& [rotulo, relacao] : i->relations(QAccessible::Labelled))
         if (const QString t = rotulo->text(QAccessible::Name); !t.isEmpty())
             return comoNomeAcessivel(t);
@@ -119,7 +119,7 @@ private:
     // The controls of janela whose name is empty or not a text of the language in use.
     QStringList semNome(QWidget* janela);
     // Those of every window of the program: the main, results and compact windows, and the windows its
-    // menu opens (the library, the feed, the languages, the options, about).
+    // menu opens (the library and its window for a name, the feed, the languages, the options, about).
     void semNomeEmTodas(QStringList& faltam);
 
     ServidorYouTube servidor;
@@ -165,6 +165,18 @@ void TesteIdiomaJanelas::semNomeEmTodas(QStringList& faltam) {
         quandoModalAbrir([&](QWidget* w) {
             aberta = true;
             faltam += semNome(w);
+            // The library's window for a name, over it.
+            if (qobject_cast<TformBiblioteca*>(w)) {
+                bool nome = false;
+                quandoModalAbrir([&](QWidget* pedido) {
+                    nome = pedido != w;
+                    if (nome)
+                        faltam += semNome(pedido);
+                    static_cast<QDialog*>(pedido)->reject();
+                });
+                acionar(w, "mpopBibliotecaAdicionar");
+                QVERIFY(nome);
+            }
             static_cast<QDialog*>(w)->reject();
         });
         acionar(entrada);
