@@ -36,7 +36,7 @@ void preencherLista(QVBoxLayout* caixa, QWidget* lista, Nucleo& nucleo, const ch
         link->setObjectName(QLatin1String(prefixo) + QString::number(i));
         link->definirTexto(texto);
         link->setAccessibleName(nucleo.catalogo().formatar(701, {texto}));
-        caixa->addWidget(link, 0, link->alinhamento());
+        caixa->addWidget(link, 0, Qt::AlignLeft);
         QObject::connect(link, &QAbstractButton::clicked, lista, [lista, &nucleo, pedido] {
             // The play waits for the network: it runs from the event loop, after this click, whose link
             // a new list may replace meanwhile.
@@ -55,9 +55,6 @@ LinkInicio::LinkInicio(QWidget* pai) : QAbstractButton(pai) {
 
 void LinkInicio::definirTexto(const QString& texto) {
     completo_ = texto;
-    // On the side its text starts from, as a label's text is.
-    if (QLayout* caixa = parentWidget() ? parentWidget()->layout() : nullptr)
-        caixa->setAlignment(this, alinhamento());
     updateGeometry();
     atualizarDica();
     update();
@@ -71,10 +68,6 @@ QString LinkInicio::linha() const {
             c == QChar::ParagraphSeparator)
             c = u' ';
     return l;
-}
-
-Qt::Alignment LinkInicio::alinhamento() const {
-    return (completo_.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
 }
 
 QString LinkInicio::textoMostrado() const {
@@ -108,7 +101,9 @@ void LinkInicio::paintEvent(QPaintEvent*) {
     p.setPen(isEnabled() ? palette().color(QPalette::Link)
                          : palette().color(QPalette::Disabled, QPalette::WindowText));
     const QRect area = rect().adjusted(margemLink, 0, -margemLink, 0);
-    p.drawText(area, int(alinhamento() | Qt::AlignVCenter), textoMostrado());
+    // The start side of the window: the right in a language laid out from the right.
+    p.drawText(area, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+               textoMostrado());
     if (hasFocus()) {
         QStyleOptionFocusRect foco;
         foco.initFrom(this);
@@ -163,7 +158,7 @@ PainelInicio::PainelInicio(Nucleo& nucleo, QWidget* pai) : QScrollArea(pai), nuc
     coluna->addWidget(lblServico);
     lnkOpcoes = new LinkInicio(conteudo);
     lnkOpcoes->setObjectName(QStringLiteral("lnkOpcoes"));
-    coluna->addWidget(lnkOpcoes, 0, lnkOpcoes->alinhamento());
+    coluna->addWidget(lnkOpcoes, 0, Qt::AlignLeft);
     connect(lnkOpcoes, &QAbstractButton::clicked, this, &PainelInicio::abrirOpcoes);
 
     coluna->addSpacing(12);

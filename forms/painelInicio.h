@@ -11,7 +11,7 @@ namespace mirvane {
 class Nucleo;
 
 // A link of the start page: text in the link colour (a title from outside: plain, on one line, cut with
-// an ellipsis at its width and whole in its hint, on the side its text starts from), underlined under the
+// an ellipsis at its width and whole in its hint), underlined under the
 // pointer, reached by Tab and pressed by Space as any button.
 class LinkInicio : public QAbstractButton {
     Q_OBJECT
@@ -20,8 +20,6 @@ public:
     // Not QAbstractButton's text, which would take an "&" of a title for a shortcut.
     void definirTexto(const QString& texto);
     QString textoCompleto() const { return completo_; }
-    // Left, or right for a text written right to left (Qt::AlignLeft and AlignRight are absolute).
-    Qt::Alignment alinhamento() const;
     // What it shows now (cut at its width).
     QString textoMostrado() const;
     QSize sizeHint() const override;

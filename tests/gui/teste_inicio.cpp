@@ -172,7 +172,7 @@ void TesteInicio::paginaPropriaSegueIdiomaEServico() {
     QCOMPARE(controle<QLabel>("lblServico")->text(), pt.formatar(343, {pt.texto(331)}));
     QCOMPARE(controle<PainelInicio>("painelInicio")->accessibleName(), pt.texto(700));
     guardarImagem(janela.get(), u"pagina_inicial_pt"_s);
-    // A language written right to left: the link stands on the right, as the labels' text does.
+    // A language written right to left lays the page out from the right, the links too.
     auto* opcoes = controle<LinkInicio>("lnkOpcoes");
     QVERIFY(opcoes->geometry().left() < 100);
     QVERIFY(nucleo->escolherIdioma(u"ar.ini"_s, QString()));
