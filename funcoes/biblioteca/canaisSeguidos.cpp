@@ -89,18 +89,20 @@ struct ConsultaFeed {
     QString ordem; // the alias whose feed_publicado and feed_codigo give the order
 };
 
-ConsultaFeed consultaFeed(const FiltroFeed& filtro) {
+// comFeed: the feed's own row is wanted (its video), whatever the filter.
+ConsultaFeed consultaFeed(const FiltroFeed& filtro, bool comFeed = false) {
     ConsultaFeed c;
     const QStringList palavras = palavrasTitulo(filtro.palavras);
-    const bool outros = !filtro.canal.isEmpty() || filtro.soNovos || filtro.semCurtos;
     if (palavras.isEmpty()) {
         c.de = u"tb_feed f"_s;
         c.ordem = u"f"_s;
     } else {
-        // The first word's entries come in the feed's order from the words table; the others are looked
-        // up by their keys, and the feed's own row only when another filter needs it.
-        c.de = outros ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
-                      : u"tb_feed_palavras p"_s;
+        // The first word's entries come in the feed's order from the words table, which carries the marks
+        // "only new" and "hide shorts" test (the new ones from their own index); the other words are
+        // looked up by their keys, and the feed's own row only for a channel.
+        c.de = comFeed || !filtro.canal.isEmpty()
+                   ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
+                   : u"tb_feed_palavras p"_s;
         c.ordem = u"p"_s;
         c.condicoes.append(u"p.palavra = ?"_s);
         c.valores.append(palavras.first());
@@ -115,10 +117,11 @@ ConsultaFeed consultaFeed(const FiltroFeed& filtro) {
         c.condicoes.append(u"f.feed_canal = ?"_s);
         c.valores.append(filtro.canal);
     }
+    // The literal 1 lets the planner take the partial index of new videos.
     if (filtro.soNovos)
-        c.condicoes.append(u"f.feed_novo = 1"_s);
+        c.condicoes.append(palavras.isEmpty() ? u"f.feed_novo = 1"_s : u"p.palavra_novo = 1"_s);
     if (filtro.semCurtos)
-        c.condicoes.append(u"f.feed_tipo <> 1"_s);
+        c.condicoes.append(palavras.isEmpty() ? u"f.feed_tipo <> 1"_s : u"p.palavra_curto = 0"_s);
     return c;
 }
 
@@ -147,8 +150,11 @@ LinhaFeed lerLinhaFeed(const QSqlQuery& q) {
 
 void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo, const QString& publicado) {
     QSqlQuery q(bd);
-    if (!q.prepare(u"INSERT OR IGNORE INTO tb_feed_palavras (palavra, feed_publicado, feed_codigo)"
-                   " VALUES (?, ?, ?)"_s))
+    // The marks come from the entry as stored (a trigger keeps them after).
+    if (!q.prepare(
+            u"INSERT OR IGNORE INTO tb_feed_palavras"
+            " (palavra, feed_publicado, feed_codigo, palavra_novo, palavra_curto)"
+            " SELECT ?, ?, feed_codigo, feed_novo, feed_tipo = 1 FROM tb_feed WHERE feed_codigo = ?"_s))
         throw Erro(q.lastError().text());
     for (const QString& p : palavrasTitulo(titulo)) {
         q.bindValue(0, p);
@@ -395,6 +401,73 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
     return g;
 }
 
+GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const QList<EntradaFeed>& entradas,
+                                 const QDateTime& agora) {
+    GravacaoFeed g;
+    Escrita escrita(bd);
+    if (!executar(bd, u"SELECT 1 FROM tb_canais_seguidos WHERE canal_id = ?"_s, {idCanal}).next()) {
+        g.seguido = false;
+        return g;
+    }
+    const QString hora = textoHoraFeed(agora);
+    QSqlQuery procurar(bd);
+    QSqlQuery completar(bd);
+    QSqlQuery inserir(bd);
+    if (!procurar.prepare(u"SELECT feed_publicado FROM tb_feed WHERE feed_video = ?"_s) ||
+        !completar.prepare(
+            u"UPDATE tb_feed SET feed_duracao = coalesce(feed_duracao, ?) WHERE feed_video = ?"_s) ||
+        !inserir.prepare(
+            u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
+            " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
+            " RETURNING feed_codigo"_s))
+        throw Erro(procurar.lastError().text() + completar.lastError().text() + inserir.lastError().text());
+    const auto rodar = [](QSqlQuery& q) {
+        if (!q.exec())
+            throw Erro(q.lastError().text());
+    };
+    // The list goes newest first, and its dates are the day or "3 years ago" of the web: a video is put
+    // no later than the one listed before it, so that the feed keeps the channel's own order.
+    QDateTime anterior;
+    for (const EntradaFeed& e : entradas) {
+        procurar.bindValue(0, e.id);
+        rodar(procurar);
+        if (procurar.next()) {
+            anterior = horaFeed(procurar.value(0).toString());
+            procurar.finish();
+            ++g.conhecidos;
+            if (e.duracao) {
+                completar.bindValue(0, *e.duracao);
+                completar.bindValue(1, e.id);
+                rodar(completar);
+            }
+            continue;
+        }
+        procurar.finish();
+        QDateTime quando = e.publicado.isValid() ? e.publicado : agora;
+        if (anterior.isValid() && quando >= anterior)
+            quando = anterior.addSecs(-1);
+        anterior = quando;
+        const QString publicado = textoHoraFeed(quando);
+        inserir.bindValue(0, e.id);
+        inserir.bindValue(1, idCanal);
+        inserir.bindValue(2, texto(e.titulo));
+        inserir.bindValue(3, publicado);
+        inserir.bindValue(4, opcional(e.duracao));
+        inserir.bindValue(5, opcional(e.visualizacoes));
+        inserir.bindValue(6, static_cast<int>(e.tipo));
+        inserir.bindValue(7, hora);
+        rodar(inserir);
+        if (!inserir.next())
+            throw Erro(u"the feed entry was not stored"_s);
+        const qint64 codigo = inserir.value(0).toLongLong();
+        inserir.finish();
+        gravarPalavras(bd, codigo, e.titulo, publicado);
+        g.novos.append(e.id);
+    }
+    escrita.confirmar();
+    return g;
+}
+
 bool gravarFalhaCanal(QSqlDatabase bd, const QString& idCanal, const ResultadoCanal& resultado,
                       const QDateTime& agora) {
     return tentar([&] {
@@ -518,7 +591,7 @@ qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDat
         // Only new ones: the feed's own rows are joined, whose videos are marked.
         FiltroFeed novos = filtro;
         novos.soNovos = true;
-        ConsultaFeed c = consultaFeed(novos);
+        ConsultaFeed c = consultaFeed(novos, true);
         QVariantList valores{textoHoraFeed(agora)};
         valores += c.valores;
         Escrita escrita(bd);
