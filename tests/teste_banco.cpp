@@ -822,7 +822,6 @@ private slots:
                                      u"index ix_feed_canal"_s,
                                      u"index ix_feed_novos"_s,
                                      u"index ix_feed_palavras_codigo"_s,
-                                     u"index ix_feed_palavras_novos"_s,
                                      u"index ix_feed_publicado"_s,
                                      u"index ix_feed_sem_duracao"_s,
                                      u"index ix_videos_categoria"_s,

@@ -597,8 +597,8 @@ void passoVersao10(const QSqlDatabase& bd) {
 }
 
 // Version 11: each word of a feed title carries the marks the other filters test (never played, a short),
-// so that a title word with "only new" or "hide shorts" is answered from the words alone, and a partial
-// index holds the words of the videos never played. A plain SQL trigger keeps the marks with the feed's
+// so that a title word with "only new" or "hide shorts" is answered from the words alone, read in their
+// order, with no row of the feed read to test them. A plain SQL trigger keeps the marks with the feed's
 // rows, also when another tool changes them; the program writes them with the words.
 void passoVersao11(const QSqlDatabase& bd) {
     executarTodos(
@@ -611,8 +611,6 @@ void passoVersao11(const QSqlDatabase& bd) {
             " WHERE f.feed_codigo = tb_feed_palavras.feed_codigo), 1),"
             " palavra_curto = coalesce((SELECT f.feed_tipo = 1 FROM tb_feed f"
             " WHERE f.feed_codigo = tb_feed_palavras.feed_codigo), 0)",
-            "CREATE INDEX ix_feed_palavras_novos ON tb_feed_palavras"
-            " (palavra, feed_publicado, feed_codigo, palavra_curto) WHERE palavra_novo = 1",
             "CREATE TRIGGER tr_feed_palavras_marcas AFTER UPDATE OF feed_novo, feed_tipo ON tb_feed"
             " WHEN old.feed_novo IS NOT new.feed_novo OR (old.feed_tipo = 1) IS NOT (new.feed_tipo = 1) BEGIN"
             " UPDATE tb_feed_palavras SET palavra_novo = new.feed_novo, palavra_curto = (new.feed_tipo = 1)"

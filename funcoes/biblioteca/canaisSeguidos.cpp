@@ -98,8 +98,8 @@ ConsultaFeed consultaFeed(const FiltroFeed& filtro, bool comFeed = false) {
         c.ordem = u"f"_s;
     } else {
         // The first word's entries come in the feed's order from the words table, which carries the marks
-        // "only new" and "hide shorts" test (the new ones from their own index); the other words are
-        // looked up by their keys, and the feed's own row only for a channel.
+        // "only new" and "hide shorts" test; the other words are looked up by their keys, and the feed's
+        // own row only for a channel.
         c.de = comFeed || !filtro.canal.isEmpty()
                    ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
                    : u"tb_feed_palavras p"_s;
@@ -117,7 +117,6 @@ ConsultaFeed consultaFeed(const FiltroFeed& filtro, bool comFeed = false) {
         c.condicoes.append(u"f.feed_canal = ?"_s);
         c.valores.append(filtro.canal);
     }
-    // The literal 1 lets the planner take the partial index of new videos.
     if (filtro.soNovos)
         c.condicoes.append(palavras.isEmpty() ? u"f.feed_novo = 1"_s : u"p.palavra_novo = 1"_s);
     if (filtro.semCurtos)
