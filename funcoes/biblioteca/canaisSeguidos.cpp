@@ -147,13 +147,19 @@ LinhaFeed lerLinhaFeed(const QSqlQuery& q) {
     return l;
 }
 
-void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo, const QString& publicado) {
+// comMarcas: the layout's words carry the marks (a repair rebuilds a file at its own version, which the
+// upgrade after it brings up to date).
+void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo, const QString& publicado,
+                    bool comMarcas = true) {
     QSqlQuery q(bd);
     // The marks come from the entry as stored (a trigger keeps them after).
-    if (!q.prepare(
-            u"INSERT OR IGNORE INTO tb_feed_palavras"
-            " (palavra, feed_publicado, feed_codigo, palavra_novo, palavra_curto)"
-            " SELECT ?, ?, feed_codigo, feed_novo, feed_tipo = 1 FROM tb_feed WHERE feed_codigo = ?"_s))
+    if (!q.prepare(comMarcas
+                       ? u"INSERT OR IGNORE INTO tb_feed_palavras"
+                         " (palavra, feed_publicado, feed_codigo, palavra_novo, palavra_curto)"
+                         " SELECT ?, ?, feed_codigo, feed_novo, feed_tipo = 1 FROM tb_feed"
+                         " WHERE feed_codigo = ?"_s
+                       : u"INSERT OR IGNORE INTO tb_feed_palavras (palavra, feed_publicado, feed_codigo)"
+                         " VALUES (?, ?, ?)"_s))
         throw Erro(q.lastError().text());
     for (const QString& p : palavrasTitulo(titulo)) {
         q.bindValue(0, p);
@@ -606,10 +612,13 @@ qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDat
 }
 
 void interno::refazerPalavrasFeed(const QSqlDatabase& bd) {
+    const bool comMarcas =
+        executar(bd, u"SELECT 1 FROM pragma_table_info('tb_feed_palavras') WHERE name = 'palavra_novo'"_s)
+            .next();
     executar(bd, u"DELETE FROM tb_feed_palavras"_s);
     QSqlQuery q = executar(bd, u"SELECT feed_codigo, feed_titulo, feed_publicado FROM tb_feed"_s);
     while (q.next())
-        gravarPalavras(bd, q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+        gravarPalavras(bd, q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), comMarcas);
 }
 
 bool assistido(QSqlDatabase bd, const QString& idVideo) {
