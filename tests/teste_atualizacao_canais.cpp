@@ -52,6 +52,15 @@ class TesteAtualizacaoCanais : public QObject {
             QCOMPARE(seguirCanal(bd_, {c, {}, {}}, QDateTime::currentDateTimeUtc()), EstadoSeguir::novo);
     }
 
+    // The service named, with a key for v3 and the fake server's instance for invidious.
+    EscolhaServico escolha(const QString& servico) const {
+        EscolhaServico e;
+        e.servico = servico;
+        e.chave = u"uma-chave"_s;
+        e.instancia = instanciaInvidious(servidor_.base());
+        return e;
+    }
+
     ResumoAtualizacao atualizar(AtualizacaoCanais& a, const QStringList& canais = {}) {
         QSignalSpy fim(&a, &AtualizacaoCanais::concluida);
         if (!a.iniciar(bd_, web(), canais))
@@ -140,10 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, prefixo);
         QFETCH(int, videos);
         seguir({canal25()});
-        EscolhaServico e;
-        e.servico = servico;
-        e.chave = u"uma-chave"_s;
-        e.instancia = instanciaInvidious(servidor_.base());
+        const EscolhaServico e = escolha(servico);
         AtualizacaoCanais a(cliente_);
         QSignalSpy fim(&a, &AtualizacaoCanais::concluida);
         QVERIFY(a.iniciar(bd_, e));
@@ -172,10 +178,7 @@ private Q_SLOTS:
         AtualizacaoCanais a(cliente_);
         atualizar(a);
         QCOMPARE(contarFeed(bd_, {}), 15);
-        EscolhaServico e;
-        e.servico = servico;
-        e.chave = u"uma-chave"_s;
-        e.instancia = instanciaInvidious(servidor_.base());
+        const EscolhaServico e = escolha(servico);
         VideosAntigosCanal antigos(cliente_);
         const auto pedir = [&] {
             QSignalSpy fim(&antigos, &VideosAntigosCanal::concluida);

@@ -170,6 +170,30 @@ void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo
     }
 }
 
+const QString sqlInserirEntrada =
+    u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
+    " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING feed_codigo"_s;
+
+// A new entry of the feed with its words, by the prepared sqlInserirEntrada.
+void inserirEntrada(const QSqlDatabase& bd, QSqlQuery& inserir, const QString& idCanal, const EntradaFeed& e,
+                    const QString& publicado, const QString& hora) {
+    inserir.bindValue(0, e.id);
+    inserir.bindValue(1, idCanal);
+    inserir.bindValue(2, texto(e.titulo));
+    inserir.bindValue(3, publicado);
+    inserir.bindValue(4, opcional(e.duracao));
+    inserir.bindValue(5, opcional(e.visualizacoes));
+    inserir.bindValue(6, static_cast<int>(e.tipo));
+    inserir.bindValue(7, hora);
+    if (!inserir.exec())
+        throw Erro(inserir.lastError().text());
+    if (!inserir.next())
+        throw Erro(u"the feed entry was not stored"_s);
+    const qint64 codigo = inserir.value(0).toLongLong();
+    inserir.finish();
+    gravarPalavras(bd, codigo, e.titulo, publicado);
+}
+
 } // namespace
 
 QString textoHoraFeed(const QDateTime& quando) {
@@ -338,10 +362,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
     QSqlQuery limparPalavras(bd);
     if (!procurar.prepare(u"SELECT feed_codigo, feed_titulo, feed_publicado, feed_tipo FROM tb_feed"
                           " WHERE feed_video = ?"_s) ||
-        !inserir.prepare(
-            u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
-            " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
-            " RETURNING feed_codigo"_s) ||
+        !inserir.prepare(sqlInserirEntrada) ||
         !atualizar.prepare(
             u"UPDATE tb_feed SET feed_titulo = ?, feed_publicado = ?,"
             " feed_visualizacoes = coalesce(?, feed_visualizacoes),"
@@ -380,20 +401,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
             continue;
         }
         procurar.finish();
-        inserir.bindValue(0, e.id);
-        inserir.bindValue(1, idCanal);
-        inserir.bindValue(2, texto(e.titulo));
-        inserir.bindValue(3, publicado);
-        inserir.bindValue(4, opcional(e.duracao));
-        inserir.bindValue(5, opcional(e.visualizacoes));
-        inserir.bindValue(6, static_cast<int>(e.tipo));
-        inserir.bindValue(7, hora);
-        rodar(inserir);
-        if (!inserir.next())
-            throw Erro(u"the feed entry was not stored"_s);
-        const qint64 codigo = inserir.value(0).toLongLong();
-        inserir.finish();
-        gravarPalavras(bd, codigo, e.titulo, publicado);
+        inserirEntrada(bd, inserir, idCanal, e, publicado, hora);
         g.novos.append(e.id);
     }
     executar(bd,
@@ -421,10 +429,7 @@ GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const 
     if (!procurar.prepare(u"SELECT feed_publicado FROM tb_feed WHERE feed_video = ?"_s) ||
         !completar.prepare(
             u"UPDATE tb_feed SET feed_duracao = coalesce(feed_duracao, ?) WHERE feed_video = ?"_s) ||
-        !inserir.prepare(
-            u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
-            " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
-            " RETURNING feed_codigo"_s))
+        !inserir.prepare(sqlInserirEntrada))
         throw Erro(procurar.lastError().text() + completar.lastError().text() + inserir.lastError().text());
     const auto rodar = [](QSqlQuery& q) {
         if (!q.exec())
@@ -453,20 +458,7 @@ GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const 
             quando = anterior.addSecs(-1);
         anterior = quando;
         const QString publicado = textoHoraFeed(quando);
-        inserir.bindValue(0, e.id);
-        inserir.bindValue(1, idCanal);
-        inserir.bindValue(2, texto(e.titulo));
-        inserir.bindValue(3, publicado);
-        inserir.bindValue(4, opcional(e.duracao));
-        inserir.bindValue(5, opcional(e.visualizacoes));
-        inserir.bindValue(6, static_cast<int>(e.tipo));
-        inserir.bindValue(7, hora);
-        rodar(inserir);
-        if (!inserir.next())
-            throw Erro(u"the feed entry was not stored"_s);
-        const qint64 codigo = inserir.value(0).toLongLong();
-        inserir.finish();
-        gravarPalavras(bd, codigo, e.titulo, publicado);
+        inserirEntrada(bd, inserir, idCanal, e, publicado, hora);
         g.novos.append(e.id);
     }
     escrita.confirmar();
