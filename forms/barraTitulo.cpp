@@ -1,8 +1,10 @@
 #include "barraTitulo.h"
 
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "rotuloElidido.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +40,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(indicador_);
 
     botaoMenu_ = new QToolButton(this);
+    nomeAcessivel(botaoMenu_, 661);
     botaoMenu_->setObjectName(QStringLiteral("botaoMenuTitulo"));
     botaoMenu_->setFixedSize(45, 23);
     botaoMenu_->setIcon(icone16(3));
@@ -47,6 +50,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(botaoMenu_);
 
     auto* minimizar = new QToolButton(this);
+    nomeAcessivel(minimizar, 662);
     minimizar->setObjectName(QStringLiteral("botaoMinimizar"));
     minimizar->setFixedSize(30, 23);
     minimizar->setText(QStringLiteral("\u2013"));
@@ -54,11 +58,29 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(minimizar);
 
     auto* fechar = new QToolButton(this);
+    nomeAcessivel(fechar, 663);
     fechar->setObjectName(QStringLiteral("botaoFechar"));
     fechar->setFixedSize(30, 23);
     fechar->setText(QStringLiteral("\u2715"));
     connect(fechar, &QToolButton::clicked, janela_, &QWidget::close);
     linha->addWidget(fechar);
+    alinharTitulo();
+}
+
+void BarraTitulo::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::LayoutDirectionChange)
+        alinharTitulo();
+}
+
+void BarraTitulo::alinharTitulo() {
+    // The caption starts beside the icon, on the right in a window laid out from the right, whatever
+    // script the title is written in (a label aligns by its text's own direction).
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    titulo_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                          (daDireita ? Qt::AlignRight : Qt::AlignLeft));
+    // The layout mirrors its items but not its margins: the icon's room goes to its side.
+    layout()->setContentsMargins(daDireita ? 0 : 6, 0, daDireita ? 6 : 0, 0);
 }
 
 void BarraTitulo::definirTitulo(const QString& titulo) {

@@ -26,10 +26,13 @@ public:
     RotuloElidido* rotuloTitulo() const { return titulo_; }
 
 protected:
+    void changeEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
 private:
+    void alinharTitulo();
+
     QWidget* janela_;
     RotuloElidido* titulo_;
     QLabel* indicador_;

@@ -4,6 +4,7 @@
 #include "frmAguarde.h"
 #include "imagens.h"
 #include "janelaModal.h"
+#include "nomesAcessiveis.h"
 #include "secaoYouTube.h"
 
 #include "base/gravacaoSegura.h"
@@ -83,6 +84,8 @@ TformOpcao::TformOpcao(Nucleo& nucleo, QWidget* pai)
     coluna_->addSpacing(3);
 
     cmbTemplate = new QComboBox(this);
+    labelTemplate->setBuddy(cmbTemplate);
+    nomeAcessivel(cmbTemplate, 150);
     cmbTemplate->setObjectName(QStringLiteral("cmbTemplate"));
     cmbTemplate->setProperty("fundoClaro", true);
     cmbTemplate->setFixedSize(larguraConteudo, 22);
@@ -90,6 +93,7 @@ TformOpcao::TformOpcao(Nucleo& nucleo, QWidget* pai)
     coluna_->addSpacing(18);
 
     ckbLimpar = new QCheckBox(this);
+    nomeAcessivel(ckbLimpar, 151);
     ckbLimpar->setObjectName(QStringLiteral("ckbLimpar"));
     ckbLimpar->setCursor(Qt::PointingHandCursor);
     ckbLimpar->setFixedSize(larguraConteudo, 34);

@@ -2,6 +2,7 @@
 
 #include "ancoras.h"
 #include "dialogos.h"
+#include "nomesAcessiveis.h"
 
 #include "base/enderecos.h"
 #include "base/espera.h"
@@ -65,6 +66,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelDataEnvio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelDataEnvio->setGeometry(4, 8, 90, 21);
     cmbDataEnvio = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbDataEnvio, 12);
+    labelDataEnvio->setBuddy(cmbDataEnvio);
     cmbDataEnvio->setObjectName(QStringLiteral("cmbDataEnvio"));
     cmbDataEnvio->setProperty("fundoClaro", true);
     cmbDataEnvio->setGeometry(100, 8, 141, 21);
@@ -78,6 +81,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelClassificacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelClassificacao->setGeometry(4, 35, 90, 21);
     cmbClassificacao = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbClassificacao, 13);
+    labelClassificacao->setBuddy(cmbClassificacao);
     cmbClassificacao->setObjectName(QStringLiteral("cmbClassificacao"));
     cmbClassificacao->setProperty("fundoClaro", true);
     cmbClassificacao->setGeometry(100, 35, 141, 21);
@@ -149,10 +154,19 @@ void TformPesquisa::AparecerFormulario() {
     show();
     const QRect principal = principal_->frameGeometry();
     const int largura = frameGeometry().width();
-    int esquerda = principal.left() - largura - 4;
-    // Where the main window stands too close to the left edge, the results go on its right.
-    if (const QScreen* tela = principal_->screen(); tela && esquerda < tela->availableGeometry().left())
-        esquerda = principal.right() + 1 + 4;
+    const int aEsquerda = principal.left() - largura - 4;
+    const int aDireita = principal.right() + 1 + 4;
+    // On the main window's left, or on its right in a window laid out from the right (Arabic); on the other
+    // side where the screen ends first.
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    int esquerda = daDireita ? aDireita : aEsquerda;
+    if (const QScreen* tela = principal_->screen()) {
+        const QRect area = tela->availableGeometry();
+        if (!daDireita && esquerda < area.left())
+            esquerda = aDireita;
+        else if (daDireita && esquerda + largura - 1 > area.right())
+            esquerda = aEsquerda;
+    }
     move(esquerda, principal.top());
     raise();
     ajustarNavegador();
