@@ -11,8 +11,8 @@ namespace mirvane {
 
 namespace {
 
-// The library file refused the write (its reason in %s).
-constexpr int mensagemBibliotecaRecusou = 549;
+// The library file refused (its reason in %s).
+constexpr int mensagemBibliotecaRecusou = 725;
 
 } // namespace
 
