@@ -89,7 +89,9 @@ Seguimento::Resultado Seguimento::seguirResolvido(const QString& id, const QStri
         // Its videos come at once; a few follows in a row go in one refresh.
         pendentes_.append(id);
         QTimer::singleShot(esperaAposSeguir, this, [this] {
-            if (!atualizando())
+            // Nothing left (unfollowed, cancelled, taken by a refresh): no refresh, above all not of every
+            // channel, which an empty list asks.
+            if (!atualizando() && !pendentes_.isEmpty())
                 atualizar(std::exchange(pendentes_, {}));
         });
     }

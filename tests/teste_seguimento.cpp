@@ -85,6 +85,19 @@ private Q_SLOTS:
         QCOMPARE(idsCanaisSeguidos(nucleo_->bd()), (QStringList{canal60(), canalNightOwl()}));
     }
 
+    // A channel unfollowed before its first refresh starts is not refreshed, and neither is any other.
+    void deixarDeSeguirAntesDaAtualizacao() {
+        Seguimento& s = nucleo_->seguimento();
+        seguirCanal(nucleo_->bd(), {canalAurora(), {}, {}}, QDateTime::currentDateTimeUtc());
+        servidor_.limparRequisicoes();
+        QSignalSpy comecou(&s, &Seguimento::atualizacaoComecou);
+        QCOMPARE(s.seguirCanal(canal60(), {}).estado, EstadoSeguir::novo);
+        QVERIFY(s.deixarDeSeguir(canal60()));
+        QTest::qWait(500);
+        QCOMPARE(comecou.size(), 0);
+        QVERIFY(servidor_.requisicoes().isEmpty());
+    }
+
     // Every play marks its video watched; one played from the feed goes on along the feed in its filter.
     void tocarDoFeedMarcaESegue() {
         Seguimento& s = nucleo_->seguimento();
