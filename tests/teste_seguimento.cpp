@@ -169,6 +169,27 @@ private Q_SLOTS:
         QVERIFY(nucleo_->biblioteca().aberta());
         servidor_.limparFalhas();
     }
+
+    // Older videos under way let the file go too: they end cancelled, and nothing is stored after.
+    void reparoCancelaOsVideosAntigos() {
+        Seguimento& s = nucleo_->seguimento();
+        seguirCanal(nucleo_->bd(), {canal60(), {}, {}}, QDateTime::currentDateTimeUtc());
+        Falha trava;
+        trava.travar = true;
+        servidor_.definirFalha(u"/youtubei/v1/browse"_s, trava);
+        servidor_.limparRequisicoes();
+        QSignalSpy fim(&s, &Seguimento::videosAntigosConcluidos);
+        QVERIFY(s.buscarVideosAntigos(canal60()));
+        QVERIFY(s.buscandoVideosAntigos());
+        QVERIFY(!s.buscarVideosAntigos(canal60()));
+        QTRY_VERIFY(!servidor_.requisicoes().isEmpty());
+        nucleo_->biblioteca().comArquivoFechado([&] { repararBancoDados(nucleo_->biblioteca().arquivo()); });
+        QCOMPARE(fim.size(), 1);
+        QVERIFY(fim.first().first().value<ResultadoVideosAntigos>().cancelado);
+        QVERIFY(!s.buscandoVideosAntigos());
+        servidor_.limparFalhas();
+        QCOMPARE(contarFeed(nucleo_->bd(), {canal60(), false, {}, false}), 0);
+    }
 };
 
 QTEST_MAIN(TesteSeguimento)
