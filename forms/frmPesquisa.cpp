@@ -8,6 +8,7 @@
 #include "base/textoJson.h"
 #include "nucleo/nucleo.h"
 #include "youtube/servico.h"
+#include "youtube/videoEndereco.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -87,6 +88,13 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     aplicarIdioma();
     connect(&nucleo_, &Nucleo::idiomaMudou, this, &TformPesquisa::aplicarIdioma);
     connect(&nucleo_, &Nucleo::resultadosProntos, this, &TformPesquisa::mostrarResultados);
+    connect(&nucleo_, &Nucleo::videoPronto, this, [this] { marcarTocando(); });
+    // A filter changed after a search runs it again at once, with the same words.
+    for (QComboBox* filtro : {cmbDataEnvio, cmbClassificacao})
+        connect(filtro, &QComboBox::activated, this, [this] {
+            if (!palavras_.isNull())
+                pesquisar(palavras_);
+        });
     // The orders follow the service.
     connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
         if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::instancia)
@@ -130,7 +138,7 @@ void TformPesquisa::aplicarIdioma() {
     }
     cmbDataEnvio->setCurrentIndex(posicaoData);
     cmbClassificacao->setCurrentIndex(ordem);
-    setWindowTitle(catalogo.texto(8));
+    setWindowTitle(catalogo.texto(622));
     mostrarOrdens(*nucleo_.servico());
 }
 
@@ -198,6 +206,7 @@ void TformPesquisa::pesquisar(const QString& palavras) {
     // The service is read again by the search itself; the orders it lacks are marked first, so that
     // the item chosen is one it has.
     mostrarOrdens(*nucleo_.servico());
+    palavras_ = palavras;
     PedidoPesquisa pedido;
     pedido.palavras = palavras;
     pedido.posicaoData = cmbDataEnvio->currentIndex();
@@ -217,7 +226,33 @@ void TformPesquisa::mostrarResultados(const ResultadosPesquisa& resultados) {
         dialogos::erro(principal_, nucleo_.catalogo().texto(128));
         return;
     }
+    // A new search from its top; a next page from where it begins.
+    webPesquisa_->page()->runJavaScript(
+        resultados.continuacao ? QStringLiteral("(function(){var a=document.getElementById('mirvaneNovas');"
+                                                "if(a)a.scrollIntoView();})();")
+                               : QStringLiteral("window.scrollTo(0,0);"),
+        QWebEngineScript::ApplicationWorld);
+    marcarTocando();
     AparecerFormulario();
+}
+
+void TformPesquisa::marcarTocando() {
+    if (!webPesquisa_)
+        return;
+    const QString id = nucleo_.videoAtual().id;
+    // The links of the video playing get an attribute and a style of ours, whatever the template.
+    const QString script =
+        QStringLiteral("(function(id){var e=document.getElementById('mirvaneEstilo');"
+                       "if(!e&&document.head){e=document.createElement('style');e.id='mirvaneEstilo';"
+                       "e.textContent='a[data-mirvane-tocando]{box-shadow:inset 3px 0 0 #3d7ab8;"
+                       "background:rgba(61,122,184,0.22)!important}';document.head.appendChild(e);}"
+                       "document.querySelectorAll('a[data-mirvane-tocando]').forEach(function(a){"
+                       "a.removeAttribute('data-mirvane-tocando');});"
+                       "if(!id)return 0;var n=0;document.querySelectorAll('a[href]').forEach(function(a){"
+                       "if(a.href.indexOf('v='+id+'#')>=0){a.setAttribute('data-mirvane-tocando','');++n;}});"
+                       "return n;})('%1')")
+            .arg(ehIdVideo(id) ? id : QString());
+    webPesquisa_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
@@ -242,6 +277,15 @@ void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
 
 bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
     const QString texto = endereco.toString();
+    // The link after the results: their next page, added under them.
+    if (texto == enderecoMaisResultados()) {
+        if (!nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("more results")))
+            QTimer::singleShot(0, this, [this] {
+                if (!nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("more results")))
+                    nucleo_.maisResultados();
+            });
+        return false;
+    }
     if (!texto.contains(QLatin1String("navegador")))
         return true;
     // While another command runs the click is refused and only cancels the navigation.

@@ -17,7 +17,8 @@ struct ResultadosPesquisa;
 
 // The search results window: a narrow tool window docked to the left of the main window (principal),
 // with the filters of the search and the page the core made of the results; a click on a result plays
-// it.
+// it. A filter changed runs the search again; "More results" at the end of the page adds the next page;
+// the results of the video playing are marked.
 class TformPesquisa : public QWidget {
     Q_OBJECT
 public:
@@ -59,13 +60,16 @@ private:
     // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
     void mostrarOrdens(const ServicoYouTube& servico);
     void mostrarResultados(const ResultadosPesquisa& resultados);
+    // Marks the results that link to the video playing.
+    void marcarTocando();
 
     Nucleo& nucleo_;
     QWidget* principal_;
     // What the page shown lists, in its order: a click on one of its links plays that record.
     QList<EntradaPesquisa> entradas_;
     QWebEngineView* webPesquisa_ = nullptr;
-    int cargas_ = 0; // pages loaded so far: the number of the one awaited
+    int cargas_ = 0;   // pages loaded so far: the number of the one awaited
+    QString palavras_; // the words of the last search asked for here (null: none yet)
 };
 
 } // namespace mirvane

@@ -46,6 +46,8 @@ private slots:
     void linkSemCerquilha();
     void miniaturaTravadaNaoPrendeAPesquisa();
     void entradasAntesDasMiniaturas();
+    void filtroMudadoPesquisaDeNovo();
+    void maisResultadosEMarcaDoTocado();
 
 private:
     QWebEngineView* visao() { return resultadosDe()->webPesquisa(); }
@@ -317,3 +319,74 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
 
 MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
 #include "teste_janela_pesquisa.moc"
+
+void TesteJanelaPesquisa::filtroMudadoPesquisaDeNovo() {
+    pesquisar(u"night"_s);
+    servidor.limparRequisicoes();
+    // The date or the order chosen after a search runs it again at once, with the same words.
+    escolherItem(resultadosDe(), "cmbClassificacao", 1);
+    QTRY_VERIFY(!nucleo->ocupado());
+    QStringList consultas;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == u"/api/feeds/api/videos"_s)
+            consultas.append(r.parametrosBrutos);
+    QCOMPARE(
+        consultas,
+        QStringList{u"q=night&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=viewCount"_s});
+    escolherItem(resultadosDe(), "cmbDataEnvio", 2);
+    QTRY_VERIFY(!nucleo->ocupado());
+    bool achou = false;
+    for (const Requisicao& r : servidor.requisicoes())
+        achou = achou ||
+                (r.caminho == u"/api/feeds/api/videos"_s && r.parametrosBrutos.contains(u"time=this_week"_s));
+    QVERIFY(achou);
+    QVERIFY(gravador.pedidos.isEmpty());
+    escolherItem(resultadosDe(), "cmbDataEnvio", 0);
+    QTRY_VERIFY(!nucleo->ocupado());
+    escolherItem(resultadosDe(), "cmbClassificacao", 2);
+    QTRY_VERIFY(!nucleo->ocupado());
+}
+
+void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
+    // "rock" finds 61 videos: a page of 50, and the link to the other 11.
+    pesquisar(u"rock"_s);
+    const auto contar = [this](const QString& seletor) {
+        return rodarScript(visao(), u"document.querySelectorAll('%1').length"_s.arg(seletor)).toInt();
+    };
+    QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
+    QCOMPARE(contar(u"#mirvaneMais"_s), 1);
+    QCOMPARE(rodarScript(visao(), u"document.getElementById('mirvaneMais').textContent"_s).toString(),
+             idiomaDe(*nucleo).texto(623));
+    servidor.limparRequisicoes();
+    rodarScript(visao(), u"document.getElementById('mirvaneMais').click(); true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(contar(u"a[href*=navegador]"_s), 61, 15000);
+    QCOMPARE(contar(u"#mirvaneMais"_s), 0); // nothing after them
+    QStringList consultas;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == u"/api/feeds/api/videos"_s)
+            consultas.append(r.parametrosBrutos);
+    QCOMPARE(
+        consultas,
+        QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=51&orderby=relevance"_s});
+    // Shown from where the new page begins; next and previous go on into it.
+    QTRY_VERIFY(rodarScript(visao(), u"window.scrollY"_s).toInt() > 0);
+    QCOMPARE(nucleo->lista().ids().size(), 61);
+
+    // The video that plays is marked among the results.
+    const QString id = rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]')[3].href"_s)
+                           .toString()
+                           .section(u"v="_s, 1)
+                           .left(11);
+    rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]')[3].click(); true"_s);
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + id, 15000));
+    QTRY_COMPARE(contar(u"a[data-mirvane-tocando]"_s), 1);
+    QVERIFY(rodarScript(visao(), u"document.querySelector('a[data-mirvane-tocando]').href"_s)
+                .toString()
+                .contains(id));
+
+    // A new search starts at the top.
+    pesquisar(u"rock"_s);
+    QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
+    QTRY_COMPARE(rodarScript(visao(), u"window.scrollY"_s).toInt(), 0);
+    guardarImagem(resultadosDe(), u"pesquisa_mais_resultados"_s);
+}
