@@ -70,10 +70,10 @@ void TformBiblioteca::mpopVideoExportarClick() {
         return;
     // A failed write says why after the message (a full disk, a read-only folder).
     if (const std::optional<QString> motivo = exportarVideosArquivo(arquivo))
-        dialogos::aviso(this,
-                        idioma().texto(84) + (motivo->isEmpty() ? QString() : quebra + quebra + *motivo));
+        dialogos::erro(this,
+                       idioma().texto(84) + (motivo->isEmpty() ? QString() : quebra + quebra + *motivo));
     else
-        aviso(83);
+        sucesso(83);
 }
 
 std::optional<QString> TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
@@ -166,9 +166,9 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
             }
         }
     }
-    dialogos::aviso(this, resumo);
+    completa ? dialogos::informacao(this, resumo) : dialogos::erro(this, resumo);
     if (completa)
-        aviso(67);
+        sucesso(67);
     return completa;
 }
 

@@ -1019,7 +1019,7 @@ private slots:
     }
 
     void erros() {
-        QVERIFY_THROWS_EXCEPTION(Erro, clausulaOrdem(4));
+        QVERIFY_THROWS_EXCEPTION(Erro, clausulaOrdem(quantidadeOrdens));
         QVERIFY_THROWS_EXCEPTION(Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_titulo"_s));
         QVERIFY_THROWS_EXCEPTION(
             Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_id ASC; DELETE FROM tb_videos"_s));

@@ -73,14 +73,34 @@ const QString colunasVideo =
                    "video_categoria_codigo, video_canalid, video_tempo_salvo");
 
 // The clause texts the window keeps, and what each one runs. The date orders break ties by insertion
-// so that a date shared by many videos never lets a row slip between two pages.
-const std::array<QString, 4> clausulas = {
-    QStringLiteral("ORDER BY video_id ASC"), QStringLiteral("ORDER BY video_id DESC"),
-    QStringLiteral("ORDER BY video_data ASC"), QStringLiteral("ORDER BY video_data DESC")};
-const std::array<QString, 4> ordensExecutadas = {QStringLiteral("ORDER BY video_id ASC"),
+// so that a date shared by many videos never lets a row slip between two pages; so do the orders by
+// title, channel and duration (the columns' headers), whose key is an expression (chavesOrdem).
+const std::array<QString, 10> clausulas = {
+    QStringLiteral("ORDER BY video_id ASC"),     QStringLiteral("ORDER BY video_id DESC"),
+    QStringLiteral("ORDER BY video_data ASC"),   QStringLiteral("ORDER BY video_data DESC"),
+    QStringLiteral("ORDER BY video_titulo ASC"), QStringLiteral("ORDER BY video_titulo DESC"),
+    QStringLiteral("ORDER BY video_canal ASC"),  QStringLiteral("ORDER BY video_canal DESC"),
+    QStringLiteral("ORDER BY video_tempo ASC"),  QStringLiteral("ORDER BY video_tempo DESC")};
+// Titles and channels in the program's Unicode lower case (a NULL another tool wrote as empty), so that
+// "ação" sorts beside "Ação"; durations as numbers (a broadcast's -1 and -2 first).
+const std::array<QString, 3> chavesOrdem = {QStringLiteral("lower(coalesce(video_titulo, ''))"),
+                                            QStringLiteral("lower(coalesce(video_canal, ''))"),
+                                            QStringLiteral("coalesce(video_tempo, 0)")};
+// The key expression of an order past the four of the row number and the date.
+const QString& chaveDaOrdem(std::size_t escolha) {
+    return chavesOrdem[(escolha - 4) / 2];
+}
+QString ordemExecutada(std::size_t escolha) {
+    static const std::array<QString, 4> fixas = {QStringLiteral("ORDER BY video_id ASC"),
                                                  QStringLiteral("ORDER BY video_id DESC"),
                                                  QStringLiteral("ORDER BY video_data ASC, video_id ASC"),
                                                  QStringLiteral("ORDER BY video_data DESC, video_id DESC")};
+    if (escolha < fixas.size())
+        return fixas[escolha];
+    const QString sentido = escolha % 2 == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    return QStringLiteral("ORDER BY ") + chaveDaOrdem(escolha) + sentido + QStringLiteral(", video_id") +
+           sentido;
+}
 
 // Which of the clausulaOrdem() orders the text is; Erro for any other.
 std::size_t escolhaOrdem(const QString& tipoOrdem) {
@@ -1131,7 +1151,7 @@ QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint6
 
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem) {
-    const QString& ordem = ordensExecutadas[escolhaOrdem(tipoOrdem)];
+    const QString ordem = ordemExecutada(escolhaOrdem(tipoOrdem));
     QSqlQuery q = executar(bd,
                            QStringLiteral("SELECT ") + colunasVideo +
                                QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ") + ordem +
@@ -1209,6 +1229,34 @@ std::optional<QString> vizinhoPorData(const QSqlDatabase& bd, qint64 categoria, 
                                    QStringLiteral("video_id DESC"), {});
 }
 
+// The value of an order's key for the video (its title lowered, its duration), or nothing when the video
+// is not in the category.
+std::optional<QVariant> valorChave(const QSqlDatabase& bd, const QString& chave, const QString& idVideo,
+                                   qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT ") + chave +
+                     QStringLiteral(" FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                 {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+// The orders by a key: the rows before or after (key, row number) in the ascending list. These keys have
+// no index of their own, so each step reads the category's rows (a category of a few thousand videos
+// takes milliseconds).
+std::optional<QString> vizinhoPorChave(const QSqlDatabase& bd, qint64 categoria, const QString& chave,
+                                       const QVariant& valor, qint64 id, bool adiante) {
+    const QString sinal = adiante ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    const QString ordem =
+        adiante ? chave + QStringLiteral(", video_id") : chave + QStringLiteral(" DESC, video_id DESC");
+    return primeiroVideo(bd, categoria,
+                         QStringLiteral("(") + chave + sinal + QStringLiteral("? OR (") + chave +
+                             QStringLiteral(" = ? AND video_id") + sinal + QStringLiteral("?))"),
+                         ordem, {valor, valor, id});
+}
+
 } // namespace
 
 qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
@@ -1217,6 +1265,15 @@ qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCatego
     const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
     if (!c)
         return 0;
+    if (escolha >= 4) {
+        const QString& chave = chaveDaOrdem(escolha);
+        const QVariant valor = valorChave(bd, chave, idVideo, codigoCategoria).value_or(QVariant());
+        const QString antes = escolha % 2 == 0 ? QStringLiteral(" < ") : QStringLiteral(" > ");
+        return 1 + contarOnde(bd, codigoCategoria,
+                              QStringLiteral("(") + chave + antes + QStringLiteral("? OR (") + chave +
+                                  QStringLiteral(" = ? AND video_id") + antes + QStringLiteral("?))"),
+                              {valor, valor, c->id});
+    }
     // One more than the rows before it in the order shown, each part a range of the category's index: in
     // a descending order those are the rows after it in the ascending one.
     const bool crescente = escolha % 2 == 0;
@@ -1250,6 +1307,11 @@ std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVide
         return std::nullopt;
     // Forward in an ascending order, or backward in a descending one, is forward in the ascending list.
     const bool adiante = (passo > 0) == (escolha % 2 == 0);
+    if (escolha >= 4) {
+        const QString& chave = chaveDaOrdem(escolha);
+        const QVariant valor = valorChave(bd, chave, idVideo, codigoCategoria).value_or(QVariant());
+        return vizinhoPorChave(bd, codigoCategoria, chave, valor, c->id, adiante);
+    }
     if (escolha >= 2)
         return vizinhoPorData(bd, codigoCategoria, *c, adiante);
     return adiante ? primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id > ?"),

@@ -329,8 +329,9 @@ void TesteBiblioteca::paginasEOrdens() {
     auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
     QCOMPARE(gridVideos->rowCount(), 50);
     QCOMPARE(labelNomeFilmes->text(), u"Filmes→Terror"_s);
+    // The count is the category's, whichever page shows.
     auto* labelTotalVideos = controle<QLabel>(janela, "labelTotalVideos");
-    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"50"_s}));
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"120"_s}));
 
     // Each order, on page 2 as on page 3: the page stays and its rows follow the order.
     const auto ordenados = [&](int ordem) {
@@ -349,7 +350,7 @@ void TesteBiblioteca::paginasEOrdens() {
     };
     escolher(cmbTotalPaginas, 2);
     QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), ordenados(3).mid(100));
-    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"20"_s}));
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"120"_s}));
     escolher(cmbTotalPaginas, 1);
     for (int ordem : {0, 1, 2, 3}) {
         escolher(cmbTipoOrdem, ordem);
@@ -498,24 +499,24 @@ void TesteBiblioteca::recusas_data() {
     QTest::addColumn<bool>("videoAtual");
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QString>("nome"); // typed into the name dialog; null: no dialog opens
-    QTest::addColumn<int>("mensagem");
+    QTest::addColumn<int>("mensagem"); // 0: the command is disabled, as nothing it needs is selected
     const QString semNome;
     // clang-format off
-    QTest::newRow("renomear biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRenomear"_s << semNome << 62;
-    QTest::newRow("remover biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRemover"_s << semNome << 79;
-    QTest::newRow("adicionar categoria sem biblioteca") << int(vazio) << true << u"mpopCategoriaAdicionar"_s << semNome << 74;
-    QTest::newRow("renomear categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRenomear"_s << semNome << 70;
-    QTest::newRow("remover categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRemover"_s << semNome << 70;
-    QTest::newRow("adicionar video sem video atual") << int(comVideo) << false << u"mpopVideoAdicionar"_s << semNome << 71;
-    QTest::newRow("adicionar video sem biblioteca") << int(vazio) << true << u"mpopVideoAdicionar"_s << semNome << 69;
-    QTest::newRow("adicionar video sem categoria") << int(semCategoria) << true << u"mpopVideoAdicionar"_s << semNome << 70;
+    QTest::newRow("renomear biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRenomear"_s << semNome << 0;
+    QTest::newRow("remover biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRemover"_s << semNome << 0;
+    QTest::newRow("adicionar categoria sem biblioteca") << int(vazio) << true << u"mpopCategoriaAdicionar"_s << semNome << 0;
+    QTest::newRow("renomear categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRenomear"_s << semNome << 0;
+    QTest::newRow("remover categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRemover"_s << semNome << 0;
+    QTest::newRow("adicionar video sem video atual") << int(comVideo) << false << u"mpopVideoAdicionar"_s << semNome << 0;
+    QTest::newRow("adicionar video sem biblioteca") << int(vazio) << true << u"mpopVideoAdicionar"_s << semNome << 0;
+    QTest::newRow("adicionar video sem categoria") << int(semCategoria) << true << u"mpopVideoAdicionar"_s << semNome << 0;
     QTest::newRow("adicionar video que ja esta") << int(semVideo) << true << u"mpopVideoAdicionar"_s << semNome << 73;
-    QTest::newRow("remover video sem biblioteca") << int(vazio) << true << u"mpopVideoRemover"_s << semNome << 69;
-    QTest::newRow("remover video sem categoria") << int(semCategoria) << true << u"mpopVideoRemover"_s << semNome << 70;
-    QTest::newRow("remover video sem selecao") << int(semVideo) << true << u"mpopVideoRemover"_s << semNome << 71;
-    QTest::newRow("mover video sem biblioteca") << int(vazio) << true << u"mpopVideoMover"_s << semNome << 69;
-    QTest::newRow("mover video sem categoria") << int(semCategoria) << true << u"mpopVideoMover"_s << semNome << 70;
-    QTest::newRow("mover video sem selecao") << int(semVideo) << true << u"mpopVideoMover"_s << semNome << 71;
+    QTest::newRow("remover video sem biblioteca") << int(vazio) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("remover video sem categoria") << int(semCategoria) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("remover video sem selecao") << int(semVideo) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("mover video sem biblioteca") << int(vazio) << true << u"mpopVideoMover"_s << semNome << 0;
+    QTest::newRow("mover video sem categoria") << int(semCategoria) << true << u"mpopVideoMover"_s << semNome << 0;
+    QTest::newRow("mover video sem selecao") << int(semVideo) << true << u"mpopVideoMover"_s << semNome << 0;
     QTest::newRow("mover com uma so categoria") << int(umaCategoria) << true << u"mpopVideoMover"_s << semNome << 72;
     QTest::newRow("play sem selecao") << int(semVideo) << true << u"btnPlay"_s << semNome << 71;
     QTest::newRow("biblioteca sem nome") << int(semCategoria) << true << u"mpopBibliotecaAdicionar"_s << u""_s << 163;
@@ -565,7 +566,18 @@ void TesteBiblioteca::recusas() {
         clicar(janela, "btnPlay");
     } else {
         auto* acao = janela->findChild<QAction*>(comando);
-        QVERIFY(acao && acao->isEnabled());
+        QVERIFY(acao);
+        // A menu that opens shows the commands as what is selected allows them.
+        for (QMenu* menu : janela->findChildren<QMenu*>())
+            emit menu->aboutToShow();
+        if (mensagem == 0) {
+            QVERIFY(!acao->isEnabled());
+            acao->trigger();
+            QVERIFY(gravador.pedidos.isEmpty());
+            QCOMPARE(retrato(bd()), antes);
+            return;
+        }
+        QVERIFY(acao->isEnabled());
         acao->trigger();
     }
 
@@ -1019,10 +1031,11 @@ void TesteBiblioteca::playPeloMenu() {
     QCOMPARE(titulo, t().texto(9));
     QCOMPARE(cabecalho, t().texto(28));
     QCOMPARE(menuVideo, (QStringList{u"mpopVideoAdicionar"_s, u"mpopVideoInfo"_s, u"mpopVideoRemover"_s,
-                                     u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopVideoMover"_s,
-                                     u"mpopVideoExportar"_s, u"mpopVideoImportar"_s, u"N1"_s,
-                                     u"mpopImportarCanal"_s, u"mpopOutrosPlayers"_s}));
-    QVERIFY2(desabilitadas.isEmpty(), qPrintable(desabilitadas.join(u',')));
+                                     u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopOutrosPlayers"_s,
+                                     u"mpopVideoMover"_s, u"mpopVideoExportar"_s, u"mpopVideoImportar"_s,
+                                     u"N1"_s, u"mpopImportarCanal"_s}));
+    // Opened before any video was chosen: what needs one waits for it.
+    QCOMPARE(desabilitadas, (QStringList{u"mpopVideoMover"_s, u"mpopImportarCanal"_s, u"mpopVideoInfo"_s}));
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));

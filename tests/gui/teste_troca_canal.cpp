@@ -697,11 +697,13 @@ void TesteTrocaCanal::importarBloqueado() {
 }
 
 void TesteTrocaCanal::abrirCanal() {
+    // Without a category, and with one but no video chosen, there is no channel to import.
     const QList<qint64> c = abrirCom({u"Categoria"_s});
-    acionar(janela, "mpopImportarCanal");
+    QVERIFY(!controle<QAction>(janela, "mpopImportarCanal")->isEnabled());
     selecionarCategoria(0);
+    QVERIFY(!controle<QAction>(janela, "mpopImportarCanal")->isEnabled());
     acionar(janela, "mpopImportarCanal");
-    QCOMPARE(gravador.textos(), (QStringList{t().texto(70), t().texto(71)}));
+    QVERIFY(gravador.textos().isEmpty());
 
     LinhaVideo v = video(u"mvAlgum0001"_s, u"Algum"_s, c[0]);
     v.canal = u"Estúdio Aurora"_s;
