@@ -154,10 +154,21 @@ void TformPesquisa::AparecerFormulario() {
     const QRect principal = principal_->frameGeometry();
     const int largura = frameGeometry().width();
     int esquerda = principal.left() - largura - 4;
-    // Where the main window stands too close to the left edge, the results go on its right.
-    if (const QScreen* tela = principal_->screen(); tela && esquerda < tela->availableGeometry().left())
-        esquerda = principal.right() + 1 + 4;
-    move(esquerda, principal.top());
+    int topo = principal.top();
+    // Where the main window stands too close to the left edge, the results go on its right; where
+    // there is no room on either side (a maximised window, a small screen or a high scale), inside it,
+    // over its left edge. The window never leaves the screen's free area.
+    if (const QScreen* tela = principal_->screen()) {
+        const QRect area = tela->availableGeometry();
+        if (esquerda < area.left())
+            esquerda = principal.right() + 1 + 4;
+        if (esquerda + largura - 1 > area.right())
+            esquerda = qMax(area.left(), principal.left());
+        esquerda = qBound(area.left(), esquerda, qMax(area.left(), area.right() + 1 - largura));
+        const int altura = frameGeometry().height();
+        topo = qBound(area.top(), topo, qMax(area.top(), area.bottom() + 1 - altura));
+    }
+    move(esquerda, topo);
     raise();
     ajustarNavegador();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,7 +98,12 @@ void NavegadorWeb::montarVisao() {
     ajustes->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     ajustes->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     ajustes->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    ajustes->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    // The player's own full-screen button asks the engine; the window shows the video alone.
+    ajustes->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    connect(pagina, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest pedido) {
+        pedido.accept();
+        emit telaCheiaPedida(pedido.toggleOn());
+    });
 
     QWebEngineScript semSelecao;
     semSelecao.setName(QStringLiteral("semSelecao"));
@@ -213,6 +219,11 @@ void NavegadorWeb::mostrarPagina(const QString& html, const QUrl& base) {
         pendente_ = Pendente::nada;
         visao_->setHtml(html, base);
     }
+}
+
+void NavegadorWeb::sairTelaCheia() {
+    if (visao_)
+        visao_->page()->triggerAction(QWebEnginePage::ExitFullScreen);
 }
 
 void NavegadorWeb::parar() {

@@ -37,6 +37,9 @@ public:
         Q_UNUSED(objeto)
     }
 
+    // The page shown leaves the full screen it asked for (telaCheiaPedida); nothing when it asked none.
+    virtual void sairTelaCheia() {}
+
     // Asked before every navigation of the browser; false cancels it. Called from inside the engine:
     // whatever waits must run after it returns.
     std::function<bool(const QUrl&)> antesDeNavegar;
@@ -48,6 +51,9 @@ public:
 
 signals:
     void carregado(bool ok);
+    // The page asked to show an element alone on the screen (the player's own full-screen button), or
+    // to leave it; the request is granted, and the window decides how it shows.
+    void telaCheiaPedida(bool ligar);
 
 protected:
     QString conteudo_;
@@ -68,6 +74,7 @@ public:
     QUrl endereco() const override;
     QWebEngineView* visao() const override;
     void publicarObjeto(const QString& nome, QObject* objeto) override;
+    void sairTelaCheia() override;
 
 protected:
     void showEvent(QShowEvent* evento) override;
