@@ -15,7 +15,8 @@ if [ "${1:-}" = "--demo" ]; then
   porta=8765
   base="http://127.0.0.1:${porta}"
   cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRVANE_BENCH=OFF \
-    -DMIRVANE_SITE_URL="${base}/youtube.com" -DMIRVANE_API_URL="${base}/api" \
+    -DMIRVANE_SITE_URL="${base}/youtube.com" -DMIRVANE_FEEDS_URL="${base}/youtube.com" \
+    -DMIRVANE_API_URL="${base}/api" \
     -DMIRVANE_THUMBS_URL="${base}/thumbs" -DMIRVANE_MAKER_URL="${base}/maker" \
     -DMIRVANE_PRODUCT_URL="${base}/product" -DMIRVANE_API_V3_URL="${base}/youtube/v3" \
     -DMIRVANE_OEMBED_URL="${base}/youtube.com" -DMIRVANE_EMBED_URL="${base}/youtube.com" \
@@ -26,6 +27,9 @@ if [ "${1:-}" = "--demo" ]; then
   servidor=$!
   trap 'kill "${servidor}" 2>/dev/null || true' EXIT
   sleep 1
+  # A few followed channels, so that the feed can be tried at once (following again changes nothing).
+  build/demo/programa/mirvane follow UCnightOwlSessions UCestudioAurora UCaoVivoHoje UCvinteCincoTV \
+    UCfeedQueNaoE >/dev/null || true
   config="${XDG_DATA_HOME:-$HOME/.local/share}/Holvantek/Mirvane/config.ini"
   cat <<FIM
 
@@ -45,6 +49,10 @@ Mirvane demo: the fake server at ${base} speaks every YouTube service. A fresh i
   Channels (import from the library): UCsessentaAulas (60 videos), UCpaginasSemFim (endless on v2, web
     and invidious: all stops at 1,000), UCsegundaFalha (later pages fail), UCcanalVazio (no uploads),
     a handle such as @sessentaaulas.
+  Feed (the command menu, "Feed of Followed Channels"): five channels are followed, among them one with
+    shorts (UCestudioAurora), a premiere and a live video (UCaoVivoHoje), one whose feed answers 404 and
+    is refreshed from the service's list (UCvinteCincoTV) and one whose feed is a web page (UCfeedQueNaoE).
+    Follow more by @handle (@sessentaaulas), address or id; UCfeedQueTrava never answers.
   The start page: the maker's page of the demo loads; without the server (or offline) our own page
     shows the service and the last ten videos played from the library.
   v3 keys the fake server refuses: chave-invalida, chave-sem-cota, chave-sem-acesso

@@ -31,6 +31,12 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     titulo_->setObjectName(QStringLiteral("tituloJanela"));
     linha->addWidget(titulo_, 1);
 
+    indicador_ = new QLabel(this);
+    indicador_->setObjectName(QStringLiteral("indicadorTitulo"));
+    indicador_->setStyleSheet(QStringLiteral("#indicadorTitulo { color: #9ab; padding: 0 8px; }"));
+    indicador_->hide();
+    linha->addWidget(indicador_);
+
     botaoMenu_ = new QToolButton(this);
     botaoMenu_->setObjectName(QStringLiteral("botaoMenuTitulo"));
     botaoMenu_->setFixedSize(45, 23);
@@ -93,6 +99,11 @@ bool BarraTitulo::eventFilter(QObject* objeto, QEvent* evento) {
 void BarraTitulo::definirTitulo(const QString& titulo) {
     titulo_->setText(titulo);
     janela_->setWindowTitle(titulo);
+}
+
+void BarraTitulo::definirIndicador(const QString& texto) {
+    indicador_->setText(texto);
+    indicador_->setVisible(!texto.isEmpty());
 }
 
 void BarraTitulo::mousePressEvent(QMouseEvent* evento) {

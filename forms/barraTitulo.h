@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -20,6 +21,8 @@ public:
     // The caption as plain text, cut short to the bar's room (whole in the hint): a long title never
     // widens the window.
     void definirTitulo(const QString& titulo);
+    // A short note beside the caption (the refresh of the followed channels); empty hides it.
+    void definirIndicador(const QString& texto);
     QToolButton* botaoMenu() const { return botaoMenu_; }
     QToolButton* botaoMinimizar() const { return minimizar_; }
     QToolButton* botaoMaximizar() const { return maximizar_; }
@@ -40,6 +43,7 @@ private:
 
     QWidget* janela_;
     RotuloElidido* titulo_;
+    QLabel* indicador_;
     QToolButton* botaoMenu_;
     QToolButton* minimizar_;
     QToolButton* maximizar_;

@@ -145,6 +145,20 @@ QString textoFalhasExportacao(const Catalogo& t, const ResultadoExportacao& feit
            quebra + linhas.join(quebra);
 }
 
+// What following a file's channels came to (message 553).
+QString textoCanaisImportados(const Catalogo& idioma, const ResumoCanaisImportados& r) {
+    return idioma.formatar(
+        553, {QString::number(r.novos), QString::number(r.existentes), QString::number(r.semId)});
+}
+
+QStringList idsDosCanais(const QList<CanalImportado>& canais) {
+    QStringList ids;
+    for (const CanalImportado& c : canais)
+        if (!c.id.isEmpty())
+            ids.append(c.id);
+    return ids;
+}
+
 } // namespace
 
 QString TformBiblioteca::textoResumoOutros(const Catalogo& idioma, const ResumoArmazenamento& r,
@@ -223,9 +237,12 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         return false;
     }
 
-    // A subscription list: the channels are chosen in the channel import window, which copies into the
-    // category chosen here.
+    // A subscription list: its channels are followed, and their videos may be copied in the channel
+    // import window, into the category chosen here.
     if (r.listas.isEmpty()) {
+        const ResumoCanaisImportados seguidos =
+            seguirCanaisImportados(bd(), r.canais, QDateTime::currentDateTimeUtc());
+        nucleo_.seguimento().seguidosNumaImportacao(idsDosCanais(r.canais));
         const qint64 codigo = categoriaImportacao(bd(), codigoBiblioteca, *escolhida);
         if (codigo == 0) {
             falha(77);
@@ -238,6 +255,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         janela.definirCanais(r.canais);
         centralizarJanela(this, &janela);
         janela.exec();
+        dialogos::aviso(this, textoCanaisImportados(idioma(), seguidos));
         return true;
     }
 
@@ -276,8 +294,13 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         dialogos::erro(this, falha);
         return false;
     }
+    QString texto = textoResumoOutros(idioma(), resumo, r.ignorados, consulta->muitosPedidos);
+    // The channels that came with the lists (a Takeout archive) were followed.
+    if (!r.canais.isEmpty()) {
+        texto += quebra + quebra + textoCanaisImportados(idioma(), resumo.canais);
+        nucleo_.seguimento().seguidosNumaImportacao(idsDosCanais(r.canais));
+    }
     // A summary of an import that ran to its end is a success; one that stopped short warns.
-    const QString texto = textoResumoOutros(idioma(), resumo, r.ignorados, consulta->muitosPedidos);
     const bool inteira = resumo.parada == BloqueioEscrita::nenhum && !resumo.cancelado;
     inteira ? dialogos::informacao(this, texto) : dialogos::aviso(this, texto);
     return inteira;

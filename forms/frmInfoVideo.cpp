@@ -162,6 +162,15 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     txtDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescricao->setTabChangesFocus(true);
 
+    btnSeguirCanal = new QPushButton(this);
+    btnSeguirCanal->setObjectName(QStringLiteral("btnSeguirCanal"));
+    btnSeguirCanal->setGeometry(218, 112, 170, 18);
+    btnSeguirCanal->setCursor(Qt::PointingHandCursor);
+    btnSeguirCanal->setAutoDefault(false);
+    btnSeguirCanal->setFlat(true);
+    btnSeguirCanal->setStyleSheet(
+        QStringLiteral("#btnSeguirCanal { text-align: left; color: #8fc1ff; padding: 0; }"));
+
     btnOK = new QPushButton(icone16(8), QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(79, 480, 116, 33);
@@ -185,6 +194,7 @@ void TformInfoVideo::preencher(const Catalogo& t, const QStringList& d, const QS
     labelDescricao->setText(t.texto(57));
     btnOK->setText(t.texto(54));
     btnCancelar->setText(t.texto(55));
+    btnSeguirCanal->setText(t.texto(575));
     labelGostei->setText(linhaHtml(t.texto(52), d.value(0)));
     labelNaoGostei->setText(linhaHtml(t.texto(53), d.value(1)));
     labelVisualizacao->setText(linhaHtml(t.texto(5), d.value(5)));
@@ -334,6 +344,24 @@ void TformBiblioteca::mpopVideoInfoClick() {
     pedido->cursor = std::make_unique<CursorEspera>();
     const auto guardado = lerTituloDescricao(bd(), pedido->id, pedido->categoria);
     janela->preencher(idioma(), detalhes, guardado.first, guardado.second);
+    // The channel of the details (their last text), else the one the library keeps with the video.
+    const QString idCanal = detalhes.value(9) != QStringLiteral("X") && !detalhes.value(9).isEmpty()
+                                ? detalhes.value(9)
+                                : gridVideos->item(linha, colVideoCanalID)->text();
+    const QString nomeCanal = detalhes.value(7) != QStringLiteral("X") ? detalhes.value(7) : QString();
+    connect(janela->btnSeguirCanal, &QPushButton::clicked, janela,
+            [this, janela, idCanal, nomeCanal, id = pedido->id] {
+                Seguimento& seguimento = nucleo_.seguimento();
+                const Seguimento::Resultado r = idCanal.isEmpty()
+                                                    ? seguimento.seguirCanalDoVideo(id)
+                                                    : seguimento.seguirCanal(idCanal, nomeCanal);
+                if (r.recusado)
+                    return;
+                if (!r.erro.isEmpty())
+                    return dialogos::erro(janela, r.erro);
+                dialogos::aviso(janela, idioma().formatar(r.estado == EstadoSeguir::novo ? 566 : 567,
+                                                          {r.nome.isEmpty() ? r.id : r.nome}));
+            });
 
     // The library stays usable while the picture downloads; the window shows once it has come or failed.
     baixarMiniaturaPara(janela, pedido->id, [this, janela, pedido](const ResultadoMiniatura& miniatura) {

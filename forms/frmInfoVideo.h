@@ -45,6 +45,7 @@ public:
     QLineEdit* txtTitulo;
     QLabel* labelDescricao;
     QPlainTextEdit* txtDescricao;
+    QPushButton* btnSeguirCanal; // follows the video's channel
     QPushButton* btnOK;
     QPushButton* btnCancelar;
 

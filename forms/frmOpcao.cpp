@@ -136,7 +136,7 @@ void TformOpcao::preparar(const Catalogo& catalogo, bool limpaCampo, const QStri
     setWindowTitle(catalogo.texto(157));
     ckbLimpar->setChecked(limpaCampo);
 
-    listaTemplate = listarTemplates(pastaAplicativo() + QStringLiteral("templates_search/"));
+    listaTemplate = listarTemplates(pastaAplicativo() + QStringLiteral("templates_search/"), catalogo.id());
     const QStringList titulos = titulosEmOrdem(listaTemplate);
     cmbTemplate->clear();
     cmbTemplate->addItems(titulos);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 
 #include <memory>
@@ -111,7 +113,9 @@ QWebEngineView* TformPesquisa::webPesquisa() {
         auto* pagina = new PaginaResultados(this, webPesquisa_);
         pagina->setBackgroundColor(QColor(30, 30, 30));
         webPesquisa_->setPage(pagina);
-        webPesquisa_->setContextMenuPolicy(Qt::NoContextMenu);
+        // No menu of the engine's own; a result's link has one of ours.
+        webPesquisa_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(webPesquisa_, &QWidget::customContextMenuRequested, this, &TformPesquisa::menuResultado);
         pagina->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // The page is a local file that shows the thumbnails of the web.
         pagina->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -324,6 +328,39 @@ bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
             nucleo_.tocar(pedido);
     });
     return false;
+}
+
+QString TformPesquisa::videoDoLink(const QString& endereco) const {
+    const QString semMarca = parteTexto(endereco, u'#', 0);
+    for (const EntradaPesquisa& e : std::as_const(entradas_))
+        if (enderecoAssistir(e.id) == semMarca)
+            return e.id;
+    const std::optional<EnderecoVideo> video = nucleo_.reconhecerEndereco(semMarca);
+    return video ? video->id : QString();
+}
+
+void TformPesquisa::menuResultado(const QPoint& onde) {
+    const QWebEngineContextMenuRequest* pedido =
+        webPesquisa_ ? webPesquisa_->lastContextMenuRequest() : nullptr;
+    if (!pedido || !pedido->linkUrl().isValid())
+        return;
+    const QString id = videoDoLink(pedido->linkUrl().toString());
+    if (id.isEmpty())
+        return;
+    QMenu menu(this);
+    QAction* seguir = menu.addAction(nucleo_.catalogo().texto(575));
+    seguir->setObjectName(QStringLiteral("mpopSeguirCanalResultado"));
+    seguir->setEnabled(!nucleo_.ocupado());
+    if (menu.exec(webPesquisa_->mapToGlobal(onde)) != seguir)
+        return;
+    const QPointer<TformPesquisa> eu(this);
+    const Seguimento::Resultado r = nucleo_.seguimento().seguirCanalDoVideo(id);
+    if (!eu || r.recusado)
+        return;
+    if (!r.erro.isEmpty())
+        return dialogos::erro(this, r.erro);
+    dialogos::aviso(this, nucleo_.catalogo().formatar(r.estado == EstadoSeguir::novo ? 566 : 567,
+                                                      {r.nome.isEmpty() ? r.id : r.nome}));
 }
 
 void TformPesquisa::closeEvent(QCloseEvent* evento) {

@@ -57,6 +57,11 @@ protected:
 private:
     // Texts of the labels, filter items and caption; the selected filters stay.
     void aplicarIdioma();
+    // The menu of a result: follow its channel (its video looked up for it).
+    void menuResultado(const QPoint& onde);
+    // The video of a result's link (the record whose link it is, else the address's video); empty for
+    // any other link.
+    QString videoDoLink(const QString& endereco) const;
     // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
     void mostrarOrdens(const ServicoYouTube& servico);
     void mostrarResultados(const ResultadosPesquisa& resultados);

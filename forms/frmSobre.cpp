@@ -8,8 +8,10 @@
 #include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
 
+#include <QDate>
 #include <QFont>
 #include <QLabel>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPushButton>
@@ -18,14 +20,15 @@
 namespace mirvane {
 
 namespace {
-const QString dataLancamento = QStringLiteral("10/03/2015");
+// Shown in the language's short date.
+const QDate dataLancamento(2015, 3, 10);
 } // namespace
 
 QString montarTextoSobre(const Catalogo& catalogo, const QString& versao) {
     // The version comes from a file a user can edit: it is shown as text, never as markup.
     return formatarMensagem(QStringLiteral("%s<br><br><b>%s </b>%s<br><b>%s </b>%s<br>"),
                             {QStringLiteral("Mirvane"), catalogo.texto(147), versao.toHtmlEscaped(),
-                             catalogo.texto(12), dataLancamento});
+                             catalogo.texto(12), QLocale().toString(dataLancamento, formatoDataCurta())});
 }
 
 QPixmap logotipoPrograma(qreal escala) {

@@ -7,6 +7,7 @@
 #include "controlePlayer.h"
 #include "dialogos.h"
 #include "frmBiblioteca.h"
+#include "frmFeed.h"
 #include "frmIdiomas.h"
 #include "frmOpcao.h"
 #include "frmPesquisa.h"
@@ -16,6 +17,7 @@
 #include "imagens.h"
 #include "janelaModal.h"
 #include "navegador.h"
+#include "notificacaoDesktop.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
 #include "tarefaMiniatura.h"
@@ -79,6 +81,8 @@ bool usaSetasEEspaco(const QWidget* w) {
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSlider*>(w);
 }
 
+// The refresh of the followed channels at start waits for the window to be drawn and settled.
+constexpr int esperaAtualizacaoCanais = 3000;
 } // namespace
 
 TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
@@ -131,6 +135,9 @@ void TformPrincipalYTB::montarMenu() {
     mpopBiblioteca = tecla(entrada("mpopBiblioteca", "Biblioteca"), QKeySequence(Qt::CTRL | Qt::Key_B));
     mpopBuscarBiblioteca =
         tecla(entrada("mpopBuscarBiblioteca", "Pesquisar na biblioteca"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mpopFeed = entrada("mpopFeed", "Feed dos canais seguidos");
+    mpopSeguirCanal = entrada("mpopSeguirCanal", "Seguir este canal");
+    mpopSeguirCanal->setEnabled(false); // nothing plays yet
     popmenuOpcoes->addSeparator();
     mpopTocarPausar = tecla(entrada("mpopTocarPausar", "Tocar ou pausar"), QKeySequence(Qt::Key_Space));
     mpopVoltar = tecla(entrada("mpopVoltar", "Voltar 5 segundos"), QKeySequence(Qt::Key_Left));
@@ -169,6 +176,8 @@ void TformPrincipalYTB::montarMenu() {
     connect(mpopAnterior, &QAction::triggered, &nucleo_, &Nucleo::anterior);
     connect(mpopProximo, &QAction::triggered, &nucleo_, &Nucleo::proximo);
     connect(mpopTelaCheia, &QAction::triggered, this, &TformPrincipalYTB::alternarTelaCheia);
+    connect(mpopFeed, &QAction::triggered, this, [this] { TformFeed::executar(nucleo_, this); });
+    connect(mpopSeguirCanal, &QAction::triggered, this, &TformPrincipalYTB::mpopSeguirCanalClick);
     connect(mpopSalvarTempo, &QAction::triggered, this,
             [this] { TformSalvarTempo::executar(nucleo_, this); });
     connect(mpopAjuda, &QAction::triggered, this, [this] { abrirAjuda(nucleo_); });
@@ -331,6 +340,11 @@ void TformPrincipalYTB::ligarNucleo() {
             &TformPrincipalYTB::acompanharPlayer);
     connect(sessaoPlayer_->controle(), &ControlePlayer::videoMudou, this,
             &TformPrincipalYTB::acompanharPlayer);
+    const Seguimento& seguimento = nucleo_.seguimento();
+    connect(&seguimento, &Seguimento::atualizacaoComecou, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
+    connect(&seguimento, &Seguimento::andamento, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
+    connect(&seguimento, &Seguimento::atualizacaoConcluida, this,
+            &TformPrincipalYTB::atualizacaoCanaisConcluida);
     // A command refused while another runs: a beep and a short notice by the pointer.
     connect(&nucleo_.ocupacao(), &EstadoOcupado::recusado, this, [this] {
         QApplication::beep();
@@ -350,6 +364,8 @@ void TformPrincipalYTB::aplicarIdioma() {
     ajustarInformacao();
     mpopMostrarFormPesquisa->setText(t.texto(8));
     mpopBiblioteca->setText(t.texto(9));
+    mpopFeed->setText(t.texto(574));
+    mpopSeguirCanal->setText(t.texto(575));
     mpopCompacto->setText(t.texto(10));
     mpopIdiomas->setText(t.texto(11));
     mpopSair->setText(t.texto(41));
@@ -490,6 +506,8 @@ void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
     // browser's address bar.
     if (txtVideo->hasFocus())
         webNavega->setFocus(Qt::OtherFocusReason);
+    mpopSeguirCanal->setEnabled(!nucleo_.ocupado());
+    mpopSeguirCanal->setProperty("habilitadoAntesDeOcupar", true);
 }
 
 void TformPrincipalYTB::ajustarInformacao() {
@@ -615,6 +633,38 @@ void TformPrincipalYTB::mpopBibliotecaClick(bool buscar) {
         sobreporJanela(this, true);
 }
 
+void TformPrincipalYTB::mpopSeguirCanalClick() {
+    const DadosVideo video = nucleo_.videoAtual();
+    if (video.id.isEmpty())
+        return dialogos::aviso(this, nucleo_.catalogo().texto(71));
+    const QPointer<TformPrincipalYTB> eu(this);
+    const Seguimento::Resultado r = video.idCanal.isEmpty()
+                                        ? nucleo_.seguimento().seguirCanalDoVideo(video.id)
+                                        : nucleo_.seguimento().seguirCanal(video.idCanal, video.autor);
+    if (!eu || r.recusado)
+        return;
+    if (!r.erro.isEmpty())
+        return dialogos::erro(this, r.erro);
+    const QString nome = r.nome.isEmpty() ? r.id : r.nome;
+    dialogos::aviso(this, nucleo_.catalogo().formatar(r.estado == EstadoSeguir::novo ? 566 : 567, {nome}));
+}
+
+void TformPrincipalYTB::mostrarAtualizacaoCanais() {
+    const Seguimento& s = nucleo_.seguimento();
+    sSkinTitulo->definirIndicador(
+        s.atualizando()
+            ? nucleo_.catalogo().formatar(582, {QString::number(s.feitos()), QString::number(s.total())})
+            : QString());
+}
+
+void TformPrincipalYTB::atualizacaoCanaisConcluida(const ResumoAtualizacao& resumo) {
+    sSkinTitulo->definirIndicador(QString());
+    if (resumo.cancelada || resumo.novos <= 0 ||
+        !nucleo_.configuracao().booleano(Configuracao::Chave::notificarFeed))
+        return;
+    notificarDesktop(tituloPrograma, nucleo_.catalogo().formatar(596, {QString::number(resumo.novos)}));
+}
+
 void TformPrincipalYTB::mpopCompactoClick() {
     // Held until the compact window is up.
     auto vez = nucleo_.ocupacao().ocupar(QStringLiteral("compact mode"));
@@ -668,6 +718,8 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
     ajustarInformacao();
     verificadorVersaoIE->start();
     abertoUmaVez = true;
+    // The followed channels are refreshed once the window is up and drawn, then by the clock.
+    nucleo_.seguimento().agendar(esperaAtualizacaoCanais);
 }
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {

@@ -25,6 +25,7 @@ class SessaoPlayer;
 class TformPesquisa;
 class TformSound;
 struct ResultadosPesquisa;
+struct ResumoAtualizacao;
 struct VideoPronto;
 
 // The main window: the player, the control strip under it and the command menu. It shows what the
@@ -92,6 +93,12 @@ private:
     void btnAreaTransfClick();
     // The library window; buscar: with its title search asked for at once.
     void mpopBibliotecaClick(bool buscar = false);
+    // Follows the channel of the video playing (its id known, else looked up by the video).
+    void mpopSeguirCanalClick();
+    // The refresh of the followed channels: its progress in the title bar, and the new videos on the
+    // desktop once it ends.
+    void mostrarAtualizacaoCanais();
+    void atualizacaoCanaisConcluida(const ResumoAtualizacao& resumo);
     void mpopCompactoClick();
     void verificadorVersaoIETimer();
 
@@ -117,6 +124,8 @@ private:
     QAction* mpopAnterior = nullptr;
     QAction* mpopProximo = nullptr;
     QAction* mpopTelaCheia = nullptr;
+    QAction* mpopFeed = nullptr;
+    QAction* mpopSeguirCanal = nullptr;
     QAction* mpopCompacto = nullptr;
     QAction* mpopIdiomas = nullptr;
     QAction* mpopSalvarTempo = nullptr;

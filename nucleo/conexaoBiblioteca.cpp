@@ -25,10 +25,14 @@ bool ConexaoBiblioteca::disponivel() {
 }
 
 void ConexaoBiblioteca::fechar() {
+    if (antesDeFechar_)
+        antesDeFechar_();
     bd_ = QSqlDatabase();
 }
 
 void ConexaoBiblioteca::comArquivoFechado(const std::function<void()>& passo) {
+    if (antesDeFechar_)
+        antesDeFechar_();
     try {
         comBancoFechado(bd_, arquivo_, passo);
     } catch (const ErroBancoDados& e) {

@@ -31,6 +31,9 @@ public:
 
     // Lets the connection go (a test that damages the file, the program's end).
     void fechar();
+    // Runs before the connection is let go or the file closed for its upkeep: what holds the connection
+    // (a refresh of the followed channels) lets it go first.
+    void aoFechar(std::function<void()> antes) { antesDeFechar_ = std::move(antes); }
     // Runs passo with the file closed and opens it again afterwards, whatever happened; passo's
     // exception comes out after that.
     void comArquivoFechado(const std::function<void()>& passo);
@@ -39,6 +42,7 @@ private:
     QString arquivo_;
     QSqlDatabase bd_;
     std::optional<ErroBancoDados> falha_;
+    std::function<void()> antesDeFechar_;
 };
 
 } // namespace mirvane

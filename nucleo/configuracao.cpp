@@ -39,6 +39,8 @@ constexpr Definicao tabela[] = {
     {Chave::bibliotecaAberta, "library", "library", Tipo::inteiro, "0"},
     {Chave::categoriaAberta, "library", "category", Tipo::inteiro, "0"},
     {Chave::ordemBiblioteca, "library", "order", Tipo::inteiro, "3"},
+    {Chave::intervaloFeed, "feed", "intervalo", Tipo::inteiro, "60"},
+    {Chave::notificarFeed, "feed", "notificacao", Tipo::booleano, "1"},
 };
 
 constexpr bool tabelaEmOrdem() {
@@ -195,9 +197,7 @@ QString idiomaConfigurado(Configuracao& config, const QString& pastaIdiomas,
         if (arquivo.open(QIODevice::ReadOnly))
             return nome;
     }
-    const QString idioma = idiomaSistema == QLocale::Portuguese ? QStringLiteral("pt.ini")
-                           : idiomaSistema == QLocale::Spanish  ? QStringLiteral("es.ini")
-                                                                : QStringLiteral("en.ini");
+    const QString idioma = idiomaDoSistema(pastaIdiomas, idiomaSistema);
     config.gravarTexto(Chave::idioma, idioma);
     const QString quantidade =
         ArquivoIni(pastaIdiomas + idioma).lerTexto(QStringLiteral("config"), QStringLiteral("msg_count"));

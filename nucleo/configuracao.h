@@ -37,6 +37,8 @@ public:
         bibliotecaAberta,    // [library] library: the library last chosen in the library window (its code)
         categoriaAberta,     // [library] category: the category last chosen there (its code)
         ordemBiblioteca,     // [library] order: the position of the order chosen there
+        intervaloFeed, // [feed] intervalo: minutes between refreshes of the followed channels, 0 by hand
+        notificarFeed, // [feed] notificacao: a desktop notification says how many new videos came in
     };
     Q_ENUM(Chave)
 
@@ -86,7 +88,7 @@ private:
 };
 
 // The language file the settings name ([language] default, a name inside pastaIdiomas) when it can be
-// read; otherwise the one of the system's language (Portuguese, Spanish, else English), written to the
+// read; otherwise the one of the system's language (idiomaDoSistema), written to the
 // settings with its message count when that count is a good one (in memory when they cannot be written).
 QString idiomaConfigurado(Configuracao& config, const QString& pastaIdiomas, QLocale::Language idiomaSistema);
 

@@ -3,14 +3,18 @@
 #include "base/catalogo.h"
 #include "base/gravacaoSegura.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/canaisSeguidos.h"
+#include "canais/atualizacaoCanais.h"
 #include "formatos/consultaLote.h"
 #include "formatos/exportacao.h"
 #include "formatos/importacaoBiblioteca.h"
 #include "nucleo/nucleo.h"
+#include "youtube/canalEndereco.h"
 #include "youtube/servico.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,7 +36,12 @@ struct Argumentos {
     QStringList posicionais;
     QString biblioteca, categoria, formato;
     bool temBiblioteca = false, temCategoria = false, temFormato = false;
-    bool consultar = false; // --lookup
+    bool consultar = false;  // --lookup
+    bool atualizar = false;  // --refresh
+    bool soNovos = false;    // --new
+    bool inscricoes = false; // --subscriptions
+    QString limite;
+    bool temLimite = false;
 };
 
 // Names from the library or from a file, on a line of a terminal: control characters (terminal escape
@@ -125,8 +134,13 @@ std::optional<Argumentos> lerArgumentos(const QStringList& lista, QString& errad
             a.posicionais.append(arg);
             continue;
         }
-        if (arg == u"--lookup"_s) {
-            a.consultar = true;
+        if (arg == u"--lookup"_s || arg == u"--refresh"_s || arg == u"--new"_s ||
+            arg == u"--subscriptions"_s) {
+            bool& marca = arg == u"--lookup"_s    ? a.consultar
+                          : arg == u"--refresh"_s ? a.atualizar
+                          : arg == u"--new"_s     ? a.soNovos
+                                                  : a.inscricoes;
+            marca = true;
             continue;
         }
         QString valor;
@@ -147,6 +161,9 @@ std::optional<Argumentos> lerArgumentos(const QStringList& lista, QString& errad
         } else if (arg == u"--format"_s) {
             destino = &a.formato;
             marca = &a.temFormato;
+        } else if (arg == u"--limit"_s) {
+            destino = &a.limite;
+            marca = &a.temLimite;
         } else {
             errado = arg;
             return std::nullopt;
@@ -176,6 +193,11 @@ qint64 codigoBiblioteca(QSqlDatabase bd, const QString& nome) {
     return buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, nome);
 }
 
+void dizerCanaisImportados(const ResumoCanaisImportados& r, Saida& s) {
+    s.linha(
+        s.mensagem(553, {QString::number(r.novos), QString::number(r.existentes), QString::number(r.semId)}));
+}
+
 int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
     if (a.posicionais.size() != 1)
         return s.erro(326, {u"import FILE"_s}, u"wrong arguments: import FILE"_s);
@@ -189,13 +211,12 @@ int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
     if (!QFileInfo::exists(arquivo))
         return s.erro(315, {arquivo}, u"the file could not be read: "_s + arquivo);
     const ResultadoImportacao r = abrirImportacao(arquivo, formato);
+    // A subscription list: its channels are followed.
     if (r.listas.isEmpty()) {
-        // Channels are chosen in the channel import window; here they are listed.
-        for (const CanalImportado& c : r.canais)
-            s.linha(textoVisivel(c.id) + u'\t' + textoVisivel(c.nome) +
-                    (c.id.isEmpty() ? u'\t' + textoVisivel(c.endereco) : QString()));
-        s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
-        return 0;
+        const ResumoCanaisImportados canais =
+            seguirCanaisImportados(bd, r.canais, QDateTime::currentDateTimeUtc());
+        dizerCanaisImportados(canais, s);
+        return canais.recusados == 0 ? 0 : falhou;
     }
     QString biblioteca = a.temBiblioteca ? a.biblioteca.trimmed() : s.catalogo().texto(325);
     if (biblioteca.isEmpty())
@@ -205,9 +226,6 @@ int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
     if (criada.estado == ResultadoCriacao::Estado::recusada)
         return s.erro(318, {biblioteca}, u"the library could not be created: "_s + biblioteca);
     const qint64 codigo = criada.codigo;
-    // Channels that came with the lists (a Takeout archive) are chosen in the window, as above.
-    if (!r.canais.isEmpty())
-        s.aviso(s.catalogo().formatar(323, {QString::number(r.canais.size())}));
     QString semNome = s.catalogo().texto(324);
     if (semNome.isEmpty())
         semNome = u"Watch history"_s;
@@ -225,6 +243,9 @@ int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
                              QString::number(resumo.copiados), QString::number(resumo.existentes),
                              QString::number(resumo.falhas), QString::number(resumo.semTitulo),
                              QString::number(r.ignorados)}));
+    // Channels that came with the lists (a Takeout archive) were followed.
+    if (!r.canais.isEmpty())
+        dizerCanaisImportados(resumo.canais, s);
     if (resumo.naoConsultados > 0)
         s.linha(s.catalogo().formatar(consulta->muitosPedidos ? 470 : 380,
                                       {QString::number(resumo.naoConsultados)}));
@@ -238,7 +259,31 @@ int importar(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
     return resumo.falhas == 0 ? 0 : falhou;
 }
 
+int exportarInscricoes(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    const QString uso =
+        u"export --subscriptions --format "_s + nomesFormatosInscricoes().join(u'|') + u" FILE"_s;
+    if (a.posicionais.size() != 1 || !a.temFormato || a.temBiblioteca || a.temCategoria)
+        return s.erro(326, {uso}, u"wrong arguments: "_s + uso);
+    const auto formato = formatoInscricoesPorNome(a.formato);
+    if (!formato)
+        return s.erro(317, {a.formato, nomesFormatosInscricoes().join(u", "_s)},
+                      u"this format cannot be written: "_s + a.formato);
+    QList<CanalExportado> canais;
+    for (const CanalSeguido& c : listarCanaisSeguidos(bd))
+        canais.append({c.id, c.nome});
+    try {
+        gravarInscricoes(*formato, canais, a.posicionais[0]);
+    } catch (const ErroGravacao& e) {
+        return s.erro(328, {motivoGravacao(s.catalogo(), e)},
+                      u"the file could not be written: "_s + e.texto());
+    }
+    s.linha(s.mensagem(573, {QString::number(canais.size()), a.posicionais[0]}));
+    return 0;
+}
+
 int exportar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (a.inscricoes)
+        return exportarInscricoes(bd, a, s);
     if (a.posicionais.size() != 1 || !a.temBiblioteca || !a.temFormato)
         return s.erro(326, {u"export --library NAME --format F FILE"_s},
                       u"wrong arguments: export --library NAME --format F FILE"_s);
@@ -289,13 +334,164 @@ int listar(QSqlDatabase bd, const Argumentos& a, Saida& s) {
     return 0;
 }
 
+// "name (id)", or the id alone while the channel has no name yet.
+QString nomeECanal(const QString& nome, const QString& id) {
+    return nome.isEmpty() ? id : nome + u" ("_s + id + u')';
+}
+
+// A refresh of the channels (all when empty) on the command's connection, the event loop running until it
+// ends, with its progress line; each channel that failed is said on a line of its own.
+ResumoAtualizacao atualizarCanais(Nucleo& nucleo, QSqlDatabase bd, const QStringList& canais, Saida& s) {
+    AtualizacaoCanais atualizacao(nucleo.rede());
+    QEventLoop laco;
+    ResumoAtualizacao resumo;
+    QObject::connect(&atualizacao, &AtualizacaoCanais::andamento, &laco,
+                     [&s](int feitos, int total) { s.andamento(feitos, total, 570); });
+    QObject::connect(
+        &atualizacao, &AtualizacaoCanais::canalAtualizado, &laco,
+        [&](const QString& id, const ResultadoCanal& r) {
+            if (!r.falhou)
+                return;
+            const auto c = lerCanalSeguido(bd, id);
+            s.erro(572,
+                   {nomeECanal(c ? c->nome : QString(), id), s.catalogo().formatar(r.mensagem, {r.texto})},
+                   id + u" was not refreshed"_s);
+        });
+    QObject::connect(&atualizacao, &AtualizacaoCanais::concluida, &laco, [&](const ResumoAtualizacao& r) {
+        resumo = r;
+        laco.quit();
+    });
+    if (atualizacao.iniciar(bd, nucleo.configuracao().escolhaServico(), canais))
+        laco.exec();
+    return resumo;
+}
+
+// The channel a text names, for the command line: an id as it is, a handle already followed by its handle,
+// anything else through the service of the settings.
+std::optional<CanalResolvido> resolverCanalTexto(Nucleo& nucleo, QSqlDatabase bd, const QString& texto,
+                                                 Saida& s, int& status) {
+    const std::optional<PedidoCanal> pedido = reconhecerCanal(texto);
+    if (!pedido) {
+        status = s.erro(558, {}, u"not a channel: "_s + texto);
+        return std::nullopt;
+    }
+    if (pedido->tipo == PedidoCanal::Tipo::handle)
+        for (const CanalSeguido& c : listarCanaisSeguidos(bd))
+            if (c.handle.compare(pedido->valor, Qt::CaseInsensitive) == 0)
+                return CanalResolvido{c.id, c.nome, c.handle};
+    const std::unique_ptr<ServicoYouTube> servico = nucleo.servico();
+    try {
+        return servico->resolverCanal(nucleo.rede(), *pedido);
+    } catch (const ErroCanal& e) {
+        status = s.erro(e.mensagem(), {e.valor()}, e.texto());
+    } catch (const std::exception& e) {
+        status = s.erro(565, {}, textoErroServico(e, *servico, s.catalogo(), QString::fromUtf8(e.what())));
+    }
+    return std::nullopt;
+}
+
+int seguir(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (a.posicionais.isEmpty() || a.temBiblioteca || a.temCategoria || a.temFormato)
+        return s.erro(326, {u"follow ADDRESS|@handle|ID ..."_s}, u"wrong arguments: follow"_s);
+    int status = 0;
+    QStringList novos;
+    for (const QString& texto : a.posicionais) {
+        const std::optional<CanalResolvido> c = resolverCanalTexto(nucleo, bd, texto, s, status);
+        if (!c)
+            continue;
+        const EstadoSeguir estado =
+            seguirCanal(bd, {c->id, c->nome, c->handle}, QDateTime::currentDateTimeUtc());
+        if (estado == EstadoSeguir::recusado) {
+            status = s.erro(77, {}, u"the channel could not be followed: "_s + c->id);
+            continue;
+        }
+        if (estado == EstadoSeguir::novo)
+            novos.append(c->id);
+        else
+            s.linha(s.mensagem(567, {nomeECanal(lerCanalSeguido(bd, c->id)->nome, c->id)}));
+    }
+    // Their videos come at once, and their names with them.
+    if (!novos.isEmpty())
+        atualizarCanais(nucleo, bd, novos, s);
+    for (const QString& id : novos)
+        s.linha(s.mensagem(566, {nomeECanal(lerCanalSeguido(bd, id)->nome, id)}));
+    return status;
+}
+
+int deixarDeSeguirComando(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (a.posicionais.isEmpty() || a.temBiblioteca || a.temCategoria || a.temFormato)
+        return s.erro(326, {u"unfollow ADDRESS|@handle|ID ..."_s}, u"wrong arguments: unfollow"_s);
+    int status = 0;
+    for (const QString& texto : a.posicionais) {
+        const std::optional<CanalResolvido> c = resolverCanalTexto(nucleo, bd, texto, s, status);
+        if (!c)
+            continue;
+        const auto seguido = lerCanalSeguido(bd, c->id);
+        if (!seguido) {
+            status = s.erro(569, {texto}, u"not following "_s + texto);
+            continue;
+        }
+        if (!deixarDeSeguir(bd, c->id)) {
+            status = s.erro(77, {}, u"the channel could not be unfollowed: "_s + c->id);
+            continue;
+        }
+        s.linha(s.mensagem(568, {nomeECanal(seguido->nome, c->id)}));
+    }
+    return status;
+}
+
+int canais(QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    if (!a.posicionais.isEmpty() || a.temBiblioteca || a.temCategoria || a.temFormato)
+        return s.erro(326, {u"channels"_s}, u"wrong arguments: channels"_s);
+    // id, name, videos in the feed, new ones, last refresh (UTC), its result.
+    for (const CanalSeguido& c : listarCanaisSeguidos(bd))
+        s.linha(QStringList{textoVisivel(c.id), textoVisivel(c.nome), QString::number(c.videos),
+                            QString::number(c.novos), textoHoraFeed(c.atualizado),
+                            c.resultado.mensagem ? textoVisivel(s.catalogo().formatar(c.resultado.mensagem,
+                                                                                      {c.resultado.texto}))
+                                                 : QString()}
+                    .join(u'\t'));
+    return 0;
+}
+
+int feed(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
+    const QString uso = u"feed [--refresh] [--new] [--limit N]"_s;
+    if (!a.posicionais.isEmpty() || a.temBiblioteca || a.temCategoria || a.temFormato)
+        return s.erro(326, {uso}, u"wrong arguments: "_s + uso);
+    bool ok = true;
+    const int limite = a.temLimite ? a.limite.toInt(&ok) : entradasPorPaginaFeed;
+    if (!ok || limite < 0)
+        return s.erro(326, {uso}, u"wrong arguments: "_s + uso);
+    int status = 0;
+    if (a.atualizar && atualizarCanais(nucleo, bd, {}, s).falhas > 0)
+        status = falhou;
+    const FiltroFeed filtro{{}, a.soNovos, {}, false};
+    int escritas = 0;
+    // date (UTC), channel, title, id: newest first.
+    for (int pagina = 1; escritas < limite; ++pagina) {
+        const QList<LinhaFeed> linhas = listarPaginaFeed(bd, filtro, pagina);
+        for (const LinhaFeed& l : linhas) {
+            if (escritas++ >= limite)
+                break;
+            s.linha(QStringList{textoHoraFeed(l.publicado),
+                                textoVisivel(l.canalNome.isEmpty() ? l.canalId : l.canalNome),
+                                textoVisivel(l.titulo), textoVisivel(l.id)}
+                        .join(u'\t'));
+        }
+        if (linhas.size() < entradasPorPaginaFeed)
+            break;
+    }
+    return status;
+}
+
 } // namespace
 
 bool ehComandoBiblioteca(int argc, char** argv) {
     if (argc < 2)
         return false;
     const std::string_view c(argv[1]);
-    return c == "import" || c == "export" || c == "list";
+    return c == "import" || c == "export" || c == "list" || c == "follow" || c == "unfollow" ||
+           c == "channels" || c == "feed";
 }
 
 QString ajudaComandosBiblioteca() {
@@ -303,7 +499,7 @@ QString ajudaComandosBiblioteca() {
            "  mirvane import FILE [--library NAME] [--category NAME] [--format F] [--lookup]\n"
            "      Reads playlists, a watch history or subscriptions from FILE (a file, a folder or a .zip)\n"
            "      and stores the videos: each list into the category named after it, or all into\n"
-           "      --category; into --library (created when missing). Subscriptions are listed.\n"
+           "      --category; into --library (created when missing). Subscriptions are followed.\n"
            "      Videos the file names only by their ID keep the ID as title, unless --lookup asks the\n"
            "      YouTube service of the settings for their titles, channels and durations.\n"
            "      Formats (found from the content when --format is not given): "_s +
@@ -316,6 +512,24 @@ QString ajudaComandosBiblioteca() {
            "      takeout and mrv hold one category: several go to the folder FILE.\n"
            "  mirvane list [--library NAME]\n"
            "      Prints each library and, indented by a tab, its categories with their video counts.\n"
+           "  mirvane follow ADDRESS|@handle|ID ...\n"
+           "      Follows channels (an address, a handle, a UC... id, a /c/ or /user/ address; names are\n"
+           "      looked up through the YouTube service of the settings) and fetches their latest videos.\n"
+           "  mirvane unfollow ADDRESS|@handle|ID ...\n"
+           "      Stops following channels; their videos leave the feed, the library keeps its own.\n"
+           "  mirvane channels\n"
+           "      Prints each followed channel: id, name, videos in the feed, new ones, last refresh, "
+           "result.\n"
+           "  mirvane feed [--refresh] [--new] [--limit N]\n"
+           "      Prints the feed of the followed channels, newest first (50 unless --limit): date, "
+           "channel,\n"
+           "      title and id; --refresh fetches every channel's feed first, --new only videos never "
+           "played.\n"
+           "  mirvane export --subscriptions --format "_s +
+           nomesFormatosInscricoes().join(u'|') +
+           u" FILE\n"
+           "      Writes the followed channels as OPML, Takeout's subscriptions.csv, NewPipe's or "
+           "FreeTube's.\n"
            "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments."_s;
 }
 
@@ -343,6 +557,14 @@ int executarComandoBiblioteca(Nucleo& nucleo, const QStringList& argumentos, FIL
                 status = exportar(bd, *a, s);
             else if (a->comando == u"list"_s)
                 status = listar(bd, *a, s);
+            else if (a->comando == u"follow"_s)
+                status = seguir(nucleo, bd, *a, s);
+            else if (a->comando == u"unfollow"_s)
+                status = deixarDeSeguirComando(nucleo, bd, *a, s);
+            else if (a->comando == u"channels"_s)
+                status = canais(bd, *a, s);
+            else if (a->comando == u"feed"_s)
+                status = feed(nucleo, bd, *a, s);
             else
                 status = s.erro(326, {a->comando}, u"wrong arguments: "_s + a->comando);
         } catch (const ErroImportacao& e) {

@@ -38,8 +38,24 @@ void ListaReproducao::acompanhar(const QSqlDatabase& bd, const QString& idVideo,
         anterior_ = ids_.at(i - 1);
 }
 
+void ListaReproducao::acompanharFeed(const QSqlDatabase& bd, const QString& idVideo,
+                                     const FiltroFeed& filtro) {
+    limpar();
+    feed_ = filtro;
+    if (!bd.isOpen())
+        return;
+    try {
+        proximo_ = vizinhoNoFeed(bd, filtro, idVideo, 1);
+        anterior_ = vizinhoNoFeed(bd, filtro, idVideo, -1);
+    } catch (const Erro&) {
+        proximo_.reset();
+        anterior_.reset();
+    }
+}
+
 void ListaReproducao::limpar() {
     categoria_ = 0;
+    feed_.reset();
     proximo_.reset();
     anterior_.reset();
 }

@@ -3,6 +3,7 @@
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
 #include "nucleo/cursorEspera.h"
+#include "youtube/metadados.h"
 #include "youtube/pesquisa.h"
 #include "youtube/servico.h"
 #include "youtube/servicos.h"
@@ -61,12 +62,17 @@ Nucleo::Nucleo(Uso uso, QObject* pai) : QObject(pai), biblioteca_(arquivoBibliot
     // Without its library the program still plays and searches: the window says why once.
     if (uso == Uso::janela)
         biblioteca_.abrir();
+    seguimento_ = std::make_unique<Seguimento>(*this);
 }
 
 Nucleo::~Nucleo() = default;
 
 void Nucleo::carregarIdioma(const QString& arquivo) {
     catalogo_.carregar(pastaIdiomas() + arquivo);
+    // Numbers and dates follow the language, also those of the video that plays.
+    const QLocale antes;
+    QLocale::setDefault(catalogo_.local());
+    mudarConvencoes(video_, antes, QLocale());
     Q_EMIT idiomaMudou();
 }
 
@@ -166,13 +172,19 @@ bool Nucleo::tocar(const PedidoTocar& pedidoDado) {
                 lista_.definirOrdem(*pedido.ordem);
             if (pedido.lista)
                 lista_.definirIds(*pedido.lista);
-            lista_.acompanhar(bd(), pedido.id, pedido.categoria);
+            if (pedido.feed)
+                lista_.acompanharFeed(bd(), pedido.id, *pedido.feed);
+            else
+                lista_.acompanhar(bd(), pedido.id, pedido.categoria);
         }
         Q_EMIT videoPronto(pronto);
         Q_EMIT listaMudou();
         // Played from the library: kept for the start page.
         if (pronto.tempoSalvo >= 0 && pedido.categoria != 0)
             registrarTocado(video_.id, pedido.categoria, video_.titulo);
+        // Every play, from anywhere, marks the video watched in the feed.
+        if (biblioteca_.aberta() && marcarAssistido(bd(), pedido.id, QDateTime::currentDateTimeUtc()))
+            Q_EMIT assistidoMarcado(pedido.id);
         // Playing needs no key: the refusal is told once, and the plays go on without it.
         if (recusa && !avisouChaveRecusada_) {
             avisouChaveRecusada_ = true;
@@ -200,6 +212,8 @@ bool Nucleo::tocarDaLista(const std::optional<QString>& id) {
     PedidoTocar pedido;
     pedido.id = *id;
     pedido.categoria = lista_.categoria();
+    // Along the feed, the next one is played from the feed as well.
+    pedido.feed = lista_.feed();
     return tocar(pedido);
 }
 

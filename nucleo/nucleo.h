@@ -5,6 +5,7 @@
 #include "nucleo/configuracao.h"
 #include "nucleo/listaReproducao.h"
 #include "nucleo/ocupacao.h"
+#include "nucleo/seguimento.h"
 #include "youtube/registros.h"
 #include "youtube/servico.h"
 #include "youtube/videoEndereco.h"
@@ -33,9 +34,12 @@ struct PedidoTocar {
     QString endereco;
     // The order the library window lists the category in; it stays for the plays that follow.
     std::optional<QString> ordem;
-    // The list it was chosen from (a feed), which next and previous follow from now on; without one
-    // they follow the results of the last search.
+    // The list it was chosen from, which next and previous follow from now on; without one they follow
+    // the results of the last search.
     std::optional<QStringList> lista;
+    // Played from the feed of the followed channels, listed with this filter: next and previous move
+    // along the feed.
+    std::optional<FiltroFeed> feed;
 };
 
 // A search: the words, the positions of the results window's date (any/today/week/month) and order
@@ -71,9 +75,9 @@ struct VideoPronto {
 };
 
 // The program without its windows: the settings, the language, the library file, the network, the busy
-// state, the video playing and where next and previous lead. main() makes one and hands it to every
-// window; windows ask it to act (play, search, load a language) and show what it tells them. Its
-// commands that wait hold the busy state for their whole run.
+// state, the video playing and where next and previous lead, the followed channels. main() makes one and
+// hands it to every window; windows ask it to act (play, search, load a language) and show what it tells
+// them. Its commands that wait hold the busy state for their whole run.
 class Nucleo : public QObject {
     Q_OBJECT
 public:
@@ -107,6 +111,9 @@ public:
     QNetworkAccessManager& rede();
     EstadoOcupado& ocupacao() { return ocupacao_; }
     bool ocupado() const { return ocupacao_.ocupado(); }
+
+    // The followed channels: following, the feed's marks, the refresh.
+    Seguimento& seguimento() { return *seguimento_; }
 
     // The service the settings choose, read again at each call: a command asks once, at its start.
     std::unique_ptr<ServicoYouTube> servico() const;
@@ -148,6 +155,8 @@ Q_SIGNALS:
     void videoPronto(const mirvane::VideoPronto& pronto);
     void resultadosProntos(const mirvane::ResultadosPesquisa& resultados);
     void listaMudou();
+    // A play marked the video watched (the feed's mark for new goes).
+    void assistidoMarcado(const QString& idVideo);
     // A command failed: the text to show, in the user's words.
     void falhou(mirvane::Nucleo::Comando comando, const QString& texto);
     // Something the user should know that failed nothing (a key refused, which plays go on without).
@@ -175,6 +184,8 @@ private:
     PedidoPesquisa pesquisaAtual_;
     QList<EntradaPesquisa> entradasPesquisa_;
     QString continuacaoPesquisa_;
+    // Last: it goes first, while the library and the network it uses are still there.
+    std::unique_ptr<Seguimento> seguimento_;
 };
 
 } // namespace mirvane

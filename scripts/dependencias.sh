@@ -9,7 +9,7 @@ pacotes=(
   dbus
   qt6-svg-dev
   libsqlite3-dev libzip-dev libbenchmark-dev
-  fonts-wine
+  fonts-wine fonts-wqy-microhei
   clang libfuzzer-14-dev libclang-rt-14-dev
   dpkg-dev appstream desktop-file-utils lintian xvfb xauth x11-utils
 )

@@ -79,7 +79,7 @@ inline QByteArray montarZip(const QList<std::pair<QString, QByteArray>>& membros
 // NewPipe's newpipe.db in Room's layout as NewPipe 0.2x writes it, left in WAL mode as the app leaves it:
 // playlists Alpha (a video and a SoundCloud track), Zeta (two videos) and Empty; where two videos were
 // left (stream_state); and, comHistorico, the watch history of four streams (one on SoundCloud, one
-// seen twice), which older layouts lack.
+// seen twice) and three subscriptions (one on SoundCloud, one by its handle), which older layouts lack.
 inline QByteArray bancoNewPipe(bool comHistorico = true) {
     QTemporaryDir dir;
     const QString banco = dir.filePath(QStringLiteral("newpipe.db"));
@@ -121,11 +121,21 @@ inline QByteArray bancoNewPipe(bool comHistorico = true) {
             "INSERT INTO stream_state VALUES (1, 97400), (4, 30500)",
         };
         if (comHistorico)
-            comandos +=
-                {"CREATE TABLE stream_history (stream_id INTEGER NOT NULL, access_date INTEGER NOT NULL,"
-                 " repeat_count INTEGER NOT NULL, PRIMARY KEY(stream_id, access_date))",
-                 "INSERT INTO stream_history VALUES (1, 1733000000000, 1), (2, 1733500000000, 2),"
-                 " (1, 1733200000000, 1), (3, 1733600000000, 1), (4, 1733100000000, 1)"};
+            comandos += {
+                "CREATE TABLE stream_history (stream_id INTEGER NOT NULL, access_date INTEGER NOT NULL,"
+                " repeat_count INTEGER NOT NULL, PRIMARY KEY(stream_id, access_date))",
+                "INSERT INTO stream_history VALUES (1, 1733000000000, 1), (2, 1733500000000, 2),"
+                " (1, 1733200000000, 1), (3, 1733600000000, 1), (4, 1733100000000, 1)",
+                "CREATE TABLE subscriptions (uid INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, service_id "
+                "INTEGER"
+                " NOT NULL, url TEXT, name TEXT, avatar_url TEXT, subscriber_count INTEGER, description TEXT,"
+                " notification_mode INTEGER NOT NULL)",
+                "INSERT INTO subscriptions VALUES"
+                " (1, 0, 'https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw', 'Rick Astley', NULL, "
+                "4000000,"
+                "  NULL, 0),"
+                " (2, 1, 'https://soundcloud.com/someone', 'Someone', NULL, 10, NULL, 0),"
+                " (3, 0, 'https://www.youtube.com/@jawed', 'jawed', NULL, 1000, NULL, 1)"};
         for (const char* sql : comandos)
             if (!q.exec(QString::fromLatin1(sql)))
                 qFatal("newpipe.db: %s", qPrintable(q.lastError().text()));

@@ -710,7 +710,7 @@ private slots:
             fecharBancoDados(conexao);
         }
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), interno::versaoEstrutura());
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
         QStringList categorias;
         for (qint64 b : {1, 3})
@@ -750,18 +750,23 @@ private slots:
         arquivo_ = pasta_.filePath(u"v1.abs"_s);
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        // Its short dates are the system's (pt_BR), whatever language the program shows now.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
-        // The three tables, one counter for the search, the resume positions and the videos last
-        // played; nothing derived from the titles.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), interno::versaoEstrutura());
+        QCOMPARE(umValor(bd_, u"SELECT count(*) FROM tb_videos WHERE video_data = '2015-01-05'"_s), 1);
+        // The three tables, one counter for the search, the resume positions, the videos last played and
+        // the followed channels with their feed; nothing derived from the library's titles.
         QSqlQuery tabelas(bd_);
         QVERIFY(tabelas.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s));
         QStringList nomes;
         while (tabelas.next())
             nomes.append(tabelas.value(0).toString());
-        QCOMPARE(nomes,
-                 (QStringList{u"sqlite_sequence"_s, u"tb_biblioteca"_s, u"tb_categoria"_s,
-                              u"tb_contador_titulos"_s, u"tb_retomar"_s, u"tb_tocados"_s, u"tb_videos"_s}));
+        QCOMPARE(nomes, (QStringList{u"sqlite_sequence"_s, u"tb_assistidos"_s, u"tb_biblioteca"_s,
+                                     u"tb_canais_seguidos"_s, u"tb_categoria"_s, u"tb_contador_titulos"_s,
+                                     u"tb_feed"_s, u"tb_feed_palavras"_s, u"tb_retomar"_s, u"tb_tocados"_s,
+                                     u"tb_videos"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));
@@ -805,22 +810,45 @@ private slots:
         QVERIFY(QFile::copy(antigo, arquivo_));
         QFile(arquivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         bd_ = abrirBancoDados(arquivo_, conexao);
-        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), 9);
+        QCOMPARE(umValor(bd_, u"PRAGMA user_version"_s), interno::versaoEstrutura());
         QSqlQuery objetos(bd_);
         QVERIFY(objetos.exec(u"SELECT type || ' ' || name FROM sqlite_master"
                              " WHERE name NOT LIKE 'sqlite%' ORDER BY type, name"_s));
         QStringList nomes;
         while (objetos.next())
             nomes.append(objetos.value(0).toString());
-        QCOMPARE(nomes,
-                 (QStringList{u"index ix_biblioteca_nome"_s, u"index ix_categoria_biblioteca"_s,
-                              u"index ix_videos_categoria"_s, u"index ix_videos_categoria_data"_s,
-                              u"index ix_videos_titulos"_s, u"index ux_biblioteca_chave"_s,
-                              u"index ux_categoria_chave"_s, u"table tb_biblioteca"_s,
-                              u"table tb_categoria"_s, u"table tb_contador_titulos"_s, u"table tb_retomar"_s,
-                              u"table tb_tocados"_s, u"table tb_videos"_s, u"trigger tr_tb_biblioteca_nome"_s,
-                              u"trigger tr_tb_categoria_nome"_s, u"trigger tr_titulos_alterado"_s,
-                              u"trigger tr_titulos_fora_de_ordem"_s, u"trigger tr_titulos_removido"_s}));
+        QCOMPARE(nomes, (QStringList{u"index ix_biblioteca_nome"_s,
+                                     u"index ix_categoria_biblioteca"_s,
+                                     u"index ix_feed_canal"_s,
+                                     u"index ix_feed_novos"_s,
+                                     u"index ix_feed_palavras_codigo"_s,
+                                     u"index ix_feed_publicado"_s,
+                                     u"index ix_feed_sem_duracao"_s,
+                                     u"index ix_videos_categoria"_s,
+                                     u"index ix_videos_categoria_data"_s,
+                                     u"index ix_videos_titulos"_s,
+                                     u"index ux_biblioteca_chave"_s,
+                                     u"index ux_categoria_chave"_s,
+                                     u"table tb_assistidos"_s,
+                                     u"table tb_biblioteca"_s,
+                                     u"table tb_canais_seguidos"_s,
+                                     u"table tb_categoria"_s,
+                                     u"table tb_contador_titulos"_s,
+                                     u"table tb_feed"_s,
+                                     u"table tb_feed_palavras"_s,
+                                     u"table tb_retomar"_s,
+                                     u"table tb_tocados"_s,
+                                     u"table tb_videos"_s,
+                                     u"trigger tr_assistido_desmarcado"_s,
+                                     u"trigger tr_assistido_marcado"_s,
+                                     u"trigger tr_assistido_trocado"_s,
+                                     u"trigger tr_feed_assistido"_s,
+                                     u"trigger tr_feed_removido"_s,
+                                     u"trigger tr_tb_biblioteca_nome"_s,
+                                     u"trigger tr_tb_categoria_nome"_s,
+                                     u"trigger tr_titulos_alterado"_s,
+                                     u"trigger tr_titulos_fora_de_ordem"_s,
+                                     u"trigger tr_titulos_removido"_s}));
         QCOMPARE(umValor(bd_, u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%lower(%'"_s), 0);
 
         QCOMPARE(listarBibliotecas(bd_), (QStringList{u"Filmes"_s, u"Música"_s}));

@@ -4,6 +4,7 @@
 #include "base/gravacaoSegura.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/canaisSeguidos.h"
 #include "biblioteca/retomada.h"
 #include "formatos/arquivoTroca.h"
 #include "formatos/exportacao.h"
@@ -77,6 +78,10 @@ private slots:
     void consultaDeTitulosEmLotes();
     void retomarEDataGuardados();
     void textosLongosCortadosAoGuardar();
+    void inscricoesIdaEVolta_data();
+    void inscricoesIdaEVolta();
+    void inscricoesViramSeguidos_data();
+    void inscricoesViramSeguidos();
 
 private:
     QTemporaryDir dir_;
@@ -497,3 +502,77 @@ void TesteExportacao::textosLongosCortadosAoGuardar() {
 
 QTEST_GUILESS_MAIN(TesteExportacao)
 #include "teste_exportacao.moc"
+
+void TesteExportacao::inscricoesIdaEVolta_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("lido"); // the format the program's own importer finds in the file
+    QTest::newRow("opml") << u"opml"_s << u"opml"_s;
+    QTest::newRow("takeout") << u"takeout"_s << u"takeout-subscriptions"_s;
+    QTest::newRow("newpipe") << u"newpipe"_s << u"newpipe-subscriptions"_s;
+    QTest::newRow("freetube") << u"freetube"_s << u"freetube-subscriptions"_s;
+}
+
+// Each file the program writes is read back by its own importer with every channel and name, and following
+// them again counts them all as followed already.
+void TesteExportacao::inscricoesIdaEVolta() {
+    QFETCH(QString, formato);
+    QFETCH(QString, lido);
+    const QList<CanalExportado> canais = {
+        {u"UCuAXFkgsw1L7xaCfnd5JJOw"_s, u"Rick Astley"_s},
+        {u"UC1JTQBa5QxZCpXrFSkMxmPw"_s, u"Astley, \"Rick\" & <Co> \\ 'x'"_s},
+        {u"UCshObcm-nLhbu8MY50EZ5Ng"_s, u"=HYPERLINK(\"http://x\")"_s},
+        {u"UC4QobU6STFB0P71PMvOGN5A"_s, u"ورشة الراديو 📻"_s},
+        {u"UCBR8-60-B28hp2BmDPdntcQ"_s, QString()},
+    };
+    const auto f = formatoInscricoesPorNome(formato);
+    QVERIFY(f);
+    const QString arquivo = dir_.filePath(u"inscricoes."_s + extensaoInscricoes(*f));
+    gravarInscricoes(*f, canais, arquivo);
+    const ResultadoImportacao r = abrirImportacao(arquivo);
+    QCOMPARE(nomeFormato(r.formato), lido);
+    QCOMPARE(r.canais.size(), canais.size());
+    for (qsizetype i = 0; i < canais.size(); ++i) {
+        QCOMPARE(r.canais[i].id, canais[i].id);
+        // A channel without a name goes with its id as its name.
+        QCOMPARE(r.canais[i].nome, canais[i].nome.isEmpty() ? canais[i].id : canais[i].nome);
+    }
+    for (const CanalExportado& c : canais)
+        QCOMPARE(seguirCanal(bd_, {c.id, c.nome, {}}, quandoExemplo), EstadoSeguir::novo);
+    const ResumoCanaisImportados s = seguirCanaisImportados(bd_, r.canais, quandoExemplo);
+    QCOMPARE(s.existentes, canais.size());
+    QCOMPARE(s.novos, 0);
+}
+
+void TesteExportacao::inscricoesViramSeguidos_data() {
+    QTest::addColumn<QString>("arquivo"); // in the fixtures' folder; empty: a NewPipe backup made here
+    QTest::addColumn<int>("novos");
+    QTest::addColumn<int>("semId");
+    QTest::newRow("takeout subscriptions.csv") << u"abonnements.csv"_s << 1 << 0;
+    QTest::newRow("takeout folder") << u"takeout"_s << 2 << 0;
+    QTest::newRow("opml") << u"invidious.opml"_s << 2 << 0;
+    QTest::newRow("newpipe subscriptions") << u"newpipe_subscriptions_202501011200.json"_s << 1 << 1;
+    QTest::newRow("newpipe backup") << QString() << 1 << 1;
+    QTest::newRow("freetube profiles.db") << u"profiles.db"_s << 3 << 0;
+    QTest::newRow("invidious") << u"invidious.json"_s << 1 << 0;
+}
+
+// Every subscription list the program reads follows its channels, counted new the first time and followed
+// already the second; a channel named only by its handle is counted apart.
+void TesteExportacao::inscricoesViramSeguidos() {
+    QFETCH(QString, arquivo);
+    QFETCH(int, novos);
+    QFETCH(int, semId);
+    ResultadoImportacao r;
+    if (arquivo.isEmpty())
+        r = lerImportacao(apoio::montarZip({{u"newpipe.db"_s, apoio::bancoNewPipe()}}), u"NewPipeData.zip"_s);
+    else
+        r = abrirImportacao(apoio::pastaFormatos() + arquivo);
+    // Through the whole storing, as the import commands run it, lists and all.
+    const ResumoArmazenamento primeira = armazenarImportacao(bd_, r, biblioteca_, QString(), u"Histórico"_s);
+    QCOMPARE(primeira.canais.novos, novos);
+    QCOMPARE(primeira.canais.semId, semId);
+    QCOMPARE(idsCanaisSeguidos(bd_).size(), novos);
+    const ResumoCanaisImportados segunda = seguirCanaisImportados(bd_, r.canais, quandoExemplo);
+    QCOMPARE(segunda.novos, 0);
+    QCOMPARE(segunda.existentes, novos);
+}

@@ -175,6 +175,14 @@ void TesteImportacao::leituraDeCadaFormato_data() {
         << u"format freetube-history\nlist \n"
            "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|120\n"
            "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19|2005-04-21|0"_s;
+    QTest::newRow("freetube profiles.db: every profile's channels once, deleted profile and index lines")
+        << u"profiles.db"_s
+        << u"format freetube-subscriptions\n"
+           "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
+           "Astley|https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
+           "channel "
+           "UC1JTQBa5QxZCpXrFSkMxmPw|Raycevick|https://www.youtube.com/channel/UC1JTQBa5QxZCpXrFSkMxmPw\n"
+           "channel UCshObcm-nLhbu8MY50EZ5Ng|Benn Jordan|https://www.youtube.com/channel/UCshObcm-nLhbu8MY50EZ5Ng"_s;
     QTest::newRow("newpipe subscriptions: other sites and empty addresses dropped")
         << u"newpipe_subscriptions_202501011200.json"_s
         << u"format newpipe-subscriptions\n"
@@ -251,6 +259,8 @@ void TesteImportacao::recusaDizOQueEsperava_data() {
         << 304;
     QTest::newRow("freetube history given playlists")
         << f(FormatoImportacao::freeTubeHistorico) << playlists << 305;
+    QTest::newRow("freetube subscriptions given playlists")
+        << f(FormatoImportacao::freeTubeInscricoes) << playlists << 563;
     QTest::newRow("newpipe given a damaged database")
         << f(FormatoImportacao::newPipe) << QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f')
         << 306;
@@ -402,6 +412,9 @@ void TesteImportacao::newPipeDoZip() {
         "  jNQXAC9IVRw|Me at the zoo|jawed|UC4QobU6STFB0P71PMvOGN5A|19||-1\n"
         "  dQw4w9WgXcQ|Never Gonna Give You Up|Rick Astley|UCuAXFkgsw1L7xaCfnd5JJOw|213|2009-10-25|97\n"
         "  9bZkp7q19f0|PSY - GANGNAM STYLE|officialpsy|UCrDkAvwZum-UTjHmzDI2iIw|253|2012-07-13|30\n"
+        "channel UCuAXFkgsw1L7xaCfnd5JJOw|Rick "
+        "Astley|https://www.youtube.com/channel/UCuAXFkgsw1L7xaCfnd5JJOw\n"
+        "channel |jawed|https://www.youtube.com/@jawed\n"
         "skipped 2"_s;
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"NewPipeData-20250101_120000.zip"_s)), esperado);
     QCOMPARE(apoio::resumir(lerImportacao(zip, u"x.zip"_s, FormatoImportacao::newPipe)), esperado);

@@ -36,6 +36,8 @@ private slots:
     void gravacaoCriaArquivo();
     void gravacaoEmLinkESigilo();
     void catalogo();
+    void localDoIdioma_data();
+    void localDoIdioma();
     void formatar();
     void listarArquivosRecursivo();
     void pastaExportacaoCriada();
@@ -197,6 +199,29 @@ void TesteIni::catalogo() {
     QCOMPARE(c.texto(5), QString()); // only the first section of a name is read
     QCOMPARE(c.texto(2000000000), u"Far"_s);
     QCOMPARE(c.quantidade(), 2000000000);
+}
+
+// Numbers and dates follow the language file; a system of the same language keeps its country's forms.
+void TesteIni::localDoIdioma_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("sistema");
+    QTest::addColumn<QString>("local");
+    QTest::newRow("o do arquivo") << QByteArray("id=DE\nlocale=de_DE") << u"en_US"_s << u"de_DE"_s;
+    QTest::newRow("mesma lingua: o do sistema")
+        << QByteArray("id=EN\nlocale=en_US") << u"en_GB"_s << u"en_GB"_s;
+    QTest::newRow("pelo id") << QByteArray("id=JA") << u"pt_BR"_s << u"ja_JP"_s;
+    QTest::newRow("locale desconhecido") << QByteArray("id=XX\nlocale=xx_YY") << u"fr_FR"_s << u"fr_FR"_s;
+    QTest::newRow("sem nada") << QByteArray() << u"ru_RU"_s << u"ru_RU"_s;
+}
+
+void TesteIni::localDoIdioma() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, sistema);
+    QFETCH(QString, local);
+    QTemporaryDir pasta;
+    Catalogo c;
+    c.carregar(gravar(pasta, u"x.ini"_s, "[config]\n" + config + "\n[messages]\nmsg1=Um\n"));
+    QCOMPARE(c.local(QLocale(sistema)).name(), local);
 }
 
 void TesteIni::formatar() {

@@ -1,10 +1,15 @@
-// The import, export and list commands, run through the built program with its data folder in a
-// temporary folder.
+// The library commands, run through the built program with its data folder in a temporary folder; those
+// that ask YouTube (follow, feed) through a program that points at the fake server of this test.
+#include "servidorYouTube.h"
+#include "youtubeWebFake.h"
+
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -47,9 +52,13 @@ private slots:
     void inscricoesSaoListadas();
     void controlesEscritosVisiveis();
     void mensagensNoIdiomaDasOpcoes();
+    void seguirFeedEExportar();
 
 private:
     Execucao rodar(const QStringList& argumentos);
+    // The commands against the fake server, which answers while the program runs.
+    Execucao rodarNoFake(const QStringList& argumentos);
+    mirvane::teste::ServidorYouTube servidor_;
     QProcessEnvironment ambiente() const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -57,6 +66,24 @@ private:
 void TesteLinhaComando::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    if (servidor_.porta() == 0)
+        QVERIFY(servidor_.iniciar());
+}
+
+Execucao TesteLinhaComando::rodarNoFake(const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment e = ambiente();
+    e.insert(u"MIRVANE_TESTE_SERVIDOR"_s, servidor_.base());
+    p.setProcessEnvironment(e);
+    QEventLoop laco;
+    connect(&p, &QProcess::finished, &laco, &QEventLoop::quit);
+    QTimer::singleShot(60000, &laco, &QEventLoop::quit);
+    p.start(QStringLiteral(MIRVANE_LINHA_NO_FAKE), argumentos);
+    laco.exec();
+    if (p.state() != QProcess::NotRunning)
+        qFatal("the program did not end");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QProcessEnvironment TesteLinhaComando::ambiente() const {
@@ -224,11 +251,21 @@ void TesteLinhaComando::falhasNumaLinha() {
 }
 
 void TesteLinhaComando::inscricoesSaoListadas() {
-    const Execucao e = rodar({u"import"_s, fixtures + u"invidious.opml"_s});
+    // A subscription list is followed, each channel once; again, they are followed already.
+    Execucao e = rodar({u"import"_s, fixtures + u"invidious.opml"_s});
     QCOMPARE(e.status, 0);
-    QCOMPARE(e.saida, u"UCuAXFkgsw1L7xaCfnd5JJOw\tRick Astley\nUC1JTQBa5QxZCpXrFSkMxmPw\tRaycevick\n"_s);
-    QVERIFY(e.erros.startsWith(u"2 channels read."_s));
-    QCOMPARE(rodar({u"list"_s}).saida, QString()); // nothing stored
+    QCOMPARE(e.saida,
+             u"Channels: 2 followed now, 0 already followed, 0 named only by an address without their ID "
+             "(not followed).\n"_s);
+    QCOMPARE(rodar({u"list"_s}).saida, QString()); // no library made
+    e = rodar({u"channels"_s});
+    QCOMPARE(
+        e.saida,
+        u"UC1JTQBa5QxZCpXrFSkMxmPw\tRaycevick\t0\t0\t\t\nUCuAXFkgsw1L7xaCfnd5JJOw\tRick Astley\t0\t0\t\t\n"_s);
+    e = rodar({u"import"_s, fixtures + u"newpipe_subscriptions_202501011200.json"_s});
+    QCOMPARE(e.saida,
+             u"Channels: 0 followed now, 1 already followed, 1 named only by an address without their ID "
+             "(not followed).\n"_s);
 }
 
 void TesteLinhaComando::controlesEscritosVisiveis() {
@@ -247,10 +284,11 @@ void TesteLinhaComando::controlesEscritosVisiveis() {
     const QString inscricoes = dir_->filePath(u"newpipe_subscriptions.json"_s);
     escrever(inscricoes,
              "{\"app_version\":\"0.28.0\",\"app_version_int\":1006,\"subscriptions\":[{\"service_id\":0,"
-             "\"url\":\"https://www.youtube.com/@a\\u001b[2J\",\"name\":\"\\u001b[2JEvil\\tName\\nX\"}]}");
-    e = rodar({u"import"_s, inscricoes});
-    QCOMPARE(e.status, 0);
-    QCOMPARE(e.saida, u"\t\\x1b[2JEvil\\tName\\nX\thttps://www.youtube.com/@a\\x1b[2J\n"_s);
+             "\"url\":\"https://www.youtube.com/channel/"
+             "UCuAXFkgsw1L7xaCfnd5JJOw\",\"name\":\"\\u001b[2JEvil\\tName\\nX\"}]}");
+    QCOMPARE(rodar({u"import"_s, inscricoes}).status, 0);
+    e = rodar({u"channels"_s});
+    QCOMPARE(e.saida, u"UCuAXFkgsw1L7xaCfnd5JJOw\t\\x1b[2JEvil\\tName\\nX\t0\t0\t\t\n"_s);
 }
 
 void TesteLinhaComando::mensagensNoIdiomaDasOpcoes() {
@@ -267,6 +305,53 @@ void TesteLinhaComando::mensagensNoIdiomaDasOpcoes() {
     // The history went to the category and library named in that language.
     QCOMPARE(rodar({u"list"_s}).saida, u"Importados\n\tHistórico de exibição\t2\n"_s);
     QCOMPARE(ler(config.fileName()), antes); // the settings are only read
+}
+
+// Following by handle and by id, twice; the feed with one channel whose feed fails; the subscriptions
+// exported and read back by the import; unfollowing.
+void TesteLinhaComando::seguirFeedEExportar() {
+    using namespace mirvane::teste;
+    Execucao e = rodarNoFake({u"follow"_s, handleDoCanal(canalAurora()), canalAoVivo(), u"nada disso"_s});
+    QCOMPARE(e.status, 1);
+    QCOMPARE(e.saida,
+             u"Following Estúdio Aurora (UCestudioAurora).\nFollowing Ao Vivo Hoje (UCaoVivoHoje).\n"_s);
+    QVERIFY2(e.erros.contains(u"That is not a channel"_s), qPrintable(e.erros));
+    e = rodarNoFake({u"follow"_s, u"https://www.youtube.com/channel/"_s + canalAurora()});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"Already following Estúdio Aurora (UCestudioAurora).\n"_s);
+
+    e = rodarNoFake({u"feed"_s, u"--limit"_s, u"3"_s});
+    QCOMPARE(e.status, 0);
+    const QStringList linhas = e.saida.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 3);
+    // date, channel, title, id; newest first; a title's line break shown as an escape.
+    QCOMPARE(linhas[0],
+             u"2015-03-09T23:00:00Z\tAo Vivo Hoje\tTransmissão ao vivo da madrugada\tmvAoVivo001"_s);
+    QVERIFY2(linhas[1].startsWith(u"2015-03-08T23:00:00Z\tAo Vivo Hoje\t"_s), qPrintable(linhas[1]));
+
+    // A channel whose feed is a web page: the others are refreshed, it is said, the status is 1.
+    e = rodarNoFake({u"follow"_s, canalFeedNaoFeed()});
+    QVERIFY2(e.erros.contains(u"The channel's feed is not a feed"_s), qPrintable(e.erros));
+    e = rodarNoFake({u"feed"_s, u"--refresh"_s, u"--new"_s, u"--limit=100"_s});
+    QCOMPARE(e.status, 1);
+    QCOMPARE(e.saida.count(u'\n'), 12); // the 7 and 5 videos of the two, none played
+    QCOMPARE(e.erros.count(u'\n'), 1);
+    e = rodarNoFake({u"channels"_s});
+    QCOMPARE(e.saida.count(u'\n'), 3);
+    QVERIFY2(e.saida.contains(u"UCestudioAurora\tEstúdio Aurora\t7\t7\t"_s), qPrintable(e.saida));
+
+    const QString opml = dir_->filePath(u"canais.opml"_s);
+    e = rodar({u"export"_s, u"--subscriptions"_s, u"--format"_s, u"opml"_s, opml});
+    QCOMPARE(e.status, 0);
+    QCOMPARE(e.saida, u"3 channels exported to "_s + opml + u'\n');
+    QVERIFY(
+        ler(opml).contains("xmlUrl=\"https://www.youtube.com/feeds/videos.xml?channel_id=UCaoVivoHoje\""));
+    QCOMPARE(rodar({u"export"_s, u"--subscriptions"_s, u"--format"_s, u"mrv"_s, opml}).status, 2);
+
+    e = rodarNoFake({u"unfollow"_s, handleDoCanal(canalAurora()), canal60()});
+    QCOMPARE(e.status, 1);
+    QCOMPARE(e.saida, u"Estúdio Aurora (UCestudioAurora) is no longer followed.\n"_s);
+    QVERIFY2(e.erros.contains(u"Not following"_s), qPrintable(e.erros));
 }
 
 QTEST_GUILESS_MAIN(TesteLinhaComando)

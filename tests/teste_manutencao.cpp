@@ -4,6 +4,8 @@
 #include "base/erro.h"
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/bancoDadosInterno.h"
+#include "biblioteca/canaisSeguidos.h"
+#include "biblioteca/retomada.h"
 #include "biblioteca/manutencaoBanco.h"
 #include "limiteTamanhoArquivo.h"
 
@@ -424,8 +426,56 @@ private slots:
         QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
         QCOMPARE(todasLinhas(bd), antes);
         QCOMPARE(umValor(bd, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%busca%'"_s), 0);
-        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), 9);
+        QCOMPARE(umValor(bd, u"PRAGMA user_version"_s), interno::versaoEstrutura());
         conferirBusca(bd);
+        bd = QSqlDatabase();
+    }
+
+    // What the layout keeps beside the library (followed channels, their feed, watched marks, resume places
+    // and the videos last played) comes through a rebuild with its rows; the words of the feed's titles,
+    // which are not copied, are made again.
+    void repararGuardaCanaisSeguidos() {
+        construir(300);
+        const QDateTime agora(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
+        const QStringList tabelasGuardadas = interno::tabelasGuardadasNoReparo();
+        const auto conteudoGuardado = [&](const QSqlDatabase& bd) {
+            QStringList linhas;
+            for (const QString& t : tabelasGuardadas) {
+                QSqlQuery q(bd);
+                if (!q.exec(u"SELECT * FROM %1 ORDER BY 1"_s.arg(t)))
+                    qFatal("%s", qPrintable(q.lastError().text()));
+                while (q.next())
+                    linhas.append(t + u' ' + textoLinha(q));
+            }
+            return linhas;
+        };
+        QStringList antes;
+        {
+            QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+            QVERIFY(seguirCanal(bd, {u"UCum"_s, u"Canal Um"_s, u"@um"_s}, agora) == EstadoSeguir::novo);
+            QList<EntradaFeed> entradas;
+            for (int i = 0; i < 40; ++i)
+                entradas.append({u"f%1"_s.arg(i, 10, 10, QLatin1Char('0')), u"Título número %1"_s.arg(i),
+                                 agora.addSecs(-60 * i), i % 2 ? std::optional<qint64>(i) : std::nullopt,
+                                 std::nullopt, TipoVideoFeed::normal});
+            gravarFeedCanal(bd, u"UCum"_s, {}, entradas, {546, {}, false}, agora);
+            QVERIFY(marcarAssistido(bd, u"f0000000003"_s, agora));
+            QVERIFY(gravarRetomar(bd, u"v0000000007"_s, 95));
+            QVERIFY(registrarTocado(bd, u"v0000000007"_s, u"Sete"_s, 2));
+            antes = conteudoGuardado(bd);
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        QCOMPARE(antes.size(), 1 + 40 + 1 + 1 + 1);
+        estragarPagina(arquivo_, raizDoIndice(u"ix_videos_categoria"_s));
+
+        QVERIFY(repararBancoDados(arquivo_).refeito);
+
+        QSqlDatabase bd = abrirBancoDados(arquivo_, conexao);
+        QCOMPARE(conteudoGuardado(bd), antes);
+        QCOMPARE(contarFeed(bd, {{}, false, u"NUMERO"_s, false}), 40);
+        QCOMPARE(contarFeed(bd, {{}, true, u"titulo"_s, false}), 39);
+        QCOMPARE(lerRetomar(bd, u"v0000000007"_s), 95);
         bd = QSqlDatabase();
     }
 

@@ -287,6 +287,10 @@ void TesteNucleo::quantidadeMensagens_data() {
     const int pt = QLocale::Portuguese;
     QTest::newRow("sem secao de idioma")
         << QByteArray("[youtube]\nchave=k\n") << QByteArray("2") << pt << u"pt.ini"_s << u"2"_s;
+    QTest::newRow("sistema alemao") << QByteArray("") << QByteArray("2") << int(QLocale::German)
+                                    << u"de.ini"_s << u"2"_s;
+    QTest::newRow("sistema sem arquivo")
+        << QByteArray("") << QByteArray("2") << int(QLocale::Japanese) << u"en.ini"_s << u"2"_s;
     QTest::newRow("contagem 0 no idioma")
         << QByteArray("[youtube]\nchave=k\n") << QByteArray("0") << en << u"en.ini"_s << QString();
     QTest::newRow("contagem negativa no idioma")
@@ -313,7 +317,7 @@ void TesteNucleo::quantidadeMensagens() {
     QFETCH(QString, contagemGravada);
     QTemporaryDir pasta;
     QVERIFY(QDir(pasta.path()).mkpath(u"lang/sub"_s));
-    for (const char* nome : {"lang/en.ini", "lang/pt.ini"})
+    for (const char* nome : {"lang/en.ini", "lang/pt.ini", "lang/de.ini"})
         gravarArquivo(pasta.filePath(QString::fromLatin1(nome)),
                       "[config]\nid=X\nmsg_count=" + contagemIdioma +
                           "\n[messages]\nmsg1=Um\nmsg200=Longe\n");

@@ -349,6 +349,28 @@ private slots:
         QCOMPARE(contarVideos(bd_, destino), 4);
     }
 
+    // The program shows its dates in its language's form (German here); exchange files keep the user's
+    // own, the system's (en_US here), so that a file means the same day to older copies of the program.
+    void datasNaFormaDoUsuario() {
+        QCOMPARE(QLocale::system().name(), u"en_US"_s);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const qint64 categoria = novaCategoria(u"Alemã"_s);
+        const QList<LinhaVideo> escritas{
+            linha(u"mvAlema0001"_s, u"Dia"_s, u"Canal"_s, 60, u"20.12.2014"_s, QString(), QString(), 0),
+            linha(u"mvAlema0002"_s, u"Texto"_s, u"Canal"_s, 60, u"12/20/2014"_s, QString(), QString(), 0)};
+        const QByteArray arquivo = montarArquivoTroca(escritas);
+        const QList<EntradaTroca> entradas = lerArquivoTroca(arquivo);
+        const ResumoImportacao resumo = importarEntradas(bd_, entradas, categoria);
+        const QList<LinhaVideo> lidas = listarVideosCategoria(bd_, categoria);
+        QLocale::setDefault(antes);
+        QVERIFY(arquivo.contains("<data1>12/20/2014</data1>"));
+        QCOMPARE(entradas.value(1).data, u"12/20/2014"_s); // no German date: written as it was
+        QCOMPARE(resumo.copiados, 2);
+        QCOMPARE(lidas.value(0).data, u"20.12.2014"_s);
+        QCOMPARE(lidas.value(1).data, u"20.12.2014"_s);
+    }
+
     // The date of an exchange file written under one language, read under another.
     void datasDeOutrosIdiomas_data() {
         QTest::addColumn<QString>("texto");
@@ -382,11 +404,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, leitor);
         QFETCH(QString, esperado);
-        const QLocale antes;
-        QLocale::setDefault(QLocale(leitor));
-        const QString lida = lerDataTroca(texto).toString(Qt::ISODate);
-        QLocale::setDefault(antes);
-        QCOMPARE(lida, esperado);
+        QCOMPARE(lerDataTroca(texto, QLocale(leitor)).toString(Qt::ISODate), esperado);
     }
 
     // Each entry is stored on its own: one that fails is counted and the others stay stored.

@@ -3,6 +3,8 @@
 #include "base/arquivoIni.h"
 #include "base/gravacaoSegura.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace mirvane {
@@ -10,6 +12,7 @@ namespace mirvane {
 void Catalogo::carregar(const QString& arquivoIdioma) {
     const ArquivoIni ini(arquivoIdioma);
     id_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("id"));
+    local_ = ini.lerTexto(QStringLiteral("config"), QStringLiteral("locale"));
     mensagens_.clear();
     quantidade_ = 0;
     const QHash<QString, QString> secao = ini.lerSecao(QStringLiteral("messages"));
@@ -32,6 +35,19 @@ QString Catalogo::texto(int n) const {
 
 QString Catalogo::formatar(int n, const QStringList& valores) const {
     return formatarMensagem(texto(n), valores);
+}
+
+QLocale Catalogo::local(const QLocale& sistema) const {
+    const QString nome = local_.isEmpty() ? id_.toLower() : local_;
+    const QLocale l(nome);
+    if (nome.isEmpty() || l.language() == QLocale::C || l.language() == sistema.language())
+        return sistema;
+    return l;
+}
+
+QString idiomaDoSistema(const QString& pastaIdiomas, QLocale::Language idiomaSistema) {
+    const QString proprio = QLocale::languageToCode(idiomaSistema) + QStringLiteral(".ini");
+    return QFileInfo(pastaIdiomas + proprio).isFile() ? proprio : QStringLiteral("en.ini");
 }
 
 bool quantidadeValida(const QString& quantidade) {

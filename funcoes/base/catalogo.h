@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +25,20 @@ public:
     const QString& id() const { return id_; }
     int quantidade() const { return quantidade_; }
 
+    // The conventions of numbers and dates for the language: the file's [config] locale (else its id).
+    // The system's own when it is of the same language, so that the user's country keeps its forms
+    // (English with British dates); the system's too for a file that names no locale Qt knows.
+    QLocale local(const QLocale& sistema = QLocale::system()) const;
+
 private:
     QHash<int, QString> mensagens_;
     int quantidade_ = 0;
     QString id_;
+    QString local_;
 };
+
+// The file of the system's language ("de.ini" for German) when pastaIdiomas holds one, else "en.ini".
+QString idiomaDoSistema(const QString& pastaIdiomas, QLocale::Language idiomaSistema);
 
 // A message count worth writing to the settings: a whole number above 0.
 bool quantidadeValida(const QString& quantidade);

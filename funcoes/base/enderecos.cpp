@@ -24,7 +24,8 @@ Enderecos enderecosPadrao() {
                      QStringLiteral(MIRVANE_THUMBS_URL),      QStringLiteral(MIRVANE_MAKER_URL),
                      QStringLiteral(MIRVANE_PRODUCT_URL),     QStringLiteral(MIRVANE_API_V3_URL),
                      QStringLiteral(MIRVANE_OEMBED_URL),      QStringLiteral(MIRVANE_EMBED_URL),
-                     QStringLiteral(MIRVANE_PLAYER_PAGE_URL), QStringLiteral(MIRVANE_WEB_API_URL)};
+                     QStringLiteral(MIRVANE_PLAYER_PAGE_URL), QStringLiteral(MIRVANE_WEB_API_URL),
+                     QStringLiteral(MIRVANE_FEEDS_URL)};
 }
 
 const Enderecos& enderecos() {
@@ -36,7 +37,8 @@ void definirEnderecos(const Enderecos& novos) {
                          semBarraFinal(novos.miniaturas),   semBarraFinal(novos.fabricante),
                          semBarraFinal(novos.produto),      semBarraFinal(novos.apiV3),
                          semBarraFinal(novos.oembed),       semBarraFinal(novos.embed),
-                         semBarraFinal(novos.paginaPlayer), semBarraFinal(novos.apiWeb)};
+                         semBarraFinal(novos.paginaPlayer), semBarraFinal(novos.apiWeb),
+                         semBarraFinal(novos.feeds)};
 }
 
 QString dominioSite() {
@@ -53,6 +55,12 @@ QString origemDe(const QString& endereco) {
     if (u.port() != -1)
         r += u':' + QString::number(u.port());
     return r;
+}
+
+QString enderecoFeedCanal(const QString& idCanal) {
+    const QString base = enderecos().feeds.isEmpty() ? enderecos().site : enderecos().feeds;
+    return semBarraFinal(base) + QStringLiteral("/feeds/videos.xml?channel_id=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(idCanal));
 }
 
 QString enderecoMiniatura(const QString& idVideo) {

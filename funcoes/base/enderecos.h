@@ -17,6 +17,7 @@ struct Enderecos {
     QString embed;        // embedded player of today ("/embed/ID" is appended)
     QString paginaPlayer; // https address of our own that the player page is loaded under
     QString apiWeb;       // JSON API of YouTube's own web page ("/search", "/player", ... are appended)
+    QString feeds;        // channels' Atom feeds ("/feeds/videos.xml?channel_id=" is appended); empty: site
 };
 
 const Enderecos& enderecos();
@@ -31,6 +32,9 @@ QString enderecoAssistir(const QString& idVideo);
 
 // "scheme://host[:port]" of an address, as a browser sends it in Origin and Referer.
 QString origemDe(const QString& endereco);
+
+// The Atom feed of a channel's latest uploads: "<feeds>/feeds/videos.xml?channel_id=<id>".
+QString enderecoFeedCanal(const QString& idCanal);
 
 // Thumbnail of a video: "<thumbs>/vi/<id>/mqdefault.jpg"
 QString enderecoMiniatura(const QString& idVideo);

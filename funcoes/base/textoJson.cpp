@@ -372,10 +372,13 @@ QString textoAscii(const QString& texto) {
     return r;
 }
 
-QString formatoDataCurta() {
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+QString formatoDataCurta(const QLocale& local) {
+    QString f = local.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QLatin1String("yyyy")))
         f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // Without the direction marks of the Arabic forms: the numbers and slashes read the same either way,
+    // and a date typed in the details window holds none.
+    f.remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x061C));
     return f;
 }
 

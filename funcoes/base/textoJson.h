@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
+#include <QLocale>
 #include <QPair>
 #include <QString>
 
@@ -104,7 +105,8 @@ QString textoAscii(const QString& texto);
 // "YYYY-MM-DD..." to the user's short date; throws Erro for a date that does not exist.
 QString dataEnvioLocal(const QString& carimbo);
 
-// The user's short date format with a four-digit year (dates shown and stored in the library).
-QString formatoDataCurta();
+// The short date format of the program's locale (the language's), or of local, with a four-digit year:
+// dates shown and given by the library.
+QString formatoDataCurta(const QLocale& local = QLocale());
 
 } // namespace mirvane

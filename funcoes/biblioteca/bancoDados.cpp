@@ -40,7 +40,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 9;
+constexpr int versaoAtual = 10;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -210,16 +210,20 @@ void removerNotando(const QSqlDatabase& bd, const QString& sql, const QVariantLi
 }
 
 // Dates are kept as ISO YYYY-MM-DD so that text order is date order. Only a text that is exactly the
-// user's short date of some day is converted, so anything else comes back as it was given.
-QString dataParaBanco(const QString& data) {
+// short date of some day in the program's locale (or local) is converted, so anything else comes back as
+// it was given.
+QString dataParaBanco(const QString& data, const QLocale& local = QLocale()) {
     if (data.isEmpty())
         return data;
-    const QLocale local;
-    const QString formato = formatoDataCurta();
+    const QString formato = formatoDataCurta(local);
     const QDate dia = local.toDate(data, formato);
     if (!dia.isValid() || dia.year() < 1000 || local.toString(dia, formato) != data)
         return data;
     return dia.toString(Qt::ISODate);
+}
+
+QString dataDoSistemaParaBanco(const QString& data) {
+    return dataParaBanco(data, QLocale::system());
 }
 
 QString dataDoBanco(const QString& data) {
@@ -304,8 +308,9 @@ void registrarFuncoes(const QSqlDatabase& bd) {
     const Funcao funcoes[] = {
         {"lower", fixa, &funcaoTexto<minusculas>},
         {"upper", fixa, &funcaoTexto<maiusculas>},
-        // Depends on the user's locale: used by the upgrade that converts stored short dates.
-        {"mirvane_data_iso", SQLITE_UTF16, &funcaoTexto<dataParaBanco>},
+        // Used by the upgrade that converts stored short dates: in the system's locale, as the program
+        // wrote them before it showed the language's forms.
+        {"mirvane_data_iso", SQLITE_UTF16, &funcaoTexto<dataDoSistemaParaBanco>},
     };
     for (const Funcao& f : funcoes) {
         if (sqlite3_create_function_v2(h, f.nome, 1, f.opcoes, nullptr, f.corpo, nullptr, nullptr, nullptr) !=
@@ -564,6 +569,53 @@ void passoVersao9(const QSqlDatabase& bd) {
                                                 " UPDATE %T SET %K = NULL WHERE %C = new.%C; END")));
 }
 
+// Version 10: the channels the user follows, the feed of their videos (and the words of its titles, which
+// the feed's title filter seeks) and the videos played from anywhere. feed_novo says a video was never
+// played; plain SQL triggers keep it with the marks, also when another tool changes them.
+void passoVersao10(const QSqlDatabase& bd) {
+    executarTodos(
+        bd,
+        {
+            "CREATE TABLE tb_canais_seguidos (canal_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " canal_id TEXT NOT NULL UNIQUE, canal_nome TEXT NOT NULL DEFAULT '',"
+            " canal_handle TEXT NOT NULL DEFAULT '', canal_desde TEXT NOT NULL, canal_atualizado TEXT,"
+            " canal_resultado INTEGER NOT NULL DEFAULT 0, canal_resultado_texto TEXT NOT NULL DEFAULT '',"
+            " canal_falhou INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE tb_feed (feed_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " feed_video TEXT NOT NULL UNIQUE, feed_canal TEXT NOT NULL, feed_titulo TEXT NOT NULL,"
+            " feed_publicado TEXT NOT NULL, feed_duracao INTEGER, feed_visualizacoes INTEGER,"
+            " feed_tipo INTEGER NOT NULL DEFAULT 0, feed_visto_em TEXT NOT NULL,"
+            " feed_novo INTEGER NOT NULL DEFAULT 1, feed_consultas INTEGER NOT NULL DEFAULT 0)",
+            // The pages and counts of the feed are read from these alone: each holds what the
+            // filters test.
+            "CREATE INDEX ix_feed_publicado ON tb_feed (feed_publicado, feed_codigo, feed_tipo, feed_novo)",
+            "CREATE INDEX ix_feed_canal ON tb_feed (feed_canal, feed_publicado, feed_codigo, feed_tipo,"
+            " feed_novo)",
+            "CREATE INDEX ix_feed_novos ON tb_feed (feed_publicado, feed_codigo, feed_tipo) WHERE feed_novo "
+            "= 1",
+            "CREATE INDEX ix_feed_sem_duracao ON tb_feed (feed_publicado, feed_codigo)"
+            " WHERE feed_duracao IS NULL",
+            "CREATE TABLE tb_feed_palavras (palavra TEXT NOT NULL, feed_publicado TEXT NOT NULL,"
+            " feed_codigo INTEGER NOT NULL, PRIMARY KEY (palavra, feed_publicado, feed_codigo))"
+            " WITHOUT ROWID",
+            "CREATE INDEX ix_feed_palavras_codigo ON tb_feed_palavras (feed_codigo)",
+            "CREATE TABLE tb_assistidos (assistido_codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " video_codigo TEXT NOT NULL UNIQUE, assistido_em TEXT NOT NULL)",
+            "CREATE TRIGGER tr_feed_assistido AFTER INSERT ON tb_feed"
+            " WHEN EXISTS (SELECT 1 FROM tb_assistidos WHERE video_codigo = new.feed_video) BEGIN"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_codigo = new.feed_codigo; END",
+            "CREATE TRIGGER tr_assistido_marcado AFTER INSERT ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
+            "CREATE TRIGGER tr_assistido_desmarcado AFTER DELETE ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo; END",
+            "CREATE TRIGGER tr_assistido_trocado AFTER UPDATE OF video_codigo ON tb_assistidos BEGIN"
+            " UPDATE tb_feed SET feed_novo = 1 WHERE feed_video = old.video_codigo;"
+            " UPDATE tb_feed SET feed_novo = 0 WHERE feed_video = new.video_codigo; END",
+            "CREATE TRIGGER tr_feed_removido AFTER DELETE ON tb_feed BEGIN"
+            " DELETE FROM tb_feed_palavras WHERE feed_codigo = old.feed_codigo; END",
+        });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -571,9 +623,9 @@ int lerVersao(const QSqlDatabase& bd) {
 
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
-    const std::array<Passo, versaoAtual> passos = {&passoVersao1,    &passoVersao2,    &passoSemMudanca,
-                                                   &passoSemMudanca, &passoSemMudanca, &passoVersao6,
-                                                   &passoVersao7,    &passoVersao8,    &passoVersao9};
+    const std::array<Passo, versaoAtual> passos = {
+        &passoVersao1, &passoVersao2, &passoSemMudanca, &passoSemMudanca, &passoSemMudanca,
+        &passoVersao6, &passoVersao7, &passoVersao8,    &passoVersao9,    &passoVersao10};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));
@@ -1611,6 +1663,11 @@ void unirNomesRepetidos(const QSqlDatabase& bd) {
 
 void criarIndicesNomes(const QSqlDatabase& bd) {
     criarIndicesUnicos(bd);
+}
+
+QStringList tabelasGuardadasNoReparo() {
+    return {QStringLiteral("tb_retomar"), QStringLiteral("tb_tocados"), QStringLiteral("tb_canais_seguidos"),
+            QStringLiteral("tb_feed"), QStringLiteral("tb_assistidos")};
 }
 
 bool objetoDeLayoutAntigo(const QString& nome) {

@@ -31,6 +31,12 @@ QStringList indicesUnicosNomes();
 void unirNomesRepetidos(const QSqlDatabase& bd);
 void criarIndicesNomes(const QSqlDatabase& bd);
 
+// Tables beyond the three of the library whose rows a rebuild copies (the others the layout makes are
+// derived from the rows, and made again).
+QStringList tabelasGuardadasNoReparo();
+// The words of the feed's titles made again from tb_feed (a rebuild copies the feed, not its words).
+void refazerPalavrasFeed(const QSqlDatabase& bd);
+
 // Whether the name is one of the objects earlier layouts kept for the title search (version 6 drops
 // them; a repair does not copy them).
 bool objetoDeLayoutAntigo(const QString& nome);

@@ -490,7 +490,7 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
                 if (t.tipo != QLatin1String("table") || t.nome.startsWith(QLatin1String("sqlite_")))
                     continue;
                 QStringList nomes;
-                if (tabelasBase.contains(t.nome)) {
+                if (tabelasBase.contains(t.nome) || interno::tabelasGuardadasNoReparo().contains(t.nome)) {
                     const QStringList novas = colunas(d, t.nome);
                     for (const QString& coluna : colunas(o, t.nome))
                         if (novas.contains(coluna))
@@ -533,6 +533,8 @@ void reconstruir(const QString& copia, const QString& novo, ResultadoReparo& res
                 interno::unirNomesRepetidos(bd);
                 interno::criarIndicesNomes(bd);
             }
+            if (doNovo.contains(QStringLiteral("tb_feed_palavras")))
+                interno::refazerPalavrasFeed(bd);
             // Indexes, triggers and views some other tool added.
             for (const Objeto& x : objetos)
                 if (x.tipo != QLatin1String("table") && !x.sql.isEmpty() && !doNovo.contains(x.nome) &&

@@ -527,7 +527,11 @@ void EscritorTroca::adicionar(const LinhaVideo& v) {
     par(QStringLiteral("titulo") + n, v.titulo);
     par(QStringLiteral("canal") + n, v.canal);
     par(QStringLiteral("duracao") + n, QString::number(v.tempo));
-    par(QStringLiteral("data") + n, v.data);
+    // The library gives its dates in the program's locale; text that is no date goes out as it is.
+    const QDate data = QLocale().toDate(v.data, formatoDataCurta());
+    const QLocale usuario = QLocale::system();
+    const bool ehData = data.isValid() && QLocale().toString(data, formatoDataCurta()) == v.data;
+    par(QStringLiteral("data") + n, ehData ? usuario.toString(data, formatoDataCurta(usuario)) : v.data);
     par(QStringLiteral("descricao") + n, v.descricao);
     par(QStringLiteral("idcanal") + n, v.canalId);
     par(QStringLiteral("tempo_salvo") + n, QString::number(v.tempoSalvo));
@@ -588,11 +592,11 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo) {
     return entradas;
 }
 
-QDate lerDataTroca(const QString& texto) {
+QDate lerDataTroca(const QString& texto, const QLocale& leitor) {
     const auto valida = [](const QDate& d) { return d.isValid() && d.year() >= 1000 && d.year() <= 9999; };
     const QString t = texto.trimmed();
-    const QString formato = formatoDataCurta();
-    if (const QDate d = QLocale().toDate(t, formato); valida(d))
+    const QString formato = formatoDataCurta(leitor);
+    if (const QDate d = leitor.toDate(t, formato); valida(d))
         return d;
     // Numbers apart by anything but letters ("16.03.2024", "2024/3/16", "2024. 3. 16."), a word at the
     // end at most ("16.03.2024 г.").

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -27,7 +28,8 @@ struct EntradaTroca {
 class EscritorTroca {
 public:
     EscritorTroca();
-    // Adds the eight pairs of the next entry (numbered from 1).
+    // Adds the eight pairs of the next entry (numbered from 1). A date is written in the short date of
+    // the system's locale (the user's own, whatever the program's language), as exchange files hold.
     void adicionar(const LinhaVideo& video);
     int quantidade() const { return quantidade_; }
     // The whole document, closed with the pair "total".
@@ -70,8 +72,9 @@ QList<EntradaTroca> lerArquivoTroca(const QByteArray& conteudo);
 // The date of an entry's "data" text. The file holds the short date of the installation that wrote it,
 // in its user's language: the reader's own short date first, then any short date of three numbers
 // (year first or last, four digits or two), the day and the month in the one order that makes a date,
-// else in the reader's order. Invalid when the text is no date: such text is not stored.
-QDate lerDataTroca(const QString& texto);
+// else in the reader's order. Invalid when the text is no date: such text is not stored. The reader is
+// the system's locale, the one files are written in.
+QDate lerDataTroca(const QString& texto, const QLocale& leitor = QLocale::system());
 
 struct ResumoImportacao {
     int copiados = 0;

@@ -305,4 +305,152 @@ ResultadoExportacao gravarExportacao(FormatoExportacao formato, const QList<List
     return r;
 }
 
+namespace {
+
+constexpr std::array<std::pair<FormatoInscricoes, const char*>, 4> tabelaInscricoes = {{
+    {FormatoInscricoes::opml, "opml"},
+    {FormatoInscricoes::takeout, "takeout"},
+    {FormatoInscricoes::newPipe, "newpipe"},
+    {FormatoInscricoes::freeTube, "freetube"},
+}};
+
+// Text in XML: the five characters escaped, and what XML 1.0 cannot hold at all (control characters, lone
+// surrogate halves) left out.
+QString textoXml(const QString& texto) {
+    QString saida;
+    saida.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            saida += c;
+            saida += texto[++i];
+            continue;
+        }
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.isSurrogate() || c.unicode() >= 0xFFFE)
+            continue;
+        switch (c.unicode()) {
+        case u'&':
+            saida += u"&amp;"_s;
+            break;
+        case u'<':
+            saida += u"&lt;"_s;
+            break;
+        case u'>':
+            saida += u"&gt;"_s;
+            break;
+        case u'"':
+            saida += u"&quot;"_s;
+            break;
+        case u'\t':
+            saida += u"&#9;"_s;
+            break;
+        case u'\n':
+            saida += u"&#10;"_s;
+            break;
+        default:
+            saida += c;
+        }
+    }
+    return saida;
+}
+
+QString nomeDoCanal(const CanalExportado& c) {
+    return c.nome.isEmpty() ? c.id : c.nome;
+}
+
+} // namespace
+
+std::optional<FormatoInscricoes> formatoInscricoesPorNome(const QString& nome) {
+    for (const auto& [formato, texto] : tabelaInscricoes)
+        if (nome.compare(QLatin1String(texto), Qt::CaseInsensitive) == 0)
+            return formato;
+    return std::nullopt;
+}
+
+QStringList nomesFormatosInscricoes() {
+    QStringList nomes;
+    for (const auto& par : tabelaInscricoes)
+        nomes.append(QString::fromLatin1(par.second));
+    return nomes;
+}
+
+QString extensaoInscricoes(FormatoInscricoes formato) {
+    switch (formato) {
+    case FormatoInscricoes::opml:
+        return u"opml"_s;
+    case FormatoInscricoes::takeout:
+        return u"csv"_s;
+    case FormatoInscricoes::newPipe:
+        return u"json"_s;
+    case FormatoInscricoes::freeTube:
+        break;
+    }
+    return u"db"_s;
+}
+
+QByteArray montarInscricoes(FormatoInscricoes formato, const QList<CanalExportado>& canais) {
+    QByteArray saida;
+    switch (formato) {
+    case FormatoInscricoes::opml: {
+        QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"1.1\">\n<body>\n"
+                      "<outline text=\"YouTube Subscriptions\" title=\"YouTube Subscriptions\">\n"_s;
+        for (const CanalExportado& c : canais) {
+            const QString nome = textoXml(nomeDoCanal(c));
+            xml += u"<outline text=\""_s + nome + u"\" title=\""_s + nome +
+                   u"\" type=\"rss\" xmlUrl=\"https://www.youtube.com/feeds/videos.xml?channel_id="_s +
+                   textoXml(c.id) + u"\"/>\n"_s;
+        }
+        xml += u"</outline>\n</body>\n</opml>\n"_s;
+        return xml.toUtf8();
+    }
+    case FormatoInscricoes::takeout:
+        // Takeout's header and its http addresses, and the empty line it ends with.
+        saida = "Channel Id,Channel Url,Channel Title\n";
+        for (const CanalExportado& c : canais)
+            saida += celulaCsv(c.id) + ",http://www.youtube.com/channel/" + QUrl::toPercentEncoding(c.id) +
+                     ',' + celulaCsv(nomeDoCanal(c)) + '\n';
+        saida += '\n';
+        return saida;
+    case FormatoInscricoes::newPipe: {
+        saida = "{\"app_version\":\"0.28.0\",\"app_version_int\":1006,\"subscriptions\":[";
+        bool primeiro = true;
+        for (const CanalExportado& c : canais) {
+            if (!primeiro)
+                saida += ',';
+            primeiro = false;
+            saida += "{\"service_id\":0,\"url\":";
+            textoJson(saida, u"https://www.youtube.com/channel/"_s + c.id);
+            saida += ",\"name\":";
+            textoJson(saida, nomeDoCanal(c));
+            saida += '}';
+        }
+        saida += "]}";
+        return saida;
+    }
+    case FormatoInscricoes::freeTube:
+        break;
+    }
+    saida = "{\"_id\":\"allChannels\",\"name\":\"All "
+            "Channels\",\"bgColor\":\"#000000\",\"textColor\":\"#FFFFFF\","
+            "\"subscriptions\":[";
+    bool primeiro = true;
+    for (const CanalExportado& c : canais) {
+        if (!primeiro)
+            saida += ',';
+        primeiro = false;
+        saida += "{\"id\":";
+        textoJson(saida, c.id);
+        saida += ",\"name\":";
+        textoJson(saida, nomeDoCanal(c));
+        saida += ",\"thumbnail\":null}";
+    }
+    saida += "]}\n";
+    return saida;
+}
+
+void gravarInscricoes(FormatoInscricoes formato, const QList<CanalExportado>& canais,
+                      const QString& destino) {
+    gravarArquivoSeguro(destino, montarInscricoes(formato, canais));
+}
+
 } // namespace mirvane

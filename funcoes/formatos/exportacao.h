@@ -83,6 +83,22 @@ struct ResultadoExportacao {
 ResultadoExportacao gravarExportacao(FormatoExportacao formato, const QList<ListaExportada>& listas,
                                      const QString& destino, const QDateTime& quando);
 
+// The followed channels as other programs read them: OPML (the form FreeTube, NewPipe, Invidious and feed
+// readers import: an outline a channel with its feed address), Takeout's subscriptions.csv, NewPipe's
+// subscriptions JSON and FreeTube's subscriptions file (its profile of every channel, as profiles.db holds
+// it). A channel without a name is written with its id as name, since NewPipe drops one without.
+enum class FormatoInscricoes { opml, takeout, newPipe, freeTube };
+struct CanalExportado {
+    QString id, nome;
+};
+std::optional<FormatoInscricoes> formatoInscricoesPorNome(const QString& nome);
+QStringList nomesFormatosInscricoes(); // opml, takeout, newpipe, freetube
+// The file name extension of the format, without the dot.
+QString extensaoInscricoes(FormatoInscricoes formato);
+QByteArray montarInscricoes(FormatoInscricoes formato, const QList<CanalExportado>& canais);
+// Writes them through the atomic writer; throws ErroGravacao.
+void gravarInscricoes(FormatoInscricoes formato, const QList<CanalExportado>& canais, const QString& destino);
+
 // A category name made fit for a file name on any system: control characters and "*/:<>?\| become
 // "_" (spaces stay, as in Takeout's own file names).
 QString nomeArquivoLista(const QString& nome);

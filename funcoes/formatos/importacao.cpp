@@ -44,13 +44,14 @@ struct NomeFormato {
     const char* nome;
 };
 
-constexpr std::array<NomeFormato, 12> tabelaNomes = {{
+constexpr std::array<NomeFormato, 13> tabelaNomes = {{
     {FormatoImportacao::takeoutPlaylists, "takeout"},
     {FormatoImportacao::takeoutInscricoes, "takeout-subscriptions"},
     {FormatoImportacao::opml, "opml"},
     {FormatoImportacao::takeoutHistorico, "takeout-history"},
     {FormatoImportacao::freeTube, "freetube"},
     {FormatoImportacao::freeTubeHistorico, "freetube-history"},
+    {FormatoImportacao::freeTubeInscricoes, "freetube-subscriptions"},
     {FormatoImportacao::newPipe, "newpipe"},
     {FormatoImportacao::newPipeInscricoes, "newpipe-subscriptions"},
     {FormatoImportacao::invidious, "invidious"},
@@ -75,6 +76,9 @@ constexpr std::array<NomeFormato, 12> tabelaNomes = {{
                              u"not a FreeTube playlist file (JSON lines with playlistName and videos)"_s);
     case FormatoImportacao::freeTubeHistorico:
         throw ErroImportacao(305, u"not a FreeTube history file (JSON lines with videoId and timeWatched)"_s);
+    case FormatoImportacao::freeTubeInscricoes:
+        throw ErroImportacao(
+            563, u"not a FreeTube subscription file (JSON lines of profiles with subscriptions)"_s);
     case FormatoImportacao::newPipe:
         throw ErroImportacao(306, u"not a NewPipe backup (a .zip holding newpipe.db)"_s);
     case FormatoImportacao::newPipeInscricoes:
@@ -127,13 +131,6 @@ qint64 segundosValor(const QJsonValue& v) {
 }
 
 // The channel identifier in a channel address (/channel/UC..., channel_id=UC...), or empty.
-QString idCanalDoEndereco(const QString& endereco) {
-    static const QRegularExpression re(u"(?:/channel/|channel_id=)(UC[A-Za-z0-9_-]{22})(?![A-Za-z0-9_-])"_s);
-    const auto m = re.match(endereco);
-    if (m.hasMatch())
-        return m.captured(1);
-    return ehIdCanal(endereco.trimmed()) ? endereco.trimmed() : QString();
-}
 
 std::optional<EntradaImportada> entradaDoEndereco(const QString& texto) {
     const auto e = reconhecerEnderecoVideo(texto.trimmed());
@@ -571,7 +568,8 @@ QList<CanalImportado> inscricoesCsv(const QList<QStringList>& linhas) {
         const QString id = linhas[i].value(0).trimmed();
         if (!ehIdCanal(id))
             continue;
-        canais.append({id, linhas[i].value(2).trimmed(), linhas[i].value(1).trimmed()});
+        // A title the exports guarded against spreadsheets comes back as it was.
+        canais.append({id, semGuardaFormula(linhas[i].value(2).trimmed()), linhas[i].value(1).trimmed()});
     }
     return canais;
 }
@@ -664,6 +662,14 @@ void juntar(ResultadoImportacao& r, ListaImportada lista) {
 }
 
 } // namespace
+
+QString idCanalDoEndereco(const QString& endereco) {
+    static const QRegularExpression re(u"(?:/channel/|channel_id=)(UC[A-Za-z0-9_-]{22})(?![A-Za-z0-9_-])"_s);
+    const auto m = re.match(endereco);
+    if (m.hasMatch())
+        return m.captured(1);
+    return ehIdCanal(endereco.trimmed()) ? endereco.trimmed() : QString();
+}
 
 QString nomeFormato(FormatoImportacao formato) {
     for (const NomeFormato& n : tabelaNomes)
@@ -1018,6 +1024,35 @@ ListaImportada lerHistoricoFreeTube(const QByteArray& conteudo) {
     return lista;
 }
 
+QList<CanalImportado> lerInscricoesFreeTube(const QByteArray& conteudo) {
+    const auto objetos = objetosJson(conteudo);
+    if (!objetos)
+        recusar(FormatoImportacao::freeTubeInscricoes);
+    QList<CanalImportado> canais;
+    QSet<QString> vistos;
+    bool algum = false;
+    const auto juntarCanal = [&](const QString& id, const QString& nome) {
+        if (!ehIdCanal(id) || vistos.contains(id))
+            return;
+        vistos.insert(id);
+        canais.append({id, cortarTexto(nome), u"https://www.youtube.com/channel/"_s + id});
+    };
+    for (const QJsonObject& o : compactarNedb(*objetos)) {
+        if (o.value(u"subscriptions"_s).isArray()) {
+            algum = true;
+            for (const QJsonValue& v : o.value(u"subscriptions"_s).toArray())
+                juntarCanal(v.toObject().value(u"id"_s).toString(), v.toObject().value(u"name"_s).toString());
+        } else if (o.contains(u"channelId"_s)) {
+            // Before profiles, a line a channel.
+            algum = true;
+            juntarCanal(o.value(u"channelId"_s).toString(), o.value(u"channelName"_s).toString());
+        }
+    }
+    if (!algum)
+        recusar(FormatoImportacao::freeTubeInscricoes);
+    return canais;
+}
+
 QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo) {
     const QJsonValue inscricoes =
         raizJson(conteudo, FormatoImportacao::newPipeInscricoes).value(u"subscriptions"_s);
@@ -1257,6 +1292,18 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
     return r;
 }
 
+namespace {
+
+// A line of FreeTube's profiles.db: a profile with its colours and subscriptions, or a subscription of the
+// versions before profiles.
+bool ehPerfilFreeTube(const QJsonObject& o) {
+    return (o.value(u"subscriptions"_s).isArray() &&
+            (o.contains(u"bgColor"_s) || o.contains(u"textColor"_s))) ||
+           (o.contains(u"channelId"_s) && o.contains(u"channelName"_s));
+}
+
+} // namespace
+
 FormatoImportacao detectarFormato(const QByteArray& conteudo) {
     QByteArrayView v(conteudo);
     if (v.startsWith("PK\x03\x04") || v.startsWith("PK\x05\x06"))
@@ -1280,6 +1327,8 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
             const QJsonObject o = doc->object();
             if (o.value(u"format"_s).toString() == u"Piped"_s)
                 return FormatoImportacao::piped;
+            if (ehPerfilFreeTube(o))
+                return FormatoImportacao::freeTubeInscricoes;
             if (o.contains(u"playlistName"_s))
                 return FormatoImportacao::freeTube;
             if (o.contains(u"videoId"_s) && o.contains(u"timeWatched"_s))
@@ -1310,6 +1359,8 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
                 return FormatoImportacao::freeTube;
             if (o.contains(u"videoId"_s))
                 return FormatoImportacao::freeTubeHistorico;
+            if (ehPerfilFreeTube(o))
+                return FormatoImportacao::freeTubeInscricoes;
             // An update line first: look at the other lines.
             if (const auto objetos = objetosJson(conteudo)) {
                 for (const QJsonObject& outro : *objetos) {
@@ -1317,6 +1368,8 @@ FormatoImportacao detectarFormato(const QByteArray& conteudo) {
                         return FormatoImportacao::freeTube;
                     if (outro.contains(u"videoId"_s))
                         return FormatoImportacao::freeTubeHistorico;
+                    if (ehPerfilFreeTube(outro))
+                        return FormatoImportacao::freeTubeInscricoes;
                 }
             }
         }
@@ -1373,6 +1426,9 @@ ResultadoImportacao lerConteudo(const QByteArray& conteudo, const QString& nomeA
         break;
     case FormatoImportacao::freeTubeHistorico:
         juntar(r, lerHistoricoFreeTube(conteudo));
+        break;
+    case FormatoImportacao::freeTubeInscricoes:
+        r.canais = lerInscricoesFreeTube(conteudo);
         break;
     case FormatoImportacao::newPipe:
         if (!conteudo.startsWith(QByteArrayView("SQLite format 3\0", 16)))

@@ -19,18 +19,19 @@ namespace mirvane {
 
 enum class FormatoImportacao {
     desconhecido,
-    takeoutPlaylists,  // Takeout playlist CSV (current or older layout), a folder or a .zip of them
-    takeoutInscricoes, // Takeout subscriptions.csv (or the short-lived subscriptions.json)
-    opml,              // subscriptions as OPML (YouTube's, Invidious', FreeTube's)
-    takeoutHistorico,  // Takeout watch-history.json (watch-history.html best effort)
-    freeTube,          // FreeTube playlists.db or a single-playlist export
-    freeTubeHistorico, // FreeTube history.db
-    newPipe,           // NewPipe backup .zip (or the newpipe.db inside it)
-    newPipeInscricoes, // NewPipe subscriptions JSON
-    invidious,         // Invidious "export data as JSON"
-    piped,             // Piped playlists JSON
-    enderecos,         // text: one watch address a line
-    troca,             // our own exchange file (.mrv)
+    takeoutPlaylists,   // Takeout playlist CSV (current or older layout), a folder or a .zip of them
+    takeoutInscricoes,  // Takeout subscriptions.csv (or the short-lived subscriptions.json)
+    opml,               // subscriptions as OPML (YouTube's, Invidious', FreeTube's)
+    takeoutHistorico,   // Takeout watch-history.json (watch-history.html best effort)
+    freeTube,           // FreeTube playlists.db or a single-playlist export
+    freeTubeHistorico,  // FreeTube history.db
+    freeTubeInscricoes, // FreeTube profiles.db (its subscriptions) or its subscriptions export
+    newPipe,            // NewPipe backup .zip (or the newpipe.db inside it)
+    newPipeInscricoes,  // NewPipe subscriptions JSON
+    invidious,          // Invidious "export data as JSON"
+    piped,              // Piped playlists JSON
+    enderecos,          // text: one watch address a line
+    troca,              // our own exchange file (.mrv)
 };
 
 // The name given to --format and shown in messages ("takeout", "freetube"...).
@@ -138,6 +139,9 @@ QList<CanalImportado> lerOpml(const QByteArray& conteudo);
 ListaImportada lerHistoricoTakeout(const QByteArray& conteudo, int* ignorados = nullptr);
 QList<ListaImportada> lerPlaylistsFreeTube(const QByteArray& conteudo);
 ListaImportada lerHistoricoFreeTube(const QByteArray& conteudo);
+// Every profile's subscriptions, each channel once (the profile of every channel first, as FreeTube keeps
+// it), and the lines of FreeTube's versions before profiles.
+QList<CanalImportado> lerInscricoesFreeTube(const QByteArray& conteudo);
 QList<CanalImportado> lerInscricoesNewPipe(const QByteArray& conteudo);
 ResultadoImportacao lerInvidious(const QByteArray& conteudo);
 QList<ListaImportada> lerPiped(const QByteArray& conteudo, int* ignorados = nullptr);
@@ -156,7 +160,7 @@ ResultadoImportacao lerTakeoutArquivos(const QList<std::pair<QString, QByteArray
 // past limiteMembro bytes (or members past maximoTotalZip together) is refused as it is read.
 ResultadoImportacao lerZip(const QByteArray& zip, FormatoImportacao formato = FormatoImportacao::desconhecido,
                            qint64 limiteMembro = maximoMembroZip);
-// NewPipe's newpipe.db (an SQLite file) from memory.
+// NewPipe's newpipe.db (an SQLite file) from memory: its playlists, its watch history and its subscriptions.
 ResultadoImportacao lerBancoNewPipe(const QByteArray& banco);
 
 // Reads a file or a folder (a Takeout export unpacked). A file larger than maximoArquivo is refused, as
@@ -179,6 +183,8 @@ QList<EntradaTroca> abrirArquivoTroca(const QString& arquivo);
 // The text cut to maximo code units, never between the halves of a surrogate pair.
 QString cortarTexto(QString texto, qsizetype maximo = maximoTexto);
 bool ehIdCanal(QStringView texto);
+// The channel id of a channel's address (/channel/UC..., channel_id=UC...) or of an id; empty for any other.
+QString idCanalDoEndereco(const QString& endereco);
 // Whether a spreadsheet would take the cell for a formula: it starts with = + - @, a tab or a carriage
 // return, also after apostrophes (so that the guard below reads back unambiguously).
 bool pareceFormula(QStringView texto);

@@ -2,6 +2,7 @@
 
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/canaisSeguidos.h"
 #include "youtube/registros.h"
 
 #include <QDate>
@@ -110,6 +111,31 @@ qint64 categoriaImportacao(QSqlDatabase bd, qint64 codigoBiblioteca, const QStri
     return criarCategoria(bd, nome, codigoBiblioteca).codigo;
 }
 
+ResumoCanaisImportados seguirCanaisImportados(QSqlDatabase bd, const QList<CanalImportado>& canais,
+                                              const QDateTime& agora) {
+    ResumoCanaisImportados r;
+    QList<CanalParaSeguir> seguir;
+    QSet<QString> vistos;
+    for (const CanalImportado& c : canais) {
+        if (c.id.isEmpty()) {
+            ++r.semId;
+            continue;
+        }
+        if (vistos.contains(c.id))
+            continue;
+        vistos.insert(c.id);
+        // A handle in the address is kept with the channel.
+        const qsizetype arroba = c.endereco.indexOf(u"/@"_s);
+        seguir.append(
+            {c.id, c.nome, arroba < 0 ? QString() : c.endereco.mid(arroba + 1).section(u'/', 0, 0)});
+    }
+    const ResumoSeguir s = seguirCanais(bd, seguir, agora);
+    r.novos = s.novos;
+    r.existentes = s.existentes;
+    r.recusados = s.recusados;
+    return r;
+}
+
 ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportacao& resultado,
                                         qint64 codigoBiblioteca, const QString& categoria,
                                         const QString& nomeSemNome, const ConsultaDetalhes& consulta,
@@ -128,6 +154,8 @@ ResumoArmazenamento armazenarImportacao(QSqlDatabase bd, const ResultadoImportac
         resumo.cancelado = true;
         return resumo;
     }
+    if (!resultado.canais.isEmpty())
+        resumo.canais = seguirCanaisImportados(bd, resultado.canais, QDateTime::currentDateTimeUtc());
     SerieVideos serie(bd);
     LoteEscrita lote(bd);
     MapaCategorias categorias(bd, codigoBiblioteca);

@@ -239,6 +239,20 @@ ResultadoImportacao lerBancoNewPipe(const QByteArray& banco) {
         else
             ++r.ignorados;
     }
+    // The subscriptions of YouTube (the other sites' are left out); a layout without them has none.
+    if (auto inscricoes =
+            consultar("SELECT url, name FROM subscriptions WHERE service_id = 0 ORDER BY uid")) {
+        QSet<QString> vistos;
+        while (proximaLinha(h.get(), inscricoes.get())) {
+            cota.contarEntradas();
+            const QString endereco = textoColuna(inscricoes.get(), 0);
+            const QString nome = textoColuna(inscricoes.get(), 1);
+            if (endereco.isEmpty() || vistos.contains(endereco))
+                continue;
+            vistos.insert(endereco);
+            r.canais.append({idCanalDoEndereco(endereco), nome, endereco});
+        }
+    }
     // The watch history: each video once, newest view first, with where it was left. A layout without
     // the history has none.
     auto vistosNoHistorico =

@@ -10,15 +10,19 @@
 
 namespace mirvane {
 
-QList<ItemTemplate> listarTemplates(const QString& pasta) {
+QList<ItemTemplate> listarTemplates(const QString& pasta, const QString& idioma) {
     QStringList arquivos;
     listarArquivos(pasta, QStringLiteral("*.html"), false, arquivos);
     QList<ItemTemplate> lista;
     lista.reserve(arquivos.size());
     for (const QString& caminho : std::as_const(arquivos)) {
         const ArquivoIni ini(caminho);
-        lista.append(
-            {ini.lerTexto(QStringLiteral("setup"), QStringLiteral("title")), QFileInfo(caminho).fileName()});
+        QString titulo = idioma.isEmpty() ? QString()
+                                          : ini.lerTexto(QStringLiteral("setup"),
+                                                         QStringLiteral("title_") + idioma.toLower());
+        if (titulo.isEmpty())
+            titulo = ini.lerTexto(QStringLiteral("setup"), QStringLiteral("title"));
+        lista.append({titulo, QFileInfo(caminho).fileName()});
     }
     return lista;
 }

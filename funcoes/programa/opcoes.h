@@ -10,12 +10,13 @@ namespace mirvane {
 
 // One search template of templates_search/: the name shown in the options and its file name.
 struct ItemTemplate {
-    QString titulo;  // [setup] title, empty when the file has none
+    QString titulo;  // [setup] title in the language, empty when the file has none
     QString arquivo; // name and extension, no folder
 };
 
-// Every "*.html" of the folder in file-listing order, each with its [setup] title.
-QList<ItemTemplate> listarTemplates(const QString& pasta);
+// Every "*.html" of the folder in file-listing order, each with its [setup] title in the language whose
+// catalogue id is idioma (title_en, title_pt...), else its plain title.
+QList<ItemTemplate> listarTemplates(const QString& pasta, const QString& idioma);
 
 // The file of the first template, in list order, whose title equals titulo exactly; empty when none
 // does. Titles are compared whole, so a title holding "@" finds its own file.

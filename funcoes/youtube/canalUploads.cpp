@@ -46,6 +46,7 @@ bool paginaComVideos(const QString& corpo) {
 bool ultimaPaginaPedida(QuantidadeCanal quantidade, int inicio) {
     switch (quantidade) {
     case QuantidadeCanal::ultimos25:
+    case QuantidadeCanal::primeiraPagina:
         return true;
     case QuantidadeCanal::ultimos50:
         return inicio > videosPorPaginaCanal;

@@ -91,7 +91,10 @@ void ListagemCanalV3::procurarCanal() {
 
 void ListagemCanalV3::pedirPagina() {
     QString parametros = QStringLiteral("part=snippet,contentDetails&maxResults=") +
-                         QString::number(quantidade_ == QuantidadeCanal::ultimos25 ? 25 : 50) +
+                         QString::number(quantidade_ == QuantidadeCanal::ultimos25 ||
+                                                 quantidade_ == QuantidadeCanal::primeiraPagina
+                                             ? 25
+                                             : 50) +
                          QStringLiteral("&playlistId=") + codificar(uploads_);
     if (!token_.isEmpty())
         parametros += QStringLiteral("&pageToken=") + codificar(token_);
@@ -162,8 +165,9 @@ void ListagemCanalV3::fecharPagina() {
     Q_EMIT paginaLida(primeiro);
     if (!ativa_)
         return; // cancelled meanwhile
-    const bool umaPagina =
-        quantidade_ == QuantidadeCanal::ultimos25 || quantidade_ == QuantidadeCanal::ultimos50;
+    const bool umaPagina = quantidade_ == QuantidadeCanal::ultimos25 ||
+                           quantidade_ == QuantidadeCanal::ultimos50 ||
+                           quantidade_ == QuantidadeCanal::primeiraPagina;
     if (!umaPagina && !vazia && !token_.isEmpty()) {
         pedirPagina();
         return;

@@ -61,6 +61,21 @@ const QString& ServicoInvidious::instancia() const {
     return instancia_;
 }
 
+CanalResolvido ServicoInvidious::resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) {
+    if (pedido.tipo == PedidoCanal::Tipo::id)
+        return ServicoYouTube::resolverCanal(cliente, pedido);
+    const QString endereco = enderecoResolverInvidious(instancia(), enderecoPedidoCanal(pedido));
+    const RespostaHttp resposta = obterRespostaUrl(cliente, endereco);
+    // The instance answers an address of no channel with 400.
+    if (resposta.status == 400 || resposta.status == 404)
+        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
+    CanalResolvido r;
+    r.id = lerResolverInvidious(lerRespostaInvidious(resposta, endereco, PedidoInvidious::resolver).object());
+    if (pedido.tipo == PedidoCanal::Tipo::handle)
+        r.handle = pedido.valor;
+    return r;
+}
+
 QJsonObject ServicoInvidious::video(QNetworkAccessManager& cliente, const QString& id) const {
     exigirIdVideo(id);
     const QJsonDocument doc =

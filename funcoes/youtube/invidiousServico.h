@@ -23,6 +23,8 @@ public:
                                                QuantidadeCanal quantidade) override;
     void testar(QNetworkAccessManager& cliente, QObject* contexto,
                 std::function<void(ResultadoTeste)> fim) override;
+    // resolveurl.
+    CanalResolvido resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) override;
 
 private:
     // The instance, or ErroSemInstancia when none is set or it is no http or https address.

@@ -101,7 +101,7 @@ void ListagemCanalJson::acrescentar(const PaginaCanalWeb& pagina) {
     // A token seen before would go round for ever, and an endless channel stops where the 2015
     // service stopped.
     const bool fim = videos_.size() >= limite || pagina.continuacao.isEmpty() || pagina.videos.isEmpty() ||
-                     tokens_.contains(pagina.continuacao);
+                     tokens_.contains(pagina.continuacao) || quantidade_ == QuantidadeCanal::primeiraPagina;
     if (!fim) {
         tokens_.insert(pagina.continuacao);
         pedirContinuacao(pagina.continuacao);

@@ -6,6 +6,7 @@
 #include "base/textoJson.h"
 #include "youtube/videoEndereco.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace mirvane {
@@ -99,7 +100,7 @@ QString textoDuracao(qint64 segundos, const Catalogo& catalogo) {
     return formatarDuracao(qMax<qint64>(0, segundos));
 }
 
-QString formatarMilhares(const QString& contagem) {
+QString formatarMilhares(const QString& contagem, const QLocale& local) {
     bool ok = false;
     const qint64 valor = contagem.toLongLong(&ok, 10);
     if (!ok || contagem.trimmed() != contagem)
@@ -108,7 +109,7 @@ QString formatarMilhares(const QString& contagem) {
         return contagem;
     // Grouping is always by three, with the user's separator.
     const QString digitos = QString::number(valor);
-    const QString sep = QLocale().groupSeparator();
+    const QString sep = local.groupSeparator();
     QString r;
     const qsizetype n = digitos.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -117,6 +118,20 @@ QString formatarMilhares(const QString& contagem) {
         r += digitos.at(i);
     }
     return r;
+}
+
+void mudarConvencoes(DadosVideo& video, const QLocale& de, const QLocale& para) {
+    for (QString* contagem : {&video.visualizacoes, &video.gostei, &video.naoGostei}) {
+        QString digitos = *contagem;
+        digitos.remove(de.groupSeparator());
+        bool ok = false;
+        digitos.toLongLong(&ok);
+        if (ok && !digitos.isEmpty() && digitos.at(0).isDigit())
+            *contagem = formatarMilhares(digitos, para);
+    }
+    const QDate data = de.toDate(video.dataEnvio, formatoDataCurta(de));
+    if (data.isValid())
+        video.dataEnvio = para.toString(data, formatoDataCurta(para));
 }
 
 } // namespace mirvane

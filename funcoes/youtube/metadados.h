@@ -2,6 +2,7 @@
 
 #include "youtube/registros.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +28,12 @@ QStringList consultarDetalhesVideo(QNetworkAccessManager& cliente, const QString
 QString formatarDuracao(qint64 segundos);
 // The same, and for a live or upcoming broadcast the word of the user's language.
 QString textoDuracao(qint64 segundos, const Catalogo& catalogo);
-// Counts from 1000 on grouped by thousands with the user's separator; throws Erro for non-numbers.
-QString formatarMilhares(const QString& contagem);
+// Counts from 1000 on grouped by thousands with the separator of the program's locale (the language's),
+// or of local; throws Erro for non-numbers.
+QString formatarMilhares(const QString& contagem, const QLocale& local = QLocale());
+
+// The counts and the date of a video as shown under the conventions of one locale, in those of another
+// (the language changed while it plays); what is no such count or date ("X", a word) stays as it is.
+void mudarConvencoes(DadosVideo& video, const QLocale& de, const QLocale& para);
 
 } // namespace mirvane

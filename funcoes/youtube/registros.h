@@ -68,7 +68,9 @@ struct VideoCanal {
 };
 
 // How much of a channel to list (the items of the window's list size chooser).
-enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2 };
+// primeiraPagina: the service's first page of uploads, whatever its size (a followed channel whose feed
+// failed).
+enum class QuantidadeCanal { todos = 0, ultimos25 = 1, ultimos50 = 2, primeiraPagina = 3 };
 
 // One search result of the keyless services: what the results page shows, and what the page of
 // the site gave besides (the library keeps the channel and the date when the video is added).

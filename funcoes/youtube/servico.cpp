@@ -107,6 +107,28 @@ OrdemOferecida ServicoYouTube::ordem(int posicaoOrdem, const Catalogo&) const {
     return o;
 }
 
+CanalResolvido ServicoYouTube::resolverCanal(QNetworkAccessManager&, const PedidoCanal& pedido) {
+    if (pedido.tipo != PedidoCanal::Tipo::id)
+        throw ErroCanal(559, QStringLiteral("This service cannot look channels up by name: ") + pedido.valor);
+    return CanalResolvido{pedido.valor, {}, {}};
+}
+
+QString enderecoPedidoCanal(const PedidoCanal& pedido) {
+    // Only data for the service, never opened.
+    const QString site = QStringLiteral("https://www.youtube.com/");
+    switch (pedido.tipo) {
+    case PedidoCanal::Tipo::id:
+        return site + QStringLiteral("channel/") + pedido.valor;
+    case PedidoCanal::Tipo::handle:
+        return site + pedido.valor;
+    case PedidoCanal::Tipo::usuario:
+        return site + QStringLiteral("user/") + pedido.valor;
+    case PedidoCanal::Tipo::personalizado:
+        break;
+    }
+    return site + QStringLiteral("c/") + pedido.valor;
+}
+
 QString ServicoYouTube::explicarRecusa(ErroYouTube::Motivo motivo, bool, const Catalogo& catalogo) const {
     return catalogo.texto(ErroYouTube(motivo, QString()).mensagem());
 }

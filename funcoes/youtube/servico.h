@@ -16,6 +16,7 @@
 // page or refusal: each its own message, with the reason where there is one), ErroRespostaGrande
 // (434), ErroPaginaMudou (270: the answer holds nothing the reader knows).
 
+#include "youtube/canalEndereco.h"
 #include "youtube/erros.h"
 #include "youtube/listagemCanal.h"
 #include "youtube/registros.h"
@@ -110,6 +111,12 @@ public:
     virtual std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                        QuantidadeCanal quantidade) = 0;
 
+    // The channel a typed text names (reconhecerCanal), for following it: an id as it is; a handle, a
+    // 2015 user name or a custom address looked up through the service, waiting as the details lookup
+    // does. Throws ErroCanal when the service has no channel of that name (560) or cannot look names up
+    // (559: v2), and as the other lookups for the rest.
+    virtual CanalResolvido resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido);
+
     // What the user is told of a key the service refused (tocaSemChave: the video played without it).
     virtual QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
                                    const Catalogo& catalogo) const;
@@ -137,6 +144,9 @@ struct EscolhaServico {
 QStringList nomesServicos();
 // The catalogue message that names a service to the user.
 int mensagemNomeServico(const QString& servico);
+
+// The site's address of the channel a PedidoCanal names, as the services' lookups take it.
+QString enderecoPedidoCanal(const PedidoCanal& pedido);
 
 // What a command tells of a failure of the service: a refused key, a video the service does not give
 // or will not play (430 and its reason), an answer that says something else than the video (its own

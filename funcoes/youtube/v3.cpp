@@ -7,6 +7,7 @@
 #include "youtube/videoEndereco.h"
 
 #include <QJsonArray>
+#include <QUrl>
 
 namespace mirvane {
 
@@ -99,6 +100,25 @@ QString ServicoV3::explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,
     if (tocaSemChave)
         texto += u' ' + catalogo.texto(252);
     return texto + u' ' + catalogo.texto(chaveDoAmbiente_ ? 257 : 256);
+}
+
+CanalResolvido ServicoV3::resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) {
+    const QString valor = QString::fromLatin1(QUrl::toPercentEncoding(
+        pedido.tipo == PedidoCanal::Tipo::personalizado ? u'@' + pedido.valor : pedido.valor));
+    const QString consulta = pedido.tipo == PedidoCanal::Tipo::id        ? QStringLiteral("id=")
+                             : pedido.tipo == PedidoCanal::Tipo::usuario ? QStringLiteral("forUsername=")
+                                                                         : QStringLiteral("forHandle=");
+    const QJsonObject resposta = pedirApiV3(cliente, chave_, QStringLiteral("channels"),
+                                            QStringLiteral("part=snippet&") + consulta + valor);
+    const QJsonObject item = resposta.value(QStringLiteral("items")).toArray().at(0).toObject();
+    CanalResolvido r;
+    r.id = item.value(QStringLiteral("id")).toString();
+    if (r.id.isEmpty())
+        throw ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
+    r.nome = item.value(QStringLiteral("snippet")).toObject().value(QStringLiteral("title")).toString();
+    if (pedido.tipo == PedidoCanal::Tipo::handle)
+        r.handle = pedido.valor;
+    return r;
 }
 
 void ServicoV3::testar(QNetworkAccessManager& cliente, QObject* contexto,

@@ -27,6 +27,9 @@ public:
                            const Catalogo& catalogo) const override;
     void testar(QNetworkAccessManager& cliente, QObject* contexto,
                 std::function<void(ResultadoTeste)> fim) override;
+    // channels.list by id, handle (a custom address as the handle of its name) or user name, for the
+    // channel's name.
+    CanalResolvido resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) override;
 
 private:
     QString chave_; // empty: none

@@ -72,6 +72,32 @@ std::unique_ptr<ListagemCanal> ServicoWeb::listarCanal(QNetworkAccessManager& cl
     return std::make_unique<ListagemCanalWeb>(cliente, canal, quantidade);
 }
 
+CanalResolvido ServicoWeb::resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) {
+    if (pedido.tipo == PedidoCanal::Tipo::id)
+        return ServicoYouTube::resolverCanal(cliente, pedido);
+    PedidoWeb p;
+    p.url = enderecoPedidoCanal(pedido);
+    const QString endereco = enderecoWeb(QStringLiteral("navigation/resolve_url"));
+    const RespostaHttp resposta = postarJsonUrl(cliente, endereco, corpoPedidoWeb(p));
+    const auto naoHa = [&pedido] {
+        return ErroCanal(560, QStringLiteral("No channel is called ") + pedido.valor, pedido.valor);
+    };
+    if (resposta.status == 404)
+        throw naoHa();
+    const QJsonObject lido = lerRespostaWeb(resposta, endereco);
+    CanalResolvido r;
+    try {
+        r.id = lerResolverWeb(lido);
+    } catch (const ErroPaginaMudou&) {
+        throw;
+    } catch (const Erro&) {
+        throw naoHa(); // an address of something else than a channel
+    }
+    if (pedido.tipo == PedidoCanal::Tipo::handle)
+        r.handle = pedido.valor;
+    return r;
+}
+
 bool ehIdCanal(const QString& canal) {
     return canal.startsWith(QLatin1String("UC")) && canal.size() >= 12 && !canal.startsWith(u'@');
 }

@@ -18,6 +18,8 @@ public:
                                      QString* continuacao) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
+    // navigation/resolve_url.
+    CanalResolvido resolverCanal(QNetworkAccessManager& cliente, const PedidoCanal& pedido) override;
 
 protected:
     // player alone: next only adds the likes. A video refused for playing keeps its title here.

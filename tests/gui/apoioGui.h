@@ -16,6 +16,7 @@
 #include "youtube/player.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,6 +69,18 @@ inline void quandoModalAbrir(std::function<void(QWidget*)> acao) {
         QTimer::singleShot(20, *tentar);
     };
     QTimer::singleShot(0, *tentar);
+}
+
+// Chooses a language through the main window's menu, by the name its file gives.
+inline void escolherIdioma(const QString& nome) {
+    quandoModalAbrir([nome](QWidget* w) {
+        auto* lista = w->findChild<QComboBox*>(QStringLiteral("cmbIdiomas"));
+        QVERIFY(lista);
+        lista->setCurrentIndex(lista->findText(nome));
+        QVERIFY(lista->currentIndex() >= 0);
+        static_cast<QDialog*>(w)->accept();
+    });
+    acionar("mpopIdiomas");
 }
 
 // Prepares the environment before the application object exists.

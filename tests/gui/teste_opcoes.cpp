@@ -85,6 +85,8 @@ private slots:
     void init();
     void templates_data();
     void templates();
+    void nomesNoIdioma_data();
+    void nomesNoIdioma();
     void configuracoesIdaEVolta();
     void falhaAoGravar();
     void compactarPeloBotao();
@@ -106,7 +108,7 @@ private:
     Durante manutencao(QPushButton* TformOpcao::*botao, bool aberta = true);
     // A category of its own in the main window's library, with quantos videos titled "Mantido N".
     qint64 categoriaCom(const QString& nome, int quantos);
-    // Fills templates_search/ with "file|title" entries ("file" alone: no title in the file).
+    // Fills templates_search/ with "file|title|more setup lines" entries ("file" alone: no title).
     void definirTemplates(const QStringList& arquivos);
 
     QTemporaryDir pastaPrograma;
@@ -158,6 +160,7 @@ void TesteOpcoes::definirTemplates(const QStringList& arquivos) {
         QByteArray conteudo = "<!DOCTYPE html>\n<!--\n[setup]\n";
         if (entrada.contains(u'|'))
             conteudo += "title=" + parteTexto(entrada, u'|', 1).toUtf8() + '\n';
+        conteudo += parteTexto(entrada, u'|', 2).replace(u';', u'\n').toUtf8() + '\n';
         conteudo +=
             "width_form=250\n-->\n<html><body>\n<thumbnails_source>\n</thumbnails_source>\n</body></html>\n";
         gravarArquivo(pasta.filePath(arquivo), conteudo);
@@ -239,6 +242,41 @@ void TesteOpcoes::templates() {
     QVERIFY(gravador.pedidos.isEmpty());
 }
 
+// Each template's name in the language in use, its plain title where it has none for it; the list in the
+// language's alphabetical order, and the choice by that name.
+void TesteOpcoes::nomesNoIdioma_data() {
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<QStringList>("itens");
+    QTest::addColumn<QString>("escolher");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("alemao") << u"Deutsch"_s << QStringList{u"Cartões"_s, u"Liste"_s, u"Raster"_s}
+                            << u"Liste"_s << u"a.html"_s;
+    QTest::newRow("japones") << u"日本語"_s << QStringList{u"Cartões"_s, u"Grade"_s, u"リスト"_s}
+                             << u"Grade"_s << u"c.html"_s;
+    QTest::newRow("ingles") << u"English"_s << QStringList{u"Cartões"_s, u"Grade"_s, u"Lista"_s}
+                            << u"Cartões"_s << u"b.html"_s;
+}
+
+void TesteOpcoes::nomesNoIdioma() {
+    QFETCH(QString, idioma);
+    QFETCH(QStringList, itens);
+    QFETCH(QString, escolher);
+    QFETCH(QString, gravado);
+    definirTemplates({u"a.html|Lista|title_de=Liste;TITLE_JA=リスト"_s, u"b.html|Cartões|title_de="_s,
+                      u"c.html|Grade|title_de=Raster;title_ja"_s});
+    escolherIdioma(idioma);
+    const Visto visto = abrirOpcoes(
+        [escolher](TformOpcao* d) {
+            auto* lista = controle<QComboBox>(d, "cmbTemplate");
+            lista->setCurrentIndex(lista->findText(escolher));
+            guardarImagem(d, u"opcoes_"_s + QLatin1String(QTest::currentDataTag()));
+        },
+        true);
+    escolherIdioma(u"English"_s);
+    QCOMPARE(visto.itens, itens);
+    QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"template"_s), gravado);
+}
+
 void TesteOpcoes::configuracoesIdaEVolta() {
     // The program's own templates.
     definirTemplates({});
@@ -252,14 +290,14 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     const auto mudar = [](TformOpcao* d) {
         controle<QCheckBox>(d, "ckbLimpar")->setChecked(false);
         controle<QComboBox>(d, "cmbTemplate")
-            ->setCurrentIndex(controle<QComboBox>(d, "cmbTemplate")->findText(u"Cartões grandes"_s));
+            ->setCurrentIndex(controle<QComboBox>(d, "cmbTemplate")->findText(u"Large cards"_s));
     };
 
     // Cancel stores nothing and changes nothing in use.
     const QByteArray antes = lerArquivo(configuracao());
     Visto visto = abrirOpcoes(mudar, false);
-    QCOMPARE(visto.itens, (QStringList{u"Cartões grandes"_s, u"Lista compacta"_s}));
-    QCOMPARE(visto.selecionado, 1);
+    QCOMPARE(visto.itens, (QStringList{u"Compact list"_s, u"Large cards"_s}));
+    QCOMPARE(visto.selecionado, 0);
     QVERIFY(visto.limpar);
     QCOMPARE(lerArquivo(configuracao()), antes);
     QVERIFY(limpaCampoDe(*nucleo));
@@ -290,7 +328,7 @@ void TesteOpcoes::configuracoesIdaEVolta() {
 
     // Opening again shows what was stored; turning clearing back on works at the next click.
     visto = abrirOpcoes([](TformOpcao* d) { controle<QCheckBox>(d, "ckbLimpar")->setChecked(true); }, true);
-    QCOMPARE(visto.selecionado, 0);
+    QCOMPARE(visto.selecionado, 1);
     QVERIFY(!visto.limpar);
     QVERIFY(limpaCampoDe(*nucleo));
     QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"fieldclean"_s), u"1"_s);

@@ -5,6 +5,7 @@
 #include "apoioFormatos.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/canaisSeguidos.h"
 #include "biblioteca/retomada.h"
 #include "formatos/exportacao.h"
 #include "frmAguarde.h"
@@ -465,12 +466,15 @@ void TesteOutrosPlayers::importarHistoricoNewPipe() {
     categorias.sort();
     QCOMPARE(categorias,
              (QStringList{u"Alpha=1"_s, u"Antiga=0"_s, u"Empty=0"_s, t().texto(324) + u"=3"_s, u"Zeta=2"_s}));
-    // Every title came in the file: nothing was looked up.
-    QVERIFY(servidor.requisicoes().isEmpty());
+    // Every title came in the file: nothing was looked up (the feed of the channel it followed is fetched).
+    for (const Requisicao& r : servidor.requisicoes())
+        QVERIFY2(r.caminho == u"/youtube.com/feeds/videos.xml"_s, qPrintable(r.caminho));
     const QString q = u"\r\n"_s;
+    // Its subscriptions are followed: the one with a channel's address, not the one by handle.
     QCOMPARE(gravador.textos().mid(1),
-             QStringList{t().formatar(
-                 374, {q, q, u"4"_s, q, u"6"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q, u"2"_s})});
+             QStringList{t().formatar(374, {q, q, u"4"_s, q, u"6"_s, q, u"0"_s, q, u"0"_s, q, u"0"_s, q,
+                                            u"0"_s, q, u"2"_s}) +
+                         q + q + t().formatar(553, {u"1"_s, u"0"_s, u"1"_s})});
     // The category grid lists them, the first imported shown.
     QCOMPARE(controle<QTableWidget>(janela, "gridCategorias")->rowCount(), 5);
     QCOMPARE(janela->codigoCategoria, QString::number(codigoCategoria(u"Alpha"_s)));
@@ -478,6 +482,8 @@ void TesteOutrosPlayers::importarHistoricoNewPipe() {
 
 void TesteOutrosPlayers::inscricoesAbremCanal() {
     abrirCom({u"A"_s, u"B"_s});
+    for (const QString& id : idsCanaisSeguidos(bd()))
+        QVERIFY(deixarDeSeguir(bd(), id));
     const QString arquivo = pasta + u"subscriptions.csv"_s;
     exigir(gravar(arquivo, "Channel Id,Channel Url,Channel Title\n"
                            "UC1JTQBa5QxZCpXrFSkMxmPw,http://www.youtube.com/channel/"
@@ -527,8 +533,11 @@ void TesteOutrosPlayers::inscricoesAbremCanal() {
     // The copies go to the category chosen, made for it.
     QVERIFY(codigoCategoria(u"Inscrições"_s) != 0);
     QCOMPARE(categoriaAberta, QString::number(codigoCategoria(u"Inscrições"_s)));
-    // Channels are not videos: no summary, nothing stored.
-    QCOMPARE(gravador.textos().size(), 1);
+    // The channels are followed, which the summary says; no video is stored.
+    QCOMPARE(gravador.textos().size(), 2);
+    QCOMPARE(gravador.textos().at(1), t().formatar(553, {u"2"_s, u"0"_s, u"0"_s}));
+    QCOMPARE(idsCanaisSeguidos(bd()),
+             (QStringList{u"UC1JTQBa5QxZCpXrFSkMxmPw"_s, u"UCuAXFkgsw1L7xaCfnd5JJOw"_s}));
     QCOMPARE(contarVideos(bd(), codigoCategoria(u"Inscrições"_s)), 0);
 }
 

@@ -79,6 +79,8 @@ private slots:
     void f3ComCaixaFocada();
     void cliqueDireitoNoPlayer();
     void trocaDeIdioma();
+    void convencoesDoIdioma_data();
+    void convencoesDoIdioma();
     void sobreporEDialogos();
     void janelaDeResultadosAcompanha();
     void erroNaoTratadoVaiParaACaixa();
@@ -145,10 +147,11 @@ void TestePrincipal::primeiroInicio() {
     nomes.removeAll(QString()); // the separators
     QCOMPARE(nomes,
              (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopCaixaEndereco"_s, u"mpopBiblioteca"_s,
-                          u"mpopBuscarBiblioteca"_s, u"mpopTocarPausar"_s, u"mpopVoltar"_s, u"mpopAvancar"_s,
-                          u"mpopAnterior"_s, u"mpopProximo"_s, u"mpopTelaCheia"_s, u"mpopCompacto"_s,
-                          u"mpopIdiomas"_s, u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s,
-                          u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
+                          u"mpopBuscarBiblioteca"_s, u"mpopFeed"_s, u"mpopSeguirCanal"_s, u"mpopTocarPausar"_s,
+                          u"mpopVoltar"_s, u"mpopAvancar"_s, u"mpopAnterior"_s, u"mpopProximo"_s,
+                          u"mpopTelaCheia"_s, u"mpopCompacto"_s, u"mpopIdiomas"_s, u"mpopSalvarTempo"_s,
+                          u"mpopAjuda"_s, u"mpopOpcao"_s, u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s,
+                          u"mpopSair"_s}));
     // The keys show in the menu.
     QCOMPARE(controle<QAction>("mpopBiblioteca")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QCOMPARE(controle<QAction>("mpopSair")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -480,6 +483,42 @@ void TestePrincipal::trocaDeIdioma() {
     QCOMPARE(idIdiomaDe(*nucleo), u"PT"_s);
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));
+}
+
+// The strip's figures and date in the chosen language's forms, also those of the video that already
+// plays, as a new lookup gives them; back in Portuguese, the system's own (pt_BR here).
+void TestePrincipal::convencoesDoIdioma_data() {
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<QString>("visualizacoes");
+    QTest::addColumn<QString>("gostei");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("alemao") << u"Deutsch"_s << u"1.234.567"_s << u"4.321"_s << u"20.12.2014"_s;
+    QTest::newRow("japones") << u"日本語"_s << u"1,234,567"_s << u"4,321"_s << u"2014/12/20"_s;
+    QTest::newRow("ingles") << u"English"_s << u"1,234,567"_s << u"4,321"_s << u"12/20/2014"_s;
+    QTest::newRow("arabe") << u"العربية"_s << u"1,234,567"_s << u"4,321"_s << u"20/12/2014"_s;
+}
+
+void TestePrincipal::convencoesDoIdioma() {
+    QFETCH(QString, idioma);
+    QFETCH(QString, visualizacoes);
+    QFETCH(QString, gostei);
+    QFETCH(QString, data);
+    controle<QLineEdit>("txtVideo")->setText(enderecoAssistir(idNormal()));
+    clicar("btnPlay");
+    QCOMPARE(videoAtualDe(*nucleo).visualizacoes, u"1.234.567"_s);
+    QCOMPARE(videoAtualDe(*nucleo).dataEnvio, u"20/12/2014"_s);
+
+    escolherIdioma(idioma);
+    const QString faixa = controle<QLabel>("htmlInformacaoVideo")->text();
+    QVERIFY2(faixa.contains(visualizacoes) && faixa.contains(gostei) && faixa.contains(data),
+             qPrintable(faixa));
+    clicar("btnPlay");
+    QCOMPARE(controle<QLabel>("htmlInformacaoVideo")->text(), faixa);
+
+    escolherIdioma(u"Português"_s);
+    QCOMPARE(videoAtualDe(*nucleo).visualizacoes, u"1.234.567"_s);
+    QCOMPARE(videoAtualDe(*nucleo).gostei, u"4.321"_s);
+    QCOMPARE(videoAtualDe(*nucleo).dataEnvio, u"20/12/2014"_s);
 }
 
 void TestePrincipal::sobreporEDialogos() {

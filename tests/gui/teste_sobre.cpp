@@ -98,13 +98,13 @@ void TesteSobre::sobre_data() {
     QTest::addColumn<QString>("versao");
     QTest::addColumn<QString>("texto");
     QTest::newRow("com versao") << u"1.5"_s
-                                << u"Mirvane<br><br><b>Version: </b>1.5<br><b>Date: </b>10/03/2015<br>"_s;
+                                << u"Mirvane<br><br><b>Version: </b>1.5<br><b>Date: </b>3/10/2015<br>"_s;
     QTest::newRow("sem versao") << QString()
-                                << u"Mirvane<br><br><b>Version: </b><br><b>Date: </b>10/03/2015<br>"_s;
+                                << u"Mirvane<br><br><b>Version: </b><br><b>Date: </b>3/10/2015<br>"_s;
     // The settings file is the user's to edit: what it holds is shown, not obeyed.
     QTest::newRow("marcacao na versao")
         << u"<img src=x>"_s
-        << u"Mirvane<br><br><b>Version: </b>&lt;img src=x&gt;<br><b>Date: </b>10/03/2015<br>"_s;
+        << u"Mirvane<br><br><b>Version: </b>&lt;img src=x&gt;<br><b>Date: </b>3/10/2015<br>"_s;
 }
 
 void TesteSobre::sobre() {

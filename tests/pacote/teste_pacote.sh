@@ -33,9 +33,6 @@ esperados=(
   /usr/lib/mirvane/mirvane
   /usr/lib/mirvane/config.ini
   /usr/lib/mirvane/estilo.qss
-  /usr/lib/mirvane/lang/en.ini
-  /usr/lib/mirvane/lang/pt.ini
-  /usr/lib/mirvane/lang/es.ini
   /usr/share/applications/io.github.mirvane.Mirvane.desktop
   /usr/share/metainfo/io.github.mirvane.Mirvane.metainfo.xml
   /usr/share/man/man1/mirvane.1.gz
@@ -43,6 +40,9 @@ esperados=(
   /usr/share/doc/mirvane/changelog.gz
   /usr/share/icons/hicolor/scalable/apps/mirvane.svg
 )
+for idioma in ar de en es fr it ja pt ru zh; do
+  esperados+=("/usr/lib/mirvane/lang/${idioma}.ini")
+done
 for lado in 16 22 24 32 48 64 128 256; do
   esperados+=("/usr/share/icons/hicolor/${lado}x${lado}/apps/mirvane.png")
 done

@@ -84,6 +84,7 @@ QList<VideoAmostra> montarCatalogo() {
                       QStringLiteral("Emoji na descrição 🎸🔥\nE mais uma linha ✨"), 59,
                       QStringLiteral("2014-10-15T21:00:00.000Z"), QStringLiteral("4567"),
                       QStringLiteral("89"), QStringLiteral("2")));
+    c.last().curto = true;
     c.append(especial(idSemAvaliacao(), owl, QStringLiteral("Night Rehearsal (ratings off)"),
                       QStringLiteral("Ratings are disabled for this video."), 1800,
                       QStringLiteral("2014-09-01T12:00:00.000Z"), QStringLiteral("5230"), QString(),
@@ -190,6 +191,8 @@ const VideoAmostra* ServidorYouTube::video(const QString& id) {
     }
     // The uploads of the endless channel are known one by one too, so that long lists of ids can be
     // looked up. Kept once made: callers hold the pointer.
+    if (const VideoAmostra* gerado = videoGeradoPorId(id))
+        return gerado;
     const QStringView digitos = QStringView(id).mid(2);
     if (id.size() != 11 || !id.startsWith(QLatin1String("sf")) ||
         !std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))

@@ -1,5 +1,5 @@
 // Channels whose uploads paging goes wrong on purpose: a page after the first that fails, or that
-// never comes, and a feed that never ends.
+// never comes, and a feed that never ends; and the Atom feed that is never answered.
 #include "feedsYouTube.h"
 #include "servidorYouTube.h"
 
@@ -30,6 +30,11 @@ Falha ServidorYouTube::falhaEmbutida(const Requisicao& requisicao) {
     const QString prefixo = QStringLiteral("/api/feeds/api/users/");
     const QString sufixo = QStringLiteral("/uploads");
     const QString& c = requisicao.caminho;
+    if (c == QLatin1String("/youtube.com/feeds/videos.xml")) {
+        falha.travar =
+            requisicao.parametros().queryItemValue(QStringLiteral("channel_id")) == canalFeedTrava();
+        return falha;
+    }
     if (!c.startsWith(prefixo) || !c.endsWith(sufixo))
         return falha;
     const QString canal = c.mid(prefixo.size(), c.size() - prefixo.size() - sufixo.size());

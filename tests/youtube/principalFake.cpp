@@ -41,6 +41,7 @@ int main(int argc, char* argv[]) {
     saida << "Fake YouTube server at " << servidor.base() << "\n"
           << "Configure the demo build with:\n"
           << "  -DMIRVANE_SITE_URL=" << e.site << "\n"
+          << "  -DMIRVANE_FEEDS_URL=" << e.feeds << "\n"
           << "  -DMIRVANE_API_URL=" << e.api << "\n"
           << "  -DMIRVANE_THUMBS_URL=" << e.miniaturas << "\n"
           << "  -DMIRVANE_MAKER_URL=" << e.fabricante << "\n"

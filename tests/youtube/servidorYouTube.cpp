@@ -136,7 +136,8 @@ Enderecos ServidorYouTube::enderecosEm(const QString& b) {
                      b + QStringLiteral("/youtube.com"),
                      b + QStringLiteral("/youtube.com"),
                      QStringLiteral("https://player.mirvane.test/pagina"),
-                     b + QStringLiteral("/youtubei/v1")};
+                     b + QStringLiteral("/youtubei/v1"),
+                     b + QStringLiteral("/youtube.com")};
 }
 
 QList<Requisicao> ServidorYouTube::requisicoes() const {
@@ -541,6 +542,8 @@ ServidorYouTube::Resposta ServidorYouTube::responderMiniatura(const QString& cam
 }
 
 ServidorYouTube::Resposta ServidorYouTube::responderSite(const Requisicao& r) const {
+    if (r.caminho == QLatin1String("/youtube.com/feeds/videos.xml"))
+        return responderFeedCanal(r);
     if (r.caminho == QLatin1String("/youtube.com/oembed"))
         return responderOembed(r);
     if (r.caminho.startsWith(QLatin1String("/youtube.com/embed/")))

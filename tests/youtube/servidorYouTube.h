@@ -55,6 +55,13 @@ inline QString canalTrava() { return QStringLiteral("UCpaginaTrava"); }         
 inline QString canalSemFim() { return QStringLiteral("UCpaginasSemFim"); }      // a full page of 25 for every start index, and a total of 10,000,000
 inline QString canalAoVivo() { return QStringLiteral("UCaoVivoHoje"); }         // 5: AoVivo, Agendado, DiaInteiro, Rtl, SemEmbed
 
+// Channels' Atom feeds (/youtube.com/feeds/videos.xml?channel_id=): every catalogue channel has its newest 15
+// (Emoji is a short there). Besides: canal25()'s feed answers 404 while its uploads list answers on every
+// service (the fallback), these two exist only as feeds that go wrong, and canalGerado(n) are made up.
+inline QString canalFeedTrava() { return QStringLiteral("UCfeedQueTrava"); }    // the feed is never answered
+inline QString canalFeedNaoFeed() { return QStringLiteral("UCfeedQueNaoE"); }   // the feed is a web page (200)
+inline constexpr int canaisGerados = 1000;                                       // canalGerado(1..1000)
+
 // Data API v3 keys: any other key that is not empty is accepted.
 inline QString chaveInvalida() { return QStringLiteral("chave-invalida"); }     // 400 keyInvalid
 inline QString chaveSemCota() { return QStringLiteral("chave-sem-cota"); }      // 403 quotaExceeded
@@ -110,6 +117,7 @@ struct VideoAmostra {
     bool embedBloqueado = false;   // oEmbed answers 401
     bool miniaturaTravada = false; // the thumbnail request is accepted and never answered
     bool miniaturaCortada = false; // the thumbnail announces its whole length and sends half of it
+    bool curto = false;            // a short: its Atom feed entry links a shorts address
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 standing in for YouTube and the maker's sites. It lives in
@@ -130,6 +138,7 @@ struct VideoAmostra {
 //                                     the videos whose picture fails on purpose
 //   /youtube.com/v/ID...              player stand-in: a small dark page with the title
 //   /youtube.com/watch?v=ID           a tiny page with the title
+//   /youtube.com/feeds/videos.xml?channel_id=UC...   a channel's Atom feed (see canalFeedTrava() above)
 //   /maker/update/mirvane/index.php   dark start page;  /maker/update/mirvane/mirvane.json  {"build": N}
 //   /maker/produtos/mirvane, /product/ajuda, /product/en/ajuda   small pages
 // Feeds are compact unless prettyprint=true.
@@ -191,6 +200,14 @@ public:
     static Falha falhaEmbutida(const Requisicao& requisicao);
     // The 25 uploads canalSemFim() answers from the start index on (made up; not in the catalogue).
     static QList<VideoAmostra> paginaSemFim(int inicio);
+    // Made-up channels for the feed's benchmark: "UCgerado0001".."UCgerado1000", 15 videos each in their
+    // feeds ("g0001v00001"...), which the keyless services' video lookups know too.
+    static QString canalGerado(int n);
+    static QList<VideoAmostra> videosGerados(const QString& canalId);
+    // nullptr when the id is none of the generated channels' videos.
+    static const VideoAmostra* videoGeradoPorId(const QString& id);
+    // The Atom feed of a channel as the server sends it, empty for one it has none of.
+    QByteArray corpoFeedCanal(const QString& canalId) const;
     // Quota units a request costs at the Data API v3 (search.list 100, the other lists 1); 0 for any
     // other request.
     static int unidadesCota(const Requisicao& requisicao);
@@ -222,6 +239,8 @@ private:
     // The failure the catalogue itself asks for at that path (the thumbnails that fail on purpose).
     static Falha falhaDoCatalogo(const QString& caminho);
     Resposta responderSite(const Requisicao& requisicao) const;
+    // A channel's Atom feed (feedsAtomFake.cpp).
+    Resposta responderFeedCanal(const Requisicao& requisicao) const;
     Resposta responderFabricante(const QString& caminho) const;
     // Today's services (youtubeV3Fake.cpp).
     Resposta responderV3(const Requisicao& requisicao) const;

@@ -2,6 +2,7 @@
 // playlistItems) with their error answers, oEmbed, and the embedded player of today.
 #include "jsonOrdenado.h"
 #include "servidorYouTube.h"
+#include "youtubeWebFake.h"
 
 #include <QUrl>
 
@@ -338,18 +339,30 @@ ServidorYouTube::Resposta ServidorYouTube::responderV3(const Requisicao& r) cons
                 if (usuarioDoCanal(c) == nome)
                     achados.append(c);
         }
+        const QStringList partes = q.queryItemValue(QStringLiteral("part")).split(u',');
         JsonOrdenado itens = JsonOrdenado::lista();
-        for (const QString& c : achados)
-            itens.com(
-                JsonOrdenado::objeto()
-                    .com(QStringLiteral("kind"), QStringLiteral("youtube#channel"))
-                    .com(QStringLiteral("etag"), etag(c))
-                    .com(QStringLiteral("id"), c)
-                    .com(QStringLiteral("contentDetails"),
+        for (const QString& c : achados) {
+            JsonOrdenado item = JsonOrdenado::objeto()
+                                    .com(QStringLiteral("kind"), QStringLiteral("youtube#channel"))
+                                    .com(QStringLiteral("etag"), etag(c))
+                                    .com(QStringLiteral("id"), c);
+            if (partes.contains(QStringLiteral("snippet"))) {
+                const QList<VideoAmostra> videos = videosDoCanal(c);
+                item.com(QStringLiteral("snippet"),
+                         JsonOrdenado::objeto()
+                             .com(QStringLiteral("title"),
+                                  videos.isEmpty() ? QStringLiteral("Canal Vazio") : videos.first().autor)
+                             .com(QStringLiteral("customUrl"), handleDoCanal(c)));
+            }
+            if (partes.contains(QStringLiteral("contentDetails")) ||
+                !partes.contains(QStringLiteral("snippet")))
+                item.com(QStringLiteral("contentDetails"),
                          JsonOrdenado::objeto().com(QStringLiteral("relatedPlaylists"),
                                                     JsonOrdenado::objeto()
                                                         .com(QStringLiteral("likes"), QString())
-                                                        .com(QStringLiteral("uploads"), uploadsDe(c)))));
+                                                        .com(QStringLiteral("uploads"), uploadsDe(c))));
+            itens.com(std::move(item));
+        }
         // Nothing found: the real service leaves "items" out.
         return resposta("youtube#channelListResponse", r.parametrosBrutos, std::move(itens), achados.size(),
                         std::max<qsizetype>(achados.size(), 5), QString(), true);

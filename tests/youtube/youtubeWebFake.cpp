@@ -291,7 +291,7 @@ QString canalDoEndereco(const QString& endereco) {
     for (const QString& c : ServidorYouTube::canais()) {
         if (partes.size() == 1 && partes[0] == handleDoCanal(c))
             return c;
-        if (partes.size() == 2 && partes[0] == QLatin1String("user") &&
+        if (partes.size() == 2 && (partes[0] == QLatin1String("user") || partes[0] == QLatin1String("c")) &&
             partes[1] == ServidorYouTube::usuarioDoCanal(c))
             return c;
         if (partes.size() == 2 && partes[0] == QLatin1String("channel") && partes[1] == c)

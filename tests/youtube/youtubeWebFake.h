@@ -20,7 +20,8 @@
 // POST /youtubei/v1/browse            {browseId: VLUU...} or {continuation}: 20 uploads a page, newest first;
 //                                     the empty channel answers with a notice; canalSegundaFalha's later pages 500;
 //                                     canalSemFim() a full page with a token for every start
-// POST /youtubei/v1/navigation/resolve_url  {url}: /@handle (handleDoCanal), /user/NAME, /channel/UC...; 404 else
+// POST /youtubei/v1/navigation/resolve_url  {url}: /@handle (handleDoCanal), /user/NAME, /c/NAME, /channel/UC...;
+//                                     404 else
 // GET  /invidious/api/v1/search?q=&type=video&sort=&date=&page=   20 a page (a channel item on page 1); sort
 //                                     relevance or views, as today's instances (any other: relevance)
 // GET  /invidious/api/v1/videos/ID    500 {"error"} for idEntrarWeb(), 404 {"error"} for an unknown id;
