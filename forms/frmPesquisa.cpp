@@ -234,19 +234,20 @@ void TformPesquisa::mostrarResultados(const ResultadosPesquisa& resultados) {
     resize(resultados.largura, height());
     ajustarNavegador();
     entradas_ = resultados.entradas;
+    // The same file again would be a reload, which the engine shows where it was scrolled to: each page
+    // has an address of its own (the file ignores the query), so a new search shows from its top, and a
+    // next page from where it begins (its anchor).
+    QUrl endereco = QUrl::fromLocalFile(resultados.arquivo);
+    endereco.setQuery(QStringLiteral("pagina=%1").arg(cargas_ + 1));
+    if (resultados.continuacao)
+        endereco.setFragment(QStringLiteral("mirvaneNovas"));
     try {
-        carregarPagina(QUrl::fromLocalFile(resultados.arquivo));
+        carregarPagina(endereco);
     } catch (const Erro&) {
         // The search itself is done: what failed is showing it, the one message of a failed search.
         dialogos::erro(principal_, nucleo_.catalogo().texto(128));
         return;
     }
-    // A new search from its top; a next page from where it begins.
-    webPesquisa_->page()->runJavaScript(
-        resultados.continuacao ? QStringLiteral("(function(){var a=document.getElementById('mirvaneNovas');"
-                                                "if(a)a.scrollIntoView();})();")
-                               : QStringLiteral("window.scrollTo(0,0);"),
-        QWebEngineScript::ApplicationWorld);
     marcarTocando();
     AparecerFormulario();
 }

@@ -370,6 +370,7 @@ void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
         QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=51&orderby=relevance"_s});
     // Shown from where the new page begins; next and previous go on into it.
     QTRY_VERIFY(rodarScript(visao(), u"window.scrollY"_s).toInt() > 0);
+    guardarImagem(resultadosDe(), u"pesquisa_mais_resultados"_s);
     QCOMPARE(nucleo->lista().ids().size(), 61);
 
     // The video that plays is marked among the results.
@@ -387,6 +388,6 @@ void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
     // A new search starts at the top.
     pesquisar(u"rock"_s);
     QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
-    QTRY_COMPARE(rodarScript(visao(), u"window.scrollY"_s).toInt(), 0);
-    guardarImagem(resultadosDe(), u"pesquisa_mais_resultados"_s);
+    guardarImagem(resultadosDe(), u"pesquisa_nova_no_topo"_s);
+    QCOMPARE(rodarScript(visao(), u"window.scrollY"_s).toInt(), 0);
 }
