@@ -1113,9 +1113,13 @@ void TesteBiblioteca::janelaAguarde() {
     desligada->show();
     desligada->setEnabled(false);
 
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     mostrarAguarde(t(), u"Primeira"_s, true);
     QPointer<TformAguarde> espera = formAguarde();
     QVERIFY(espera && espera->isVisible());
+    // It stands above the window it waits for.
+    QCOMPARE(espera->windowHandle()->transientParent(), janela->windowHandle());
     QCOMPARE(espera->windowTitle(), t().texto(97));
     QCOMPARE(controle<QLabel>(espera, "labelInfo")->text(), u"Primeira"_s);
     QCOMPARE(espera->size(), QSize(277, 96));
