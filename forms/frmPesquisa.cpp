@@ -1,11 +1,13 @@
 #include "frmPesquisa.h"
 
+#include "adicionarCategoria.h"
 #include "ancoras.h"
 #include "dialogos.h"
 
 #include "base/enderecos.h"
 #include "base/espera.h"
 #include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "nucleo/nucleo.h"
 #include "youtube/servico.h"
 #include "youtube/videoEndereco.h"
@@ -17,11 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -289,6 +293,30 @@ void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
         if (!o.exata)
             cmbClassificacao->setCurrentIndex(o.posicao);
     }
+}
+
+std::unique_ptr<QMenu> TformPesquisa::menuDoResultado(const QUrl& link) {
+    const QString endereco = parteTexto(link.toString(), u'#', 0);
+    for (const EntradaPesquisa& e : std::as_const(entradas_)) {
+        if (endereco.isEmpty() || enderecoAssistir(e.id) != endereco)
+            continue;
+        auto menu = std::make_unique<QMenu>(this);
+        menu->setObjectName(QStringLiteral("popmenuResultado"));
+        QAction* adicionar = menu->addAction(nucleo_.catalogo().texto(584));
+        adicionar->setObjectName(QStringLiteral("mpopAdicionarResultado"));
+        connect(adicionar, &QAction::triggered, this, [this, e] {
+            LinhaVideo v;
+            v.codigo = e.id;
+            v.titulo = e.titulo;
+            v.tempo = e.segundos;
+            v.data = e.data;
+            v.canal = e.canal;
+            v.canalId = e.idCanal;
+            adicionarVideoACategoria(this, nucleo_, v);
+        });
+        return menu;
+    }
+    return nullptr;
 }
 
 bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {

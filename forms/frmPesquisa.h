@@ -3,10 +3,14 @@
 #include "youtube/pesquisa.h"
 
 #include <QList>
+#include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QWebEngineView;
 
 namespace mirvane {
@@ -47,6 +51,9 @@ public:
     QComboBox* cmbDataEnvio;
     QLabel* labelClassificacao;
     QComboBox* cmbClassificacao;
+
+    // The menu of a result's link (add it to a category); nothing for any other link.
+    std::unique_ptr<QMenu> menuDoResultado(const QUrl& link);
 
     // A navigation of the results browser is about to happen: play links are taken here.
     bool webPesquisaBeforeNavigate2(const QUrl& endereco);

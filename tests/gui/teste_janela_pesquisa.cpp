@@ -4,6 +4,8 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
+#include "biblioteca/bancoDados.h"
+#include "frmMoverCategoria.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
 
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -48,6 +51,7 @@ private slots:
     void entradasAntesDasMiniaturas();
     void filtroMudadoPesquisaDeNovo();
     void maisResultadosEMarcaDoTocado();
+    void resultadoParaCategoria();
 
 private:
     QWebEngineView* visao() { return resultadosDe()->webPesquisa(); }
@@ -390,4 +394,48 @@ void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
     QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
     guardarImagem(resultadosDe(), u"pesquisa_nova_no_topo"_s);
     QCOMPARE(rodarScript(visao(), u"window.scrollY"_s).toInt(), 0);
+}
+
+void TesteJanelaPesquisa::resultadoParaCategoria() {
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
+    QVERIFY(inserirBiblioteca(bd, u"Resultados"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Resultados"_s);
+    QVERIFY(inserirCategoria(bd, u"Guardados"_s, biblioteca));
+    const qint64 categoria = listarCategorias(bd, biblioteca).constFirst().codigo;
+    pesquisar(u"rock"_s);
+    const QUrl link(rodarScript(visao(), u"document.querySelector('a[href*=navegador]').href"_s).toString());
+    const QString id = link.toString().section(u"v="_s, 1).left(11);
+    // Only a result's link has the menu.
+    QVERIFY(!resultadosDe()->menuDoResultado(QUrl(u"https://example.com/"_s)));
+    const std::unique_ptr<QMenu> menu = resultadosDe()->menuDoResultado(link);
+    QVERIFY(menu);
+    QCOMPARE(controle<QAction>(menu.get(), "mpopAdicionarResultado")->text(), idiomaDe(*nucleo).texto(584));
+    const auto escolher = [] {
+        quandoModalAbrir([](QWidget* w) {
+            auto* d = qobject_cast<TformMoverCategoria*>(w);
+            QVERIFY(d);
+            QCOMPARE(d->codigosCategorias.size(), 1);
+            d->cmbListagemCategorias->setCurrentIndex(0);
+            d->accept();
+        });
+    };
+    escolher();
+    acionar(menu.get(), "mpopAdicionarResultado");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(76)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::informacao);
+    QVERIFY(videoNaCategoria(bd, id, categoria));
+    // What the result showed is what the library keeps: title, channel, date and duration.
+    const LinhaVideo guardado = listarPaginaVideos(bd, categoria, 1, clausulaOrdem(0)).constFirst();
+    const VideoAmostra* v = ServidorYouTube::video(id);
+    QVERIFY(v);
+    QCOMPARE(guardado.titulo, v->titulo);
+    QCOMPARE(guardado.canal, v->autor);
+    QCOMPARE(guardado.tempo, v->segundos);
+    QVERIFY(!guardado.data.isEmpty());
+    // Twice: it is there already.
+    gravador.limpar();
+    escolher();
+    acionar(menu.get(), "mpopAdicionarResultado");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(73)});
 }
