@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QStyledItemDelegate>
@@ -284,8 +285,6 @@ void TformBiblioteca::montarControles() {
     connect(btnVideo, &QToolButton::clicked, this, &TformBiblioteca::btnVideoClick);
     connect(btnBuscar, &QToolButton::clicked, this, &TformBiblioteca::btnBuscarClick);
     connect(btnPlay, &QToolButton::clicked, this, &TformBiblioteca::btnPlayClick);
-    for (QToolButton* b : {btnBiblioteca, btnCategoria, btnVideo, btnBuscar, btnPlay})
-        Ancoras::ancorar(b, ancoraEsquerda | ancoraTopo);
 
     labelNomeFilmes = new RotuloElidido(this);
     labelNomeFilmes->setObjectName(QStringLiteral("labelNomeFilmes"));
@@ -677,10 +676,40 @@ void TformBiblioteca::habilitarMenus(bool habilitar) {
 
 // --- Handlers --------------------------------------------------------------------------------------------
 
+void TformBiblioteca::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    // The five big buttons right of the categories, as designed; in a window narrower than that (a
+    // small screen, a high scale) they share the room there, narrower and closer together.
+    constexpr int esquerda = 264, largura = 88, vao = 35;
+    const int espaco = width() - 8 - esquerda;
+    const bool cabe = espaco >= 5 * largura + 4 * vao;
+    const int vaoUsado = cabe ? vao : 6;
+    const int larguraUsada = cabe ? largura : qMax(56, (espaco - 4 * vaoUsado) / 5);
+    int x = esquerda;
+    for (QToolButton* b : {btnBiblioteca, btnCategoria, btnVideo, btnBuscar, btnPlay}) {
+        b->setGeometry(x, 24, larguraUsada, largura);
+        x += larguraUsada + vaoUsado;
+    }
+}
+
 void TformBiblioteca::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
+    if (evento->spontaneous())
+        return;
+    // The frame is known once the window shows: all of it on the screen, however small that is.
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        const QSize cabe = area.size() - (frameGeometry().size() - size());
+        if (width() > cabe.width() || height() > cabe.height()) {
+            setMinimumSize(minimumSize().boundedTo(cabe));
+            resize(size().boundedTo(cabe));
+        }
+        const QRect f = frameGeometry();
+        move(pos() +
+             QPoint(qBound(area.left(), f.left(), qMax(area.left(), area.right() + 1 - f.width())) - f.left(),
+                    qBound(area.top(), f.top(), qMax(area.top(), area.bottom() + 1 - f.height())) - f.top()));
+    }
+    FormShow();
 }
 
 void TformBiblioteca::FormShow() {

@@ -168,6 +168,10 @@ void TformPesquisa::AparecerFormulario() {
     // over its left edge. The window never leaves the screen's free area.
     if (const QScreen* tela = principal_->screen()) {
         const QRect area = tela->availableGeometry();
+        // No taller than the screen (its frame counted, known now that it shows).
+        const int moldura = frameGeometry().height() - height();
+        if (frameGeometry().height() > area.height())
+            resize(width(), qMax(painelFiltro->height(), area.height() - moldura));
         if (esquerda < area.left())
             esquerda = principal.right() + 1 + 4;
         if (esquerda + largura - 1 > area.right())

@@ -98,7 +98,13 @@ void TesteJanelaPesquisa::pesquisaMostraResultados() {
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
-    const Requisicao feed = servidor.requisicoes().constFirst();
+    // The search's request (the player's start page may still be loading beside it, on a busy machine).
+    Requisicao feed;
+    for (const Requisicao& r : servidor.requisicoes())
+        if (r.caminho == u"/api/feeds/api/videos"_s) {
+            feed = r;
+            break;
+        }
     QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
     QCOMPARE(feed.parametrosBrutos,
              u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
