@@ -81,11 +81,12 @@ const std::array<QString, 10> clausulas = {
     QStringLiteral("ORDER BY video_titulo ASC"), QStringLiteral("ORDER BY video_titulo DESC"),
     QStringLiteral("ORDER BY video_canal ASC"),  QStringLiteral("ORDER BY video_canal DESC"),
     QStringLiteral("ORDER BY video_tempo ASC"),  QStringLiteral("ORDER BY video_tempo DESC")};
-// Titles and channels in the program's Unicode lower case (a NULL another tool wrote as empty), so that
-// "ação" sorts beside "Ação"; durations as numbers (a broadcast's -1 and -2 first).
-const std::array<QString, 3> chavesOrdem = {QStringLiteral("lower(coalesce(video_titulo, ''))"),
-                                            QStringLiteral("lower(coalesce(video_canal, ''))"),
-                                            QStringLiteral("coalesce(video_tempo, 0)")};
+// Titles and channels by the program's collation, letter case and accents aside (a NULL another tool
+// wrote as empty); durations as numbers (a broadcast's -1 and -2 first).
+const std::array<QString, 3> chavesOrdem = {
+    QStringLiteral("coalesce(video_titulo, '') COLLATE mirvane_texto"),
+    QStringLiteral("coalesce(video_canal, '') COLLATE mirvane_texto"),
+    QStringLiteral("coalesce(video_tempo, 0)")};
 // The key expression of an order past the four of the row number and the date.
 const QString& chaveDaOrdem(std::size_t escolha) {
     return chavesOrdem[(escolha - 4) / 2];
@@ -286,6 +287,32 @@ QString maiusculas(const QString& s) {
     return s.toUpper();
 }
 
+// Titles and channels sort as a reader expects: letter case and accents aside ("ácido" between "abc" and
+// "beta"), then by the text itself, so that only equal texts compare equal (the pages' keys need a
+// total order).
+QString textoDeOrdem(const QString& s) {
+    const QString decomposto = s.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decomposto.size());
+    for (const QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r.append(c);
+    return r.toCaseFolded();
+}
+
+int compararTextos(void*, int bytesA, const void* a, int bytesB, const void* b) {
+    try {
+        const QString x = QString::fromUtf16(static_cast<const char16_t*>(a), bytesA / 2);
+        const QString y = QString::fromUtf16(static_cast<const char16_t*>(b), bytesB / 2);
+        int c = textoDeOrdem(x).compare(textoDeOrdem(y));
+        if (c == 0)
+            c = x.compare(y);
+        return (c > 0) - (c < 0);
+    } catch (...) {
+        return 0;
+    }
+}
+
 sqlite3* manipulador(const QSqlDatabase& bd) {
     const QVariant v = bd.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -317,6 +344,10 @@ void registrarFuncoes(const QSqlDatabase& bd) {
             SQLITE_OK)
             throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
     }
+    // The library window's orders by title and channel; no index or stored value depends on it.
+    if (sqlite3_create_collation_v2(h, "mirvane_texto", SQLITE_UTF16, nullptr, &compararTextos, nullptr) !=
+        SQLITE_OK)
+        throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
 constexpr int esperaOcupadoMs = 5000;

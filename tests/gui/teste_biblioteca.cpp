@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +205,7 @@ private slots:
     void marcaCanal();
     void arrastarPeloFundo();
     void janelaAguarde();
+    void ordenarPeloCabecalhoELembrar();
 
 private:
     QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
@@ -1179,3 +1181,61 @@ void TesteBiblioteca::janelaAguarde() {
 
 MIRVANE_TESTE_GUI(TesteBiblioteca, "pt_BR.UTF-8")
 #include "teste_biblioteca.moc"
+
+void TesteBiblioteca::ordenarPeloCabecalhoELembrar() {
+    const qint64 musica = novaBiblioteca(bd(), u"Música"_s);
+    novaBiblioteca(bd(), u"Arquivo"_s);
+    novaCategoria(bd(), u"Jazz"_s, musica);
+    const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
+    exigir(inserirVideo(bd(), video(u"video000001"_s, u"beta"_s, rock, {2014, 1, 1}, 300)), "v");
+    exigir(inserirVideo(bd(), video(u"video000002"_s, u"Ácido"_s, rock, {2014, 3, 1}, 100)), "v");
+    exigir(inserirVideo(bd(), video(u"video000003"_s, u"gama"_s, rock, {2014, 2, 1}, 200)), "v");
+    abrir();
+    escolherBiblioteca(u"Música"_s);
+    escolherCategoria(u"Rock"_s);
+    auto* grade = controle<QTableWidget>(janela, "gridVideos");
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const auto clicarCabecalho = [&](int c) {
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c) / 2,
+                                 cabecalho->height() / 2));
+    };
+    const auto titulos = [&] {
+        return coluna(controle<QTableWidget>(janela, "gridVideos"), TformBiblioteca::colVideoTitulo);
+    };
+    // The title: A to Z, accents aside; again, Z to A.
+    clicarCabecalho(TformBiblioteca::colVideoTitulo);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"beta"_s, u"gama"_s}));
+    QCOMPARE(cabecalho->sortIndicatorSection(), int(TformBiblioteca::colVideoTitulo));
+    QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(638));
+    clicarCabecalho(TformBiblioteca::colVideoTitulo);
+    QCOMPARE(titulos(), (QStringList{u"gama"_s, u"beta"_s, u"Ácido"_s}));
+    QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The date starts with the newest; the duration with the shortest.
+    clicarCabecalho(TformBiblioteca::colVideoData);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"gama"_s, u"beta"_s}));
+    clicarCabecalho(TformBiblioteca::colVideoTempo);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"gama"_s, u"beta"_s}));
+    clicarCabecalho(TformBiblioteca::colVideoTempo);
+    QCOMPARE(titulos(), (QStringList{u"beta"_s, u"gama"_s, u"Ácido"_s}));
+    // The window grows from its border; closed and opened again, it comes back as it was left.
+    // (The test screen is 800 pixels wide.)
+    janela->resize(800, 500);
+    QTRY_COMPARE(grade->width(), 584 + 800 - 856);
+    janela->hide();
+    janela.reset();
+    abrir();
+    janela->colocarNaTela(principal->screen());
+    QCOMPARE(janela->size(), QSize(800, 500));
+    QCOMPARE(controle<QComboBox>(janela, "cmbListagemBiblioteca")->currentText(), u"Música"_s);
+    QCOMPARE(janela->codigoCategoria, QString::number(rock));
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(643));
+    QCOMPARE(titulos(), (QStringList{u"beta"_s, u"gama"_s, u"Ácido"_s}));
+    janela->hide();
+    // The next test starts from the first opening's choices.
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::ordemBiblioteca, 3);
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::bibliotecaAberta, 0);
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::categoriaAberta, 0);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::tamanhoBiblioteca, QString());
+}
