@@ -390,6 +390,16 @@ void TesteCompacto::segueOProximo() {
     guardarImagem(s, u"compacto_proximo"_s);
     clicar(s, "botaoAnterior");
     QTRY_COMPARE(led->texto(), ServidorYouTube::video(idNormal())->titulo);
+    // The program's keys from the compact window: N and P.
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : s, Qt::Key_N);
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idLongo());
+    QTRY_COMPARE(led->texto(), ServidorYouTube::video(idLongo())->titulo);
+    foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : s, Qt::Key_P);
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idNormal());
 }
 
 MIRVANE_TESTE_GUI(TesteCompacto, "en_US.UTF-8")

@@ -145,13 +145,26 @@ void TestePrincipal::primeiroInicio() {
     for (QAction* a : controle<QMenu>("popmenuOpcoes")->actions())
         nomes.append(a->objectName());
     nomes.removeAll(QString()); // the separators
-    QCOMPARE(nomes,
-             (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopCaixaEndereco"_s, u"mpopBiblioteca"_s,
-                          u"mpopBuscarBiblioteca"_s, u"mpopFeed"_s, u"mpopSeguirCanal"_s, u"mpopTocarPausar"_s,
-                          u"mpopVoltar"_s, u"mpopAvancar"_s, u"mpopAnterior"_s, u"mpopProximo"_s,
-                          u"mpopTelaCheia"_s, u"mpopCompacto"_s, u"mpopIdiomas"_s, u"mpopSalvarTempo"_s,
-                          u"mpopAjuda"_s, u"mpopOpcao"_s, u"mpopSobre"_s, u"mpopVerificarAtualizacoes"_s,
-                          u"mpopSair"_s}));
+    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s,
+                                 u"mpopCaixaEndereco"_s,
+                                 u"mpopBiblioteca"_s,
+                                 u"mpopBuscarBiblioteca"_s,
+                                 u"mpopFeed"_s,
+                                 u"mpopSeguirCanal"_s,
+                                 u"mpopTocarPausar"_s,
+                                 u"mpopVoltar"_s,
+                                 u"mpopAvancar"_s,
+                                 u"mpopAnterior"_s,
+                                 u"mpopProximo"_s,
+                                 u"mpopTelaCheia"_s,
+                                 u"mpopCompacto"_s,
+                                 u"mpopIdiomas"_s,
+                                 u"mpopSalvarTempo"_s,
+                                 u"mpopAjuda"_s,
+                                 u"mpopOpcao"_s,
+                                 u"mpopSobre"_s,
+                                 u"mpopVerificarAtualizacoes"_s,
+                                 u"mpopSair"_s}));
     // The keys show in the menu.
     QCOMPARE(controle<QAction>("mpopBiblioteca")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QCOMPARE(controle<QAction>("mpopSair")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -695,6 +708,9 @@ void TestePrincipal::teclasDoPrograma() {
         {"mpopCompacto", QKeySequence(Qt::Key_F3)}};
     for (const auto& [nome, sequencia] : teclas)
         QCOMPARE(controle<QAction>(nome)->shortcut(), sequencia);
+    auto* btnPlay = controle<QPushButton>("btnPlay");
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     // Tab in the player goes on to the window's controls.
     auto* navegador = controle<Navegador>("webNavega");
     QWidget* dentro = navegador->focusProxy() ? navegador->focusProxy() : navegador;
@@ -702,5 +718,15 @@ void TestePrincipal::teclasDoPrograma() {
     QTest::keyClick(dentro, Qt::Key_Tab);
     QWidget* foco = QApplication::focusWidget();
     QVERIFY(foco && foco != navegador && !navegador->isAncestorOf(foco));
+    // Ctrl+B: the library.
+    bool abriu = false;
+    quandoModalAbrir([&](QWidget* w) {
+        abriu = w->objectName() == u"formBiblioteca"_s;
+        static_cast<QDialog*>(w)->reject();
+    });
+    btnPlay->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), btnPlay);
+    QTest::keyClick(btnPlay, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(abriu);
     resultadosDe()->close();
 }
