@@ -26,11 +26,16 @@ int linhaComando(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(MIRVANE_VERSAO));
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(
-        QStringLiteral("Plays YouTube videos, searches YouTube and keeps videos in a local library.\n"
-                       "Without options the program opens its window.\n\n") +
+        QStringLiteral(
+            "Plays YouTube videos, searches YouTube and keeps videos in a local library.\n"
+            "Without a command the program opens its window, and plays the video of ADDRESS\n"
+            "when one is given (after \"--\" when it begins with \"-\"). When the program already\n"
+            "runs, it is handed the address and brought to the front.\n\n") +
         mirvane::ajudaComandosBiblioteca());
     opcoes.addHelpOption();
     opcoes.addVersionOption();
+    opcoes.addPositionalArgument(QStringLiteral("ADDRESS"), QStringLiteral("A YouTube video's address."),
+                                 QStringLiteral("[ADDRESS]"));
     // Prints the help or the version and ends the program; anything it does not know is an error.
     opcoes.process(aplicacao);
     return 0;

@@ -93,6 +93,8 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Mirvane"));
     setOrganizationName(QStringLiteral("Holvantek"));
     setApplicationDisplayName(QString());
+    // The desktop entry, which Wayland matches by the windows' application id.
+    setDesktopFileName(QStringLiteral("io.github.mirvane.Mirvane"));
 }
 
 bool Aplicacao::notify(QObject* destino, QEvent* evento) {

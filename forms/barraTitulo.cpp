@@ -1,8 +1,10 @@
 #include "barraTitulo.h"
 
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "rotuloElidido.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +40,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(indicador_);
 
     botaoMenu_ = new QToolButton(this);
+    nomeAcessivel(botaoMenu_, 661);
     botaoMenu_->setObjectName(QStringLiteral("botaoMenuTitulo"));
     botaoMenu_->setFixedSize(45, 23);
     botaoMenu_->setIcon(icone16(3));
@@ -47,6 +50,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(botaoMenu_);
 
     minimizar_ = new QToolButton(this);
+    nomeAcessivel(minimizar_, 662);
     minimizar_->setObjectName(QStringLiteral("botaoMinimizar"));
     minimizar_->setFixedSize(30, 23);
     minimizar_->setText(QStringLiteral("\u2013"));
@@ -54,12 +58,14 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     linha->addWidget(minimizar_);
 
     maximizar_ = new QToolButton(this);
+    nomeAcessivel(maximizar_, 624);
     maximizar_->setObjectName(QStringLiteral("botaoMaximizar"));
     maximizar_->setFixedSize(30, 23);
     connect(maximizar_, &QToolButton::clicked, this, &BarraTitulo::alternarMaximizada);
     linha->addWidget(maximizar_);
 
     fechar_ = new QToolButton(this);
+    nomeAcessivel(fechar_, 663);
     fechar_->setObjectName(QStringLiteral("botaoFechar"));
     fechar_->setFixedSize(30, 23);
     fechar_->setText(QStringLiteral("\u2715"));
@@ -68,6 +74,7 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
 
     janela_->installEventFilter(this);
     acompanharEstado();
+    alinharTitulo();
 }
 
 void BarraTitulo::definirDicas(const QString& minimizar, const QString& maximizar, const QString& restaurar,
@@ -94,6 +101,22 @@ bool BarraTitulo::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == janela_ && evento->type() == QEvent::WindowStateChange)
         acompanharEstado();
     return QWidget::eventFilter(objeto, evento);
+}
+
+void BarraTitulo::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::LayoutDirectionChange)
+        alinharTitulo();
+}
+
+void BarraTitulo::alinharTitulo() {
+    // The caption starts beside the icon, on the right in a window laid out from the right, whatever
+    // script the title is written in (a label aligns by its text's own direction).
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    titulo_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                          (daDireita ? Qt::AlignRight : Qt::AlignLeft));
+    // The layout mirrors its items but not its margins: the icon's room goes to its side.
+    layout()->setContentsMargins(daDireita ? 0 : 6, 0, daDireita ? 6 : 0, 0);
 }
 
 void BarraTitulo::definirTitulo(const QString& titulo) {

@@ -33,6 +33,7 @@ public:
     RotuloElidido* rotuloTitulo() const { return titulo_; }
 
 protected:
+    void changeEvent(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -40,6 +41,7 @@ protected:
 private:
     void alternarMaximizada();
     void acompanharEstado();
+    void alinharTitulo();
 
     QWidget* janela_;
     RotuloElidido* titulo_;

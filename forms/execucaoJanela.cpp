@@ -4,7 +4,12 @@
 #include "aplicacao.h"
 #include "unitPrincipal.h"
 
+#include "nucleo/linhaComando.h"
 #include "nucleo/nucleo.h"
+
+#ifdef MIRVANE_MPRIS
+#include "mpris.h"
+#endif
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -61,17 +66,24 @@ void fecharAoSinal(QWidget* janela) {
 } // namespace
 
 int executarJanela(int& argc, char** argv, const std::function<void()>& preparar) {
+    // A mistake in the arguments is the user's to hear of on the terminal, before anything needs a
+    // display.
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    const ArgumentosJanela pedido = lerArgumentosJanela(argumentos);
+    if (!pedido.erro.isEmpty()) {
+        std::fprintf(stderr, "mirvane: %s\n", qPrintable(pedido.erro));
+        return 2;
+    }
     escolherDesenho();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Aplicacao aplicacao(argc, argv);
-    // Qt took the options it knows out of argv; anything else that looks like an option is a mistake
-    // the user should hear of, not a window.
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') {
-            std::fprintf(stderr, "mirvane: unknown option %s (see mirvane --help)\n", argv[i]);
-            return 2;
-        }
-    }
+#ifdef MIRVANE_MPRIS
+    // One window for the desktop: a second start hands its address to the copy that runs.
+    if (const std::optional<int> entregue = entregarACopiaAberta(pedido.endereco))
+        return *entregue;
+#endif
     if (preparar)
         preparar();
     aplicarAparencia(aplicacao);
@@ -81,6 +93,8 @@ int executarJanela(int& argc, char** argv, const std::function<void()>& preparar
     TformPrincipalYTB janela(nucleo);
     fecharAoSinal(&janela);
     janela.show();
+    if (!pedido.endereco.isEmpty())
+        nucleo.tocarEndereco(pedido.endereco);
     return aplicacao.exec();
 }
 

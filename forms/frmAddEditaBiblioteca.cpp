@@ -22,6 +22,7 @@ TformAddEditaBiblioteca::TformAddEditaBiblioteca(QWidget* pai, QString canal)
     labelNomeBiblioteca->setObjectName(QStringLiteral("labelNomeBiblioteca"));
     labelNomeBiblioteca->setGeometry(24, 28, 353, 16);
     txtNomeBiblioteca = new QLineEdit(this);
+    labelNomeBiblioteca->setBuddy(txtNomeBiblioteca);
     txtNomeBiblioteca->setObjectName(QStringLiteral("txtNomeBiblioteca"));
     txtNomeBiblioteca->setGeometry(24, 47, 353, 21);
     btnOK = new QPushButton(icone16(8), QStringLiteral("OK"), this);

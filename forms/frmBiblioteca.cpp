@@ -15,6 +15,7 @@
 #include "rotuloElidido.h"
 #include "frmVideoCanal.h"
 #include "janelaModal.h"
+#include "nomesAcessiveis.h"
 #include "youtube/metadados.h"
 
 #include <QAction>
@@ -246,6 +247,7 @@ void TformBiblioteca::montarControles() {
     labelBiblioteca->setText(QStringLiteral("Biblioteca"));
 
     cmbListagemBiblioteca = new QComboBox(this);
+    nomeAcessivel(cmbListagemBiblioteca, 9);
     cmbListagemBiblioteca->setObjectName(QStringLiteral("cmbListagemBiblioteca"));
     cmbListagemBiblioteca->setProperty("fundoClaro", true);
     cmbListagemBiblioteca->setGeometry(8, 26, 250, 30);
@@ -254,6 +256,7 @@ void TformBiblioteca::montarControles() {
             &TformBiblioteca::cmbListagemBibliotecaChange);
 
     gridCategorias = novaGrade(this, "gridCategorias", {0, 36, 212});
+    nomeAcessivel(gridCategorias, 22);
     gridCategorias->setGeometry(8, 62, 250, 451);
     gridCategorias->setItemDelegateForColumn(colCategoriaImagem, new DelegadoImagem(gridCategorias));
     connect(gridCategorias, &QTableWidget::itemSelectionChanged, this,
@@ -301,6 +304,7 @@ void TformBiblioteca::montarControles() {
     Ancoras::ancorar(labelNomeFilmes, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
     gridVideos = novaGrade(this, "gridVideos", {0, 0, 0, 36, 255, 85, 125, 81});
+    nomeAcessivel(gridVideos, 23);
     gridVideos->setGeometry(264, 152, 584, 334);
     gridVideos->setItemDelegateForColumn(colVideoImage, new DelegadoImagem(gridVideos));
     connect(gridVideos, &QTableWidget::cellDoubleClicked, this, &TformBiblioteca::gridVideosCellDblClick);
@@ -315,6 +319,7 @@ void TformBiblioteca::montarControles() {
     connect(cabecalho, &QHeaderView::sectionClicked, this, &TformBiblioteca::ordenarPelaColuna);
 
     cmbTipoOrdem = new QComboBox(this);
+    nomeAcessivel(cmbTipoOrdem, 91);
     cmbTipoOrdem->setObjectName(QStringLiteral("cmbTipoOrdem"));
     cmbTipoOrdem->setProperty("fundoClaro", true);
     cmbTipoOrdem->setGeometry(264, 492, 204, 22);
@@ -333,6 +338,7 @@ void TformBiblioteca::montarControles() {
     Ancoras::ancorar(labelPagina, ancoraDireita | ancoraBase);
 
     cmbTotalPaginas = new QComboBox(this);
+    nomeAcessivel(cmbTotalPaginas, 92);
     cmbTotalPaginas->setObjectName(QStringLiteral("cmbTotalPaginas"));
     cmbTotalPaginas->setProperty("fundoClaro", true);
     cmbTotalPaginas->setGeometry(736, 492, 112, 22);
@@ -599,7 +605,11 @@ void TformBiblioteca::atualizarRotulos() {
     else if (categoria < 0 || cmbListagemBiblioteca->currentIndex() < 0)
         labelNomeFilmes->clear();
     else
-        labelNomeFilmes->setText(cmbListagemBiblioteca->currentText() + u'\x2192' +
+        // From the library to its category: leftwards, marked right to left, in a window laid out from
+        // the right, so that names in Latin letters keep that order too.
+        labelNomeFilmes->setText(cmbListagemBiblioteca->currentText() +
+                                 (layoutDirection() == Qt::RightToLeft ? QStringLiteral("\u200f\u2190\u200f")
+                                                                       : QStringLiteral("\u2192")) +
                                  gridCategorias->item(categoria, colCategoriaTitulo)->text());
 
     const auto contagem = [this](qint64 n, int nenhum, int um, int varios) {

@@ -75,6 +75,7 @@ std::optional<QString> escolherCategoria(QWidget* pai, const Catalogo& idioma,
     auto* rotulo = new QLabel(idioma.texto(371), &dialogo);
     rotulo->setGeometry(12, 10, 336, 18);
     auto* lista = new QComboBox(&dialogo);
+    rotulo->setBuddy(lista);
     lista->setObjectName(u"cmbCategoria"_s);
     lista->setProperty("fundoClaro", true);
     lista->setGeometry(12, 32, 336, 26);

@@ -10,6 +10,7 @@
 #include "formatos/exportacao.h"
 #include "frmMoverCategoria.h"
 #include "janelaModal.h"
+#include "nomesAcessiveis.h"
 #include "nucleo/nucleo.h"
 #include "rotuloElidido.h"
 #include "youtube/metadados.h"
@@ -169,6 +170,7 @@ void TformFeed::montarControles() {
 
     auto* filtros = new QHBoxLayout;
     cmbCanalFeed = new QComboBox(this);
+    nomeAcessivel(cmbCanalFeed, 576);
     cmbCanalFeed->setObjectName(QStringLiteral("cmbCanalFeed"));
     cmbCanalFeed->setProperty("fundoClaro", true);
     cmbCanalFeed->setMinimumWidth(220);
@@ -189,6 +191,8 @@ void TformFeed::montarControles() {
     labelPalavrasFeed->setObjectName(QStringLiteral("labelPalavrasFeed"));
     filtros->addWidget(labelPalavrasFeed);
     txtPalavrasFeed = new QLineEdit(this);
+    labelPalavrasFeed->setBuddy(txtPalavrasFeed);
+    nomeAcessivel(txtPalavrasFeed, 580);
     txtPalavrasFeed->setObjectName(QStringLiteral("txtPalavrasFeed"));
     txtPalavrasFeed->setProperty("fundoClaro", true);
     txtPalavrasFeed->setClearButtonEnabled(true);
@@ -198,6 +202,7 @@ void TformFeed::montarControles() {
     coluna->addLayout(filtros);
 
     abasFeed = new QTabWidget(this);
+    nomeAcessivel(abasFeed, 574);
     abasFeed->setObjectName(QStringLiteral("abasFeed"));
     coluna->addWidget(abasFeed, 1);
 
@@ -205,6 +210,7 @@ void TformFeed::montarControles() {
     auto* abaVideos = new QWidget(abasFeed);
     auto* colunaVideos = new QVBoxLayout(abaVideos);
     gridFeed = novaGrade(abaVideos, "gridFeed", {28, -1, 180, 90, 70});
+    nomeAcessivel(gridFeed, 23);
     connect(gridFeed, &QTableWidget::cellDoubleClicked, this, [this] { btnTocarFeedClick(); });
     // A right click on a video: add it to a category, as the button does.
     gridFeed->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -235,6 +241,8 @@ void TformFeed::montarControles() {
     labelPaginaFeed->setObjectName(QStringLiteral("labelPaginaFeed"));
     rodapeVideos->addWidget(labelPaginaFeed);
     cmbPaginasFeed = new QComboBox(abaVideos);
+    labelPaginaFeed->setBuddy(cmbPaginasFeed);
+    nomeAcessivel(cmbPaginasFeed, 92);
     cmbPaginasFeed->setObjectName(QStringLiteral("cmbPaginasFeed"));
     cmbPaginasFeed->setProperty("fundoClaro", true);
     cmbPaginasFeed->setMinimumWidth(70);
@@ -248,6 +256,7 @@ void TformFeed::montarControles() {
     auto* colunaCanais = new QVBoxLayout(abaCanais);
     auto* seguir = new QHBoxLayout;
     txtSeguirCanal = new QLineEdit(abaCanais);
+    nomeAcessivel(txtSeguirCanal, 590);
     txtSeguirCanal->setObjectName(QStringLiteral("txtSeguirCanal"));
     txtSeguirCanal->setProperty("fundoClaro", true);
     connect(txtSeguirCanal, &QLineEdit::returnPressed, this, &TformFeed::btnSeguirCanalClick);
@@ -257,6 +266,7 @@ void TformFeed::montarControles() {
     seguir->addWidget(btnSeguirCanal);
     colunaCanais->addLayout(seguir);
     gridCanais = novaGrade(abaCanais, "gridCanais", {190, 130, 60, 50, 120, -1});
+    nomeAcessivel(gridCanais, 576);
     colunaCanais->addWidget(gridCanais, 1);
     auto* rodapeCanais = new QHBoxLayout;
     btnDeixarSeguir = botao(abaCanais, "btnDeixarSeguir");

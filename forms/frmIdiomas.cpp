@@ -6,6 +6,7 @@
 
 #include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
+#include "nomesAcessiveis.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ TformIdiomas::TformIdiomas(QWidget* pai)
     labelIdioma->setObjectName(QStringLiteral("labelIdioma"));
     labelIdioma->setGeometry(24, 21, 305, 16);
     cmbIdiomas = new QComboBox(this);
+    labelIdioma->setBuddy(cmbIdiomas);
+    nomeAcessivel(cmbIdiomas, 142);
     cmbIdiomas->setObjectName(QStringLiteral("cmbIdiomas"));
     cmbIdiomas->setProperty("fundoClaro", true);
     cmbIdiomas->setGeometry(24, 40, 305, 22);

@@ -12,6 +12,7 @@
 #include "nucleo/nucleo.h"
 #include "rotuloElidido.h"
 #include "tarefaMiniatura.h"
+#include "nomesAcessiveis.h"
 #include "youtube/metadados.h"
 #include "youtube/servico.h"
 
@@ -148,6 +149,8 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     labelTituloInfo->setGeometry(16, 236, 372, 16);
     labelTituloInfo->setFont(negrito);
     txtTitulo = new QLineEdit(this);
+    nomeAcessivel(txtTitulo, 25);
+    labelTituloInfo->setBuddy(txtTitulo);
     txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
     txtTitulo->setGeometry(16, 254, 372, 21);
     txtTitulo->setMaxLength(INT_MAX); // a long title comes back whole
@@ -157,6 +160,8 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     labelDescricao->setGeometry(16, 284, 372, 16);
     labelDescricao->setFont(negrito);
     txtDescricao = new QPlainTextEdit(this);
+    nomeAcessivel(txtDescricao, 57);
+    labelDescricao->setBuddy(txtDescricao);
     txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
     txtDescricao->setGeometry(16, 302, 372, 166);
     txtDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,7 @@
 #include "frmMoverCategoria.h"
 
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,8 @@ TformMoverCategoria::TformMoverCategoria(QWidget* pai)
     labelMover->setObjectName(QStringLiteral("labelMover"));
     labelMover->setGeometry(16, 24, 337, 16);
     cmbListagemCategorias = new QComboBox(this);
+    nomeAcessivel(cmbListagemCategorias, 58);
+    labelMover->setBuddy(cmbListagemCategorias);
     cmbListagemCategorias->setObjectName(QStringLiteral("cmbListagemCategorias"));
     cmbListagemCategorias->setProperty("fundoClaro", true);
     cmbListagemCategorias->setGeometry(16, 43, 337, 24);

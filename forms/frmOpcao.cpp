@@ -4,6 +4,7 @@
 #include "frmAguarde.h"
 #include "imagens.h"
 #include "janelaModal.h"
+#include "nomesAcessiveis.h"
 #include "secaoYouTube.h"
 
 #include "base/gravacaoSegura.h"
@@ -85,6 +86,8 @@ TformOpcao::TformOpcao(Nucleo& nucleo, QWidget* pai)
     coluna_->addSpacing(3);
 
     cmbTemplate = new QComboBox(this);
+    labelTemplate->setBuddy(cmbTemplate);
+    nomeAcessivel(cmbTemplate, 150);
     cmbTemplate->setObjectName(QStringLiteral("cmbTemplate"));
     cmbTemplate->setProperty("fundoClaro", true);
     cmbTemplate->setFixedSize(larguraConteudo, 22);
@@ -92,6 +95,7 @@ TformOpcao::TformOpcao(Nucleo& nucleo, QWidget* pai)
     coluna_->addSpacing(18);
 
     ckbLimpar = new QCheckBox(this);
+    nomeAcessivel(ckbLimpar, 151);
     ckbLimpar->setObjectName(QStringLiteral("ckbLimpar"));
     ckbLimpar->setCursor(Qt::PointingHandCursor);
     ckbLimpar->setFixedSize(larguraConteudo, 34);

@@ -3,6 +3,7 @@
 #include "adicionarCategoria.h"
 #include "ancoras.h"
 #include "dialogos.h"
+#include "nomesAcessiveis.h"
 
 #include "base/enderecos.h"
 #include "base/espera.h"
@@ -70,6 +71,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelDataEnvio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelDataEnvio->setGeometry(4, 8, 90, 21);
     cmbDataEnvio = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbDataEnvio, 12);
+    labelDataEnvio->setBuddy(cmbDataEnvio);
     cmbDataEnvio->setObjectName(QStringLiteral("cmbDataEnvio"));
     cmbDataEnvio->setProperty("fundoClaro", true);
     cmbDataEnvio->setGeometry(100, 8, 141, 21);
@@ -83,6 +86,8 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     labelClassificacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelClassificacao->setGeometry(4, 35, 90, 21);
     cmbClassificacao = new QComboBox(painelFiltro);
+    nomeAcessivel(cmbClassificacao, 13);
+    labelClassificacao->setBuddy(cmbClassificacao);
     cmbClassificacao->setObjectName(QStringLiteral("cmbClassificacao"));
     cmbClassificacao->setProperty("fundoClaro", true);
     cmbClassificacao->setGeometry(100, 35, 141, 21);
@@ -161,21 +166,27 @@ void TformPesquisa::AparecerFormulario() {
     show();
     const QRect principal = principal_->frameGeometry();
     const int largura = frameGeometry().width();
-    int esquerda = principal.left() - largura - 4;
+    const int aEsquerda = principal.left() - largura - 4;
+    const int aDireita = principal.right() + 1 + 4;
+    // On the main window's left, or on its right in a window laid out from the right (Arabic); on the
+    // other side where the screen ends first; where there is no room on either side (a maximised
+    // window, a small screen or a high scale), inside it, over its edge. The window never leaves the
+    // screen's free area.
+    const bool daDireita = layoutDirection() == Qt::RightToLeft;
+    int esquerda = daDireita ? aDireita : aEsquerda;
     int topo = principal.top();
-    // Where the main window stands too close to the left edge, the results go on its right; where
-    // there is no room on either side (a maximised window, a small screen or a high scale), inside it,
-    // over its left edge. The window never leaves the screen's free area.
     if (const QScreen* tela = principal_->screen()) {
         const QRect area = tela->availableGeometry();
         // No taller than the screen (its frame counted, known now that it shows).
         const int moldura = frameGeometry().height() - height();
         if (frameGeometry().height() > area.height())
             resize(width(), qMax(painelFiltro->height(), area.height() - moldura));
-        if (esquerda < area.left())
-            esquerda = principal.right() + 1 + 4;
-        if (esquerda + largura - 1 > area.right())
-            esquerda = qMax(area.left(), principal.left());
+        const bool cabeEsquerda = aEsquerda >= area.left();
+        const bool cabeDireita = aDireita + largura - 1 <= area.right();
+        if (!daDireita && !cabeEsquerda)
+            esquerda = cabeDireita ? aDireita : qMax(area.left(), principal.left());
+        else if (daDireita && !cabeDireita)
+            esquerda = cabeEsquerda ? aEsquerda : principal.right() + 1 - largura;
         esquerda = qBound(area.left(), esquerda, qMax(area.left(), area.right() + 1 - largura));
         const int altura = frameGeometry().height();
         topo = qBound(area.top(), topo, qMax(area.top(), area.bottom() + 1 - altura));

@@ -4,6 +4,7 @@
 #include "biblioteca/bancoDados.h"
 #include "dialogos.h"
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "nucleo/nucleo.h"
 #include "youtube/metadados.h"
 
@@ -25,6 +26,7 @@ TformSalvarTempo::TformSalvarTempo(QWidget* pai)
     labelDescricao->setObjectName(QStringLiteral("labelDescricao"));
     labelDescricao->setGeometry(40, 23, 330, 16);
     trackSegundos = new QSlider(Qt::Horizontal, this);
+    nomeAcessivel(trackSegundos, 90);
     trackSegundos->setObjectName(QStringLiteral("trackSegundos"));
     trackSegundos->setGeometry(27, 41, 345, 22);
     trackSegundos->setTickPosition(QSlider::NoTicks);

@@ -5,6 +5,7 @@
 #include "nucleo/cursorEspera.h"
 #include "dialogos.h"
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
 
@@ -72,6 +73,7 @@ TformSobre::TformSobre(QWidget* pai)
 
     // The link label shows the maker's address and opens exactly that text.
     webLink2 = new QLabel(this);
+    nomeAcessivel(webLink2, 665);
     webLink2->setObjectName(QStringLiteral("webLink2"));
     webLink2->setTextFormat(Qt::RichText);
     webLink2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "frmPesquisa.h"
 #include "painelLed.h"
 #include "tarefaMiniatura.h"
+#include "nomesAcessiveis.h"
 
 #include "nucleo/nucleo.h"
 
@@ -70,6 +71,7 @@ TformSound::TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* princi
     imagemVideo->setStyleSheet(QStringLiteral("#imagemVideo { background-color: #1e1e1e; }"));
 
     botaoMaximizar = new QToolButton(this);
+    nomeAcessivel(botaoMaximizar, 87);
     botaoMaximizar->setObjectName(QStringLiteral("botaoMaximizar"));
     botaoMaximizar->setGeometry(6, 67, 24, 24);
     botaoMaximizar->setIcon(iconeRestaurar());
@@ -100,8 +102,11 @@ TformSound::TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* princi
         return b;
     };
     botaoAnterior = botao("botaoAnterior", 86, QStyle::SP_MediaSkipBackward);
+    nomeAcessivel(botaoAnterior, 398);
     botaoTocar = botao("botaoTocar", 112, QStyle::SP_MediaPlay);
+    nomeAcessivel(botaoTocar, 397);
     botaoProximo = botao("botaoProximo", 138, QStyle::SP_MediaSkipForward);
+    nomeAcessivel(botaoProximo, 399);
     connect(botaoAnterior, &QToolButton::clicked, &nucleo_, &Nucleo::anterior);
     connect(botaoProximo, &QToolButton::clicked, &nucleo_, &Nucleo::proximo);
     connect(botaoTocar, &QToolButton::clicked, controle_, &ControlePlayer::alternar);

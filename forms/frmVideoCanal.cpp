@@ -7,6 +7,7 @@
 #include "formatos/arquivoTroca.h"
 #include "resumoImportacao.h"
 #include "imagens.h"
+#include "nomesAcessiveis.h"
 #include "nucleo/nucleo.h"
 #include "youtube/servico.h"
 
@@ -109,6 +110,8 @@ void TformVideoCanal::montarControles() {
     labelUserID->setGeometry(x, 8, largura, 16);
 
     txtUserName = new QLineEdit(this);
+    nomeAcessivel(txtUserName, 210);
+    labelUserID->setBuddy(txtUserName);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setGeometry(x, 26, largura, 24);
     txtUserName->setEnabled(false);
@@ -156,6 +159,7 @@ void TformVideoCanal::montarControles() {
     btnCopiarVideos->setCursor(Qt::PointingHandCursor);
 
     gridVideosCanal = new QTableWidget(0, 7, this);
+    nomeAcessivel(gridVideosCanal, 23);
     gridVideosCanal->setObjectName(QStringLiteral("gridVideosCanal"));
     gridVideosCanal->setGeometry(228, 8, 485, 305);
     gridVideosCanal->setSelectionBehavior(QAbstractItemView::SelectRows);

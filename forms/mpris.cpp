@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QTimer>
 #include <QWidget>
@@ -14,7 +16,11 @@ namespace mirvane {
 
 namespace {
 const QString caminhoObjeto = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString interfaceRaiz = QStringLiteral("org.mpris.MediaPlayer2");
 const QString interfacePlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+// The name of the first copy of the program; later ones that still run take .instance<pid>.
+const QString nomePrograma = QStringLiteral("org.mpris.MediaPlayer2.mirvane");
+
 constexpr double microssegundos = 1e6;
 
 ControlePlayer* controleDe(const Mpris* m) {
@@ -29,7 +35,7 @@ Mpris::Mpris(Nucleo& nucleo, ControlePlayer* controle, QWidget* janela, QObject*
     QDBusConnection barramento = QDBusConnection::sessionBus();
     if (!barramento.isConnected())
         return; // no session bus: nothing to answer
-    QString nome = QStringLiteral("org.mpris.MediaPlayer2.mirvane");
+    QString nome = nomePrograma;
     if (!barramento.registerService(nome)) {
         nome += QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
         if (!barramento.registerService(nome))
@@ -235,6 +241,43 @@ void AdaptadorMprisPlayer::SetPosition(const QDBusObjectPath& TrackId, qlonglong
     c->saltar(double(Position) / microssegundos);
 }
 
-void AdaptadorMprisPlayer::OpenUri(const QString&) {}
+void AdaptadorMprisPlayer::OpenUri(const QString& Uri, const QDBusMessage& chamada) {
+    // The play, which waits for the network, and the notice of an address that names no video come
+    // from the event loop, after the call is answered.
+    Nucleo& nucleo = mpris_->nucleo();
+    if (nucleo.tocarEndereco(Uri))
+        return;
+    chamada.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(
+        chamada.createErrorReply(QDBusError::InvalidArgs, nucleo.textoNaoEnderecoVideo(Uri)));
+}
+
+std::optional<int> entregarACopiaAberta(const QString& endereco, FILE* erros) {
+    QDBusConnection barramento = QDBusConnection::sessionBus();
+    if (!barramento.isConnected() || !barramento.interface()->isServiceRegistered(nomePrograma))
+        return std::nullopt;
+    // A copy that does not answer within a few seconds is as good as none: this one opens its window.
+    constexpr int espera = 5000;
+    int status = 0;
+    if (!endereco.isEmpty()) {
+        QDBusMessage chamada = QDBusMessage::createMethodCall(nomePrograma, caminhoObjeto, interfacePlayer,
+                                                              QStringLiteral("OpenUri"));
+        chamada << endereco;
+        const QDBusMessage resposta = barramento.call(chamada, QDBus::Block, espera);
+        if (resposta.type() == QDBusMessage::ErrorMessage) {
+            if (resposta.errorName() != QDBusError::errorString(QDBusError::InvalidArgs))
+                return std::nullopt;
+            std::fprintf(erros, "mirvane: %s\n", qPrintable(resposta.errorMessage()));
+            status = 1;
+        }
+    }
+    // The copy shows what it was handed, or why it could not play it.
+    const QDBusMessage resposta = barramento.call(
+        QDBusMessage::createMethodCall(nomePrograma, caminhoObjeto, interfaceRaiz, QStringLiteral("Raise")),
+        QDBus::Block, espera);
+    if (resposta.type() == QDBusMessage::ErrorMessage && endereco.isEmpty())
+        return std::nullopt;
+    return status;
+}
 
 } // namespace mirvane

@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstdio>
+
+#include <optional>
+
+class QDBusMessage;
 class QWidget;
 
 namespace mirvane {
@@ -46,6 +51,12 @@ private:
     bool comecou_ = false; // the video in the player has played
 };
 
+// A copy of the program that already runs (it holds org.mpris.MediaPlayer2.mirvane on the session bus)
+// is handed endereco, when there is one, and raised. Gives the exit status of this copy once it has
+// been (0; 1 when that copy did not take endereco for a video address, which it shows, and the reason
+// went to erros); nothing when no copy runs or it did not answer, and this one opens its own window.
+std::optional<int> entregarACopiaAberta(const QString& endereco, FILE* erros = stderr);
+
 class AdaptadorMprisRaiz : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -63,7 +74,8 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    QStringList supportedUriSchemes() const { return {}; }
+    // Video addresses: what the address box takes (OpenUri).
+    QStringList supportedUriSchemes() const { return {QStringLiteral("http"), QStringLiteral("https")}; }
     QStringList supportedMimeTypes() const { return {}; }
 
 public slots:
@@ -113,7 +125,9 @@ public slots:
     void Play();
     void Seek(qlonglong Offset);
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position);
-    void OpenUri(const QString& Uri);
+    // Plays the video of an address as the command line does (Nucleo::tocarEndereco); an address that
+    // names no video is shown and answered with an error.
+    void OpenUri(const QString& Uri, const QDBusMessage& chamada);
 
 signals:
     void Seeked(qlonglong Position);

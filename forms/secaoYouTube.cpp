@@ -3,6 +3,7 @@
 #include "nucleo/cursorEspera.h"
 #include "nucleo/nucleo.h"
 #include "unitFuncoes.h"
+#include "nomesAcessiveis.h"
 #include "youtube/servicos.h"
 
 #include <QComboBox>
@@ -35,6 +36,8 @@ SecaoYouTube::SecaoYouTube(Nucleo& nucleo, QWidget* pai) : QGroupBox(pai), nucle
     labelServico = rotulo(this, "labelServico", QRect(11, 26, 80, 22), false);
     cmbServico = new QComboBox(this);
     cmbServico->setObjectName(QStringLiteral("cmbServico"));
+    nomeAcessivel(cmbServico, 175);
+    labelServico->setBuddy(cmbServico);
     cmbServico->setProperty("fundoClaro", true);
     cmbServico->setGeometry(95, 26, 199, 22);
     // In the order of nomesServicos(); texts from the catalogue.

@@ -6,6 +6,7 @@
 #include "chaveLiga.h"
 #include "controlePlayer.h"
 #include "dialogos.h"
+#include "espelho.h"
 #include "frmBiblioteca.h"
 #include "frmFeed.h"
 #include "frmIdiomas.h"
@@ -17,6 +18,7 @@
 #include "imagens.h"
 #include "janelaModal.h"
 #include "navegador.h"
+#include "nomesAcessiveis.h"
 #include "notificacaoDesktop.h"
 #include "rotuloElidido.h"
 #include "sessaoPlayer.h"
@@ -89,6 +91,8 @@ TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formPrincipalYTB"));
     setWindowIcon(iconePrograma());
+    new NomesAcessiveis(nucleo_, this);
+    new Espelho(this);
     montarControles();
     sessaoPlayer_ = new SessaoPlayer(nucleo_, htmlInformacaoVideo, this);
     formPesquisa_ = std::make_unique<TformPesquisa>(nucleo_, this);
@@ -224,12 +228,14 @@ void TformPrincipalYTB::montarControles() {
     Ancoras::ancorar(htmlInformacaoVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
     opcaoSobrepor = new ChaveLiga(painelControles);
+    nomeAcessivel(opcaoSobrepor, 3);
     opcaoSobrepor->setObjectName(QStringLiteral("opcaoSobrepor"));
     opcaoSobrepor->setGeometry(12, 31, 52, 18);
     connect(opcaoSobrepor, &ChaveLiga::toggled, this,
             [this](bool sobrepor) { sobreporJanela(this, sobrepor); });
 
     txtVideo = new QLineEdit(painelControles);
+    nomeAcessivel(txtVideo, 664);
     txtVideo->setObjectName(QStringLiteral("txtVideo"));
     txtVideo->setGeometry(72, 30, 248, 21);
     Ancoras::ancorar(txtVideo, ancoraEsquerda | ancoraTopo | ancoraDireita);
@@ -241,6 +247,7 @@ void TformPrincipalYTB::montarControles() {
     });
 
     btnAreaTransf = new QToolButton(painelControles);
+    nomeAcessivel(btnAreaTransf, 2);
     btnAreaTransf->setObjectName(QStringLiteral("btnAreaTransf"));
     btnAreaTransf->setGeometry(330, 28, 25, 25);
     btnAreaTransf->setIcon(icone16(0));
@@ -386,7 +393,7 @@ void TformPrincipalYTB::aplicarIdioma() {
     btnAreaTransf->setToolTip(t.texto(2));
     opcaoSobrepor->setToolTip(t.texto(3));
     txtVideo->setPlaceholderText(t.texto(620));
-    sSkinTitulo->definirDicas(t.texto(626), t.texto(624), t.texto(625), t.texto(627));
+    sSkinTitulo->definirDicas(t.texto(662), t.texto(624), t.texto(625), t.texto(663));
 }
 
 void TformPrincipalYTB::mostrarModo() {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unistd.h>
@@ -531,6 +532,52 @@ QString ajudaComandosBiblioteca() {
            "      Writes the followed channels as OPML, Takeout's subscriptions.csv, NewPipe's or "
            "FreeTube's.\n"
            "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments."_s;
+}
+
+ArgumentosJanela lerArgumentosJanela(const QStringList& argumentos) {
+    // What Qt 6's application objects and its X11 platform take out of the arguments (each also with
+    // "--"): these with a value in the next argument, these with one after "=", these alone.
+    static const QStringList comValor{
+        u"platform"_s,        u"platformpluginpath"_s, u"platformtheme"_s, u"plugin"_s,
+        u"qwindowgeometry"_s, u"qwindowicon"_s,        u"qwindowtitle"_s,  u"session"_s,
+        u"style"_s,           u"stylesheet"_s,         u"display"_s,       u"name"_s,
+        u"visual"_s,          u"geometry"_s,           u"icon"_s,          u"title"_s};
+    static const QStringList comIgual{u"style="_s, u"stylesheet="_s, u"qmljsdebugger="_s};
+    static const QStringList sozinhas{u"reverse"_s, u"testability"_s, u"widgetcount"_s, u"nograb"_s,
+                                      u"dograb"_s};
+    ArgumentosJanela lido;
+    QStringList enderecos;
+    bool opcoes = true;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos.at(i);
+        if (opcoes && a == u"--"_s) {
+            opcoes = false;
+            continue;
+        }
+        if (!opcoes || !a.startsWith(u'-')) {
+            if (!a.trimmed().isEmpty())
+                enderecos.append(a);
+            continue;
+        }
+        const QString nome = a.mid(a.startsWith(u"--"_s) ? 2 : 1);
+        if (comValor.contains(nome) && i + 1 < argumentos.size()) {
+            ++i;
+            continue;
+        }
+        if (sozinhas.contains(nome) || std::any_of(comIgual.cbegin(), comIgual.cend(),
+                                                   [&nome](const QString& o) { return nome.startsWith(o); }))
+            continue;
+        lido.erro = u"unknown option "_s + a + u" (see mirvane --help)"_s;
+        return lido;
+    }
+    if (enderecos.size() > 1) {
+        lido.erro =
+            u"one address at a time, not "_s + QString::number(enderecos.size()) + u" (see mirvane --help)"_s;
+        return lido;
+    }
+    if (!enderecos.isEmpty())
+        lido.endereco = enderecos.constFirst().trimmed();
+    return lido;
 }
 
 int executarComandoBiblioteca(Nucleo& nucleo, const QStringList& argumentos, FILE* saida, FILE* erros) {

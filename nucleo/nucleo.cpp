@@ -13,9 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QSet>
+#include <QTimer>
+#include <QTranslator>
+
+#include <utility>
 
 namespace mirvane {
 
@@ -62,6 +68,16 @@ Nucleo::Nucleo(Uso uso, QObject* pai) : QObject(pai), biblioteca_(arquivoBibliot
     // Without its library the program still plays and searches: the window says why once.
     if (uso == Uso::janela)
         biblioteca_.abrir();
+    connect(&ocupacao_, &EstadoOcupado::mudou, this, [this](bool agora) {
+        // After the command's last step, outside the stack that gave the state back.
+        if (!agora && enderecoPendente_)
+            QTimer::singleShot(0, this, [this] {
+                if (!enderecoPendente_ || ocupado())
+                    return;
+                const PedidoTocar pedido = *std::exchange(enderecoPendente_, std::nullopt);
+                tocar(pedido);
+            });
+    });
     seguimento_ = std::make_unique<Seguimento>(*this);
 }
 
@@ -73,7 +89,29 @@ void Nucleo::carregarIdioma(const QString& arquivo) {
     const QLocale antes;
     QLocale::setDefault(catalogo_.local());
     mudarConvencoes(video_, antes, QLocale());
+    carregarTraducaoQt();
+    // Arabic lays the windows out from the right; every other language from the left.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(catalogo_.local(QLocale::c()).textDirection());
     Q_EMIT idiomaMudou();
+}
+
+void Nucleo::carregarTraducaoQt() {
+    if (traducaoQt_) {
+        QCoreApplication::removeTranslator(traducaoQt_.get());
+        traducaoQt_.reset();
+    }
+    // The file's own locale rather than the system's of the same language: Debian's
+    // qt6-translations-l10n has Brazilian Portuguese only, which a Portuguese system should still get.
+    // Its forms are tried from the most to the least precise ("zh_CN", then "zh").
+    const QLocale local = catalogo_.local(QLocale::c());
+    auto traducao = std::make_unique<QTranslator>();
+    if (local.language() == QLocale::C ||
+        !traducao->load(local, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(traducao.get()))
+        return;
+    traducaoQt_ = std::move(traducao);
 }
 
 bool Nucleo::escolherIdioma(const QString& arquivo, const QString& quantidade) {
@@ -119,6 +157,30 @@ std::unique_ptr<ServicoYouTube> Nucleo::servico() const {
 
 std::optional<EnderecoVideo> Nucleo::reconhecerEndereco(const QString& texto) const {
     return servico()->reconhecerEndereco(texto);
+}
+
+bool Nucleo::tocarEndereco(const QString& texto) {
+    const std::optional<EnderecoVideo> video = reconhecerEndereco(texto);
+    if (!video) {
+        QTimer::singleShot(0, this,
+                           [this, aviso = textoNaoEnderecoVideo(texto)] { Q_EMIT this->aviso(aviso); });
+        return false;
+    }
+    PedidoTocar pedido;
+    pedido.id = video->id;
+    pedido.inicio = video->inicio;
+    pedido.endereco = texto.trimmed();
+    QTimer::singleShot(0, this, [this, pedido] {
+        if (ocupado())
+            enderecoPendente_ = pedido;
+        else
+            tocar(pedido);
+    });
+    return true;
+}
+
+QString Nucleo::textoNaoEnderecoVideo(const QString& texto) const {
+    return catalogo_.formatar(660, {texto.trimmed()});
 }
 
 bool Nucleo::executar(Comando comando, const QString& nome, const ServicoYouTube& servico,

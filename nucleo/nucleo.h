@@ -20,6 +20,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QTranslator;
 
 namespace mirvane {
 
@@ -94,7 +95,8 @@ public:
     const Configuracao& configuracao() const { return *configuracao_; }
     // The language in use; its id ("EN", "PT") is catalogo().id().
     const Catalogo& catalogo() const { return catalogo_; }
-    // Loads the language file (a name inside lang/), then idiomaMudou().
+    // Loads the language file (a name inside lang/) and Qt's own translation of that language (the
+    // texts of its dialogs and buttons), then idiomaMudou().
     void carregarIdioma(const QString& arquivo);
     // The language the user chose, written to the settings with its message count (a count of 0 or
     // less is not), then loaded. False when the settings could not be written.
@@ -140,6 +142,13 @@ public:
     // The next or the previous video of the list; nothing while another command runs.
     bool proximo();
     bool anterior();
+    // Plays the video of an address handed from outside the windows (the command line, another copy of
+    // the program, the desktop), from no category. It runs from the event loop, once the command that
+    // runs meanwhile has ended (the last address handed waits, not each). False when the service takes
+    // the text for no video address: that is told (aviso, textoNaoEnderecoVideo), from the event loop.
+    bool tocarEndereco(const QString& texto);
+    // "... is not the address of a YouTube video."
+    QString textoNaoEnderecoVideo(const QString& texto) const;
     // Searches, writes the results page and gives the results (resultadosProntos), holding the busy
     // state; false when refused.
     bool pesquisar(const PedidoPesquisa& pedido);
@@ -163,6 +172,9 @@ Q_SIGNALS:
     void aviso(const QString& texto);
 
 private:
+    // Qt's translation for the language of the catalogue, in place of the one before (none for a language
+    // Qt has none of: its English).
+    void carregarTraducaoQt();
     bool executar(Comando comando, const QString& nome, const ServicoYouTube& servico,
                   const std::function<void()>& passos);
     bool tocarDaLista(const std::optional<QString>& id);
@@ -171,6 +183,7 @@ private:
 
     std::unique_ptr<Configuracao> configuracao_;
     Catalogo catalogo_;
+    std::unique_ptr<QTranslator> traducaoQt_;
     ConexaoBiblioteca biblioteca_;
     QNetworkAccessManager* rede_ = nullptr;
     EstadoOcupado ocupacao_;
@@ -178,6 +191,8 @@ private:
     qint64 categoria_ = 0;
     PedidoTocar pedidoAtual_;
     ListaReproducao lista_;
+    // The address handed while another command ran.
+    std::optional<PedidoTocar> enderecoPendente_;
     // A refused key is told once a run; the plays that follow go without it silently.
     bool avisouChaveRecusada_ = false;
     // The last search, what it showed so far and the service's token of its next page (empty: none).

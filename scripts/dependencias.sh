@@ -7,9 +7,10 @@ pacotes=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev qt6-declarative-dev
   dbus
-  qt6-svg-dev
+  qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev libzip-dev libbenchmark-dev
-  fonts-wine fonts-wqy-microhei
+  # Tahoma's metrics; the Chinese and Japanese (WenQuanYi) and Arabic (DejaVu Sans) letters
+  fonts-wine fonts-wqy-microhei fonts-dejavu-core
   clang libfuzzer-14-dev libclang-rt-14-dev
   dpkg-dev appstream desktop-file-utils lintian xvfb xauth x11-utils
 )

@@ -1,5 +1,6 @@
 // The library commands, run through the built program with its data folder in a temporary folder; those
-// that ask YouTube (follow, feed) through a program that points at the fake server of this test.
+// that ask YouTube (follow, feed) through a program that points at the fake server of this test; and the
+// window's arguments that it refuses without a display.
 #include "servidorYouTube.h"
 #include "youtubeWebFake.h"
 
@@ -236,6 +237,12 @@ void TesteLinhaComando::falhasNumaLinha_data() {
         << QStringList{u"export"_s, u"--library"_s, u"Nope"_s, u"--format"_s, u"takeout"_s, u"f"_s} << 1
         << u"Library not found or not created: Nope"_s;
     QTest::newRow("list with a file") << QStringList{u"list"_s, u"x"_s} << 2 << u"Wrong arguments"_s;
+    // The window's arguments are read before anything needs a display, which this run has none of.
+    QTest::newRow("unknown option of the window")
+        << QStringList{u"-style"_s, u"fusion"_s, u"--bogus"_s} << 2 << u"unknown option --bogus"_s;
+    QTest::newRow("unknown option alone") << QStringList{u"--bogus"_s} << 2 << u"unknown option --bogus"_s;
+    QTest::newRow("two addresses") << QStringList{u"youtu.be/dQw4w9WgXcQ"_s, u"youtu.be/aaaaaaaaaaa"_s} << 2
+                                   << u"one address at a time"_s;
 }
 
 void TesteLinhaComando::falhasNumaLinha() {

@@ -5,6 +5,7 @@
 #include "base/pastas.h"
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/manutencaoBanco.h"
+#include "nucleo/linhaComando.h"
 #include "nucleo/nucleo.h"
 #include "servidorYouTube.h"
 #include "youtube/servico.h"
@@ -61,6 +62,10 @@ private slots:
     void tocarPorId();
     void tocarFalhaDeixaOAtual();
     void tocarRecusadoEnquantoOcupado();
+    void enderecoDeFora();
+    void enderecoDeForaEsperaAVez();
+    void argumentosDaJanela_data();
+    void argumentosDaJanela();
     void pesquisaDaRegistros();
     void proximoEAnteriorPelosResultados();
     void proximoEAnteriorPelaCategoria();
@@ -451,6 +456,86 @@ void TesteNucleo::tocarRecusadoEnquantoOcupado() {
     QVERIFY(servidor.requisicoes().isEmpty());
     outro.reset();
     QVERIFY(!nucleo->ocupado());
+}
+
+void TesteNucleo::enderecoDeFora() {
+    auto nucleo = novoNucleo(u"web"_s);
+    nucleo->definirCategoriaAtual(5);
+    QList<PedidoTocar> comecos;
+    connect(nucleo.get(), &Nucleo::tocarComecou, this, [&](const PedidoTocar& p) { comecos.append(p); });
+    QSignalSpy avisos(nucleo.get(), &Nucleo::aviso);
+    QSignalSpy prontos(nucleo.get(), &Nucleo::videoPronto);
+    const QString endereco = u"youtu.be/"_s + idLongo() + u"?t=1m5s"_s;
+    QVERIFY(nucleo->tocarEndereco(u"  "_s + endereco + u' '));
+    // From the event loop: whoever handed it (a call on the bus) has had its answer.
+    QCOMPARE(comecos.size(), 0);
+    QTRY_COMPARE(prontos.count(), 1);
+    QCOMPARE(comecos.size(), 1);
+    QCOMPARE(comecos.constFirst().id, idLongo());
+    QCOMPARE(comecos.constFirst().inicio, 65);
+    QCOMPARE(comecos.constFirst().endereco, endereco);
+    // Handed from outside, it plays from no category, whatever played before.
+    QCOMPARE(comecos.constFirst().categoria, 0);
+    QCOMPARE(nucleo->categoriaAtual(), 0);
+
+    const QString outro = u"https://example.org/watch?v="_s + idLongo();
+    QVERIFY(!nucleo->tocarEndereco(outro));
+    QCOMPARE(avisos.count(), 0);
+    QTRY_COMPARE(avisos.count(), 1);
+    QCOMPARE(avisos.at(0).at(0).toString(), nucleo->textoNaoEnderecoVideo(outro));
+    QVERIFY(avisos.at(0).at(0).toString().contains(outro));
+    QCOMPARE(comecos.size(), 1);
+}
+
+void TesteNucleo::enderecoDeForaEsperaAVez() {
+    auto nucleo = novoNucleo(u"web"_s);
+    QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
+    QList<PedidoTocar> comecos;
+    connect(nucleo.get(), &Nucleo::tocarComecou, this, [&](const PedidoTocar& p) { comecos.append(p); });
+    auto outro = nucleo->ocupacao().ocupar(u"outro"_s);
+    QVERIFY(outro);
+    QVERIFY(nucleo->tocarEndereco(u"youtu.be/"_s + idNormal()));
+    QVERIFY(nucleo->tocarEndereco(u"https://www.youtube.com/watch?v="_s + idLongo()));
+    QTest::qWait(100);
+    // Not refused as a click would be: it waits for the command that runs.
+    QCOMPARE(recusas.count(), 0);
+    QCOMPARE(comecos.size(), 0);
+    outro.reset();
+    QTRY_COMPARE(comecos.size(), 1);
+    QCOMPARE(comecos.constFirst().id, idLongo()); // the last one handed
+    QTest::qWait(100);
+    QCOMPARE(comecos.size(), 1);
+    QVERIFY(!nucleo->ocupado());
+}
+
+void TesteNucleo::argumentosDaJanela_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<QString>("erro"); // the start of the complaint; empty: none
+    const QString curto = u"youtu.be/dQw4w9WgXcQ"_s;
+    QTest::newRow("none") << QStringList{} << QString() << QString();
+    QTest::newRow("an address") << QStringList{curto} << curto << QString();
+    QTest::newRow("Qt's options and their values around it")
+        << QStringList{u"-platform"_s, u"offscreen"_s,         u"--style"_s,  u"fusion"_s, curto,
+                       u"-reverse"_s,  u"-stylesheet=a.qss"_s, u"-display"_s, u":1"_s}
+        << curto << QString();
+    QTest::newRow("an id that begins with a dash, after --")
+        << QStringList{u"--"_s, u"-abcdefghij"_s} << u"-abcdefghij"_s << QString();
+    QTest::newRow("an unknown option")
+        << QStringList{curto, u"--bogus"_s} << QString() << u"unknown option --bogus"_s;
+    QTest::newRow("a value left without its option's name")
+        << QStringList{u"-style"_s} << QString() << u"unknown option -style"_s;
+    QTest::newRow("two addresses") << QStringList{curto, u"youtu.be/aaaaaaaaaaa"_s} << QString()
+                                   << u"one address at a time"_s;
+}
+
+void TesteNucleo::argumentosDaJanela() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, endereco);
+    QFETCH(QString, erro);
+    const ArgumentosJanela lido = lerArgumentosJanela(argumentos);
+    QCOMPARE(lido.endereco, endereco);
+    QVERIFY2(erro.isEmpty() ? lido.erro.isEmpty() : lido.erro.startsWith(erro), qPrintable(lido.erro));
 }
 
 void TesteNucleo::pesquisaDaRegistros() {

@@ -1,5 +1,6 @@
 // Search feed address, search templates, the results page and its file.
 #include "base/arquivoIni.h"
+#include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "base/erro.h"
 #include "base/textoJson.h"
@@ -81,6 +82,8 @@ private slots:
     void paginaCinquentaEntradas_data();
     void paginaCinquentaEntradas();
     void feedSemEntradas();
+    void idiomaDaPagina_data();
+    void idiomaDaPagina();
     void entradaFalha_data();
     void entradaFalha();
     void escapes();
@@ -288,6 +291,36 @@ void TestePesquisa::feedSemEntradas() {
     aplicarTextosModelo(m, textos);
     QCOMPARE(montarPaginaPesquisa(m, semEntry),
              u"<body>\r\n<ul>\r\n<p>Nada &lt;aqui&gt; &amp; ali</p>\r\n</ul>\r\n"_s);
+}
+
+void TestePesquisa::idiomaDaPagina_data() {
+    QTest::addColumn<QString>("arquivo"); // the language file the page is shown in
+    QTest::addColumn<QString>("cabeca");
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("arabe") << u"ar.ini"_s << u"<html lang='pt'>"_s << u"<html lang='ar' dir='rtl'>"_s;
+    QTest::newRow("seus atributos ficam")
+        << u"ar.ini"_s << u"  <HTML class=\"x\" DIR=\"ltr\" lang=pt data-lang='y'><head>"_s
+        << u"  <html lang='ar' dir='rtl' class=\"x\" data-lang='y'><head>"_s;
+    QTest::newRow("japones") << u"ja.ini"_s << u"<html lang='pt' dir='rtl'>"_s
+                             << u"<html lang='ja' dir='ltr'>"_s;
+    QTest::newRow("sem html") << u"ar.ini"_s << u"<body>"_s << u"<body>"_s;
+}
+
+// The page says its language and its direction, so that an Arabic page reads from the right.
+void TestePesquisa::idiomaDaPagina() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, cabeca);
+    QFETCH(QString, esperada);
+    Catalogo catalogo;
+    catalogo.carregar(qEnvironmentVariable("MIRVANE_DADOS_FONTE") + u"/lang/"_s + arquivo);
+    ModeloPesquisa m;
+    m.cabeca = QStringList{u"<!DOCTYPE html>"_s, cabeca, u"<html>"_s};
+    aplicarTextosModelo(m, textosPesquisa(catalogo));
+    // The first tag only: a second one in a comment or a script stays as written.
+    QCOMPARE(m.cabeca, (QStringList{u"<!DOCTYPE html>"_s, esperada,
+                                    cabeca.contains(u"html"_s, Qt::CaseInsensitive)
+                                        ? u"<html>"_s
+                                        : u"<html lang='ar' dir='rtl'>"_s}));
 }
 
 void TestePesquisa::entradaFalha_data() {

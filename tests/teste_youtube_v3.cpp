@@ -32,7 +32,8 @@ namespace {
 
 const QString chave = u"chave-de-teste"_s;
 // The words the 2015 page writes, so that both services give the same page.
-const TextosPesquisa textosComoV2{u"%s visualizações"_s, u"LIVE"_s, u"upcoming"_s, u"Nenhum resultado."_s};
+const TextosPesquisa textosComoV2{u"%s visualizações"_s,  u"LIVE"_s, u"upcoming"_s,
+                                  u"Nenhum resultado."_s, QString(), false};
 
 ServicoV3 v3(const QString& k = chave) {
     return ServicoV3(k);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -55,7 +56,18 @@ QString numeroInteiro(const QString& texto) {
 } // namespace
 
 TextosPesquisa textosPesquisa(const Catalogo& catalogo) {
-    return TextosPesquisa{catalogo.texto(261), catalogo.texto(258), catalogo.texto(259), catalogo.texto(260)};
+    TextosPesquisa textos;
+    textos.visualizacoes = catalogo.texto(261);
+    textos.aoVivo = catalogo.texto(258);
+    textos.agendado = catalogo.texto(259);
+    textos.semResultados = catalogo.texto(260);
+    // The file's own locale, not the system's of the same language: the page speaks the file's language.
+    const QLocale local = catalogo.local(QLocale::c());
+    if (local.language() != QLocale::C) {
+        textos.idioma = QLocale::languageToCode(local.language());
+        textos.direitaParaEsquerda = local.textDirection() == Qt::RightToLeft;
+    }
+    return textos;
 }
 
 QString textoVisualizacoes(const QString& contagem, const TextosPesquisa& textos) {
@@ -70,6 +82,28 @@ void aplicarTextosModelo(ModeloPesquisa& modelo, const TextosPesquisa& textos) {
     for (QStringList* linhas : {&modelo.cabeca, &modelo.cauda})
         for (QString& linha : *linhas)
             linha.replace(QLatin1String("%ytbnoresults%"), semResultados);
+    if (textos.idioma.isEmpty())
+        return;
+    // The page's <html> tag in the language shown and its direction: an Arabic page reads from the right.
+    // Its own lang and dir go; its other attributes stay.
+    static const QRegularExpression marca(QStringLiteral("<html\\b([^>]*)>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression atributo(
+        QStringLiteral("\\s+(?:lang|dir)\\s*=\\s*(?:'[^']*'|\"[^\"]*\"|[^\\s>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (QString& linha : modelo.cabeca) {
+        const QRegularExpressionMatch m = marca.match(linha);
+        if (!m.hasMatch())
+            continue;
+        QString outros = m.captured(1);
+        outros.remove(atributo);
+        const QString html = QStringLiteral("<html lang='") + escaparHtml(textos.idioma) +
+                             QStringLiteral("' dir='") +
+                             (textos.direitaParaEsquerda ? QStringLiteral("rtl") : QStringLiteral("ltr")) +
+                             u'\'' + outros + u'>';
+        linha.replace(m.capturedStart(), m.capturedLength(), html);
+        return;
+    }
 }
 
 QString montarUrlPesquisa(int inicio, const QString& palavras, int posicaoData, int posicaoOrdem) {

@@ -37,10 +37,12 @@ struct DadosVideo {
 
 // Texts of the user's language on the results page.
 struct TextosPesquisa {
-    QString visualizacoes; // "%s views"; empty: the count alone
-    QString aoVivo;        // the time of a live broadcast
-    QString agendado;      // the time of an upcoming one
-    QString semResultados; // the template's %ytbnoresults%
+    QString visualizacoes;            // "%s views"; empty: the count alone
+    QString aoVivo;                   // the time of a live broadcast
+    QString agendado;                 // the time of an upcoming one
+    QString semResultados;            // the template's %ytbnoresults%
+    QString idioma;                   // the page's language ("ar"); empty: the template's own
+    bool direitaParaEsquerda = false; // the language is written right to left (the page mirrors)
 };
 
 // The values of one result as the page shows them.

@@ -3,6 +3,8 @@
 // window shows a category, the compact window shows the video that plays on. With MIRVANE_CAPTURAS set, the
 // pictures are written there (scripts/capturas.sh writes dados/capturas/); without it, into a folder
 // that goes away, so that the suite sees that every window still comes up as the pictures need it.
+// MIRVANE_CAPTURAS_IDIOMA names a language file ("ar.ini"): the pictures show that language, and their
+// names say which ("principal-ar.png").
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
 #include "biblioteca/bancoDados.h"
@@ -15,6 +17,7 @@
 #include "base/textoJson.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<TformPrincipalYTB> principal;
     QTemporaryDir pastaTemporaria;
     QString pasta;
+    QString sufixo; // "-ar" for the pictures of a language chosen by MIRVANE_CAPTURAS_IDIOMA
 };
 
 void TesteCapturas::initTestCase() {
@@ -117,6 +121,11 @@ void TesteCapturas::initTestCase() {
     definirEnderecoApiPlayer(servidor.enderecoApiPlayer());
     gravador.instalar();
     abrirPrograma(nucleo, principal);
+    if (const QString idioma = qEnvironmentVariable("MIRVANE_CAPTURAS_IDIOMA"); !idioma.isEmpty()) {
+        QVERIFY(nucleo->escolherIdioma(idioma, QString()));
+        QCOMPARE(idiomaDe(*nucleo).id().toLower() + u".ini"_s, idioma);
+        sufixo = u'-' + QFileInfo(idioma).completeBaseName();
+    }
     principal->show();
     // Room on the left for the results window, which docks there.
     principal->move(340, 40);
@@ -129,7 +138,7 @@ void TesteCapturas::cleanupTestCase() {
 }
 
 void TesteCapturas::guardar(const QImage& imagem, const QString& nome) {
-    const QString arquivo = pasta + u'/' + nome + u".png"_s;
+    const QString arquivo = pasta + u'/' + nome + sufixo + u".png"_s;
     QVERIFY2(imagem.save(arquivo), qPrintable(arquivo));
     QCOMPARE(QImage(arquivo).size(), imagem.size());
     qInfo("%s: %dx%d", qPrintable(arquivo), imagem.width(), imagem.height());

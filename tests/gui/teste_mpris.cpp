@@ -77,6 +77,7 @@ private slots:
     void volumeNosDoisSentidos();
     void saltosNosControlesDoPlayer();
     void erroERaise();
+    void abrirEndereco();
 
 private:
     QDBusMessage chamar(const QString& interface, const QString& metodo, const QVariantList& argumentos = {});
@@ -177,8 +178,9 @@ void TesteMpris::nomeERaiz() {
     QCOMPARE(p.value(u"CanQuit"_s).toBool(), true);
     QCOMPARE(p.value(u"CanRaise"_s).toBool(), true);
     QCOMPARE(p.value(u"HasTrackList"_s).toBool(), false);
-    QVERIFY(p.contains(u"SupportedUriSchemes"_s));
+    QCOMPARE(p.value(u"SupportedUriSchemes"_s).toStringList(), (QStringList{u"http"_s, u"https"_s}));
     QVERIFY(p.contains(u"SupportedMimeTypes"_s));
+    QCOMPARE(p.value(u"SupportedMimeTypes"_s).toStringList(), QStringList());
     // Nothing plays yet.
     QCOMPARE(propriedade(player, u"PlaybackStatus"_s).toString(), u"Stopped"_s);
     QCOMPARE(propriedade(player, u"CanPlay"_s).toBool(), false);
@@ -359,6 +361,27 @@ void TesteMpris::erroERaise() {
     QCOMPARE(chamar(raiz, u"Raise"_s).type(), QDBusMessage::ReplyMessage);
     QVERIFY(!janela->isMinimized());
     QVERIFY(janela->isVisible());
+}
+
+void TesteMpris::abrirEndereco() {
+    // What a second start of the program, or any client, hands over: played as given, from no category.
+    definirCategoriaTocada(*nucleo, u"5"_s);
+    const QString endereco = u"https://youtu.be/"_s + idMes() + u"?t=40"_s;
+    QCOMPARE(chamar(player, u"OpenUri"_s, {endereco}).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(controle()->video().id, idMes(), 20000);
+    QCOMPARE(teste::controle<QLineEdit>("txtVideo")->text(), endereco);
+    QCOMPARE(categoriaTocadaDe(*nucleo), u"0"_s);
+    QCOMPARE(nucleo->pedidoAtual().inicio, 40);
+
+    // An address of no video: the caller hears why, and so does the user, in the window.
+    gravador.limpar();
+    const QString outro = u"https://example.org/watch?v="_s + idLongo();
+    const QDBusMessage r = chamar(player, u"OpenUri"_s, {outro});
+    QCOMPARE(r.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(r.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s);
+    QCOMPARE(r.errorMessage(), idiomaDe(*nucleo).formatar(660, {outro}));
+    QTRY_COMPARE(gravador.textos(), QStringList{r.errorMessage()});
+    QCOMPARE(controle()->video().id, idMes());
 }
 
 MIRVANE_TESTE_GUI(TesteMpris, "en_US.UTF-8")

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -132,6 +133,9 @@ void TestePrincipal::primeiroInicio() {
     const Catalogo pt = catalogoDe(u"pt.ini"_s);
     QCOMPARE(idIdiomaDe(*nucleo), u"PT"_s);
     QCOMPARE(janela->windowTitle(), u"Mirvane 1.5"_s);
+    // Qt's own buttons speak the language from the start.
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+             u"Cancelar"_s);
     QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), pt.texto(4));
     QCOMPARE(controle<QAction>("mpopBiblioteca")->text(), pt.texto(9));

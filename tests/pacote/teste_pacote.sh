@@ -54,7 +54,7 @@ verificar "nothing outside /usr" bash -c "! grep -v '^/usr' '${raiz}/lista' | gr
 
 depende=$(dpkg-deb -f "${pacote}" Depends)
 echo "Depends: ${depende}"
-for biblioteca in libqt6core6 libqt6webenginecore6 libqt6sql6 libqt6sql6-sqlite libc6; do
+for biblioteca in libqt6core6 libqt6webenginecore6 libqt6sql6 libqt6sql6-sqlite qt6-translations-l10n libc6; do
   verificar "depends on ${biblioteca}" grep -Eq "(^|, )${biblioteca}( |,|$)" <<<"${depende}"
 done
 
@@ -120,6 +120,8 @@ fi
 linhaExec=$(sed -n 's/^Exec=//p' "${entrada}")
 classeEntrada=$(sed -n 's/^StartupWMClass=//p' "${entrada}")
 verificar "the desktop entry hands the address to the program (Exec=${linhaExec})" grep -q ' %u$' <<<"${linhaExec}"
+verificar "the desktop entry names the window's class" test -n "${classeEntrada}"
+verificar "the desktop entry has search keywords" grep -q '^Keywords=..*;' "${entrada}"
 if exigirPrograma xvfb-run xvfb && exigirPrograma xprop x11-utils; then
   read -ra comando <<<"${linhaExec//%u/https://www.youtube.com/watch?v=mvNormal001}"
   mkdir -p "${raiz}/casa"
