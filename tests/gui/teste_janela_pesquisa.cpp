@@ -60,6 +60,14 @@ private:
         QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
         clicar("btnPlay");
     }
+    // The query of each search request the server got since it last forgot them.
+    QStringList consultas() const {
+        QStringList r;
+        for (const Requisicao& p : servidor.requisicoes())
+            if (p.caminho == u"/api/feeds/api/videos"_s)
+                r.append(p.parametrosBrutos);
+        return r;
+    }
 
     ServidorYouTube servidor;
     Gravador gravador;
@@ -99,15 +107,9 @@ void TesteJanelaPesquisa::pesquisaMostraResultados() {
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // The search's request (the player's start page may still be loading beside it, on a busy machine).
-    Requisicao feed;
-    for (const Requisicao& r : servidor.requisicoes())
-        if (r.caminho == u"/api/feeds/api/videos"_s) {
-            feed = r;
-            break;
-        }
-    QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
-    QCOMPARE(feed.parametrosBrutos,
-             u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
+    QCOMPARE(
+        consultas(),
+        QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s});
 
     // The page of the chosen template, docked at the main window's left with the template's width.
     QVERIFY(resultados->isVisible());
@@ -336,20 +338,12 @@ void TesteJanelaPesquisa::filtroMudadoPesquisaDeNovo() {
     // The date or the order chosen after a search runs it again at once, with the same words.
     escolherItem(resultadosDe(), "cmbClassificacao", 1);
     QTRY_VERIFY(!nucleo->ocupado());
-    QStringList consultas;
-    for (const Requisicao& r : servidor.requisicoes())
-        if (r.caminho == u"/api/feeds/api/videos"_s)
-            consultas.append(r.parametrosBrutos);
     QCOMPARE(
-        consultas,
+        consultas(),
         QStringList{u"q=night&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=viewCount"_s});
     escolherItem(resultadosDe(), "cmbDataEnvio", 2);
     QTRY_VERIFY(!nucleo->ocupado());
-    bool achou = false;
-    for (const Requisicao& r : servidor.requisicoes())
-        achou = achou ||
-                (r.caminho == u"/api/feeds/api/videos"_s && r.parametrosBrutos.contains(u"time=this_week"_s));
-    QVERIFY(achou);
+    QVERIFY(consultas().constLast().contains(u"time=this_week"_s));
     QVERIFY(gravador.pedidos.isEmpty());
     escolherItem(resultadosDe(), "cmbDataEnvio", 0);
     QTRY_VERIFY(!nucleo->ocupado());
@@ -371,12 +365,8 @@ void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
     rodarScript(visao(), u"document.getElementById('mirvaneMais').click(); true"_s);
     QTRY_COMPARE_WITH_TIMEOUT(contar(u"a[href*=navegador]"_s), 61, 15000);
     QCOMPARE(contar(u"#mirvaneMais"_s), 0); // nothing after them
-    QStringList consultas;
-    for (const Requisicao& r : servidor.requisicoes())
-        if (r.caminho == u"/api/feeds/api/videos"_s)
-            consultas.append(r.parametrosBrutos);
     QCOMPARE(
-        consultas,
+        consultas(),
         QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=51&orderby=relevance"_s});
     // Shown from where the new page begins; next and previous go on into it.
     QTRY_VERIFY(rodarScript(visao(), u"window.scrollY"_s).toInt() > 0);
