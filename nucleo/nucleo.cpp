@@ -292,7 +292,8 @@ bool Nucleo::pesquisar(const PedidoPesquisa& pedido) {
 }
 
 bool Nucleo::maisResultados() {
-    if (continuacaoPesquisa_.isEmpty())
+    // A token means nothing to another service than the one that gave it (the settings changed since).
+    if (continuacaoPesquisa_.isEmpty() || servico()->nome() != servicoPesquisa_)
         return false;
     return executarPesquisa(pesquisaAtual_, true);
 }
@@ -343,6 +344,7 @@ bool Nucleo::executarPesquisa(const PedidoPesquisa& pedidoDado, bool continuar) 
             pesquisaAtual_ = pedido;
             entradasPesquisa_ = r.entradas;
             continuacaoPesquisa_ = continuacao;
+        servicoPesquisa_ = servico->nome();
             Q_EMIT resultadosProntos(r);
         });
 }

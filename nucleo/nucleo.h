@@ -199,6 +199,7 @@ private:
     PedidoPesquisa pesquisaAtual_;
     QList<EntradaPesquisa> entradasPesquisa_;
     QString continuacaoPesquisa_;
+    QString servicoPesquisa_; // the service that gave the token
     // Last: it goes first, while the library and the network it uses are still there.
     std::unique_ptr<Seguimento> seguimento_;
 };
