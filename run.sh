@@ -52,7 +52,8 @@ Mirvane demo: the fake server at ${base} speaks every YouTube service. A fresh i
   Feed (the command menu, "Feed of Followed Channels"): five channels are followed, among them one with
     shorts (UCestudioAurora), a premiere and a live video (UCaoVivoHoje), one whose feed answers 404 and
     is refreshed from the service's list (UCvinteCincoTV) and one whose feed is a web page (UCfeedQueNaoE).
-    Follow more by @handle (@sessentaaulas), address or id; UCfeedQueTrava never answers.
+    Follow more by @handle (@sessentaaulas), address or id; UCfeedQueTrava never answers. "Older Videos"
+    on @sessentaaulas in the channels list brings 25 more of its 60 at each press.
   The start page: the maker's page of the demo loads; without the server (or offline) our own page
     shows the service and the last ten videos played from the library.
   v3 keys the fake server refuses: chave-invalida, chave-sem-cota, chave-sem-acesso

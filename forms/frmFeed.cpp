@@ -6,6 +6,7 @@
 #include "base/pastas.h"
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "canais/videosAntigos.h"
 #include "dialogos.h"
 #include "formatos/exportacao.h"
 #include "frmMoverCategoria.h"
@@ -137,6 +138,8 @@ TformFeed::TformFeed(Nucleo& nucleo, QWidget* pai)
         mostrarAndamento();
         esperaMudancas_->start(0);
     });
+    connect(&s, &Seguimento::videosAntigosComecou, this, &TformFeed::mostrarAndamento);
+    connect(&s, &Seguimento::videosAntigosConcluidos, this, &TformFeed::videosAntigosChegaram);
     connect(&nucleo_, &Nucleo::assistidoMarcado, this, &TformFeed::mudancasChegaram);
     connect(&nucleo_, &Nucleo::idiomaMudou, this, [this] {
         aplicarIdioma();
@@ -271,12 +274,15 @@ void TformFeed::montarControles() {
     auto* rodapeCanais = new QHBoxLayout;
     btnDeixarSeguir = botao(abaCanais, "btnDeixarSeguir");
     btnAtualizarCanal = botao(abaCanais, "btnAtualizarCanal");
+    btnVideosAntigos = botao(abaCanais, "btnVideosAntigos");
     btnExportarInscricoes = botao(abaCanais, "btnExportarInscricoes");
     connect(btnDeixarSeguir, &QPushButton::clicked, this, &TformFeed::btnDeixarSeguirClick);
     connect(btnAtualizarCanal, &QPushButton::clicked, this, &TformFeed::btnAtualizarCanalClick);
+    connect(btnVideosAntigos, &QPushButton::clicked, this, &TformFeed::btnVideosAntigosClick);
     connect(btnExportarInscricoes, &QPushButton::clicked, this, &TformFeed::btnExportarInscricoesClick);
     rodapeCanais->addWidget(btnDeixarSeguir);
     rodapeCanais->addWidget(btnAtualizarCanal);
+    rodapeCanais->addWidget(btnVideosAntigos);
     rodapeCanais->addStretch();
     rodapeCanais->addWidget(btnExportarInscricoes);
     colunaCanais->addLayout(rodapeCanais);
@@ -318,6 +324,7 @@ void TformFeed::aplicarIdioma() {
     btnSeguirCanal->setText(t.texto(586));
     btnDeixarSeguir->setText(t.texto(587));
     btnAtualizarCanal->setText(t.texto(588));
+    btnVideosAntigos->setText(t.texto(720));
     btnExportarInscricoes->setText(t.texto(589));
     btnAtualizarFeed->setText(t.texto(581));
     btnCancelarAtualizacao->setText(t.texto(55));
@@ -417,9 +424,23 @@ void TformFeed::mostrarAndamento() {
     const bool ativo = s.atualizando();
     btnCancelarAtualizacao->setEnabled(ativo);
     btnAtualizarFeed->setEnabled(!ativo);
-    labelAndamentoFeed->setText(
-        ativo ? idioma().formatar(582, {QString::number(s.feitos()), QString::number(s.total())})
-              : QString());
+    btnVideosAntigos->setEnabled(!s.buscandoVideosAntigos());
+    if (ativo)
+        labelAndamentoFeed->setText(
+            idioma().formatar(582, {QString::number(s.feitos()), QString::number(s.total())}));
+    else if (s.buscandoVideosAntigos())
+        labelAndamentoFeed->setText(idioma().formatar(721, {nomeCanal(s.canalVideosAntigos())}));
+    else
+        labelAndamentoFeed->clear();
+}
+
+QString TformFeed::nomeCanal(const QString& id) const {
+    std::optional<CanalSeguido> c;
+    try {
+        c = lerCanalSeguido(bd(), id);
+    } catch (const Erro&) {
+    }
+    return c && !c->nome.isEmpty() ? c->nome : id;
 }
 
 int TformFeed::linhaFeed() const {
@@ -503,6 +524,42 @@ void TformFeed::btnAtualizarCanalClick() {
     const QString id = canalEscolhido();
     if (!id.isEmpty())
         nucleo_.seguimento().atualizar({id});
+}
+
+void TformFeed::btnVideosAntigosClick() {
+    const QString id = canalEscolhido();
+    if (!id.isEmpty())
+        nucleo_.seguimento().buscarVideosAntigos(id);
+}
+
+void TformFeed::videosAntigosChegaram(const ResultadoVideosAntigos& r) {
+    mostrarAndamento();
+    if (r.cancelado)
+        return;
+    const Catalogo& t = idioma();
+    const QString nome = nomeCanal(r.canal);
+    if (r.mensagem)
+        return dialogos::erro(this, t.formatar(723, {nome, t.formatar(r.mensagem, {r.texto})}));
+    if (r.novos == 0)
+        return dialogos::aviso(this, t.formatar(722, {nome}));
+    // The channel's feed, at the page where the older ones begin (they are its oldest).
+    mostrarCanais();
+    cmbCanalFeed->setCurrentIndex(std::max(0, cmbCanalFeed->findData(r.canal)));
+    mostrarFeed(false);
+    qint64 total = 0;
+    try {
+        total = contarFeed(bd(), mostrado_);
+    } catch (const Erro&) {
+    }
+    const qint64 primeiro = std::max<qint64>(0, total - r.novos);
+    cmbPaginasFeed->setCurrentIndex(std::min<int>(static_cast<int>(primeiro / entradasPorPaginaFeed),
+                                                  std::max(0, cmbPaginasFeed->count() - 1)));
+    mostrarPagina();
+    if (QTableWidgetItem* item =
+            gridFeed->item(static_cast<int>(primeiro % entradasPorPaginaFeed), colFeedTitulo))
+        gridFeed->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    abasFeed->setCurrentIndex(0);
+    labelAndamentoFeed->setText(t.formatar(724, {QString::number(r.novos), nome}));
 }
 
 void TformFeed::btnAtualizarFeedClick() {

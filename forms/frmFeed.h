@@ -19,13 +19,14 @@ namespace mirvane {
 class Catalogo;
 class Nucleo;
 struct ResumoAtualizacao;
+struct ResultadoVideosAntigos;
 
 // The feed of the followed channels: their newest videos 50 a page (title, channel, date, duration where
 // known, a mark for the ones never played), filtered by channel, new ones, title words and shorts; play
 // (the window closes, and next and previous go on along the feed), add to a library category, mark all
 // watched. Beside it the channels: name, id, videos, new ones, last refresh and its result in words;
-// follow one typed, unfollow, refresh one, export the list. The refresh shows its progress and can be
-// cancelled; everything it stores shows as it comes.
+// follow one typed, unfollow, refresh one, fetch its older videos, export the list. The refresh shows its
+// progress and can be cancelled; everything it stores shows as it comes.
 class TformFeed : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ public:
     QPushButton* btnSeguirCanal;
     QPushButton* btnDeixarSeguir;
     QPushButton* btnAtualizarCanal;
+    QPushButton* btnVideosAntigos;
     QPushButton* btnExportarInscricoes;
     QPushButton* btnAtualizarFeed;
     QPushButton* btnCancelarAtualizacao;
@@ -89,6 +91,10 @@ private:
     void btnSeguirCanalClick();
     void btnDeixarSeguirClick();
     void btnAtualizarCanalClick();
+    void btnVideosAntigosClick();
+    // The older videos of a channel came in (or did not): the feed shows that channel, at its older ones.
+    void videosAntigosChegaram(const ResultadoVideosAntigos& resultado);
+    QString nomeCanal(const QString& id) const;
     void btnExportarInscricoesClick();
     void btnAtualizarFeedClick();
 

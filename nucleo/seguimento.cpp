@@ -29,8 +29,12 @@ Seguimento::Seguimento(Nucleo& nucleo) : nucleo_(nucleo) {
         if (chave == Configuracao::Chave::intervaloFeed && !atualizando())
             reagendar();
     });
-    // The refresh lets the library file go before it is closed for its upkeep.
-    nucleo_.biblioteca().aoFechar([this] { cancelar(); });
+    // The refresh and the older videos let the library file go before it is closed for its upkeep.
+    nucleo_.biblioteca().aoFechar([this] {
+        cancelar();
+        if (antigos_)
+            antigos_->cancelar();
+    });
 }
 
 Seguimento::~Seguimento() {
@@ -85,7 +89,9 @@ Seguimento::Resultado Seguimento::seguirResolvido(const QString& id, const QStri
         // Its videos come at once; a few follows in a row go in one refresh.
         pendentes_.append(id);
         QTimer::singleShot(esperaAposSeguir, this, [this] {
-            if (!atualizando())
+            // Nothing left (unfollowed, cancelled, taken by a refresh): no refresh, above all not of every
+            // channel, which an empty list asks.
+            if (!atualizando() && !pendentes_.isEmpty())
                 atualizar(std::exchange(pendentes_, {}));
         });
     }
@@ -210,6 +216,24 @@ void Seguimento::cancelar() {
     pendenteTodos_ = false;
     if (atualizando())
         atualizacao_->cancelar();
+}
+
+bool Seguimento::buscarVideosAntigos(const QString& idCanal) {
+    if (!nucleo_.biblioteca().disponivel() || buscandoVideosAntigos())
+        return false;
+    if (!antigos_) {
+        antigos_ = std::make_unique<VideosAntigosCanal>(nucleo_.rede());
+        connect(antigos_.get(), &VideosAntigosCanal::concluida, this,
+                [this](const ResultadoVideosAntigos& r) {
+                    if (r.novos > 0)
+                        Q_EMIT feedMudou();
+                    Q_EMIT videosAntigosConcluidos(r);
+                });
+    }
+    if (!antigos_->iniciar(nucleo_.bd(), nucleo_.configuracao().escolhaServico(), idCanal))
+        return false;
+    Q_EMIT videosAntigosComecou(idCanal);
+    return true;
 }
 
 void Seguimento::agendar(int esperaMs) {

@@ -2,6 +2,7 @@
 
 #include "biblioteca/canaisSeguidos.h"
 #include "canais/atualizacaoCanais.h"
+#include "canais/videosAntigos.h"
 
 #include <QObject>
 #include <QStringList>
@@ -57,6 +58,11 @@ public:
     bool atualizando() const { return atualizacao_ && atualizacao_->ativa(); }
     int feitos() const { return atualizacao_ ? atualizacao_->feitos() : 0; }
     int total() const { return atualizacao_ ? atualizacao_->total() : 0; }
+    // The older videos of a followed channel (VideosAntigosCanal), beside a refresh and without the busy
+    // state; false when the library is closed or older videos are being asked already.
+    bool buscarVideosAntigos(const QString& idCanal);
+    bool buscandoVideosAntigos() const { return antigos_ && antigos_->ativa(); }
+    QString canalVideosAntigos() const { return buscandoVideosAntigos() ? antigos_->canal() : QString(); }
     // The refreshes by themselves: the first after espera ms (the window up and drawn), then every
     // [feed] intervalo minutes, read again after each.
     void agendar(int esperaMs);
@@ -71,6 +77,8 @@ Q_SIGNALS:
     void atualizacaoComecou();
     void andamento(int feitos, int total);
     void atualizacaoConcluida(const mirvane::ResumoAtualizacao& resumo);
+    void videosAntigosComecou(const QString& idCanal);
+    void videosAntigosConcluidos(const mirvane::ResultadoVideosAntigos& resultado);
 
 private:
     // The core's busy state around a lookup; erro in the user's words.
@@ -80,6 +88,7 @@ private:
 
     Nucleo& nucleo_;
     std::unique_ptr<AtualizacaoCanais> atualizacao_;
+    std::unique_ptr<VideosAntigosCanal> antigos_;
     QStringList pendentes_;
     bool pendenteTodos_ = false;
     QTimer relogio_;

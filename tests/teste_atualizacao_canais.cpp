@@ -6,6 +6,7 @@
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/canaisSeguidos.h"
 #include "canais/atualizacaoCanais.h"
+#include "canais/videosAntigos.h"
 #include "servidorYouTube.h"
 #include "youtubeWebFake.h"
 
@@ -49,6 +50,15 @@ class TesteAtualizacaoCanais : public QObject {
     void seguir(const QStringList& canais) {
         for (const QString& c : canais)
             QCOMPARE(seguirCanal(bd_, {c, {}, {}}, QDateTime::currentDateTimeUtc()), EstadoSeguir::novo);
+    }
+
+    // The service named, with a key for v3 and the fake server's instance for invidious.
+    EscolhaServico escolha(const QString& servico) const {
+        EscolhaServico e;
+        e.servico = servico;
+        e.chave = u"uma-chave"_s;
+        e.instancia = instanciaInvidious(servidor_.base());
+        return e;
     }
 
     ResumoAtualizacao atualizar(AtualizacaoCanais& a, const QStringList& canais = {}) {
@@ -139,10 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, prefixo);
         QFETCH(int, videos);
         seguir({canal25()});
-        EscolhaServico e;
-        e.servico = servico;
-        e.chave = u"uma-chave"_s;
-        e.instancia = instanciaInvidious(servidor_.base());
+        const EscolhaServico e = escolha(servico);
         AtualizacaoCanais a(cliente_);
         QSignalSpy fim(&a, &AtualizacaoCanais::concluida);
         QVERIFY(a.iniciar(bd_, e));
@@ -154,6 +161,52 @@ private Q_SLOTS:
                             [&](const Requisicao& r) { return r.caminho.startsWith(prefixo); }));
         // The list gives the durations: nothing is left to look up.
         QCOMPARE(idsSemDuracao(bd_, 100), QStringList());
+    }
+
+    // Older videos through each service's list: one page's worth past what the feed holds at each request,
+    // in the channel's own order, until the list has no more.
+    void videosAntigosDeCadaServico_data() {
+        QTest::addColumn<QString>("servico");
+        QTest::newRow("web") << u"web"_s;
+        QTest::newRow("invidious") << u"invidious"_s;
+        QTest::newRow("v3") << u"v3"_s;
+        QTest::newRow("v2") << u"v2"_s;
+    }
+    void videosAntigosDeCadaServico() {
+        QFETCH(QString, servico);
+        seguir({canal60()});
+        AtualizacaoCanais a(cliente_);
+        atualizar(a);
+        QCOMPARE(contarFeed(bd_, {}), 15);
+        const EscolhaServico e = escolha(servico);
+        VideosAntigosCanal antigos(cliente_);
+        const auto pedir = [&] {
+            QSignalSpy fim(&antigos, &VideosAntigosCanal::concluida);
+            if (!antigos.iniciar(bd_, e, canal60()))
+                qFatal("older videos did not start");
+            if (!fim.wait(20000))
+                qFatal("older videos did not end");
+            return fim.first().first().value<ResultadoVideosAntigos>();
+        };
+        QStringList esperados;
+        for (const VideoAmostra& v : ServidorYouTube::videosDoCanal(canal60()))
+            esperados.append(v.id);
+        QCOMPARE(esperados.size(), 60);
+        ResultadoVideosAntigos r = pedir();
+        QCOMPARE(r.mensagem, 0);
+        QCOMPARE(r.novos, 25);
+        r = pedir();
+        QCOMPARE(r.novos, 20);
+        QStringList achados;
+        for (const LinhaFeed& l : listarPaginaFeed(bd_, {canal60(), false, {}, false}, 1) +
+                                      listarPaginaFeed(bd_, {canal60(), false, {}, false}, 2))
+            achados.append(l.id);
+        QCOMPARE(achados, esperados);
+        r = pedir();
+        QCOMPARE(r.mensagem, 0);
+        QCOMPARE(r.novos, 0);
+        // The refresh's own result stays.
+        QCOMPARE(lerCanalSeguido(bd_, canal60())->resultado.mensagem, 546);
     }
 
     // The second refresh brings only what is new, and counts it.

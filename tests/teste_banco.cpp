@@ -858,6 +858,7 @@ private slots:
                                      u"trigger tr_assistido_marcado"_s,
                                      u"trigger tr_assistido_trocado"_s,
                                      u"trigger tr_feed_assistido"_s,
+                                     u"trigger tr_feed_palavras_marcas"_s,
                                      u"trigger tr_feed_removido"_s,
                                      u"trigger tr_tb_biblioteca_nome"_s,
                                      u"trigger tr_tb_categoria_nome"_s,

@@ -177,6 +177,9 @@ private Q_SLOTS:
         QTest::newRow("palavra sem acento nem caixa") << QString() << false << u"MUSICA"_s << false;
         QTest::newRow("duas palavras") << QString() << false << u"música, par"_s << false;
         QTest::newRow("tudo junto") << u"UCum"_s << true << u"musica"_s << true;
+        QTest::newRow("palavra so novos") << QString() << true << u"par"_s << false;
+        QTest::newRow("palavra so novos sem curtos") << QString() << true << u"musica"_s << true;
+        QTest::newRow("palavra sem curtos") << QString() << false << u"musica"_s << true;
         QTest::newRow("palavra que nao ha") << QString() << false << u"nenhuma"_s << false;
     }
 
@@ -210,6 +213,21 @@ private Q_SLOTS:
                 atualizado, agora);
             if (e.assistido)
                 marcarAssistido(bd_, e.id, agora);
+        }
+        // Marks and kinds changed after the words were written: another tool takes marks away, a later
+        // refresh tells a short.
+        QSqlQuery outra(bd_);
+        for (Esperada& e : todas) {
+            const int i = e.id.mid(1).toInt();
+            if (e.assistido && i % 8 == 0) {
+                QVERIFY(outra.exec(u"DELETE FROM tb_assistidos WHERE video_codigo = '%1'"_s.arg(e.id)));
+                e.assistido = false;
+            }
+            if (!e.curto && i % 11 == 0) {
+                gravarFeedCanal(bd_, e.canal, {}, {entrada(e.id, e.titulo, e.horas, TipoVideoFeed::curto)},
+                                atualizado, agora);
+                e.curto = true;
+            }
         }
         QStringList esperados;
         QList<Esperada> ordem = todas;
@@ -298,13 +316,46 @@ private Q_SLOTS:
         bd_ = abrirBancoDados(arquivo(), conexao);
         QSqlQuery q(bd_);
         QVERIFY(q.exec(u"PRAGMA user_version"_s) && q.next());
-        QCOMPARE(q.value(0).toInt(), 10);
+        QCOMPARE(q.value(0).toInt(), interno::versaoEstrutura());
         QVERIFY(videoNaCategoria(bd_, u"aaaaaaaaaa1"_s, 1));
         QCOMPARE(seguirCanal(bd_, {u"UCum"_s, {}, {}}, agora), EstadoSeguir::novo);
         QCOMPARE(
             gravarFeedCanal(bd_, u"UCum"_s, {}, {entrada(u"aaaaaaaaaa1"_s, u"Velho"_s, 1)}, atualizado, agora)
                 .novos.size(),
             1);
+    }
+
+    // A file whose title words lack the marks: the upgrade gives them, and the filters see them.
+    void atualizarDaVersao10() {
+        cleanup();
+        QFile::remove(arquivo());
+        {
+            QSqlDatabase bd = interno::abrirConexaoSimples(arquivo(), conexao);
+            interno::atualizarEstrutura(bd, 10);
+            QSqlQuery q(bd);
+            QVERIFY(q.exec(u"INSERT INTO tb_canais_seguidos (canal_id, canal_desde) VALUES ('UCum', 'x')"_s));
+            const char* const linhas[] = {
+                "(1, 'aaaaaaaaaa1', 'UCum', 'Piano novo', '2026-11-30T10:00:00Z', 0, 'x')",
+                "(2, 'aaaaaaaaaa2', 'UCum', 'Piano visto', '2026-11-30T11:00:00Z', 0, 'x')",
+                "(3, 'aaaaaaaaaa3', 'UCum', 'Piano curto', '2026-11-30T12:00:00Z', 1, 'x')"};
+            for (const char* linha : linhas) {
+                QVERIFY(q.exec(u"INSERT INTO tb_feed (feed_codigo, feed_video, feed_canal, feed_titulo,"
+                               " feed_publicado, feed_tipo, feed_visto_em) VALUES "_s +
+                               QLatin1String(linha)));
+                QVERIFY(q.exec(u"INSERT INTO tb_feed_palavras (palavra, feed_publicado, feed_codigo)"
+                               " SELECT 'piano', feed_publicado, feed_codigo FROM tb_feed"
+                               " WHERE feed_codigo = (SELECT max(feed_codigo) FROM tb_feed)"_s));
+            }
+            QVERIFY(q.exec(
+                u"INSERT INTO tb_assistidos (video_codigo, assistido_em) VALUES ('aaaaaaaaaa2', 'x')"_s));
+            q = QSqlQuery();
+            bd = QSqlDatabase();
+            fecharBancoDados(conexao);
+        }
+        bd_ = abrirBancoDados(arquivo(), conexao);
+        QCOMPARE(ids(listarPaginaFeed(bd_, {{}, true, u"piano"_s, true}, 1)), QStringList{u"aaaaaaaaaa1"_s});
+        QCOMPARE(contarFeed(bd_, {{}, true, u"piano"_s, false}), 2);
+        QCOMPARE(contarFeed(bd_, {{}, false, u"piano"_s, true}), 2);
     }
 };
 

@@ -434,7 +434,14 @@ private slots:
     // What the layout keeps beside the library (followed channels, their feed, watched marks, resume places
     // and the videos last played) comes through a rebuild with its rows; the words of the feed's titles,
     // which are not copied, are made again.
+    void repararGuardaCanaisSeguidos_data() {
+        QTest::addColumn<int>("versao");
+        QTest::newRow("versão atual") << 0;
+        // Rebuilt at its own version, whose title words have no marks, and brought up to date after.
+        QTest::newRow("versão 10") << 10;
+    }
     void repararGuardaCanaisSeguidos() {
+        QFETCH(int, versao);
         construir(300);
         const QDateTime agora(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
         const QStringList tabelasGuardadas = interno::tabelasGuardadasNoReparo();
@@ -462,6 +469,14 @@ private slots:
             QVERIFY(marcarAssistido(bd, u"f0000000003"_s, agora));
             QVERIFY(gravarRetomar(bd, u"v0000000007"_s, 95));
             QVERIFY(registrarTocado(bd, u"v0000000007"_s, u"Sete"_s, 2));
+            if (versao == 10) {
+                QSqlQuery q(bd);
+                for (const QString& c : {u"DROP TRIGGER tr_feed_palavras_marcas"_s,
+                                         u"ALTER TABLE tb_feed_palavras DROP COLUMN palavra_novo"_s,
+                                         u"ALTER TABLE tb_feed_palavras DROP COLUMN palavra_curto"_s,
+                                         u"PRAGMA user_version = 10"_s})
+                    QVERIFY2(q.exec(c), qPrintable(q.lastError().text()));
+            }
             antes = conteudoGuardado(bd);
             bd = QSqlDatabase();
             fecharBancoDados(conexao);

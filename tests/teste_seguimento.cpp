@@ -85,6 +85,19 @@ private Q_SLOTS:
         QCOMPARE(idsCanaisSeguidos(nucleo_->bd()), (QStringList{canal60(), canalNightOwl()}));
     }
 
+    // A channel unfollowed before its first refresh starts is not refreshed, and neither is any other.
+    void deixarDeSeguirAntesDaAtualizacao() {
+        Seguimento& s = nucleo_->seguimento();
+        seguirCanal(nucleo_->bd(), {canalAurora(), {}, {}}, QDateTime::currentDateTimeUtc());
+        servidor_.limparRequisicoes();
+        QSignalSpy comecou(&s, &Seguimento::atualizacaoComecou);
+        QCOMPARE(s.seguirCanal(canal60(), {}).estado, EstadoSeguir::novo);
+        QVERIFY(s.deixarDeSeguir(canal60()));
+        QTest::qWait(500);
+        QCOMPARE(comecou.size(), 0);
+        QVERIFY(servidor_.requisicoes().isEmpty());
+    }
+
     // Every play marks its video watched; one played from the feed goes on along the feed in its filter.
     void tocarDoFeedMarcaESegue() {
         Seguimento& s = nucleo_->seguimento();
@@ -155,6 +168,27 @@ private Q_SLOTS:
         QVERIFY(fim.first().first().value<ResumoAtualizacao>().cancelada);
         QVERIFY(nucleo_->biblioteca().aberta());
         servidor_.limparFalhas();
+    }
+
+    // Older videos under way let the file go too: they end cancelled, and nothing is stored after.
+    void reparoCancelaOsVideosAntigos() {
+        Seguimento& s = nucleo_->seguimento();
+        seguirCanal(nucleo_->bd(), {canal60(), {}, {}}, QDateTime::currentDateTimeUtc());
+        Falha trava;
+        trava.travar = true;
+        servidor_.definirFalha(u"/youtubei/v1/browse"_s, trava);
+        servidor_.limparRequisicoes();
+        QSignalSpy fim(&s, &Seguimento::videosAntigosConcluidos);
+        QVERIFY(s.buscarVideosAntigos(canal60()));
+        QVERIFY(s.buscandoVideosAntigos());
+        QVERIFY(!s.buscarVideosAntigos(canal60()));
+        QTRY_VERIFY(!servidor_.requisicoes().isEmpty());
+        nucleo_->biblioteca().comArquivoFechado([&] { repararBancoDados(nucleo_->biblioteca().arquivo()); });
+        QCOMPARE(fim.size(), 1);
+        QVERIFY(fim.first().first().value<ResultadoVideosAntigos>().cancelado);
+        QVERIFY(!s.buscandoVideosAntigos());
+        servidor_.limparFalhas();
+        QCOMPARE(contarFeed(nucleo_->bd(), {canal60(), false, {}, false}), 0);
     }
 };
 

@@ -40,7 +40,7 @@ namespace mirvane {
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
-constexpr int versaoAtual = 10;
+constexpr int versaoAtual = 11;
 
 // What earlier layouts kept in the file for the title search, triggers first; version 6 drops it, and a
 // repair leaves it out of the fresh file.
@@ -647,6 +647,28 @@ void passoVersao10(const QSqlDatabase& bd) {
         });
 }
 
+// Version 11: each word of a feed title carries the marks the other filters test (never played, a short),
+// so that a title word with "only new" or "hide shorts" is answered from the words alone, read in their
+// order, with no row of the feed read to test them. A plain SQL trigger keeps the marks with the feed's
+// rows, also when another tool changes them; the program writes them with the words.
+void passoVersao11(const QSqlDatabase& bd) {
+    executarTodos(
+        bd,
+        {
+            "ALTER TABLE tb_feed_palavras ADD COLUMN palavra_novo INTEGER NOT NULL DEFAULT 1",
+            "ALTER TABLE tb_feed_palavras ADD COLUMN palavra_curto INTEGER NOT NULL DEFAULT 0",
+            "UPDATE tb_feed_palavras SET"
+            " palavra_novo = coalesce((SELECT f.feed_novo FROM tb_feed f"
+            " WHERE f.feed_codigo = tb_feed_palavras.feed_codigo), 1),"
+            " palavra_curto = coalesce((SELECT f.feed_tipo = 1 FROM tb_feed f"
+            " WHERE f.feed_codigo = tb_feed_palavras.feed_codigo), 0)",
+            "CREATE TRIGGER tr_feed_palavras_marcas AFTER UPDATE OF feed_novo, feed_tipo ON tb_feed"
+            " WHEN old.feed_novo IS NOT new.feed_novo OR (old.feed_tipo = 1) IS NOT (new.feed_tipo = 1) BEGIN"
+            " UPDATE tb_feed_palavras SET palavra_novo = new.feed_novo, palavra_curto = (new.feed_tipo = 1)"
+            " WHERE feed_codigo = new.feed_codigo; END",
+        });
+}
+
 int lerVersao(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("PRAGMA user_version"));
     return q.next() ? q.value(0).toInt() : 0;
@@ -655,8 +677,8 @@ int lerVersao(const QSqlDatabase& bd) {
 void atualizarAte(const QSqlDatabase& bd, int ate) {
     using Passo = void (*)(const QSqlDatabase&);
     const std::array<Passo, versaoAtual> passos = {
-        &passoVersao1, &passoVersao2, &passoSemMudanca, &passoSemMudanca, &passoSemMudanca,
-        &passoVersao6, &passoVersao7, &passoVersao8,    &passoVersao9,    &passoVersao10};
+        &passoVersao1, &passoVersao2, &passoSemMudanca, &passoSemMudanca, &passoSemMudanca, &passoVersao6,
+        &passoVersao7, &passoVersao8, &passoVersao9,    &passoVersao10,   &passoVersao11};
     const int versao = lerVersao(bd);
     if (versao > versaoAtual)
         throw Erro(QStringLiteral("the library database was made by a newer version of the program"));

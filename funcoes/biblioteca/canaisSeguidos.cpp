@@ -89,18 +89,20 @@ struct ConsultaFeed {
     QString ordem; // the alias whose feed_publicado and feed_codigo give the order
 };
 
-ConsultaFeed consultaFeed(const FiltroFeed& filtro) {
+// comFeed: the feed's own row is wanted (its video), whatever the filter.
+ConsultaFeed consultaFeed(const FiltroFeed& filtro, bool comFeed = false) {
     ConsultaFeed c;
     const QStringList palavras = palavrasTitulo(filtro.palavras);
-    const bool outros = !filtro.canal.isEmpty() || filtro.soNovos || filtro.semCurtos;
     if (palavras.isEmpty()) {
         c.de = u"tb_feed f"_s;
         c.ordem = u"f"_s;
     } else {
-        // The first word's entries come in the feed's order from the words table; the others are looked
-        // up by their keys, and the feed's own row only when another filter needs it.
-        c.de = outros ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
-                      : u"tb_feed_palavras p"_s;
+        // The first word's entries come in the feed's order from the words table, which carries the marks
+        // "only new" and "hide shorts" test; the other words are looked up by their keys, and the feed's
+        // own row only for a channel.
+        c.de = comFeed || !filtro.canal.isEmpty()
+                   ? u"tb_feed_palavras p JOIN tb_feed f ON f.feed_codigo = p.feed_codigo"_s
+                   : u"tb_feed_palavras p"_s;
         c.ordem = u"p"_s;
         c.condicoes.append(u"p.palavra = ?"_s);
         c.valores.append(palavras.first());
@@ -116,9 +118,9 @@ ConsultaFeed consultaFeed(const FiltroFeed& filtro) {
         c.valores.append(filtro.canal);
     }
     if (filtro.soNovos)
-        c.condicoes.append(u"f.feed_novo = 1"_s);
+        c.condicoes.append(palavras.isEmpty() ? u"f.feed_novo = 1"_s : u"p.palavra_novo = 1"_s);
     if (filtro.semCurtos)
-        c.condicoes.append(u"f.feed_tipo <> 1"_s);
+        c.condicoes.append(palavras.isEmpty() ? u"f.feed_tipo <> 1"_s : u"p.palavra_curto = 0"_s);
     return c;
 }
 
@@ -145,10 +147,19 @@ LinhaFeed lerLinhaFeed(const QSqlQuery& q) {
     return l;
 }
 
-void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo, const QString& publicado) {
+// comMarcas: the layout's words carry the marks (a repair rebuilds a file at its own version, which the
+// upgrade after it brings up to date).
+void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo, const QString& publicado,
+                    bool comMarcas = true) {
     QSqlQuery q(bd);
-    if (!q.prepare(u"INSERT OR IGNORE INTO tb_feed_palavras (palavra, feed_publicado, feed_codigo)"
-                   " VALUES (?, ?, ?)"_s))
+    // The marks come from the entry as stored (a trigger keeps them after).
+    if (!q.prepare(comMarcas
+                       ? u"INSERT OR IGNORE INTO tb_feed_palavras"
+                         " (palavra, feed_publicado, feed_codigo, palavra_novo, palavra_curto)"
+                         " SELECT ?, ?, feed_codigo, feed_novo, feed_tipo = 1 FROM tb_feed"
+                         " WHERE feed_codigo = ?"_s
+                       : u"INSERT OR IGNORE INTO tb_feed_palavras (palavra, feed_publicado, feed_codigo)"
+                         " VALUES (?, ?, ?)"_s))
         throw Erro(q.lastError().text());
     for (const QString& p : palavrasTitulo(titulo)) {
         q.bindValue(0, p);
@@ -157,6 +168,30 @@ void gravarPalavras(const QSqlDatabase& bd, qint64 codigo, const QString& titulo
         if (!q.exec())
             throw Erro(q.lastError().text());
     }
+}
+
+const QString sqlInserirEntrada =
+    u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
+    " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING feed_codigo"_s;
+
+// A new entry of the feed with its words, by the prepared sqlInserirEntrada.
+void inserirEntrada(const QSqlDatabase& bd, QSqlQuery& inserir, const QString& idCanal, const EntradaFeed& e,
+                    const QString& publicado, const QString& hora) {
+    inserir.bindValue(0, e.id);
+    inserir.bindValue(1, idCanal);
+    inserir.bindValue(2, texto(e.titulo));
+    inserir.bindValue(3, publicado);
+    inserir.bindValue(4, opcional(e.duracao));
+    inserir.bindValue(5, opcional(e.visualizacoes));
+    inserir.bindValue(6, static_cast<int>(e.tipo));
+    inserir.bindValue(7, hora);
+    if (!inserir.exec())
+        throw Erro(inserir.lastError().text());
+    if (!inserir.next())
+        throw Erro(u"the feed entry was not stored"_s);
+    const qint64 codigo = inserir.value(0).toLongLong();
+    inserir.finish();
+    gravarPalavras(bd, codigo, e.titulo, publicado);
 }
 
 } // namespace
@@ -327,10 +362,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
     QSqlQuery limparPalavras(bd);
     if (!procurar.prepare(u"SELECT feed_codigo, feed_titulo, feed_publicado, feed_tipo FROM tb_feed"
                           " WHERE feed_video = ?"_s) ||
-        !inserir.prepare(
-            u"INSERT INTO tb_feed (feed_video, feed_canal, feed_titulo, feed_publicado, feed_duracao,"
-            " feed_visualizacoes, feed_tipo, feed_visto_em) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
-            " RETURNING feed_codigo"_s) ||
+        !inserir.prepare(sqlInserirEntrada) ||
         !atualizar.prepare(
             u"UPDATE tb_feed SET feed_titulo = ?, feed_publicado = ?,"
             " feed_visualizacoes = coalesce(?, feed_visualizacoes),"
@@ -369,20 +401,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
             continue;
         }
         procurar.finish();
-        inserir.bindValue(0, e.id);
-        inserir.bindValue(1, idCanal);
-        inserir.bindValue(2, texto(e.titulo));
-        inserir.bindValue(3, publicado);
-        inserir.bindValue(4, opcional(e.duracao));
-        inserir.bindValue(5, opcional(e.visualizacoes));
-        inserir.bindValue(6, static_cast<int>(e.tipo));
-        inserir.bindValue(7, hora);
-        rodar(inserir);
-        if (!inserir.next())
-            throw Erro(u"the feed entry was not stored"_s);
-        const qint64 codigo = inserir.value(0).toLongLong();
-        inserir.finish();
-        gravarPalavras(bd, codigo, e.titulo, publicado);
+        inserirEntrada(bd, inserir, idCanal, e, publicado, hora);
         g.novos.append(e.id);
     }
     executar(bd,
@@ -391,6 +410,57 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
              " WHERE canal_id = ?"_s,
              {texto(nome), texto(nome), hora, resultado.mensagem, texto(resultado.texto),
               resultado.falhou ? 1 : 0, idCanal});
+    escrita.confirmar();
+    return g;
+}
+
+GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const QList<EntradaFeed>& entradas,
+                                 const QDateTime& agora) {
+    GravacaoFeed g;
+    Escrita escrita(bd);
+    if (!executar(bd, u"SELECT 1 FROM tb_canais_seguidos WHERE canal_id = ?"_s, {idCanal}).next()) {
+        g.seguido = false;
+        return g;
+    }
+    const QString hora = textoHoraFeed(agora);
+    QSqlQuery procurar(bd);
+    QSqlQuery completar(bd);
+    QSqlQuery inserir(bd);
+    if (!procurar.prepare(u"SELECT feed_publicado FROM tb_feed WHERE feed_video = ?"_s) ||
+        !completar.prepare(
+            u"UPDATE tb_feed SET feed_duracao = coalesce(feed_duracao, ?) WHERE feed_video = ?"_s) ||
+        !inserir.prepare(sqlInserirEntrada))
+        throw Erro(procurar.lastError().text() + completar.lastError().text() + inserir.lastError().text());
+    const auto rodar = [](QSqlQuery& q) {
+        if (!q.exec())
+            throw Erro(q.lastError().text());
+    };
+    // The list goes newest first, and its dates are the day or "3 years ago" of the web: a video is put
+    // no later than the one listed before it, so that the feed keeps the channel's own order.
+    QDateTime anterior;
+    for (const EntradaFeed& e : entradas) {
+        procurar.bindValue(0, e.id);
+        rodar(procurar);
+        if (procurar.next()) {
+            anterior = horaFeed(procurar.value(0).toString());
+            procurar.finish();
+            ++g.conhecidos;
+            if (e.duracao) {
+                completar.bindValue(0, *e.duracao);
+                completar.bindValue(1, e.id);
+                rodar(completar);
+            }
+            continue;
+        }
+        procurar.finish();
+        QDateTime quando = e.publicado.isValid() ? e.publicado : agora;
+        if (anterior.isValid() && quando >= anterior)
+            quando = anterior.addSecs(-1);
+        anterior = quando;
+        const QString publicado = textoHoraFeed(quando);
+        inserirEntrada(bd, inserir, idCanal, e, publicado, hora);
+        g.novos.append(e.id);
+    }
     escrita.confirmar();
     return g;
 }
@@ -518,7 +588,7 @@ qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDat
         // Only new ones: the feed's own rows are joined, whose videos are marked.
         FiltroFeed novos = filtro;
         novos.soNovos = true;
-        ConsultaFeed c = consultaFeed(novos);
+        ConsultaFeed c = consultaFeed(novos, true);
         QVariantList valores{textoHoraFeed(agora)};
         valores += c.valores;
         Escrita escrita(bd);
@@ -534,10 +604,13 @@ qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDat
 }
 
 void interno::refazerPalavrasFeed(const QSqlDatabase& bd) {
+    const bool comMarcas =
+        executar(bd, u"SELECT 1 FROM pragma_table_info('tb_feed_palavras') WHERE name = 'palavra_novo'"_s)
+            .next();
     executar(bd, u"DELETE FROM tb_feed_palavras"_s);
     QSqlQuery q = executar(bd, u"SELECT feed_codigo, feed_titulo, feed_publicado FROM tb_feed"_s);
     while (q.next())
-        gravarPalavras(bd, q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+        gravarPalavras(bd, q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), comMarcas);
 }
 
 bool assistido(QSqlDatabase bd, const QString& idVideo) {

@@ -93,6 +93,13 @@ struct GravacaoFeed {
 GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QString& nome,
                              const QList<EntradaFeed>& entradas, const ResultadoCanal& resultado,
                              const QDateTime& agora);
+// A channel's older videos (its uploads listed past what its feed holds): those not in the feed come in as
+// new entries, each no later than the video listed before it (the lists' dates are days, or the web's
+// "3 years ago"); known ones keep what they have (the feed's exact times), only a duration they lacked is
+// filled in; the channel's last refresh and its result stay. One short transaction; throws Erro when the
+// file refuses.
+GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const QList<EntradaFeed>& entradas,
+                                 const QDateTime& agora);
 // A refresh that failed: the time and the result, the entries as they were. False when the file refuses.
 bool gravarFalhaCanal(QSqlDatabase bd, const QString& idCanal, const ResultadoCanal& resultado,
                       const QDateTime& agora);

@@ -63,7 +63,9 @@ void duracaoDoServico(qint64 segundos, std::optional<qint64>& duracao, TipoVideo
         duracao = segundos;
 }
 
-EntradaFeed daLista(const VideoCanal& v) {
+} // namespace
+
+EntradaFeed entradaDaLista(const VideoCanal& v) {
     EntradaFeed r;
     r.id = v.id;
     r.titulo = v.titulo;
@@ -77,8 +79,6 @@ EntradaFeed daLista(const VideoCanal& v) {
         duracaoDoServico(segundos, r.duracao, r.tipo);
     return r;
 }
-
-} // namespace
 
 // A channel under way: its feed's reply, or the service's list that stands in for it.
 struct AtualizacaoCanais::Pedido {
@@ -264,7 +264,7 @@ void AtualizacaoCanais::pedirLista(const QString& idCanal, const QString& status
                 QList<EntradaFeed> entradas;
                 entradas.reserve(videos.size());
                 for (const VideoCanal& v : videos)
-                    entradas.append(daLista(v));
+                    entradas.append(entradaDaLista(v));
                 ++resumo_.alternativos;
                 gravar(idCanal, {}, entradas, {mensagemPelaLista, statusFeed, false});
             });

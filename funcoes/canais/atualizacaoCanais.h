@@ -16,6 +16,10 @@ class QNetworkReply;
 
 namespace mirvane {
 
+// A video of a service's list of a channel's uploads as a feed entry: the upload day the list gives, its
+// duration, a broadcast's kind.
+EntradaFeed entradaDaLista(const VideoCanal& v);
+
 // What one refresh came to.
 struct ResumoAtualizacao {
     int canais = 0;       // channels asked for

@@ -243,7 +243,7 @@ void ListagemCanalFeed::paginaChegou() {
             Q_EMIT falhou(e.texto());
             return;
         }
-        videos_ += pagina.videos.mid(0, limiteUploadsCanal - videos_.size());
+        videos_ += pagina.videos.mid(0, limiteVideos(limiteUploadsCanal) - videos_.size());
     }
     const int inicio = inicio_;
     Q_EMIT paginaLida(inicio);
@@ -255,7 +255,8 @@ void ListagemCanalFeed::paginaChegou() {
     const int proximo = inicio + videosPorPaginaCanal;
     const bool fim = !comVideos || ultimaPaginaPedida(quantidade_, inicio) ||
                      pagina.videos.size() < videosPorPaginaCanal ||
-                     (pagina.total >= 0 && proximo > pagina.total) || proximo > limiteUploadsCanal;
+                     (pagina.total >= 0 && proximo > pagina.total) || proximo > limiteUploadsCanal ||
+                     videos_.size() >= limiteVideos(limiteUploadsCanal);
     if (!fim) {
         inicio_ = proximo;
         pedirPagina();

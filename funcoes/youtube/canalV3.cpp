@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
+
 namespace mirvane {
 
 namespace {
@@ -160,7 +162,8 @@ void ListagemCanalV3::chegou() {
 void ListagemCanalV3::fecharPagina() {
     const int primeiro = int(videos_.size()) + 1;
     const bool vazia = pagina_.isEmpty();
-    videos_ += pagina_;
+    const qsizetype limite = limiteVideos(std::numeric_limits<qsizetype>::max());
+    videos_ += pagina_.mid(0, limite - videos_.size());
     pagina_.clear();
     Q_EMIT paginaLida(primeiro);
     if (!ativa_)
@@ -168,7 +171,7 @@ void ListagemCanalV3::fecharPagina() {
     const bool umaPagina = quantidade_ == QuantidadeCanal::ultimos25 ||
                            quantidade_ == QuantidadeCanal::ultimos50 ||
                            quantidade_ == QuantidadeCanal::primeiraPagina;
-    if (!umaPagina && !vazia && !token_.isEmpty()) {
+    if (!umaPagina && !vazia && !token_.isEmpty() && videos_.size() < limite) {
         pedirPagina();
         return;
     }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -39,6 +41,9 @@ public:
 
     // After falhou: the catalogue message that says why (117 unless the service said more).
     int mensagemFalha() const { return mensagemFalha_; }
+    // A listing of every upload (QuantidadeCanal::todos) ends once it holds this many videos (at the end
+    // of the page that brought them), at most limiteUploadsCanal; set before iniciar.
+    void limitarVideos(int videos) { limiteVideos_ = std::clamp(videos, 1, limiteUploadsCanal); }
 
 Q_SIGNALS:
     // A page arrived; inicio is the number of its first video (progress).
@@ -57,6 +62,9 @@ protected:
     void largarResposta();
 
     int mensagemFalha_ = 117;
+    // limitarVideos; 0: the listing's own end.
+    int limiteVideos_ = 0;
+    qsizetype limiteVideos(qsizetype proprio) const { return limiteVideos_ > 0 ? limiteVideos_ : proprio; }
     QPointer<QNetworkReply> resposta_;
 };
 

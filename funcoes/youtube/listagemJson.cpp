@@ -93,7 +93,7 @@ void ListagemCanalJson::acrescentar(const PaginaCanalWeb& pagina) {
     const int inicio = int(videos_.size()) + 1;
     const qsizetype limite = quantidade_ == QuantidadeCanal::ultimos25   ? 25
                              : quantidade_ == QuantidadeCanal::ultimos50 ? 50
-                                                                         : limiteUploadsCanal;
+                                                                         : limiteVideos(limiteUploadsCanal);
     videos_ += pagina.videos.mid(0, limite - videos_.size());
     Q_EMIT paginaLida(inicio);
     if (!ativa_)

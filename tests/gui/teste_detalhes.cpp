@@ -3,6 +3,7 @@
 // and of the download, and requests that overlap or outlive their window.
 #include "base/textoJson.h"
 #include "biblioteca/bancoDados.h"
+#include "biblioteca/canaisSeguidos.h"
 #include "frmBiblioteca.h"
 #include "frmInfoVideo.h"
 #include "gui/apoioGui.h"
@@ -77,6 +78,7 @@ private slots:
     void semChave();
     void recusas();
     void ocupado();
+    void seguirCanalDoDetalhe();
 
 private:
     QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
@@ -634,6 +636,23 @@ void TesteDetalhes::ocupado() {
     QVERIFY(ocupadoNaConsulta);
     QVERIFY(!nucleo->ocupado());
     QVERIFY(esperarJanela());
+}
+
+// "Follow This Channel" of the details follows the video's channel; again, it is followed already.
+void TesteDetalhes::seguirCanalDoDetalhe() {
+    const VideoAmostra* v = ServidorYouTube::video(idNormal());
+    pedirDetalhes(idNormal());
+    TformInfoVideo* d = esperarJanela();
+    QVERIFY(d);
+    QVERIFY(!segueCanal(bd(), v->canalId));
+    clicar(d, "btnSeguirCanal");
+    QVERIFY(segueCanal(bd(), v->canalId));
+    clicar(d, "btnSeguirCanal");
+    QCOMPARE(gravador.textos(), (QStringList{t().formatar(566, {v->autor}), t().formatar(567, {v->autor})}));
+    QCOMPARE(listarCanaisSeguidos(bd()).size(), 1);
+    clicar(d, "btnCancelar");
+    nucleo->seguimento().cancelar();
+    QVERIFY(deixarDeSeguir(bd(), v->canalId));
 }
 
 MIRVANE_TESTE_GUI(TesteDetalhes, "pt_BR.UTF-8")

@@ -2,6 +2,7 @@
 // refresh in which one channel fails (said in words in the channels list, the others refreshed) with its
 // progress and Cancel, the filters, a play from the feed with next along it, and unfollowing.
 #include "base/textoJson.h"
+#include "youtube/metadados.h"
 #include "biblioteca/bancoDados.h"
 #include "biblioteca/canaisSeguidos.h"
 #include "barraTitulo.h"
@@ -204,6 +205,61 @@ private Q_SLOTS:
         QCOMPARE(linhaDoCanal(canalAurora()), -1);
         QTRY_COMPARE(grade("gridFeed")->rowCount(), 5);
         QVERIFY(videoNaCategoria(bd, idAcentos(), v.categoria));
+    }
+
+    // "Older Videos" of a channel lists its uploads past what the feed holds, one page's worth at a time,
+    // and shows them in the feed of that channel; at the end of its uploads it says there are no more, and
+    // a listing that fails is said with its reason.
+    void videosAntigos() {
+        seguirDigitado(canal60());
+        esperarAtualizacao();
+        const QList<VideoAmostra> uploads = ServidorYouTube::videosDoCanal(canal60());
+        QCOMPARE(uploads.size(), 60);
+        QCOMPARE(celula("gridCanais", linhaDoCanal(canal60()), TformFeed::colCanalVideos), u"15"_s);
+        const auto pedir = [this, &uploads] {
+            grade("gridCanais")->selectRow(linhaDoCanal(canal60()));
+            QSignalSpy fim(&nucleo_->seguimento(), &Seguimento::videosAntigosConcluidos);
+            clicar(janela_, "btnVideosAntigos");
+            QVERIFY(!controle<QPushButton>(janela_, "btnVideosAntigos")->isEnabled());
+            QCOMPARE(controle<QLabel>(janela_, "labelAndamentoFeed")->text(),
+                     t().formatar(721, {uploads.first().autor}));
+            QVERIFY(fim.wait(10000));
+            QVERIFY(controle<QPushButton>(janela_, "btnVideosAntigos")->isEnabled());
+        };
+        pedir();
+        QVERIFY2(gravador_.textos().isEmpty(), qPrintable(gravador_.textos().join(u'\n')));
+        QCOMPARE(controle<QLabel>(janela_, "labelAndamentoFeed")->text(),
+                 t().formatar(724, {u"25"_s, uploads.first().autor}));
+        QCOMPARE(controle<QTabWidget>(janela_, "abasFeed")->currentIndex(), 0);
+        QCOMPARE(controle<QComboBox>(janela_, "cmbCanalFeed")->currentData().toString(), canal60());
+        // The 40 newest uploads, newest first, the older ones new and with their durations.
+        QCOMPARE(grade("gridFeed")->rowCount(), 40);
+        for (int r = 0; r < 40; ++r)
+            QCOMPARE(celula("gridFeed", r, TformFeed::colFeedTitulo), uploads[r].titulo);
+        QCOMPARE(celula("gridFeed", 39, TformFeed::colFeedNovo), u"\u25CF"_s);
+        QCOMPARE(celula("gridFeed", 39, TformFeed::colFeedTempo), textoDuracao(uploads[39].segundos, t()));
+        // The channel's refresh stays as it was.
+        QCOMPARE(celula("gridCanais", linhaDoCanal(canal60()), TformFeed::colCanalResultado), t().texto(546));
+
+        pedir();
+        QCOMPARE(grade("gridFeed")->rowCount(), 50);
+        QCOMPARE(contarFeed(bibliotecaDe(*nucleo_), {canal60(), false, {}, false}), 60);
+        guardarImagem(janela_.get(), u"feed_antigos"_s);
+        gravador_.limpar();
+        pedir();
+        QCOMPARE(gravador_.textos(), QStringList{t().formatar(722, {uploads.first().autor})});
+
+        gravador_.limpar();
+        Falha erro;
+        erro.status = 500;
+        servidor_.definirFalha(u"/youtubei/v1/browse"_s, erro);
+        pedir();
+        servidor_.limparFalhas();
+        QCOMPARE(gravador_.pedidos.size(), 1);
+        QCOMPARE(gravador_.pedidos.value(0).icone, dialogos::Icone::erro);
+        QVERIFY2(gravador_.textos().value(0).startsWith(t().formatar(723, {uploads.first().autor, {}})),
+                 qPrintable(gravador_.textos().value(0)));
+        QCOMPARE(contarFeed(bibliotecaDe(*nucleo_), {canal60(), false, {}, false}), 60);
     }
 };
 
