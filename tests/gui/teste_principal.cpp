@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <QWindow>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -621,6 +622,18 @@ void TestePrincipal::redimensionarEMaximizar() {
     QCOMPARE(resultadosDe()->frameGeometry().height(), janela->frameGeometry().height());
     janela->resize(300, 200);
     QTRY_COMPARE(janela->size(), janela->minimumSize());
+    // From the border's bottom right corner (where the window system takes no resize, the window
+    // follows the mouse itself).
+    {
+        const QSize antes = janela->size();
+        QWindow* nativa = janela->windowHandle();
+        const QPoint canto(antes.width() - 2, antes.height() - 2);
+        QTest::mouseMove(nativa, canto);
+        QTest::mousePress(nativa, Qt::LeftButton, {}, canto);
+        QTest::mouseMove(nativa, canto + QPoint(120, 60));
+        QTest::mouseRelease(nativa, Qt::LeftButton, {}, canto + QPoint(120, 60));
+        QTRY_COMPARE(janela->size(), antes + QSize(120, 60));
+    }
 
     // The maximise box, its hint following the state; the place and size are kept for the next run.
     auto* maximizar = controle<QToolButton>("botaoMaximizar");
