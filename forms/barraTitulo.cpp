@@ -49,22 +49,58 @@ BarraTitulo::BarraTitulo(QWidget* janela, QMenu* menu) : QWidget(janela), janela
     botaoMenu_->setCursor(Qt::PointingHandCursor);
     linha->addWidget(botaoMenu_);
 
-    auto* minimizar = new QToolButton(this);
-    nomeAcessivel(minimizar, 662);
-    minimizar->setObjectName(QStringLiteral("botaoMinimizar"));
-    minimizar->setFixedSize(30, 23);
-    minimizar->setText(QStringLiteral("\u2013"));
-    connect(minimizar, &QToolButton::clicked, janela_, &QWidget::showMinimized);
-    linha->addWidget(minimizar);
+    minimizar_ = new QToolButton(this);
+    nomeAcessivel(minimizar_, 662);
+    minimizar_->setObjectName(QStringLiteral("botaoMinimizar"));
+    minimizar_->setFixedSize(30, 23);
+    minimizar_->setText(QStringLiteral("\u2013"));
+    connect(minimizar_, &QToolButton::clicked, janela_, &QWidget::showMinimized);
+    linha->addWidget(minimizar_);
 
-    auto* fechar = new QToolButton(this);
-    nomeAcessivel(fechar, 663);
-    fechar->setObjectName(QStringLiteral("botaoFechar"));
-    fechar->setFixedSize(30, 23);
-    fechar->setText(QStringLiteral("\u2715"));
-    connect(fechar, &QToolButton::clicked, janela_, &QWidget::close);
-    linha->addWidget(fechar);
+    maximizar_ = new QToolButton(this);
+    nomeAcessivel(maximizar_, 624);
+    maximizar_->setObjectName(QStringLiteral("botaoMaximizar"));
+    maximizar_->setFixedSize(30, 23);
+    connect(maximizar_, &QToolButton::clicked, this, &BarraTitulo::alternarMaximizada);
+    linha->addWidget(maximizar_);
+
+    fechar_ = new QToolButton(this);
+    nomeAcessivel(fechar_, 663);
+    fechar_->setObjectName(QStringLiteral("botaoFechar"));
+    fechar_->setFixedSize(30, 23);
+    fechar_->setText(QStringLiteral("\u2715"));
+    connect(fechar_, &QToolButton::clicked, janela_, &QWidget::close);
+    linha->addWidget(fechar_);
+
+    janela_->installEventFilter(this);
+    acompanharEstado();
     alinharTitulo();
+}
+
+void BarraTitulo::definirDicas(const QString& minimizar, const QString& maximizar, const QString& restaurar,
+                               const QString& fechar) {
+    minimizar_->setToolTip(minimizar);
+    fechar_->setToolTip(fechar);
+    dicaMaximizar_ = maximizar;
+    dicaRestaurar_ = restaurar;
+    acompanharEstado();
+}
+
+void BarraTitulo::alternarMaximizada() {
+    janela_->isMaximized() ? janela_->showNormal() : janela_->showMaximized();
+}
+
+void BarraTitulo::acompanharEstado() {
+    // One square for maximise, two for restore, as the desktops draw them.
+    const bool maximizada = janela_->isMaximized();
+    maximizar_->setText(maximizada ? QStringLiteral("\u2750") : QStringLiteral("\u25A1"));
+    maximizar_->setToolTip(maximizada ? dicaRestaurar_ : dicaMaximizar_);
+}
+
+bool BarraTitulo::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == janela_ && evento->type() == QEvent::WindowStateChange)
+        acompanharEstado();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void BarraTitulo::changeEvent(QEvent* evento) {
@@ -101,7 +137,7 @@ void BarraTitulo::mousePressEvent(QMouseEvent* evento) {
 
 void BarraTitulo::mouseDoubleClickEvent(QMouseEvent* evento) {
     if (evento->button() == Qt::LeftButton)
-        janela_->isMaximized() ? janela_->showNormal() : janela_->showMaximized();
+        alternarMaximizada();
 }
 
 } // namespace mirvane

@@ -19,6 +19,8 @@ QMessageBox::Icon iconeQt(Icone i) {
         return QMessageBox::Critical;
     case Icone::pergunta:
         return QMessageBox::Question;
+    case Icone::informacao:
+        return QMessageBox::Information;
     case Icone::aviso:
         break;
     }
@@ -46,6 +48,10 @@ QString tituloAplicacao() {
 
 void aviso(QWidget* pai, const QString& texto) {
     mensagem(pai, texto, Icone::aviso);
+}
+
+void informacao(QWidget* pai, const QString& texto) {
+    mensagem(pai, texto, Icone::informacao);
 }
 
 void erro(QWidget* pai, const QString& texto) {

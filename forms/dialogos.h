@@ -9,7 +9,7 @@ class QWidget;
 
 namespace mirvane::dialogos {
 
-enum class Icone { aviso, erro, pergunta };
+enum class Icone { aviso, erro, pergunta, informacao };
 
 // What a message box or file dialog would show; tests record it and answer in its place.
 struct Pedido {
@@ -33,6 +33,8 @@ QString tituloAplicacao();
 
 // Notice or refusal: exclamation icon, OK.
 void aviso(QWidget* pai, const QString& texto);
+// What a command did, when it succeeded (added, exported, compacted): information icon, OK.
+void informacao(QWidget* pai, const QString& texto);
 // Failed command: error icon, OK.
 void erro(QWidget* pai, const QString& texto);
 // An error that reached the top, in a box that belongs to sobre when given (else to the active window).

@@ -13,6 +13,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -31,8 +32,9 @@ constexpr int larguraJanela = 277;
 constexpr int alturaJanela = 96;
 constexpr int alturaComCancelar = 124;
 
-void centralizarNaTela(QWidget* janela) {
-    const QScreen* tela = QGuiApplication::primaryScreen();
+// In the middle of the screen of the window it waits for (else the primary screen).
+void centralizarNaTela(QWidget* janela, const QWidget* dono) {
+    const QScreen* tela = dono ? dono->screen() : QGuiApplication::primaryScreen();
     if (!tela)
         return;
     const QRect area = tela->availableGeometry();
@@ -97,7 +99,7 @@ void TformAguarde::permitirCancelar(std::function<void()> cancelar) {
     btnCancelar->setEnabled(com);
     btnCancelar->setVisible(com);
     setFixedSize(larguraJanela, com ? alturaComCancelar : alturaJanela);
-    centralizarNaTela(this);
+    centralizarNaTela(this, ativaAntes_);
     if (com) {
         // The keyboard reaches it: Esc cancels.
         activateWindow();
@@ -146,10 +148,20 @@ void mostrarAguarde(const Catalogo& idioma, const QString& mensagem, bool animac
         }
         janela->setWindowTitle(idioma.texto(97));
         janela->btnCancelar->setText(idioma.texto(55));
-        centralizarNaTela(janela);
+        // Above the window that opened it, for the window system: a parent widget would pass on its
+        // disabled state, so only the native window gets one.
+        if (QWidget* dono = janela->ativaAntes_ ? janela->ativaAntes_->window() : nullptr) {
+            janela->winId();
+            if (dono->windowHandle())
+                janela->windowHandle()->setTransientParent(dono->windowHandle());
+            if (dono->windowFlags() & Qt::WindowStaysOnTopHint)
+                janela->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        centralizarNaTela(janela, janela->ativaAntes_);
         janela->show();
         // The frame is known only once the window is shown.
-        centralizarNaTela(janela);
+        centralizarNaTela(janela, janela->ativaAntes_);
+        janela->raise();
     }
     janela->animacaoAssincrona = animacaoAssincrona;
     janela->labelInfo->setText(mensagem);

@@ -1,5 +1,6 @@
 #include "frmBiblioteca.h"
 
+#include "ancoras.h"
 #include "arrastoPeloFundo.h"
 #include "base/catalogo.h"
 #include "base/enderecos.h"
@@ -17,7 +18,9 @@
 #include "nomesAcessiveis.h"
 #include "youtube/metadados.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QAtomicInteger>
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
@@ -29,7 +32,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <QHideEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QThreadPool>
@@ -158,6 +163,22 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QRect& lugar,
     return r;
 }
 
+// The window as designed, and the smallest it gets: the lists shorter, the buttons as they are.
+const QSize tamanhoProjetado(856, 545);
+const QSize tamanhoMinimo(856, 420);
+
+// Which header sorts by which order: the column, its order ascending, and whether a first click asks
+// for the descending one (the newest first, as the order list starts).
+struct OrdemColuna {
+    int coluna;
+    int crescente;
+    bool primeiroDecrescente;
+};
+constexpr OrdemColuna ordensColunas[] = {{TformBiblioteca::colVideoTitulo, 4, false},
+                                         {TformBiblioteca::colVideoData, 2, true},
+                                         {TformBiblioteca::colVideoCanal, 6, false},
+                                         {TformBiblioteca::colVideoTempo, 8, false}};
+
 // Each window reads its title searches through a connection of its own.
 QString nomeConexaoBusca() {
     static QAtomicInteger<int> contador;
@@ -169,12 +190,47 @@ QString nomeConexaoBusca() {
 TformBiblioteca::TformBiblioteca(Nucleo& nucleo, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), nucleo_(nucleo) {
     setObjectName(QStringLiteral("formBiblioteca"));
-    setFixedSize(856, 545);
+    // Laid out at the designed size; the grids grow with the window from there.
+    resize(tamanhoProjetado);
+    setSizeGripEnabled(true);
     // The window has no caption worth aiming at.
     new ArrastoPeloFundo(this);
     tipoOrdem = clausulaOrdem(3);
     montarMenus();
     montarControles();
+    // The lists' commands follow what is selected.
+    connect(cmbListagemBiblioteca, &QComboBox::currentIndexChanged, this, &TformBiblioteca::habilitarAcoes);
+    connect(gridCategorias, &QTableWidget::itemSelectionChanged, this, &TformBiblioteca::habilitarAcoes);
+    connect(gridVideos, &QTableWidget::itemSelectionChanged, this, &TformBiblioteca::habilitarAcoes);
+    for (QMenu* menu : {popmenuBiblioteca, popmenuCategoria, popmenuVideo})
+        connect(menu, &QMenu::aboutToShow, this, &TformBiblioteca::habilitarAcoes);
+    // Ctrl+F: the title search, as from the main window's menu.
+    auto* buscar = new QAction(this);
+    buscar->setObjectName(QStringLiteral("mpopBuscar"));
+    buscar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(buscar, &QAction::triggered, this, [this] {
+        if (btnBuscar->isEnabled())
+            btnBuscarClick();
+    });
+    addAction(buscar);
+    habilitarAcoes();
+}
+
+void TformBiblioteca::colocarNaTela(QScreen* tela) {
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(QPoint(), tamanhoProjetado);
+    // Below the designed size the lists only get shorter; a screen smaller still (a high scale) sets
+    // the limit.
+    setMinimumSize(tamanhoMinimo.boundedTo(area.size()));
+    QSize tamanho = tamanhoProjetado;
+    const QStringList partes =
+        nucleo_.configuracao().texto(Configuracao::Chave::tamanhoBiblioteca).split(u',');
+    if (partes.size() == 2 && partes[0].toInt() > 0 && partes[1].toInt() > 0)
+        tamanho = QSize(partes[0].toInt(), partes[1].toInt());
+    tamanho = tamanho.expandedTo(minimumSize()).boundedTo(area.size());
+    resize(tamanho);
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 TformBiblioteca::~TformBiblioteca() {
@@ -212,6 +268,10 @@ void TformBiblioteca::montarControles() {
     });
 
     labelTotalCategorias = rotulo(this, "labelTotalCategorias", QRect(8, 521, 250, 16), Qt::AlignRight);
+    Ancoras::ancorar(labelBiblioteca, ancoraEsquerda | ancoraTopo);
+    Ancoras::ancorar(cmbListagemBiblioteca, ancoraEsquerda | ancoraTopo);
+    Ancoras::ancorar(gridCategorias, ancoraEsquerda | ancoraTopo | ancoraBase);
+    Ancoras::ancorar(labelTotalCategorias, ancoraEsquerda | ancoraBase);
 
     btnBiblioteca = botaoGrande(this, "btnBiblioteca", imagem24(10), 264);
     btnCategoria = botaoGrande(this, "btnCategoria", imagem24(11), 387);
@@ -241,12 +301,22 @@ void TformBiblioteca::montarControles() {
     sombra->setBlurRadius(3);
     sombra->setColor(Qt::black);
     labelNomeFilmes->setGraphicsEffect(sombra);
+    Ancoras::ancorar(labelNomeFilmes, ancoraEsquerda | ancoraTopo | ancoraDireita);
 
     gridVideos = novaGrade(this, "gridVideos", {0, 0, 0, 36, 255, 85, 125, 81});
     nomeAcessivel(gridVideos, 23);
     gridVideos->setGeometry(264, 152, 584, 334);
     gridVideos->setItemDelegateForColumn(colVideoImage, new DelegadoImagem(gridVideos));
     connect(gridVideos, &QTableWidget::cellDoubleClicked, this, &TformBiblioteca::gridVideosCellDblClick);
+    Ancoras::ancorar(gridVideos, ancoraTodas);
+    // The title takes what the window grows by; the headers of the title, date, channel and duration
+    // sort the whole category (a second click turns the order round).
+    QHeaderView* cabecalho = gridVideos->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setSectionResizeMode(colVideoTitulo, QHeaderView::Stretch);
+    cabecalho->setSectionsClickable(true);
+    cabecalho->setSortIndicatorShown(true);
+    connect(cabecalho, &QHeaderView::sectionClicked, this, &TformBiblioteca::ordenarPelaColuna);
 
     cmbTipoOrdem = new QComboBox(this);
     nomeAcessivel(cmbTipoOrdem, 91);
@@ -258,11 +328,14 @@ void TformBiblioteca::montarControles() {
                             QStringLiteral("Data Publicação Decrescente")});
     cmbTipoOrdem->setCurrentIndex(3);
     connect(cmbTipoOrdem, &QComboBox::activated, this, &TformBiblioteca::cmbTipoOrdemChange);
+    Ancoras::ancorar(cmbTipoOrdem, ancoraEsquerda | ancoraBase);
 
     labelOrdenar = rotulo(this, "labelOrdenar", QRect(477, 495, 120, 16));
     labelOrdenar->setText(QStringLiteral("Ordenação"));
     labelPagina = rotulo(this, "labelPagina", QRect(600, 495, 130, 16), Qt::AlignRight);
     labelPagina->setText(QStringLiteral("Página:"));
+    Ancoras::ancorar(labelOrdenar, ancoraEsquerda | ancoraBase);
+    Ancoras::ancorar(labelPagina, ancoraDireita | ancoraBase);
 
     cmbTotalPaginas = new QComboBox(this);
     nomeAcessivel(cmbTotalPaginas, 92);
@@ -272,6 +345,8 @@ void TformBiblioteca::montarControles() {
     connect(cmbTotalPaginas, &QComboBox::activated, this, &TformBiblioteca::cmbTotalPaginasChange);
 
     labelTotalVideos = rotulo(this, "labelTotalVideos", QRect(548, 519, 300, 16), Qt::AlignRight);
+    Ancoras::ancorar(cmbTotalPaginas, ancoraDireita | ancoraBase);
+    Ancoras::ancorar(labelTotalVideos, ancoraDireita | ancoraBase);
 }
 
 void TformBiblioteca::montarMenus() {
@@ -308,7 +383,9 @@ void TformBiblioteca::montarMenus() {
     N1 = mpopVideoFuncoes->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     mpopImportarCanal = entrada(mpopVideoFuncoes, "mpopImportarCanal", "Importar Vídeos de Canais");
-    mpopOutrosPlayers = mpopVideoFuncoes->addMenu(QStringLiteral("Listas de outros players"));
+    // Other players' lists sit in the video menu itself, one level down: the functions' menu was one
+    // level too deep for them.
+    mpopOutrosPlayers = popmenuVideo->addMenu(QStringLiteral("Listas de outros players"));
     mpopOutrosPlayers->setObjectName(QStringLiteral("mpopOutrosPlayers"));
     mpopOutrosPlayers->menuAction()->setObjectName(QStringLiteral("mpopOutrosPlayers"));
     mpopImportarOutros = entrada(mpopOutrosPlayers, "mpopImportarOutros", "Importar de outros players…");
@@ -361,8 +438,14 @@ void TformBiblioteca::prepararAbertura() {
     labelOrdenar->setText(t.texto(91));
     labelPagina->setText(t.texto(92));
     cmbTipoOrdem->clear();
-    cmbTipoOrdem->addItems({t.texto(93), t.texto(94), t.texto(95), t.texto(96)});
-    cmbTipoOrdem->setCurrentIndex(3);
+    cmbTipoOrdem->addItems({t.texto(93), t.texto(94), t.texto(95), t.texto(96), t.texto(638), t.texto(639),
+                            t.texto(640), t.texto(641), t.texto(642), t.texto(643)});
+    // The order chosen last time, the newest upload first at a first opening.
+    const int ordem = nucleo_.configuracao().inteiro(Configuracao::Chave::ordemBiblioteca);
+    cmbTipoOrdem->setCurrentIndex(ordem >= 0 && ordem < quantidadeOrdens ? ordem : 3);
+    tipoOrdem = clausulaOrdem(cmbTipoOrdem->currentIndex());
+    mostrarOrdemNaColuna();
+    btnBuscar->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText));
 
     // clang-format off
     const std::pair<QAction*, int> entradas[] = {
@@ -391,6 +474,14 @@ const Catalogo& TformBiblioteca::idioma() const {
 
 void TformBiblioteca::aviso(int mensagem) {
     dialogos::aviso(this, idioma().texto(mensagem));
+}
+
+void TformBiblioteca::sucesso(int mensagem) {
+    dialogos::informacao(this, idioma().texto(mensagem));
+}
+
+void TformBiblioteca::falha(int mensagem) {
+    dialogos::erro(this, idioma().texto(mensagem));
 }
 
 // --- Lists ---------------------------------------------------------------------------------------------
@@ -495,6 +586,7 @@ void TformBiblioteca::exibirLinhas(const QList<LinhaVideo>& linhas) {
 }
 
 void TformBiblioteca::montarPaginas(qint64 linhas) {
+    totalVideos_ = linhas;
     cmbTotalPaginas->clear();
     const int paginas = totalPaginas(linhas);
     QStringList numeros;
@@ -520,13 +612,14 @@ void TformBiblioteca::atualizarRotulos() {
                                                                        : QStringLiteral("\u2192")) +
                                  gridCategorias->item(categoria, colCategoriaTitulo)->text());
 
-    const auto contagem = [this](int n, int nenhum, int um, int varios) {
+    const auto contagem = [this](qint64 n, int nenhum, int um, int varios) {
         if (n == 0)
             return idioma().texto(nenhum);
-        return idioma().formatar(n == 1 ? um : varios, {QString::number(n)});
+        return idioma().formatar(n == 1 ? um : varios, {QLocale().toString(n)});
     };
     labelTotalCategorias->setText(contagem(gridCategorias->rowCount(), 29, 30, 31));
-    labelTotalVideos->setText(contagem(gridVideos->rowCount(), 32, 33, 34));
+    // The whole category's (or search's) count, not the page's.
+    labelTotalVideos->setText(contagem(qMax<qint64>(totalVideos_, gridVideos->rowCount()), 32, 33, 34));
 }
 
 void TformBiblioteca::selecionarCategoria(const QString& nome) {
@@ -593,20 +686,131 @@ void TformBiblioteca::habilitarMenus(bool habilitar) {
 
 // --- Handlers --------------------------------------------------------------------------------------------
 
+void TformBiblioteca::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    // The five big buttons right of the categories, as designed; in a window narrower than that (a
+    // small screen, a high scale) they share the room there, narrower and closer together.
+    constexpr int esquerda = 264, largura = 88, vao = 35;
+    const int espaco = width() - 8 - esquerda;
+    const bool cabe = espaco >= 5 * largura + 4 * vao;
+    const int vaoUsado = cabe ? vao : 6;
+    const int larguraUsada = cabe ? largura : qMax(56, (espaco - 4 * vaoUsado) / 5);
+    int x = esquerda;
+    for (QToolButton* b : {btnBiblioteca, btnCategoria, btnVideo, btnBuscar, btnPlay}) {
+        b->setGeometry(x, 24, larguraUsada, largura);
+        x += larguraUsada + vaoUsado;
+    }
+}
+
 void TformBiblioteca::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
+    if (evento->spontaneous())
+        return;
+    // The frame is known once the window shows: all of it on the screen, however small that is.
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        const QSize cabe = area.size() - (frameGeometry().size() - size());
+        if (width() > cabe.width() || height() > cabe.height()) {
+            setMinimumSize(minimumSize().boundedTo(cabe));
+            resize(size().boundedTo(cabe));
+        }
+        const QRect f = frameGeometry();
+        move(pos() +
+             QPoint(qBound(area.left(), f.left(), qMax(area.left(), area.right() + 1 - f.width())) - f.left(),
+                    qBound(area.top(), f.top(), qMax(area.top(), area.bottom() + 1 - f.height())) - f.top()));
+    }
+    FormShow();
 }
 
 void TformBiblioteca::FormShow() {
-    cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas());
+    // The library and the category chosen last time, while they are still there.
+    const Configuracao& config = nucleo_.configuracao();
+    const qint64 biblioteca = config.inteiro(Configuracao::Chave::bibliotecaAberta);
+    int escolhida = preencherBibliotecas();
+    for (int i = 0; biblioteca > 0 && i < cmbListagemBiblioteca->count(); ++i) {
+        if (buscarCodigo(bd(), QStringLiteral("tb_biblioteca"), QStringLiteral("biblioteca_nome"),
+                         QStringLiteral("biblioteca_codigo"),
+                         cmbListagemBiblioteca->itemText(i)) == biblioteca) {
+            escolhida = i;
+            break;
+        }
+    }
+    cmbListagemBiblioteca->setCurrentIndex(escolhida);
     cmbListagemBibliotecaChange();
     cmbTipoOrdemChange();
+    const QString categoria = QString::number(config.inteiro(Configuracao::Chave::categoriaAberta));
+    for (int r = 0; r < gridCategorias->rowCount(); ++r) {
+        if (gridCategorias->item(r, colCategoriaID)->text() == categoria) {
+            gridCategorias->selectRow(r);
+            gridCategorias->scrollToItem(gridCategorias->item(r, colCategoriaTitulo));
+            break;
+        }
+    }
+}
+
+void TformBiblioteca::hideEvent(QHideEvent* evento) {
+    QDialog::hideEvent(evento);
+    if (evento->spontaneous())
+        return;
+    // What the next opening comes back to: the library, the category, the order, the size.
+    Configuracao& config = nucleo_.configuracao();
+    const int linha = linhaCategoria();
+    config.gravarInteiro(Configuracao::Chave::bibliotecaAberta,
+                         cmbListagemBiblioteca->currentIndex() < 0 ? 0 : int(codigoBiblioteca));
+    config.gravarInteiro(Configuracao::Chave::categoriaAberta,
+                         linha < 0 ? 0 : gridCategorias->item(linha, colCategoriaID)->text().toInt());
+    config.gravarInteiro(Configuracao::Chave::ordemBiblioteca, cmbTipoOrdem->currentIndex());
+    config.gravarTexto(Configuracao::Chave::tamanhoBiblioteca,
+                       QStringLiteral("%1,%2").arg(width()).arg(height()));
+}
+
+void TformBiblioteca::habilitarAcoes() {
+    const bool biblioteca = cmbListagemBiblioteca->currentIndex() >= 0;
+    const bool categoria = biblioteca && linhaCategoria() >= 0;
+    const bool video = categoria && linhaVideo() >= 0;
+    mpopBibliotecaRenomear->setEnabled(biblioteca);
+    mpopBibliotecaRemover->setEnabled(biblioteca);
+    mpopCategoriaAdicionar->setEnabled(biblioteca);
+    mpopCategoriaRenomear->setEnabled(categoria);
+    mpopCategoriaRemover->setEnabled(categoria);
+    mpopVideoAdicionar->setEnabled(categoria && !nucleo_.videoAtual().id.isEmpty());
+    for (QAction* a : {mpopVideoInfo, mpopVideoRemover, mpopVideoMover, mpopImportarCanal})
+        a->setEnabled(video);
+}
+
+void TformBiblioteca::ordenarPelaColuna(int coluna) {
+    for (const OrdemColuna& o : ordensColunas) {
+        if (o.coluna != coluna)
+            continue;
+        const int atual = cmbTipoOrdem->currentIndex();
+        // The same column again turns its order round; another column starts with its own first.
+        int escolha = o.primeiroDecrescente ? o.crescente + 1 : o.crescente;
+        if (atual == o.crescente || atual == o.crescente + 1)
+            escolha = atual == o.crescente ? o.crescente + 1 : o.crescente;
+        cmbTipoOrdem->setCurrentIndex(escolha);
+        cmbTipoOrdemChange();
+        return;
+    }
+    mostrarOrdemNaColuna(); // a header that sorts nothing leaves the indicator where it was
+}
+
+void TformBiblioteca::mostrarOrdemNaColuna() {
+    QHeaderView* cabecalho = gridVideos->horizontalHeader();
+    const int atual = cmbTipoOrdem->currentIndex();
+    for (const OrdemColuna& o : ordensColunas) {
+        if (atual == o.crescente || atual == o.crescente + 1) {
+            cabecalho->setSortIndicator(o.coluna,
+                                        atual == o.crescente ? Qt::AscendingOrder : Qt::DescendingOrder);
+            return;
+        }
+    }
+    // The order of insertion has no column.
+    cabecalho->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void TformBiblioteca::cmbListagemBibliotecaChange() {
     cmbTotalPaginas->clear();
+    totalVideos_ = 0;
     buscando.clear();
     habilitarMenus(true);
     if (cmbListagemBiblioteca->currentIndex() >= 0) {
@@ -650,6 +854,7 @@ void TformBiblioteca::cmbTipoOrdemChange() {
     if (escolha < 0)
         return;
     tipoOrdem = clausulaOrdem(escolha);
+    mostrarOrdemNaColuna();
     if (cmbTotalPaginas->count() > 0)
         cmbTotalPaginasChange();
 }
@@ -742,11 +947,11 @@ void TformBiblioteca::mpopBibliotecaAdicionarClick() {
     case ResultadoCriacao::Estado::existente:
         return aviso(78);
     case ResultadoCriacao::Estado::recusada:
-        return aviso(77);
+        return falha(77);
     case ResultadoCriacao::Estado::criada:
         break;
     }
-    aviso(76);
+    sucesso(76);
     cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas(*nome));
     cmbListagemBibliotecaChange();
 }
@@ -765,8 +970,8 @@ void TformBiblioteca::mpopBibliotecaRenomearClick() {
     if (bibliotecaExiste(bd(), *nome) && local.toUpper(antigo) != local.toUpper(*nome))
         return aviso(65);
     if (!renomearBiblioteca(bd(), antigo, *nome))
-        return aviso(64);
-    aviso(63);
+        return falha(64);
+    sucesso(63);
     cmbListagemBiblioteca->setCurrentIndex(preencherBibliotecas(*nome));
     atualizarRotulos();
 }
@@ -782,7 +987,7 @@ void TformBiblioteca::mpopBibliotecaRemoverClick() {
         // A refused removal leaves the library where it is, in the file and in the chooser.
         if (!removerBiblioteca(bd(), codigoBiblioteca)) {
             cursor.restaurar();
-            return aviso(77);
+            return falha(77);
         }
     }
     cmbListagemBiblioteca->removeItem(i);
@@ -812,11 +1017,11 @@ void TformBiblioteca::mpopCategoriaAdicionarClick() {
     case ResultadoCriacao::Estado::existente:
         return aviso(75);
     case ResultadoCriacao::Estado::recusada:
-        return aviso(77);
+        return falha(77);
     case ResultadoCriacao::Estado::criada:
         break;
     }
-    aviso(76);
+    sucesso(76);
     mostrarCategoria(*nome);
 }
 
@@ -835,8 +1040,8 @@ void TformBiblioteca::mpopCategoriaRenomearClick() {
         return aviso(75);
     // Any refusal of the database, a rename of letter case only included, is the same failure.
     if (!renomearCategoria(bd(), codigoCategoria.toLongLong(), *nome))
-        return aviso(77);
-    aviso(63);
+        return falha(77);
+    sucesso(63);
     mostrarCategoria(*nome);
 }
 
@@ -851,7 +1056,7 @@ void TformBiblioteca::mpopCategoriaRemoverClick() {
         CursorEspera cursor;
         if (!removerCategoria(bd(), gridCategorias->item(linha, colCategoriaID)->text().toLongLong())) {
             cursor.restaurar();
-            return aviso(77);
+            return falha(77);
         }
     }
     cmbListagemBibliotecaChange();
@@ -885,7 +1090,7 @@ void TformBiblioteca::mpopVideoAdicionarClick() {
     v.tempoSalvo = 0;
     if (!inserirVideo(bd(), v)) {
         cursor.restaurar();
-        return aviso(77);
+        return falha(77);
     }
     // The page and the row where the video lands in the order shown, which is the last row of the
     // last page only in insertion order.
@@ -895,7 +1100,7 @@ void TformBiblioteca::mpopVideoAdicionarClick() {
     cmbTotalPaginas->setCurrentIndex(pagina - 1);
     mostrarPagina(codigoCategoria, primeiraLinhaPagina(pagina), false);
     cursor.restaurar();
-    aviso(76);
+    sucesso(76);
     selecionarVideo(int(posicao - primeiraLinhaPagina(pagina)));
     // A start time saved next for the playing video goes to this copy.
     nucleo_.definirCategoriaAtual(categoria);
@@ -913,7 +1118,7 @@ void TformBiblioteca::mpopVideoRemoverClick() {
     const qint64 categoria = codigoCategoria.toLongLong();
     if (!removerVideo(bd(), gridVideos->item(linha, colVideoID)->text(), categoria)) {
         cursor.restaurar();
-        return aviso(77);
+        return falha(77);
     }
     montarPaginas(contarVideos(bd(), categoria));
     const int paginas = cmbTotalPaginas->count();
@@ -955,7 +1160,7 @@ void TformBiblioteca::mpopVideoMoverClick() {
     // The copy and the removal of the source row go together or not at all.
     if (!moverVideo(bd(), id, origem, destino)) {
         cursor.restaurar();
-        return aviso(77);
+        return falha(77);
     }
     montarPaginas(contarVideos(bd(), origem));
     const int paginas = cmbTotalPaginas->count();

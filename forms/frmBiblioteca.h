@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QScreen;
 class QTableWidget;
 class QThreadPool;
 class QToolButton;
@@ -100,8 +101,12 @@ public:
     // What an export to other players' formats writes.
     enum class AlcanceExportacao { categoria, biblioteca, tudo };
 
-    // The catalogue texts, and the order on upload date descending: what every opening starts with.
+    // The catalogue texts, and the order chosen last time (on upload date descending at first): what
+    // every opening starts with. The library and the category chosen last come back when it shows.
     void prepararAbertura();
+    // The size of last time (the designed one at first), fitting the free area of the screen, in the
+    // middle of it.
+    void colocarNaTela(QScreen* tela);
 
     // Lists the libraries. The index of the one named nome, else 0 when there are any, else -1.
     // Nothing is chosen afterwards: the caller chooses.
@@ -180,13 +185,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void montarControles();
     void montarMenus();
     QSqlDatabase bd() const;
     const Catalogo& idioma() const;
+    // A notice or refusal, what a command did, and what failed: the icon says which.
     void aviso(int mensagem);
+    void sucesso(int mensagem);
+    void falha(int mensagem);
     // Whether a library and one of its categories are selected; warns of the one missing.
     bool categoriaEscolhida();
     // The row of the selected video of the selected category; nothing, after warning of what is
@@ -198,6 +208,12 @@ private:
     // Shows the page of the category's selected page item, or the empty first page when there is none.
     void mostrarPaginaEscolhida();
     void habilitarMenus(bool habilitar);
+    // Rename, remove and the video's commands are there only with something selected to act on.
+    void habilitarAcoes();
+    // A click on a column's header: that column's order, or the same turned round.
+    void ordenarPelaColuna(int coluna);
+    // The header's arrow on the column of the order shown.
+    void mostrarOrdemNaColuna();
     // Runs a read of the title search on the search thread, through its own connection.
     void naBusca(const std::function<void(QSqlDatabase)>& leitura);
     void aquecerBusca();
@@ -211,6 +227,7 @@ private:
                           qint64 categoria);
 
     Nucleo& nucleo_;
+    qint64 totalVideos_ = 0; // the rows of the category or search listed, all its pages
     std::unique_ptr<QThreadPool> poolBusca_;
     QString conexaoBusca_;
 };

@@ -215,7 +215,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         }
     }
     if (!recusa.isEmpty()) {
-        dialogos::aviso(this, recusa);
+        dialogos::erro(this, recusa);
         return false;
     }
     if (r.listas.isEmpty() && r.canais.isEmpty()) {
@@ -246,7 +246,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         nucleo_.seguimento().seguidosNumaImportacao(idsDosCanais(r.canais));
         const qint64 codigo = categoriaImportacao(bd(), codigoBiblioteca, *escolhida);
         if (codigo == 0) {
-            aviso(77);
+            falha(77);
             return false;
         }
         mostrarCategoria(nomeCategoriaGuardado(bd(), codigoBiblioteca, *escolhida));
@@ -292,7 +292,7 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
     } catch (const std::exception&) {
     }
     if (!falha.isEmpty()) {
-        dialogos::aviso(this, falha);
+        dialogos::erro(this, falha);
         return false;
     }
     QString texto = textoResumoOutros(idioma(), resumo, r.ignorados, consulta->muitosPedidos);
@@ -301,8 +301,10 @@ bool TformBiblioteca::importarOutroArquivo(const QString& arquivo) {
         texto += quebra + quebra + textoCanaisImportados(idioma(), resumo.canais);
         nucleo_.seguimento().seguidosNumaImportacao(idsDosCanais(r.canais));
     }
-    dialogos::aviso(this, texto);
-    return resumo.parada == BloqueioEscrita::nenhum && !resumo.cancelado;
+    // A summary of an import that ran to its end is a success; one that stopped short warns.
+    const bool inteira = resumo.parada == BloqueioEscrita::nenhum && !resumo.cancelado;
+    inteira ? dialogos::informacao(this, texto) : dialogos::aviso(this, texto);
+    return inteira;
 }
 
 // --- Export ----------------------------------------------------------------------------------------------
@@ -336,7 +338,7 @@ void TformBiblioteca::mpopExportarOutrosClick(AlcanceExportacao alcance) {
     if (arquivo.isEmpty())
         return;
     if (const std::optional<QString> motivo = exportarOutros(alcance, arquivo))
-        dialogos::aviso(this, motivo->isEmpty() ? t.texto(84) : *motivo);
+        dialogos::erro(this, motivo->isEmpty() ? t.texto(84) : *motivo);
 }
 
 std::optional<QString> TformBiblioteca::exportarOutros(AlcanceExportacao alcance, const QString& arquivo) {
@@ -398,7 +400,7 @@ std::optional<QString> TformBiblioteca::exportarOutros(AlcanceExportacao alcance
         if (!feito.falhas.isEmpty())
             return textoFalhasExportacao(t, feito, destino);
     }
-    dialogos::aviso(this, t.formatar(321, {QString::number(videos), destino}));
+    dialogos::informacao(this, t.formatar(321, {QString::number(videos), destino}));
     return std::nullopt;
 }
 

@@ -70,10 +70,10 @@ void TformBiblioteca::mpopVideoExportarClick() {
         return;
     // A failed write says why after the message (a full disk, a read-only folder).
     if (const std::optional<QString> motivo = exportarVideosArquivo(arquivo))
-        dialogos::aviso(this,
-                        idioma().texto(84) + (motivo->isEmpty() ? QString() : quebra + quebra + *motivo));
+        dialogos::erro(this,
+                       idioma().texto(84) + (motivo->isEmpty() ? QString() : quebra + quebra + *motivo));
     else
-        aviso(83);
+        sucesso(83);
 }
 
 std::optional<QString> TformBiblioteca::exportarVideosArquivo(const QString& arquivo) {
@@ -138,8 +138,10 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
     QString resumo;
     QList<EntradaTroca> entradas;
     bool completa = true;
+    bool cancelado = false;
     {
-        const EsperaVisivel espera(idioma(), idioma().texto(97), false);
+        // Cancel (or Esc) stops the storing at the next entry; what was stored stays.
+        const EsperaVisivel espera(idioma(), idioma().texto(97), false, [&cancelado] { cancelado = true; });
         try {
             entradas = abrirArquivoTroca(arquivo);
         } catch (const std::exception& e) {
@@ -151,10 +153,10 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
         if (completa) {
             try {
                 Andamento andamento(idioma());
-                const ResumoImportacao r =
-                    importarEntradas(bd(), entradas, categoria, [&andamento](int n) { andamento.passo(n); });
+                const ResumoImportacao r = importarEntradas(
+                    bd(), entradas, categoria, [&andamento](int n) { andamento.passo(n); }, &cancelado);
                 resumo = textoResumo(idioma(), r);
-                completa = r.parada == BloqueioEscrita::nenhum;
+                completa = r.parada == BloqueioEscrita::nenhum && !r.cancelado;
             } catch (const std::exception&) {
                 resumo = idioma().texto(68);
                 completa = false;
@@ -166,9 +168,12 @@ bool TformBiblioteca::importarVideosArquivo(const QString& arquivo) {
             }
         }
     }
-    dialogos::aviso(this, resumo);
     if (completa)
-        aviso(67);
+        dialogos::informacao(this, resumo);
+    else
+        cancelado ? dialogos::aviso(this, resumo) : dialogos::erro(this, resumo);
+    if (completa)
+        sucesso(67);
     return completa;
 }
 

@@ -1,5 +1,6 @@
 #include "frmFeed.h"
 
+#include "adicionarCategoria.h"
 #include "base/catalogo.h"
 #include "base/gravacaoSegura.h"
 #include "base/pastas.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -213,6 +215,16 @@ void TformFeed::montarControles() {
     gridFeed = novaGrade(abaVideos, "gridFeed", {28, -1, 180, 90, 70});
     nomeAcessivel(gridFeed, 23);
     connect(gridFeed, &QTableWidget::cellDoubleClicked, this, [this] { btnTocarFeedClick(); });
+    // A right click on a video: add it to a category, as the button does.
+    gridFeed->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridFeed, &QWidget::customContextMenuRequested, this, [this](const QPoint& ponto) {
+        if (gridFeed->rowAt(ponto.y()) < 0)
+            return;
+        gridFeed->selectRow(gridFeed->rowAt(ponto.y()));
+        QMenu menu(this);
+        menu.addAction(idioma().texto(584), this, &TformFeed::btnAdicionarFeedClick);
+        menu.exec(gridFeed->viewport()->mapToGlobal(ponto));
+    });
     colunaVideos->addWidget(gridFeed, 1);
     auto* rodapeVideos = new QHBoxLayout;
     btnTocarFeed = botao(abaVideos, "btnTocarFeed");
@@ -462,23 +474,6 @@ void TformFeed::btnAdicionarFeedClick() {
     if (linha < 0 || linha >= linhas_.size())
         return dialogos::aviso(this, idioma().texto(71));
     const LinhaFeed l = linhas_[linha];
-    TformMoverCategoria dialogo(this);
-    dialogo.setWindowTitle(idioma().texto(584));
-    dialogo.labelMover->setText(idioma().texto(585));
-    dialogo.btnOK->setText(idioma().texto(54));
-    dialogo.btnCancelar->setText(idioma().texto(55));
-    try {
-        for (const Destino& d : listarDestinos(bd(), 0))
-            dialogo.adicionarDestino(d.resultado, d.codigo);
-    } catch (const Erro&) {
-    }
-    if (dialogo.codigosCategorias.isEmpty())
-        return dialogos::aviso(this, idioma().texto(70));
-    if (executarModal(this, dialogo) != QDialog::Accepted || dialogo.codigoEscolhido() == 0)
-        return;
-    const qint64 categoria = dialogo.codigoEscolhido();
-    if (videoNaCategoria(bd(), l.id, categoria))
-        return dialogos::aviso(this, idioma().texto(73));
     LinhaVideo v;
     v.codigo = l.id;
     v.titulo = l.titulo;
@@ -488,8 +483,7 @@ void TformFeed::btnAdicionarFeedClick() {
     v.data = dataCurta(l.publicado);
     v.canal = l.canalNome;
     v.canalId = l.canalId;
-    v.categoria = categoria;
-    dialogos::aviso(this, idioma().texto(inserirVideo(bd(), v) ? 76 : 77));
+    adicionarVideoACategoria(this, nucleo_, v);
 }
 
 void TformFeed::btnMarcarAssistidosClick() {

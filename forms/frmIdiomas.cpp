@@ -86,7 +86,7 @@ void TformIdiomas::executar(Nucleo& nucleo, QWidget* dono) {
         return;
     if (const auto escolha = chooser.escolha()) {
         if (!nucleo.escolherIdioma(escolha->arquivo, escolha->quantidade))
-            dialogos::aviso(dono, nucleo.textoConfiguracaoNaoGravada());
+            dialogos::erro(dono, nucleo.textoConfiguracaoNaoGravada());
         return;
     }
     // Confirmed with nothing chosen: the language of the settings, read again.

@@ -405,7 +405,7 @@ void TformBiblioteca::concluirDetalhes(const TformInfoVideo* confirmada, int pos
             if (linha >= 0)
                 gridVideos->item(linha, colVideoTitulo)->setText(titulo);
         } catch (const Erro&) {
-            aviso(77);
+            falha(77);
         }
     }
     selecionarVideo(linha >= 0 ? linha : posicaoAntiga);

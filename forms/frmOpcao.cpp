@@ -17,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextLayout>
@@ -171,19 +173,32 @@ void TformOpcao::adicionarSecao(QWidget* secao) {
 }
 
 void TformOpcao::btnCompatarClick() {
-    executarManutencao(QStringLiteral("compact library"), 158,
-                       [](const QString& arquivo) { compactarBancoDados(arquivo); });
+    // Said in the sizes on disk before and after (the file and its write-ahead log), in the language's
+    // units.
+    const auto tamanho = [](const QString& arquivo) {
+        return QFileInfo(arquivo).size() + QFileInfo(arquivo + QStringLiteral("-wal")).size();
+    };
+    qint64 antes = 0, depois = 0;
+    if (!executarManutencao(QStringLiteral("compact library"), 158, [&](const QString& arquivo) {
+            antes = tamanho(arquivo);
+            compactarBancoDados(arquivo);
+            depois = tamanho(arquivo);
+        }))
+        return;
+    const QLocale local;
+    dialogos::informacao(this, nucleo_.catalogo().formatar(
+                                   636, {local.formattedDataSize(antes), local.formattedDataSize(depois)}));
 }
 
 void TformOpcao::btnRepararClick() {
     // A sound file ends in silence; a rebuilt one says what was lost and where the old file went; a
     // failure is message 159.
     ResultadoReparo resultado;
-    if (!executarManutencao(
-            QStringLiteral("repair library"), 156,
-            [&resultado](const QString& arquivo) { resultado = repararBancoDados(arquivo); }) ||
-        !resultado.refeito)
+    if (!executarManutencao(QStringLiteral("repair library"), 156,
+                            [&resultado](const QString& arquivo) { resultado = repararBancoDados(arquivo); }))
         return;
+    if (!resultado.refeito)
+        return dialogos::informacao(this, nucleo_.catalogo().texto(637));
     const QString quebra = QStringLiteral("\r\n");
     dialogos::aviso(this, nucleo_.catalogo().formatar(
                               230, {quebra, quebra, QString::number(resultado.linhasCopiadas), quebra,
@@ -217,8 +232,8 @@ bool TformOpcao::executarManutencao(const QString& comando, int mensagem,
     // Shown once the file is open again and the windows are back, so the box is not left disabled.
     vez->liberar();
     if (falhou)
-        dialogos::aviso(this, nucleo_.catalogo().texto(159) +
-                                  (motivo.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + motivo));
+        dialogos::erro(this, nucleo_.catalogo().texto(159) +
+                                 (motivo.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + motivo));
     return !falhou;
 }
 
@@ -245,7 +260,7 @@ void TformOpcao::executar(Nucleo& nucleo, QWidget* dono) {
         escolha.instancia != guardado.instancia)
         gravado = config.gravarEscolhaServico(escolha) && gravado;
     if (!gravado)
-        dialogos::aviso(dono, nucleo.textoConfiguracaoNaoGravada());
+        dialogos::erro(dono, nucleo.textoConfiguracaoNaoGravada());
 }
 
 } // namespace mirvane

@@ -1,5 +1,6 @@
 #include "frmPesquisa.h"
 
+#include "adicionarCategoria.h"
 #include "ancoras.h"
 #include "dialogos.h"
 #include "nomesAcessiveis.h"
@@ -7,8 +8,10 @@
 #include "base/enderecos.h"
 #include "base/espera.h"
 #include "base/textoJson.h"
+#include "biblioteca/bancoDados.h"
 #include "nucleo/nucleo.h"
 #include "youtube/servico.h"
+#include "youtube/videoEndereco.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,11 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -94,6 +99,13 @@ TformPesquisa::TformPesquisa(Nucleo& nucleo, QWidget* principal)
     aplicarIdioma();
     connect(&nucleo_, &Nucleo::idiomaMudou, this, &TformPesquisa::aplicarIdioma);
     connect(&nucleo_, &Nucleo::resultadosProntos, this, &TformPesquisa::mostrarResultados);
+    connect(&nucleo_, &Nucleo::videoPronto, this, [this] { marcarTocando(); });
+    // A filter changed after a search runs it again at once, with the same words.
+    for (QComboBox* filtro : {cmbDataEnvio, cmbClassificacao})
+        connect(filtro, &QComboBox::activated, this, [this] {
+            if (!palavras_.isNull())
+                pesquisar(palavras_);
+        });
     // The orders follow the service.
     connect(&nucleo_.configuracao(), &Configuracao::mudou, this, [this](Configuracao::Chave chave) {
         if (chave == Configuracao::Chave::servico || chave == Configuracao::Chave::instancia)
@@ -139,7 +151,7 @@ void TformPesquisa::aplicarIdioma() {
     }
     cmbDataEnvio->setCurrentIndex(posicaoData);
     cmbClassificacao->setCurrentIndex(ordem);
-    setWindowTitle(catalogo.texto(8));
+    setWindowTitle(catalogo.texto(622));
     mostrarOrdens(*nucleo_.servico());
 }
 
@@ -156,18 +168,30 @@ void TformPesquisa::AparecerFormulario() {
     const int largura = frameGeometry().width();
     const int aEsquerda = principal.left() - largura - 4;
     const int aDireita = principal.right() + 1 + 4;
-    // On the main window's left, or on its right in a window laid out from the right (Arabic); on the other
-    // side where the screen ends first.
+    // On the main window's left, or on its right in a window laid out from the right (Arabic); on the
+    // other side where the screen ends first; where there is no room on either side (a maximised
+    // window, a small screen or a high scale), inside it, over its edge. The window never leaves the
+    // screen's free area.
     const bool daDireita = layoutDirection() == Qt::RightToLeft;
     int esquerda = daDireita ? aDireita : aEsquerda;
+    int topo = principal.top();
     if (const QScreen* tela = principal_->screen()) {
         const QRect area = tela->availableGeometry();
-        if (!daDireita && esquerda < area.left())
-            esquerda = aDireita;
-        else if (daDireita && esquerda + largura - 1 > area.right())
-            esquerda = aEsquerda;
+        // No taller than the screen (its frame counted, known now that it shows).
+        const int moldura = frameGeometry().height() - height();
+        if (frameGeometry().height() > area.height())
+            resize(width(), qMax(painelFiltro->height(), area.height() - moldura));
+        const bool cabeEsquerda = aEsquerda >= area.left();
+        const bool cabeDireita = aDireita + largura - 1 <= area.right();
+        if (!daDireita && !cabeEsquerda)
+            esquerda = cabeDireita ? aDireita : qMax(area.left(), principal.left());
+        else if (daDireita && !cabeDireita)
+            esquerda = cabeEsquerda ? aEsquerda : principal.right() + 1 - largura;
+        esquerda = qBound(area.left(), esquerda, qMax(area.left(), area.right() + 1 - largura));
+        const int altura = frameGeometry().height();
+        topo = qBound(area.top(), topo, qMax(area.top(), area.bottom() + 1 - altura));
     }
-    move(esquerda, principal.top());
+    move(esquerda, topo);
     raise();
     ajustarNavegador();
 }
@@ -216,6 +240,7 @@ void TformPesquisa::pesquisar(const QString& palavras) {
     // The service is read again by the search itself; the orders it lacks are marked first, so that
     // the item chosen is one it has.
     mostrarOrdens(*nucleo_.servico());
+    palavras_ = palavras;
     PedidoPesquisa pedido;
     pedido.palavras = palavras;
     pedido.posicaoData = cmbDataEnvio->currentIndex();
@@ -228,14 +253,41 @@ void TformPesquisa::mostrarResultados(const ResultadosPesquisa& resultados) {
     resize(resultados.largura, height());
     ajustarNavegador();
     entradas_ = resultados.entradas;
+    // The same file again would be a reload, which the engine shows where it was scrolled to: each page
+    // has an address of its own (the file ignores the query), so a new search shows from its top, and a
+    // next page from where it begins (its anchor).
+    QUrl endereco = QUrl::fromLocalFile(resultados.arquivo);
+    endereco.setQuery(QStringLiteral("pagina=%1").arg(cargas_ + 1));
+    if (resultados.continuacao)
+        endereco.setFragment(QStringLiteral("mirvaneNovas"));
     try {
-        carregarPagina(QUrl::fromLocalFile(resultados.arquivo));
+        carregarPagina(endereco);
     } catch (const Erro&) {
         // The search itself is done: what failed is showing it, the one message of a failed search.
         dialogos::erro(principal_, nucleo_.catalogo().texto(128));
         return;
     }
+    marcarTocando();
     AparecerFormulario();
+}
+
+void TformPesquisa::marcarTocando() {
+    if (!webPesquisa_)
+        return;
+    const QString id = nucleo_.videoAtual().id;
+    // The links of the video playing get an attribute and a style of ours, whatever the template.
+    const QString script =
+        QStringLiteral("(function(id){var e=document.getElementById('mirvaneEstilo');"
+                       "if(!e&&document.head){e=document.createElement('style');e.id='mirvaneEstilo';"
+                       "e.textContent='a[data-mirvane-tocando]{box-shadow:inset 3px 0 0 #3d7ab8;"
+                       "background:rgba(61,122,184,0.22)!important}';document.head.appendChild(e);}"
+                       "document.querySelectorAll('a[data-mirvane-tocando]').forEach(function(a){"
+                       "a.removeAttribute('data-mirvane-tocando');});"
+                       "if(!id)return 0;var n=0;document.querySelectorAll('a[href]').forEach(function(a){"
+                       "if(a.href.indexOf('v='+id+'#')>=0){a.setAttribute('data-mirvane-tocando','');++n;}});"
+                       "return n;})('%1')")
+            .arg(ehIdVideo(id) ? id : QString());
+    webPesquisa_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
@@ -258,8 +310,41 @@ void TformPesquisa::mostrarOrdens(const ServicoYouTube& servico) {
     }
 }
 
+std::unique_ptr<QMenu> TformPesquisa::menuDoResultado(const QUrl& link) {
+    const QString endereco = parteTexto(link.toString(), u'#', 0);
+    for (const EntradaPesquisa& e : std::as_const(entradas_)) {
+        if (endereco.isEmpty() || enderecoAssistir(e.id) != endereco)
+            continue;
+        auto menu = std::make_unique<QMenu>(this);
+        menu->setObjectName(QStringLiteral("popmenuResultado"));
+        QAction* adicionar = menu->addAction(nucleo_.catalogo().texto(584));
+        adicionar->setObjectName(QStringLiteral("mpopAdicionarResultado"));
+        connect(adicionar, &QAction::triggered, this, [this, e] {
+            LinhaVideo v;
+            v.codigo = e.id;
+            v.titulo = e.titulo;
+            v.tempo = e.segundos;
+            v.data = e.data;
+            v.canal = e.canal;
+            v.canalId = e.idCanal;
+            adicionarVideoACategoria(this, nucleo_, v);
+        });
+        return menu;
+    }
+    return nullptr;
+}
+
 bool TformPesquisa::webPesquisaBeforeNavigate2(const QUrl& endereco) {
     const QString texto = endereco.toString();
+    // The link after the results: their next page, added under them.
+    if (texto == enderecoMaisResultados()) {
+        if (!nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("more results")))
+            QTimer::singleShot(0, this, [this] {
+                if (!nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("more results")))
+                    nucleo_.maisResultados();
+            });
+        return false;
+    }
     if (!texto.contains(QLatin1String("navegador")))
         return true;
     // While another command runs the click is refused and only cancels the navigation.

@@ -3,10 +3,14 @@
 #include "youtube/pesquisa.h"
 
 #include <QList>
+#include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QWebEngineView;
 
 namespace mirvane {
@@ -17,7 +21,8 @@ struct ResultadosPesquisa;
 
 // The search results window: a narrow tool window docked to the left of the main window (principal),
 // with the filters of the search and the page the core made of the results; a click on a result plays
-// it.
+// it. A filter changed runs the search again; "More results" at the end of the page adds the next page;
+// the results of the video playing are marked.
 class TformPesquisa : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +52,9 @@ public:
     QLabel* labelClassificacao;
     QComboBox* cmbClassificacao;
 
+    // The menu of a result's link (add it to a category); nothing for any other link.
+    std::unique_ptr<QMenu> menuDoResultado(const QUrl& link);
+
     // A navigation of the results browser is about to happen: play links are taken here.
     bool webPesquisaBeforeNavigate2(const QUrl& endereco);
 
@@ -64,13 +72,16 @@ private:
     // Marks the orders the service only comes near: disabled, with the hint saying what stands in.
     void mostrarOrdens(const ServicoYouTube& servico);
     void mostrarResultados(const ResultadosPesquisa& resultados);
+    // Marks the results that link to the video playing.
+    void marcarTocando();
 
     Nucleo& nucleo_;
     QWidget* principal_;
     // What the page shown lists, in its order: a click on one of its links plays that record.
     QList<EntradaPesquisa> entradas_;
     QWebEngineView* webPesquisa_ = nullptr;
-    int cargas_ = 0; // pages loaded so far: the number of the one awaited
+    int cargas_ = 0;   // pages loaded so far: the number of the one awaited
+    QString palavras_; // the words of the last search asked for here (null: none yet)
 };
 
 } // namespace mirvane

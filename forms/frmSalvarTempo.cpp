@@ -64,7 +64,7 @@ void TformSalvarTempo::trackSegundosChange() {
 
 void TformSalvarTempo::executar(Nucleo& nucleo, QWidget* dono) {
     if (!nucleo.biblioteca().disponivel())
-        return dialogos::aviso(dono, nucleo.motivoBibliotecaFechada());
+        return dialogos::erro(dono, nucleo.motivoBibliotecaFechada());
     const Catalogo& idioma = nucleo.catalogo();
     QSqlDatabase bd = nucleo.bd();
     const QString id = nucleo.videoAtual().id;
@@ -86,9 +86,9 @@ void TformSalvarTempo::executar(Nucleo& nucleo, QWidget* dono) {
         return;
     try {
         gravarTempoSalvo(bd, dialogo.trackSegundos->value(), id, categoria.toLongLong());
-        dialogos::aviso(dono, idioma.texto(122));
+        dialogos::informacao(dono, idioma.texto(122));
     } catch (const std::exception&) {
-        dialogos::aviso(dono, idioma.texto(123));
+        dialogos::erro(dono, idioma.texto(123));
     }
 }
 

@@ -126,12 +126,12 @@ void verificarAtualizacoes(Nucleo& nucleo, QWidget* dono) {
         cursor->restaurar();
         ocupacao->liberar();
         if (novo <= -1)
-            dialogos::aviso(dono, idioma.texto(146));
+            dialogos::erro(dono, idioma.texto(146));
         else if (instalado < novo) {
             if (dialogos::pergunta(dono, idioma.texto(144), dialogos::Icone::aviso))
                 abrirEndereco(QUrl(enderecoPaginaProduto()));
         } else
-            dialogos::aviso(dono, idioma.texto(145));
+            dialogos::informacao(dono, idioma.texto(145));
     });
 }
 

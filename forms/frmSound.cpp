@@ -4,6 +4,7 @@
 #include "controlePlayer.h"
 #include "frmPesquisa.h"
 #include "painelLed.h"
+#include "tarefaMiniatura.h"
 #include "nomesAcessiveis.h"
 
 #include "nucleo/nucleo.h"
@@ -92,7 +93,12 @@ TformSound::TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* princi
         b->setIconSize(QSize(14, 14));
         b->setCursor(Qt::PointingHandCursor);
         b->setAutoRaise(true);
-        b->setStyleSheet(QStringLiteral("QToolButton { background-color: rgba(0, 0, 0, 150); border: 0; }"));
+        // Clearly there on the dark picture: a lighter disc with a rim, brighter under the pointer.
+        b->setStyleSheet(QStringLiteral(
+            "QToolButton { background-color: rgba(70, 70, 70, 220); border: 1px solid #9a9a9a;"
+            " border-radius: 11px; }"
+            "QToolButton:hover { background-color: rgba(61, 122, 184, 235); border-color: #d0d0d0; }"
+            "QToolButton:disabled { background-color: rgba(40, 40, 40, 200); border-color: #555555; }"));
         return b;
     };
     botaoAnterior = botao("botaoAnterior", 86, QStyle::SP_MediaSkipBackward);
@@ -106,7 +112,21 @@ TformSound::TformSound(Nucleo& nucleo, ControlePlayer* controle, QWidget* princi
     connect(botaoTocar, &QToolButton::clicked, controle_, &ControlePlayer::alternar);
     connect(&nucleo_, &Nucleo::listaMudou, this, &TformSound::acompanharPlayer);
     connect(controle_, &ControlePlayer::estadoMudou, this, &TformSound::acompanharPlayer);
+    // Next, previous and the automatic next: the window shows the video that plays now.
+    connect(&nucleo_, &Nucleo::videoPronto, this, &TformSound::mostrarVideo);
     acompanharPlayer();
+}
+
+void TformSound::mostrarVideo(const VideoPronto& pronto) {
+    ledTitulo->definirTexto(pronto.video.titulo);
+    const QString id = pronto.video.id;
+    idMiniatura_ = id;
+    // A picture that does not come leaves the frame empty rather than showing the video before.
+    imagemVideo->clear();
+    baixarMiniaturaPara(this, id, [this, id](const ResultadoMiniatura& r) {
+        if (id == idMiniatura_ && !r.imagem.isNull())
+            colocarMiniatura(r.imagem);
+    });
 }
 
 void TformSound::acompanharPlayer() {

@@ -16,6 +16,7 @@ class ControlePlayer;
 class Nucleo;
 class PainelLed;
 class TformPesquisa;
+struct VideoPronto;
 
 // Compact mode: a small window on top of the others with the thumbnail, a small animation and the
 // title scrolling on an LED display, while the main window (principal) and the results window are
@@ -53,6 +54,8 @@ signals:
 private slots:
     // The buttons follow the player: what it can do, and whether it plays.
     void acompanharPlayer();
+    // Another video plays (next, previous, the automatic next): its title and picture.
+    void mostrarVideo(const mirvane::VideoPronto& pronto);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -65,6 +68,7 @@ private:
     QRect geometriaPrincipal_;
     QList<QPointer<QWidget>> sobrepostas_; // windows whose always-on-top state this window took
     bool dentro_ = false;
+    QString idMiniatura_; // the video whose picture is awaited
 };
 
 } // namespace mirvane

@@ -322,7 +322,7 @@ void TformVideoCanal::btnListarVideosClick() {
         cancelar = true;
         fimListagem(117);
         if (motivo != 117)
-            aviso(motivo);
+            dialogos::erro(this, idioma().texto(motivo));
     });
     listagem_->iniciar();
 }
@@ -445,7 +445,7 @@ void TformVideoCanal::btnCopiarVideosClick() {
         } catch (const Erro&) {
             // Copying on top of what could not be removed is not what was asked for.
             liberar();
-            return aviso(77);
+            return dialogos::erro(this, idioma().texto(77));
         }
     }
 
@@ -483,11 +483,13 @@ void TformVideoCanal::btnCopiarVideosClick() {
         if (depoisDeCopiar_)
             depoisDeCopiar_();
     } catch (const Erro& e) {
-        dialogos::aviso(this, e.texto());
+        dialogos::erro(this, e.texto());
     }
     liberar();
     labelInfoProgresso->setText(idioma().texto(113));
-    dialogos::aviso(this, texto);
+    // Every video copied or already there: a success; anything refused or stopped: a warning.
+    const bool inteira = resumo.falhas == 0 && resumo.parada == BloqueioEscrita::nenhum;
+    inteira ? dialogos::informacao(this, texto) : dialogos::aviso(this, texto);
     // On a list of channels the next one may be copied too.
     if (!cmbCanais)
         accept();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,7 +15,15 @@ void posicionarNoCentro(const QWidget* dono, QWidget* janela) {
     const QRect d = dono->frameGeometry();
     const QRect j = janela->frameGeometry();
     // Integer division truncating toward zero, as the placement has always been computed.
-    janela->move(d.left() + (d.width() - j.width()) / 2, d.top() + (d.height() - j.height()) / 2);
+    QPoint lugar(d.left() + (d.width() - j.width()) / 2, d.top() + (d.height() - j.height()) / 2);
+    // On the owner's screen, whatever the owner's place (near an edge, a small screen, a high scale);
+    // where the window is larger than the screen, its top left corner (the title bar) stays in reach.
+    if (const QScreen* tela = dono->screen()) {
+        const QRect area = tela->availableGeometry();
+        lugar.setX(qMax(area.left(), qMin(lugar.x(), area.right() + 1 - j.width())));
+        lugar.setY(qMax(area.top(), qMin(lugar.y(), area.bottom() + 1 - j.height())));
+    }
+    janela->move(lugar);
 }
 
 // A window not shown yet does not know its frame: it is placed again once it shows.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,7 +91,12 @@ void NavegadorWeb::montarVisao() {
     ajustes->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     ajustes->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     ajustes->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    ajustes->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    // The player's own full-screen button asks the engine; the window shows the video alone.
+    ajustes->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    connect(pagina, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest pedido) {
+        pedido.accept();
+        emit telaCheiaPedida(pedido.toggleOn());
+    });
 
     QWebEngineScript semSelecao;
     semSelecao.setName(QStringLiteral("semSelecao"));
@@ -236,6 +242,11 @@ void NavegadorWeb::preparar(const QUrl& base) {
     pendente_ = Pendente::preparo;
     if (janelaExposta())
         montarVisao();
+}
+
+void NavegadorWeb::sairTelaCheia() {
+    if (visao_)
+        visao_->page()->triggerAction(QWebEnginePage::ExitFullScreen);
 }
 
 void NavegadorWeb::parar() {

@@ -43,6 +43,9 @@ public:
         Q_UNUSED(objeto)
     }
 
+    // The page shown leaves the full screen it asked for (telaCheiaPedida); nothing when it asked none.
+    virtual void sairTelaCheia() {}
+
     using Fabrica = std::function<Navegador*(QWidget* pai)>;
     // Every player browser is made by the factory; the default one makes web engine browsers.
     static void definirFabrica(Fabrica fabrica);
@@ -50,6 +53,9 @@ public:
 
 signals:
     void carregado(bool ok);
+    // The page asked to show an element alone on the screen (the player's own full-screen button), or
+    // to leave it; the request is granted, and the window decides how it shows.
+    void telaCheiaPedida(bool ligar);
 
 protected:
     QString conteudo_;
@@ -72,6 +78,7 @@ public:
     QUrl endereco() const override;
     QWebEngineView* visao() const override;
     void publicarObjeto(const QString& nome, QObject* objeto) override;
+    void sairTelaCheia() override;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -33,6 +33,8 @@ QString textoResumo(const Catalogo& idioma, const ResumoImportacao& r) {
                               quebra, QString::number(r.existentes)});
     if (r.ignorados > 0)
         contagem += quebra + idioma.formatar(503, {QString::number(r.ignorados)});
+    if (r.cancelado)
+        return idioma.texto(471) + quebra + quebra + contagem;
     if (r.parada == BloqueioEscrita::nenhum)
         return contagem;
     return textoParada(idioma, r.parada, r.paradaEm) + quebra + quebra + contagem;

@@ -2,7 +2,9 @@
 
 #include "ancoras.h"
 #include "barraTitulo.h"
+#include "bordaJanela.h"
 #include "chaveLiga.h"
+#include "controlePlayer.h"
 #include "dialogos.h"
 #include "espelho.h"
 #include "frmBiblioteca.h"
@@ -33,18 +35,24 @@
 #include "youtube/player.h"
 #include "youtube/servico.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QtMath>
 #include <QTimer>
 #include <QToolButton>
@@ -55,7 +63,27 @@
 namespace mirvane {
 
 namespace {
+
 const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
+// The designed size of the main window, its smallest: the player over the strip.
+const QSize tamanhoProjetado(484, 455 + 23);
+
+// Keys typed into these controls are theirs: the program's single keys (Space, the arrows, N, P) leave
+// them alone.
+bool caixaDeTexto(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    const auto* lista = qobject_cast<const QComboBox*>(w);
+    return lista && lista->isEditable();
+}
+
+// Controls that move or press with Space and the arrows (a button, a list, a table).
+bool usaSetasEEspaco(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSlider*>(w);
+}
+
 // The refresh of the followed channels at start waits for the window to be drawn and settled.
 constexpr int esperaAtualizacaoCanais = 3000;
 } // namespace
@@ -71,10 +99,11 @@ TformPrincipalYTB::TformPrincipalYTB(Nucleo& nucleo)
     formPesquisa_ = std::make_unique<TformPesquisa>(nucleo_, this);
     ligarNucleo();
     aplicarIdioma();
+    acompanharPlayer();
     definirTitulo(tituloPrograma);
     // Without its library the program still plays and searches: the failure is told once here.
     if (const QString motivo = nucleo_.motivoBibliotecaFechada(); !motivo.isEmpty())
-        dialogos::aviso(this, motivo);
+        dialogos::erro(this, motivo);
     // The start page is the program's own until the maker's answers (after the first show); the player
     // browser, and with it the web engine, is made when a page is to be shown in it.
     formPesquisa_->ajustarNavegador();
@@ -93,14 +122,32 @@ void TformPrincipalYTB::montarMenu() {
         a->setObjectName(QLatin1String(nome));
         return a;
     };
+    // The keys show in the menu; they work from the key preview (eventFilter), in every window of the
+    // program where they make sense, so the entries' own shortcuts are the menu's alone.
+    const auto tecla = [](QAction* a, const QKeySequence& sequencia) {
+        a->setShortcut(sequencia);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
     mpopMostrarFormPesquisa = entrada("mpopMostrarFormPesquisa", "Mostrar Pesquisas");
-    mpopBiblioteca = entrada("mpopBiblioteca", "Biblioteca");
+    mpopCaixaEndereco =
+        tecla(entrada("mpopCaixaEndereco", "Caixa de endereço"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    mpopBiblioteca = tecla(entrada("mpopBiblioteca", "Biblioteca"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    mpopBuscarBiblioteca =
+        tecla(entrada("mpopBuscarBiblioteca", "Pesquisar na biblioteca"), QKeySequence(Qt::CTRL | Qt::Key_F));
     mpopFeed = entrada("mpopFeed", "Feed dos canais seguidos");
     mpopSeguirCanal = entrada("mpopSeguirCanal", "Seguir este canal");
     mpopSeguirCanal->setEnabled(false); // nothing plays yet
-    mpopCompacto = entrada("mpopCompacto", "Modo Compacto (Apenas Som)");
-    mpopCompacto->setShortcut(QKeySequence(Qt::Key_F3));
-    mpopCompacto->setShortcutContext(Qt::WidgetShortcut); // F3 itself is handled by the key preview
+    popmenuOpcoes->addSeparator();
+    mpopTocarPausar = tecla(entrada("mpopTocarPausar", "Tocar ou pausar"), QKeySequence(Qt::Key_Space));
+    mpopVoltar = tecla(entrada("mpopVoltar", "Voltar 5 segundos"), QKeySequence(Qt::Key_Left));
+    mpopAvancar = tecla(entrada("mpopAvancar", "Avançar 5 segundos"), QKeySequence(Qt::Key_Right));
+    mpopAnterior = tecla(entrada("mpopAnterior", "Vídeo anterior"), QKeySequence(Qt::Key_P));
+    mpopProximo = tecla(entrada("mpopProximo", "Próximo vídeo"), QKeySequence(Qt::Key_N));
+    mpopTelaCheia = tecla(entrada("mpopTelaCheia", "Tela cheia"), QKeySequence(Qt::Key_F11));
+    mpopTelaCheia->setCheckable(true);
+    mpopCompacto = tecla(entrada("mpopCompacto", "Modo Compacto (Apenas Som)"), QKeySequence(Qt::Key_F3));
+    popmenuOpcoes->addSeparator();
     mpopIdiomas = entrada("mpopIdiomas", "Idiomas");
     mpopSalvarTempo = entrada("mpopSalvarTempo", "Salvar Tempo de Execução");
     mpopAjuda = entrada("mpopAjuda", "Ajuda");
@@ -108,12 +155,27 @@ void TformPrincipalYTB::montarMenu() {
     mpopOpcao = entrada("mpopOpcao", "Opções");
     mpopSobre = entrada("mpopSobre", "Sobre");
     mpopVerificarAtualizacoes = entrada("mpopVerificarAtualizacoes", "Verificar Atualizações");
-    mpopSair = entrada("mpopSair", "Sair");
+    popmenuOpcoes->addSeparator();
+    mpopSair = tecla(entrada("mpopSair", "Sair"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     connect(mpopMostrarFormPesquisa, &QAction::triggered, this,
             [this] { formPesquisa_->AparecerFormulario(); });
     connect(mpopIdiomas, &QAction::triggered, this, [this] { TformIdiomas::executar(nucleo_, this); });
-    connect(mpopBiblioteca, &QAction::triggered, this, &TformPrincipalYTB::mpopBibliotecaClick);
+    connect(mpopBiblioteca, &QAction::triggered, this, [this] { mpopBibliotecaClick(false); });
+    connect(mpopBuscarBiblioteca, &QAction::triggered, this, [this] { mpopBibliotecaClick(true); });
+    connect(mpopCaixaEndereco, &QAction::triggered, this, &TformPrincipalYTB::focarCaixaEndereco);
+    connect(mpopTocarPausar, &QAction::triggered, this, [this] { sessaoPlayer_->controle()->alternar(); });
+    connect(mpopVoltar, &QAction::triggered, this, [this] {
+        ControlePlayer* c = sessaoPlayer_->controle();
+        c->saltar(c->posicao() - 5);
+    });
+    connect(mpopAvancar, &QAction::triggered, this, [this] {
+        ControlePlayer* c = sessaoPlayer_->controle();
+        c->saltar(c->posicao() + 5);
+    });
+    connect(mpopAnterior, &QAction::triggered, &nucleo_, &Nucleo::anterior);
+    connect(mpopProximo, &QAction::triggered, &nucleo_, &Nucleo::proximo);
+    connect(mpopTelaCheia, &QAction::triggered, this, &TformPrincipalYTB::alternarTelaCheia);
     connect(mpopFeed, &QAction::triggered, this, [this] { TformFeed::executar(nucleo_, this); });
     connect(mpopSeguirCanal, &QAction::triggered, this, &TformPrincipalYTB::mpopSeguirCanalClick);
     connect(mpopSalvarTempo, &QAction::triggered, this,
@@ -204,12 +266,63 @@ void TformPrincipalYTB::montarControles() {
     verificadorVersaoIE->setSingleShot(true);
     connect(verificadorVersaoIE, &QTimer::timeout, this, &TformPrincipalYTB::verificadorVersaoIETimer);
 
+    // Played from the box, Space and the arrows go to the player: buttons that a click does not focus.
+    btnPlay->setFocusPolicy(Qt::TabFocus);
+    btnAreaTransf->setFocusPolicy(Qt::TabFocus);
+
     qApp->installEventFilter(this);
-    resize(484, 455 + sSkinTitulo->height());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    borda_ = new BordaRedimensionavel(this);
+    restaurarGeometria();
+    // A quit from the menu or Ctrl+Q ends the loop without closing the window: the place is kept then.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TformPrincipalYTB::guardarGeometria);
+}
+
+void TformPrincipalYTB::restaurarGeometria() {
+    const Configuracao& config = nucleo_.configuracao();
+    QRect guardada;
+    const QStringList partes = config.texto(Configuracao::Chave::geometriaPrincipal).split(u',');
+    if (partes.size() == 4) {
+        int v[4] = {};
+        bool todos = true;
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            v[i] = partes[i].trimmed().toInt(&ok);
+            todos = todos && ok;
+        }
+        if (todos)
+            guardada = QRect(v[0], v[1], v[2], v[3]);
     }
+    // The screen that holds the top of the window as it was left; a screen gone since leaves it out.
+    QScreen* tela = guardada.isValid()
+                        ? QGuiApplication::screenAt(QPoint(guardada.center().x(), guardada.top() + 8))
+                        : nullptr;
+    const bool daUltimaVez = tela != nullptr;
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(QPoint(), tamanhoProjetado);
+    // The designed size is the smallest, unless the screen is smaller still (a high scale).
+    setMinimumSize(tamanhoProjetado.boundedTo(area.size()));
+    QRect g = daUltimaVez ? guardada : QRect(QPoint(), tamanhoProjetado);
+    g.setSize(g.size().expandedTo(minimumSize()).boundedTo(area.size()));
+    if (!daUltimaVez)
+        g.moveTo(area.left() + (area.width() - g.width()) / 2, area.top() + (area.height() - g.height()) / 2);
+    // Inside the screen's free area, whatever moved since.
+    g.moveLeft(qBound(area.left(), g.left(), area.right() + 1 - g.width()));
+    g.moveTop(qBound(area.top(), g.top(), area.bottom() + 1 - g.height()));
+    setGeometry(g);
+    if (config.booleano(Configuracao::Chave::principalMaximizada))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TformPrincipalYTB::guardarGeometria() {
+    Configuracao& config = nucleo_.configuracao();
+    const bool maximizada = telaCheia_ ? maximizadaAntes_ : isMaximized();
+    const QRect g = (maximizada || telaCheia_) ? normalGeometry() : geometry();
+    if (!g.isValid())
+        return;
+    config.gravarTexto(Configuracao::Chave::geometriaPrincipal,
+                       QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    config.gravarBooleano(Configuracao::Chave::principalMaximizada, maximizada);
 }
 
 void TformPrincipalYTB::ligarNucleo() {
@@ -233,6 +346,11 @@ void TformPrincipalYTB::ligarNucleo() {
         if (!ocupado)
             descartarPreparado();
     });
+    connect(&nucleo_, &Nucleo::listaMudou, this, &TformPrincipalYTB::acompanharPlayer);
+    connect(sessaoPlayer_->controle(), &ControlePlayer::estadoMudou, this,
+            &TformPrincipalYTB::acompanharPlayer);
+    connect(sessaoPlayer_->controle(), &ControlePlayer::videoMudou, this,
+            &TformPrincipalYTB::acompanharPlayer);
     const Seguimento& seguimento = nucleo_.seguimento();
     connect(&seguimento, &Seguimento::atualizacaoComecou, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
     connect(&seguimento, &Seguimento::andamento, this, &TformPrincipalYTB::mostrarAtualizacaoCanais);
@@ -267,9 +385,19 @@ void TformPrincipalYTB::aplicarIdioma() {
     mpopVerificarAtualizacoes->setText(t.texto(143));
     mpopOpcao->setText(t.texto(157));
     mpopAjuda->setText(t.texto(161));
+    mpopCaixaEndereco->setText(t.texto(631));
+    mpopBuscarBiblioteca->setText(t.texto(632));
+    mpopTocarPausar->setText(t.texto(397));
+    mpopVoltar->setText(t.texto(629));
+    mpopAvancar->setText(t.texto(630));
+    mpopAnterior->setText(t.texto(398));
+    mpopProximo->setText(t.texto(399));
+    mpopTelaCheia->setText(t.texto(628));
     mostrarModo();
     btnAreaTransf->setToolTip(t.texto(2));
     opcaoSobrepor->setToolTip(t.texto(3));
+    txtVideo->setPlaceholderText(t.texto(620));
+    sSkinTitulo->definirDicas(t.texto(662), t.texto(624), t.texto(625), t.texto(663));
 }
 
 void TformPrincipalYTB::mostrarModo() {
@@ -298,6 +426,17 @@ void TformPrincipalYTB::trocarNavegador(Navegador* novo) {
     }
     webNavega = novo;
     webNavega->setObjectName(QStringLiteral("webNavega"));
+    // A new page starts outside full screen; the window stays as the user left it.
+    paginaEmTelaCheia_ = false;
+    connect(webNavega, &Navegador::telaCheiaPedida, this, [this](bool ligar) {
+        if (ligar) {
+            entrarTelaCheia();
+            paginaEmTelaCheia_ = telaCheia_;
+        } else {
+            paginaEmTelaCheia_ = false;
+            sairTelaCheia();
+        }
+    });
 }
 
 void TformPrincipalYTB::prepararNavegador(const PedidoTocar& pedido) {
@@ -366,6 +505,10 @@ void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
     }
     definirTitulo(tituloPrograma + QStringLiteral(" - ") + pronto.video.titulo);
     ajustarInformacao();
+    // Played from the box, the keys go on to the player (Space pauses), as a page takes them from a
+    // browser's address bar.
+    if (txtVideo->hasFocus())
+        webNavega->setFocus(Qt::OtherFocusReason);
     mpopSeguirCanal->setEnabled(!nucleo_.ocupado());
     mpopSeguirCanal->setProperty("habilitadoAntesDeOcupar", true);
 }
@@ -411,8 +554,16 @@ void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
     // Every entry that opens a window or starts a command; the state an entry had before is given
     // back afterwards, so entries disabled for other reasons stay so.
     static const char* const antes = "habilitadoAntesDeOcupar";
+    // The player's entries and the full screen change nothing of what a command waits for.
+    const QList<QAction*> livres = {mpopMostrarFormPesquisa,
+                                    mpopSair,
+                                    mpopCaixaEndereco,
+                                    mpopTocarPausar,
+                                    mpopVoltar,
+                                    mpopAvancar,
+                                    mpopTelaCheia};
     for (QAction* a : popmenuOpcoes->actions()) {
-        if (a == mpopMostrarFormPesquisa || a == mpopSair || a->isSeparator())
+        if (livres.contains(a) || a->isSeparator())
             continue;
         if (ocupado) {
             a->setProperty(antes, a->isEnabled());
@@ -422,6 +573,23 @@ void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
             a->setProperty(antes, QVariant());
         }
     }
+}
+
+void TformPrincipalYTB::acompanharPlayer() {
+    const ControlePlayer* controle = sessaoPlayer_->controle();
+    const bool ocupado = nucleo_.ocupado();
+    mpopTocarPausar->setEnabled(controle->temVideo());
+    mpopVoltar->setEnabled(controle->temVideo());
+    mpopAvancar->setEnabled(controle->temVideo());
+    // While a command runs they wait disabled; the state given back afterwards is the list's.
+    const auto acompanhar = [ocupado](QAction* a, bool pode) {
+        if (ocupado)
+            a->setProperty("habilitadoAntesDeOcupar", pode);
+        else
+            a->setEnabled(pode);
+    };
+    acompanhar(mpopProximo, nucleo_.podeProximo());
+    acompanhar(mpopAnterior, nucleo_.podeAnterior());
 }
 
 void TformPrincipalYTB::btnPlayClick() {
@@ -448,16 +616,17 @@ void TformPrincipalYTB::btnAreaTransfClick() {
         dialogos::aviso(this, nucleo_.catalogo().texto(60));
 }
 
-void TformPrincipalYTB::mpopBibliotecaClick() {
+void TformPrincipalYTB::mpopBibliotecaClick(bool buscar) {
     if (!nucleo_.biblioteca().disponivel())
-        return dialogos::aviso(this, nucleo_.motivoBibliotecaFechada());
+        return dialogos::erro(this, nucleo_.motivoBibliotecaFechada());
+    // The library is modal: over a full screen it would be out of reach.
+    if (telaCheia_)
+        sairTelaCheia();
     TformBiblioteca biblioteca(nucleo_, this);
     biblioteca.prepararAbertura();
-    if (const QScreen* tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        biblioteca.move(area.left() + (area.width() - biblioteca.width()) / 2,
-                        area.top() + (area.height() - biblioteca.height()) / 2);
-    }
+    biblioteca.colocarNaTela(screen());
+    if (buscar)
+        QTimer::singleShot(0, &biblioteca, [&biblioteca] { biblioteca.btnBuscarClick(); });
     // A window on top of everything would hide the library, which is modal to it.
     const bool sobreposto = opcaoSobrepor->isChecked();
     if (sobreposto)
@@ -508,6 +677,8 @@ void TformPrincipalYTB::mpopCompactoClick() {
         return dialogos::aviso(this, nucleo_.catalogo().texto(71));
     if (formSound_)
         return; // one compact window at a time
+    if (telaCheia_)
+        sairTelaCheia();
     const QString id = nucleo_.videoAtual().id;
     const QString titulo = nucleo_.videoAtual().titulo;
     auto ocupacao = std::make_shared<Ocupacao>(std::move(*vez));
@@ -538,7 +709,7 @@ void TformPrincipalYTB::mpopCompactoClick() {
 void TformPrincipalYTB::verificadorVersaoIETimer() {
     verificadorVersaoIE->stop();
     if (!versaoMotorAceita(QString::fromLatin1(qWebEngineChromiumVersion()), versaoMotorMinima())) {
-        dialogos::aviso(this, nucleo_.catalogo().texto(124));
+        dialogos::erro(this, nucleo_.catalogo().texto(124));
         QCoreApplication::quit();
     }
 }
@@ -558,6 +729,7 @@ void TformPrincipalYTB::showEvent(QShowEvent* evento) {
 
 void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {
     sessaoPlayer_->guardar();
+    guardarGeometria();
     evento->accept();
     if (formPesquisa_)
         formPesquisa_->hide();
@@ -567,8 +739,12 @@ void TformPrincipalYTB::closeEvent(QCloseEvent* evento) {
 
 void TformPrincipalYTB::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    if (formPesquisa_)
+    if (formPesquisa_) {
         formPesquisa_->acompanharAltura(frameGeometry().height());
+        // A wider window may leave no room beside it on the screen.
+        if (formPesquisa_->isVisible() && !telaCheia_)
+            formPesquisa_->AparecerFormulario();
+    }
 }
 
 void TformPrincipalYTB::moveEvent(QMoveEvent* evento) {
@@ -583,23 +759,44 @@ bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::MouseButtonDblClick: {
         auto* alvo = qobject_cast<QWidget*>(objeto);
         const auto* mouse = static_cast<QMouseEvent*>(evento);
-        if (objeto == txtVideo && mouse->button() == Qt::LeftButton &&
-            nucleo_.configuracao().booleano(Configuracao::Chave::limparCampo)) {
-            // The box belongs to the command that waits: the click that would clear it is refused
-            // like any other command.
-            if (nucleo_.ocupacao().recusarSeOcupado(QStringLiteral("clear box")))
-                return true;
-            txtVideo->clear();
+        if (objeto == txtVideo && mouse->button() == Qt::LeftButton) {
+            // A click selects the whole text, so that what is typed or pasted next replaces it; with
+            // the option off, only the click that brings the focus in (a second click places the caret).
+            // The focus has come in before the press reaches here: the focus event said how.
+            selecionarAoSoltar_ =
+                evento->type() == QEvent::MouseButtonPress &&
+                (nucleo_.configuracao().booleano(Configuracao::Chave::limparCampo) || focoPorClique_);
+            focoPorClique_ = false;
             break;
         }
+        const bool noPlayer = alvo && webNavega && (alvo == webNavega || webNavega->isAncestorOf(alvo));
         // The player never sees a right click: an empty menu takes it.
-        if (mouse->button() == Qt::RightButton && alvo && webNavega &&
-            (alvo == webNavega || webNavega->isAncestorOf(alvo))) {
+        if (mouse->button() == Qt::RightButton && noPlayer) {
             popmenuBranco->popup(QCursor::pos());
+            return true;
+        }
+        // A double-click on the player area: the video alone on the screen, or back. Today's player
+        // asks for it itself (its own double-click), so only the other pages are taken here.
+        if (evento->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton && alvo &&
+            (alvo == areaPlayer || areaPlayer->isAncestorOf(alvo)) &&
+            !(noPlayer && sessaoPlayer_->controle()->temVideo())) {
+            alternarTelaCheia();
             return true;
         }
         break;
     }
+    case QEvent::FocusIn:
+        if (objeto == txtVideo)
+            focoPorClique_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (objeto == txtVideo && selecionarAoSoltar_) {
+            selecionarAoSoltar_ = false;
+            // A drag that selected a part keeps it.
+            if (!txtVideo->hasSelectedText())
+                txtVideo->selectAll();
+        }
+        break;
     case QEvent::Resize:
         if (objeto == htmlInformacaoVideo)
             ajustarInformacao();
@@ -611,19 +808,171 @@ bool TformPrincipalYTB::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     case QEvent::KeyPress: {
-        // Key preview: F3, with or without modifiers, runs compact mode from anywhere in this window.
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
         auto* alvo = qobject_cast<QWidget*>(objeto);
-        if (tecla->key() == Qt::Key_F3 && alvo && alvo->window() == this && !tecla->isAutoRepeat()) {
-            mpopCompacto->trigger();
+        // The key preview: the window's keys come here before the control with the focus sees them.
+        // Once for each key: the control with the focus, or the window itself when none has it (a key
+        // a control leaves goes on to its parents).
+        const QWidget* foco = QApplication::focusWidget();
+        if (alvo && (alvo == foco || (!foco && alvo->isWindow())) &&
+            tratarTecla(alvo, *static_cast<QKeyEvent*>(evento)))
             return true;
-        }
         break;
     }
     default:
         break;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+bool TformPrincipalYTB::tratarTecla(QWidget* alvo, const QKeyEvent& tecla) {
+    const Qt::KeyboardModifiers modificadores = tecla.modifiers() & ~Qt::KeypadModifier;
+    const int k = tecla.key();
+    // Ctrl+Q ends the program from any of its windows, the library and the dialogs included.
+    if (modificadores == Qt::ControlModifier && k == Qt::Key_Q) {
+        mpopSair->trigger();
+        return true;
+    }
+    // The other keys belong to the main window, the results and the compact window; a dialog over
+    // them has keys of its own.
+    QWidget* janela = alvo->window();
+    const bool compacto = formSound_ && janela == formSound_.get();
+    if (janela != this && janela != formPesquisa_.get() && !compacto)
+        return false;
+    if (QApplication::activeModalWidget())
+        return false;
+    if (k == Qt::Key_F3) {
+        // Any modifier as well, as it always was; in compact mode it leads back.
+        if (!tecla.isAutoRepeat())
+            compacto ? formSound_->botaoMaximizarClick() : mpopCompacto->trigger();
+        return true;
+    }
+    if (compacto && k != Qt::Key_Space && k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_N &&
+        k != Qt::Key_P)
+        return false; // the main window is hidden: its box, its menu and full screen wait
+    if (modificadores == Qt::ControlModifier) {
+        switch (k) {
+        case Qt::Key_L:
+            mpopCaixaEndereco->trigger();
+            return true;
+        case Qt::Key_B:
+            mpopBiblioteca->trigger();
+            return true;
+        case Qt::Key_F:
+            mpopBuscarBiblioteca->trigger();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modificadores != Qt::NoModifier)
+        return false;
+    if (k == Qt::Key_F11) {
+        if (!tecla.isAutoRepeat())
+            mpopTelaCheia->trigger();
+        return true;
+    }
+    if (k == Qt::Key_Escape && telaCheia_) {
+        sairTelaCheia();
+        return true;
+    }
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && sairDoPlayer(alvo, tecla))
+        return true;
+    if (caixaDeTexto(alvo))
+        return false;
+    QAction* acao = nullptr;
+    switch (k) {
+    case Qt::Key_Space:
+        acao = mpopTocarPausar;
+        break;
+    case Qt::Key_Left:
+        acao = mpopVoltar;
+        break;
+    case Qt::Key_Right:
+        acao = mpopAvancar;
+        break;
+    case Qt::Key_N:
+        acao = mpopProximo;
+        break;
+    case Qt::Key_P:
+        acao = mpopAnterior;
+        break;
+    default:
+        return false;
+    }
+    // A button, a list or a table moves and presses with these keys itself.
+    if ((k == Qt::Key_Space || k == Qt::Key_Left || k == Qt::Key_Right) && usaSetasEEspaco(alvo))
+        return false;
+    if (k == Qt::Key_Space && tecla.isAutoRepeat())
+        return true; // held down: one toggle
+    acao->trigger();
+    return true;
+}
+
+bool TformPrincipalYTB::sairDoPlayer(QWidget* alvo, const QKeyEvent& tecla) {
+    if (!webNavega || !(alvo == webNavega || webNavega->isAncestorOf(alvo)))
+        return false;
+    const bool adiante = tecla.key() == Qt::Key_Tab && !(tecla.modifiers() & Qt::ShiftModifier);
+    // The next control of the window's chain that is not inside the player.
+    QWidget* w = webNavega;
+    for (int passos = 0; passos < 500; ++passos) {
+        w = adiante ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == webNavega)
+            break;
+        if (webNavega->isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void TformPrincipalYTB::focarCaixaEndereco() {
+    if (formSound_)
+        return;
+    if (telaCheia_)
+        sairTelaCheia();
+    raise();
+    activateWindow();
+    txtVideo->setFocus(Qt::ShortcutFocusReason);
+    txtVideo->selectAll();
+}
+
+void TformPrincipalYTB::alternarTelaCheia() {
+    telaCheia_ ? sairTelaCheia() : entrarTelaCheia();
+}
+
+void TformPrincipalYTB::entrarTelaCheia() {
+    if (telaCheia_ || formSound_)
+        return;
+    telaCheia_ = true;
+    maximizadaAntes_ = isMaximized();
+    resultadosAntes_ = formPesquisa_ && formPesquisa_->isVisible();
+    if (resultadosAntes_)
+        formPesquisa_->hide();
+    sSkinTitulo->hide();
+    painelControles->hide();
+    showFullScreen();
+    mpopTelaCheia->setChecked(true);
+}
+
+void TformPrincipalYTB::sairTelaCheia() {
+    if (!telaCheia_)
+        return;
+    telaCheia_ = false;
+    // The page that asked for full screen leaves it too, so that its player shows its controls again.
+    if (paginaEmTelaCheia_ && webNavega) {
+        paginaEmTelaCheia_ = false;
+        webNavega->sairTelaCheia();
+    }
+    paginaEmTelaCheia_ = false;
+    sSkinTitulo->show();
+    painelControles->show();
+    maximizadaAntes_ ? showMaximized() : showNormal();
+    mpopTelaCheia->setChecked(false);
+    if (resultadosAntes_ && formPesquisa_)
+        formPesquisa_->AparecerFormulario();
+    resultadosAntes_ = false;
 }
 
 } // namespace mirvane

@@ -17,6 +17,7 @@ class QToolButton;
 namespace mirvane {
 
 class BarraTitulo;
+class BordaRedimensionavel;
 class ChaveLiga;
 class Navegador;
 class Nucleo;
@@ -31,12 +32,24 @@ struct VideoPronto;
 
 // The main window: the player, the control strip under it and the command menu. It shows what the
 // core says (the video playing, the language, the busy state) and asks it to act; the results window,
-// the compact window and the player session are its own.
+// the compact window and the player session are its own. It can be resized from its border (the player
+// grows, the strip keeps its height), maximised, and show the video alone on the screen (full screen);
+// its place and size are kept in the settings. The program's keys (Ctrl+L, Ctrl+B, Ctrl+F, Space,
+// Left/Right, N/P, F11, F3, Ctrl+Q) work from here, the results window and the compact window.
 class TformPrincipalYTB : public QWidget {
     Q_OBJECT
 public:
     explicit TformPrincipalYTB(Nucleo& nucleo);
     ~TformPrincipalYTB() override;
+
+    // The video alone on the screen: no title bar, no strip, no results window; leaving gives back the
+    // window as it was (maximised or not) and the results window when it showed.
+    bool emTelaCheia() const { return telaCheia_; }
+    void alternarTelaCheia();
+    void entrarTelaCheia();
+    void sairTelaCheia();
+    // Keeps the place, size and maximised state in the settings, for the next run (at close and quit).
+    void guardarGeometria();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -70,10 +83,21 @@ private:
     void mostrarVideo(const VideoPronto& pronto);
     // While a command waits, nothing that starts another one can be reached.
     void acompanharOcupacao(bool ocupado);
+    // The player's entries follow what the player can do: a video to pause, a next one to go to.
+    void acompanharPlayer();
+    // The place, size and maximised state of the last run, on a screen that still shows it; else the
+    // designed size in the middle of the primary screen. guardarGeometria keeps them for the next run.
+    void restaurarGeometria();
+    // A key of the program pressed in one of its windows (alvo has the focus); true when it was used.
+    bool tratarTecla(QWidget* alvo, const QKeyEvent& tecla);
+    // Tab and Shift+Tab in the player go on to the window's controls: the player keeps no focus trap.
+    bool sairDoPlayer(QWidget* alvo, const QKeyEvent& tecla);
+    void focarCaixaEndereco();
 
     void btnPlayClick();
     void btnAreaTransfClick();
-    void mpopBibliotecaClick();
+    // The library window; buscar: with its title search asked for at once.
+    void mpopBibliotecaClick(bool buscar = false);
     // Follows the channel of the video playing (its id known, else looked up by the video).
     void mpopSeguirCanalClick();
     // The refresh of the followed channels: its progress in the title bar, and the new videos on the
@@ -98,6 +122,14 @@ private:
     QMenu* popmenuBranco = nullptr;
     QAction* mpopMostrarFormPesquisa = nullptr;
     QAction* mpopBiblioteca = nullptr;
+    QAction* mpopBuscarBiblioteca = nullptr;
+    QAction* mpopCaixaEndereco = nullptr;
+    QAction* mpopTocarPausar = nullptr;
+    QAction* mpopVoltar = nullptr;
+    QAction* mpopAvancar = nullptr;
+    QAction* mpopAnterior = nullptr;
+    QAction* mpopProximo = nullptr;
+    QAction* mpopTelaCheia = nullptr;
     QAction* mpopFeed = nullptr;
     QAction* mpopSeguirCanal = nullptr;
     QAction* mpopCompacto = nullptr;
@@ -112,6 +144,16 @@ private:
     QPointer<Navegador> webNavega;
     QPointer<Navegador> navegadorPreparado_;
     bool abertoUmaVez = false;
+    BordaRedimensionavel* borda_ = nullptr;
+
+    // Full screen: whether it shows, whether the page asked for it, and what to give back.
+    bool telaCheia_ = false;
+    bool paginaEmTelaCheia_ = false;
+    bool maximizadaAntes_ = false;
+    bool resultadosAntes_ = false;
+    // A click into the address box selects its text when released (it did not drag a selection).
+    bool selecionarAoSoltar_ = false;
+    bool focoPorClique_ = false; // the box took the focus from the click being pressed
 
     std::unique_ptr<TformPesquisa> formPesquisa_;
     std::unique_ptr<TformSound> formSound_;

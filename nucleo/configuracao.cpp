@@ -33,6 +33,12 @@ constexpr Definicao tabela[] = {
     {Chave::servico, "youtube", "servico", Tipo::texto, ""},
     {Chave::chaveApi, "youtube", "chave", Tipo::texto, ""},
     {Chave::instancia, "youtube", "instancia", Tipo::texto, ""},
+    {Chave::geometriaPrincipal, "window", "main", Tipo::texto, ""},
+    {Chave::principalMaximizada, "window", "main_maximized", Tipo::booleano, "0"},
+    {Chave::tamanhoBiblioteca, "window", "library", Tipo::texto, ""},
+    {Chave::bibliotecaAberta, "library", "library", Tipo::inteiro, "0"},
+    {Chave::categoriaAberta, "library", "category", Tipo::inteiro, "0"},
+    {Chave::ordemBiblioteca, "library", "order", Tipo::inteiro, "3"},
     {Chave::intervaloFeed, "feed", "intervalo", Tipo::inteiro, "60"},
     {Chave::notificarFeed, "feed", "notificacao", Tipo::booleano, "1"},
 };

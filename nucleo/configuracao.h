@@ -26,11 +26,17 @@ public:
         versaoAtualizacao,   // [version] update: the build the update check compares
         idioma,              // [language] default: the language file, inside lang/
         quantidadeMensagens, // [language] msg_count: that file's count, for older copies
-        limparCampo,         // [options] fieldclean: a click into the address box empties it
+        limparCampo,         // [options] fieldclean: what is typed into the address box replaces its text
         modeloPesquisa,      // [options] template: the results page's template, inside templates_search/
         servico,             // [youtube] servico: v2, v3, web or invidious
         chaveApi,            // [youtube] chave: the Data API key of v3
         instancia,           // [youtube] instancia: the Invidious instance's address
+        geometriaPrincipal,  // [window] main: the main window's place and size, "x,y,width,height"
+        principalMaximizada, // [window] main_maximized: the main window was maximised
+        tamanhoBiblioteca,   // [window] library: the library window's size, "width,height"
+        bibliotecaAberta,    // [library] library: the library last chosen in the library window (its code)
+        categoriaAberta,     // [library] category: the category last chosen there (its code)
+        ordemBiblioteca,     // [library] order: the position of the order chosen there
         intervaloFeed, // [feed] intervalo: minutes between refreshes of the followed channels, 0 by hand
         notificarFeed, // [feed] notificacao: a desktop notification says how many new videos came in
     };

@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QTimer>
 #include <QTranslator>
 
@@ -287,28 +288,65 @@ bool Nucleo::anterior() {
 }
 
 bool Nucleo::pesquisar(const PedidoPesquisa& pedido) {
+    return executarPesquisa(pedido, false);
+}
+
+bool Nucleo::maisResultados() {
+    // A token means nothing to another service than the one that gave it (the settings changed since).
+    if (continuacaoPesquisa_.isEmpty() || servico()->nome() != servicoPesquisa_)
+        return false;
+    return executarPesquisa(pesquisaAtual_, true);
+}
+
+bool Nucleo::executarPesquisa(const PedidoPesquisa& pedidoDado, bool continuar) {
     const std::shared_ptr<ServicoYouTube> servico = this->servico();
-    return executar(Comando::pesquisar, QStringLiteral("search"), *servico, [this, &pedido, servico] {
-        // An order the service lacks goes as the nearest it has.
-        const int posicaoOrdem = servico->ordem(pedido.posicaoOrdem, catalogo_).posicao;
-        const TextosPesquisa textos = textosPesquisa(catalogo_);
-        ModeloPesquisa modelo =
-            lerModeloPesquisa(pastaAplicativo() + QStringLiteral("templates_search/") + pedido.modelo,
-                              [] { QCoreApplication::processEvents(); });
-        aplicarTextosModelo(modelo, textos);
-        ResultadosPesquisa r;
-        r.pagina = servico->paginaPesquisa(rede(), modelo, pedido.palavras, pedido.posicaoData, posicaoOrdem,
-                                           QDateTime::currentDateTimeUtc(), textos, r.entradas);
-        r.largura = modelo.largura;
-        // Next and previous follow the results in the order they show in.
-        QStringList ids;
-        for (const EntradaPesquisa& e : std::as_const(r.entradas))
-            if (ehIdVideo(e.id))
-                ids.append(e.id);
-        lista_.definirIds(ids);
-        r.arquivo = gravarPaginaPesquisa(r.pagina);
-        Q_EMIT resultadosProntos(r);
-    });
+    // Read once: the request given may be the one kept here, which a new search replaces.
+    const PedidoPesquisa pedido = pedidoDado;
+    return executar(
+        Comando::pesquisar, QStringLiteral("search"), *servico, [this, pedido, continuar, servico] {
+            // An order the service lacks goes as the nearest it has.
+            const int posicaoOrdem = servico->ordem(pedido.posicaoOrdem, catalogo_).posicao;
+            const TextosPesquisa textos = textosPesquisa(catalogo_);
+            ModeloPesquisa modelo =
+                lerModeloPesquisa(pastaAplicativo() + QStringLiteral("templates_search/") + pedido.modelo,
+                                  [] { QCoreApplication::processEvents(); });
+            aplicarTextosModelo(modelo, textos);
+            QString continuacao = continuar ? continuacaoPesquisa_ : QString();
+            const QList<EntradaPesquisa> novas =
+                servico->pesquisar(rede(), pedido.palavras, pedido.posicaoData, posicaoOrdem,
+                                   QDateTime::currentDateTimeUtc(), textos, &continuacao);
+            ResultadosPesquisa r;
+            r.continuacao = continuar;
+            if (continuar) {
+                // A video that moved up between the two requests shows once, where it showed first.
+                QSet<QString> vistos;
+                for (const EntradaPesquisa& e : std::as_const(entradasPesquisa_))
+                    vistos.insert(e.id);
+                r.entradas = entradasPesquisa_;
+                r.primeiraNova = r.entradas.size();
+                for (const EntradaPesquisa& e : novas)
+                    if (!vistos.contains(e.id))
+                        r.entradas.append(e);
+            } else {
+                r.entradas = novas;
+            }
+            r.haMais = !continuacao.isEmpty();
+            r.pagina = montarPaginaEntradas(modelo, r.entradas, r.haMais ? catalogo_.texto(623) : QString(),
+                                            r.primeiraNova);
+            r.largura = modelo.largura;
+            // Next and previous follow the results in the order they show in.
+            QStringList ids;
+            for (const EntradaPesquisa& e : std::as_const(r.entradas))
+                if (ehIdVideo(e.id))
+                    ids.append(e.id);
+            lista_.definirIds(ids);
+            r.arquivo = gravarPaginaPesquisa(r.pagina);
+            pesquisaAtual_ = pedido;
+            entradasPesquisa_ = r.entradas;
+            continuacaoPesquisa_ = continuacao;
+        servicoPesquisa_ = servico->nome();
+            Q_EMIT resultadosProntos(r);
+        });
 }
 
 } // namespace mirvane

@@ -58,6 +58,11 @@ struct ResultadosPesquisa {
     QString pagina;
     QString arquivo;   // where the page was written
     int largura = 230; // the template's width of the results window
+    // A next page of the search was asked for (maisResultados): the entries hold the pages before it
+    // too, and primeiraNova is the first of this page. Else a new search, shown from the top.
+    bool continuacao = false;
+    qsizetype primeiraNova = 0;
+    bool haMais = false; // the service has a page after these
 };
 
 // A video looked up and made the current one, for the player to show.
@@ -147,6 +152,10 @@ public:
     // Searches, writes the results page and gives the results (resultadosProntos), holding the busy
     // state; false when refused.
     bool pesquisar(const PedidoPesquisa& pedido);
+    // The next page of the last search, added under what it showed; false when refused or when the
+    // search has no page after the ones shown.
+    bool maisResultados();
+    bool temMaisResultados() const { return !continuacaoPesquisa_.isEmpty(); }
 
 Q_SIGNALS:
     void idiomaMudou();
@@ -169,6 +178,7 @@ private:
     bool executar(Comando comando, const QString& nome, const ServicoYouTube& servico,
                   const std::function<void()>& passos);
     bool tocarDaLista(const std::optional<QString>& id);
+    bool executarPesquisa(const PedidoPesquisa& pedido, bool continuar);
     void registrarTocado(const QString& id, qint64 categoria, const QString& titulo);
 
     std::unique_ptr<Configuracao> configuracao_;
@@ -185,6 +195,11 @@ private:
     std::optional<PedidoTocar> enderecoPendente_;
     // A refused key is told once a run; the plays that follow go without it silently.
     bool avisouChaveRecusada_ = false;
+    // The last search, what it showed so far and the service's token of its next page (empty: none).
+    PedidoPesquisa pesquisaAtual_;
+    QList<EntradaPesquisa> entradasPesquisa_;
+    QString continuacaoPesquisa_;
+    QString servicoPesquisa_; // the service that gave the token
     // Last: it goes first, while the library and the network it uses are still there.
     std::unique_ptr<Seguimento> seguimento_;
 };

@@ -5,6 +5,7 @@
 #include "biblioteca/bancoDadosInterno.h"
 #include "biblioteca/buscaTitulos.h"
 
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -581,6 +582,14 @@ private slots:
         QTest::newRow("inserção, do fim") << 1 << u"hgfedcba"_s;
         QTest::newRow("data") << 2 << u"dgbfache"_s;
         QTest::newRow("data, do fim") << 3 << u"ehcafbgd"_s;
+        // Titles with letter case and accents aside, then the text itself; durations as numbers (a live
+        // broadcast's -1 first); channels all the same: insertion.
+        QTest::newRow("título") << 4 << u"gcfbdhae"_s;
+        QTest::newRow("título, do fim") << 5 << u"eahdbfcg"_s;
+        QTest::newRow("canal") << 6 << u"abcdefgh"_s;
+        QTest::newRow("canal, do fim") << 7 << u"hgfedcba"_s;
+        QTest::newRow("duração") << 8 << u"egfbdcha"_s;
+        QTest::newRow("duração, do fim") << 9 << u"ahcdbfge"_s;
     }
 
     void vizinhosNasOrdens() {
@@ -593,8 +602,14 @@ private slots:
                                                         {u'c', u"01/03/2015"_s}, {u'd', QString()},
                                                         {u'e', u"sem data"_s},   {u'f', u"01/01/2014"_s},
                                                         {u'g', QString()},       {u'h', u"01/03/2015"_s}};
+        const QHash<QChar, std::pair<QString, qint64>> titulos = {
+            {u'a', {u"beta"_s, 300}}, {u'b', {u"Ácido"_s, 100}}, {u'c', {u"abc"_s, 200}},
+            {u'd', {u"BETA"_s, 100}}, {u'e', {u"gama"_s, -1}},   {u'f', {u"ação"_s, 50}},
+            {u'g', {QString(), 0}},   {u'h', {u"Beta"_s, 200}}};
         for (const auto& [letra, data] : datas) {
-            QVERIFY(inserirVideo(bd_, video(id(letra), c, u"t"_s, data)));
+            LinhaVideo v = video(id(letra), c, titulos[letra].first, data);
+            v.tempo = titulos[letra].second;
+            QVERIFY(inserirVideo(bd_, v));
             QVERIFY(inserirVideo(bd_, video(id(letra).toUpper() + u'x', outra, u"t"_s, u"01/02/2014"_s)));
         }
         QVERIFY(QSqlQuery(bd_).exec(u"UPDATE tb_videos SET video_data = NULL WHERE video_data = ''"_s));
@@ -1048,7 +1063,7 @@ private slots:
     }
 
     void erros() {
-        QVERIFY_THROWS_EXCEPTION(Erro, clausulaOrdem(4));
+        QVERIFY_THROWS_EXCEPTION(Erro, clausulaOrdem(quantidadeOrdens));
         QVERIFY_THROWS_EXCEPTION(Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_titulo"_s));
         QVERIFY_THROWS_EXCEPTION(
             Erro, listarPaginaVideos(bd_, 1, 1, u"ORDER BY video_id ASC; DELETE FROM tb_videos"_s));

@@ -914,6 +914,55 @@ private Q_SLOTS:
         definirEnderecos(antes);
     }
 
+    // A search page by page through each service's token: full pages of 50, no video twice, nothing after
+    // the last, each entry with its upload date.
+    void paginasDaPesquisa_data() {
+        QTest::addColumn<QString>("servico");
+        QTest::newRow("web") << u"web"_s;
+        QTest::newRow("invidious") << u"invidious"_s;
+        QTest::newRow("v3") << u"v3"_s;
+    }
+    void paginasDaPesquisa() {
+        QFETCH(QString, servico);
+        ServidorYouTube servidor;
+        QVERIFY(servidor.iniciar());
+        const Enderecos antes = enderecos();
+        definirEnderecos(servidor.enderecos());
+        QNetworkAccessManager cliente;
+        EscolhaServico escolha;
+        escolha.servico = servico;
+        escolha.chave = u"chave-boa"_s;
+        escolha.instancia = instanciaInvidious(servidor.base());
+        const auto s = novoServicoYouTube(escolha);
+        const TextosPesquisa textos;
+        QString token;
+        QStringList ids;
+        QList<qsizetype> tamanhos;
+        for (int pagina = 0; pagina < 10; ++pagina) {
+            const QList<EntradaPesquisa> entradas =
+                s->pesquisar(cliente, u"rock"_s, 0, 2, agora, textos, &token);
+            tamanhos.append(entradas.size());
+            for (const EntradaPesquisa& e : entradas) {
+                QVERIFY2(!ids.contains(e.id), qPrintable(e.id));
+                QVERIFY2(!e.data.isEmpty(), qPrintable(e.id));
+                ids.append(e.id);
+            }
+            if (token.isEmpty())
+                break;
+        }
+        // All of them, in pages of 50 but the last (the fake site has 61 for these words).
+        QCOMPARE(ids.size(), 61);
+        QCOMPARE(tamanhos, (QList<qsizetype>{50, 11}));
+        // The first page alone, asked again without a token, is the same.
+        QString denovo;
+        QStringList primeira;
+        for (const EntradaPesquisa& e : s->pesquisar(cliente, u"rock"_s, 0, 2, agora, textos, &denovo))
+            primeira.append(e.id);
+        QCOMPARE(primeira, ids.mid(0, 50));
+        QVERIFY(!denovo.isEmpty());
+        definirEnderecos(antes);
+    }
+
     // A refused video on the web service: play says the site's reason, the details and a lookup keep
     // what the answer describes.
     void recusadoComDetalhes() {

@@ -73,14 +73,35 @@ const QString colunasVideo =
                    "video_categoria_codigo, video_canalid, video_tempo_salvo");
 
 // The clause texts the window keeps, and what each one runs. The date orders break ties by insertion
-// so that a date shared by many videos never lets a row slip between two pages.
-const std::array<QString, 4> clausulas = {
-    QStringLiteral("ORDER BY video_id ASC"), QStringLiteral("ORDER BY video_id DESC"),
-    QStringLiteral("ORDER BY video_data ASC"), QStringLiteral("ORDER BY video_data DESC")};
-const std::array<QString, 4> ordensExecutadas = {QStringLiteral("ORDER BY video_id ASC"),
+// so that a date shared by many videos never lets a row slip between two pages; so do the orders by
+// title, channel and duration (the columns' headers), whose key is an expression (chavesOrdem).
+const std::array<QString, 10> clausulas = {
+    QStringLiteral("ORDER BY video_id ASC"),     QStringLiteral("ORDER BY video_id DESC"),
+    QStringLiteral("ORDER BY video_data ASC"),   QStringLiteral("ORDER BY video_data DESC"),
+    QStringLiteral("ORDER BY video_titulo ASC"), QStringLiteral("ORDER BY video_titulo DESC"),
+    QStringLiteral("ORDER BY video_canal ASC"),  QStringLiteral("ORDER BY video_canal DESC"),
+    QStringLiteral("ORDER BY video_tempo ASC"),  QStringLiteral("ORDER BY video_tempo DESC")};
+// Titles and channels by the program's collation, letter case and accents aside (a NULL another tool
+// wrote as empty); durations as numbers (a broadcast's -1 and -2 first).
+const std::array<QString, 3> chavesOrdem = {
+    QStringLiteral("coalesce(video_titulo, '') COLLATE mirvane_texto"),
+    QStringLiteral("coalesce(video_canal, '') COLLATE mirvane_texto"),
+    QStringLiteral("coalesce(video_tempo, 0)")};
+// The key expression of an order past the four of the row number and the date.
+const QString& chaveDaOrdem(std::size_t escolha) {
+    return chavesOrdem[(escolha - 4) / 2];
+}
+QString ordemExecutada(std::size_t escolha) {
+    static const std::array<QString, 4> fixas = {QStringLiteral("ORDER BY video_id ASC"),
                                                  QStringLiteral("ORDER BY video_id DESC"),
                                                  QStringLiteral("ORDER BY video_data ASC, video_id ASC"),
                                                  QStringLiteral("ORDER BY video_data DESC, video_id DESC")};
+    if (escolha < fixas.size())
+        return fixas[escolha];
+    const QString sentido = escolha % 2 == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    return QStringLiteral("ORDER BY ") + chaveDaOrdem(escolha) + sentido + QStringLiteral(", video_id") +
+           sentido;
+}
 
 // Which of the clausulaOrdem() orders the text is; Erro for any other.
 std::size_t escolhaOrdem(const QString& tipoOrdem) {
@@ -266,6 +287,32 @@ QString maiusculas(const QString& s) {
     return s.toUpper();
 }
 
+// Titles and channels sort as a reader expects: letter case and accents aside ("ácido" between "abc" and
+// "beta"), then by the text itself, so that only equal texts compare equal (the pages' keys need a
+// total order).
+QString textoDeOrdem(const QString& s) {
+    const QString decomposto = s.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decomposto.size());
+    for (const QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r.append(c);
+    return r.toCaseFolded();
+}
+
+int compararTextos(void*, int bytesA, const void* a, int bytesB, const void* b) {
+    try {
+        const QString x = QString::fromUtf16(static_cast<const char16_t*>(a), bytesA / 2);
+        const QString y = QString::fromUtf16(static_cast<const char16_t*>(b), bytesB / 2);
+        int c = textoDeOrdem(x).compare(textoDeOrdem(y));
+        if (c == 0)
+            c = x.compare(y);
+        return (c > 0) - (c < 0);
+    } catch (...) {
+        return 0;
+    }
+}
+
 sqlite3* manipulador(const QSqlDatabase& bd) {
     const QVariant v = bd.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -297,6 +344,10 @@ void registrarFuncoes(const QSqlDatabase& bd) {
             SQLITE_OK)
             throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
     }
+    // The library window's orders by title and channel; no index or stored value depends on it.
+    if (sqlite3_create_collation_v2(h, "mirvane_texto", SQLITE_UTF16, nullptr, &compararTextos, nullptr) !=
+        SQLITE_OK)
+        throw Erro(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
 constexpr int esperaOcupadoMs = 5000;
@@ -1205,7 +1256,7 @@ QList<LinhaVideo> listarPaginaBusca(QSqlDatabase bd, const QString& busca, qint6
 
 QList<LinhaVideo> listarPaginaVideos(QSqlDatabase bd, qint64 codigoCategoria, qint64 primeiraLinha,
                                      const QString& tipoOrdem) {
-    const QString& ordem = ordensExecutadas[escolhaOrdem(tipoOrdem)];
+    const QString ordem = ordemExecutada(escolhaOrdem(tipoOrdem));
     QSqlQuery q = executar(bd,
                            QStringLiteral("SELECT ") + colunasVideo +
                                QStringLiteral(" FROM tb_videos WHERE video_categoria_codigo = ? ") + ordem +
@@ -1283,6 +1334,34 @@ std::optional<QString> vizinhoPorData(const QSqlDatabase& bd, qint64 categoria, 
                                    QStringLiteral("video_id DESC"), {});
 }
 
+// The value of an order's key for the video (its title lowered, its duration), or nothing when the video
+// is not in the category.
+std::optional<QVariant> valorChave(const QSqlDatabase& bd, const QString& chave, const QString& idVideo,
+                                   qint64 codigoCategoria) {
+    QSqlQuery q =
+        executar(bd,
+                 QStringLiteral("SELECT ") + chave +
+                     QStringLiteral(" FROM tb_videos WHERE video_codigo = ? AND video_categoria_codigo = ?"),
+                 {texto(idVideo), codigoCategoria});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+// The orders by a key: the rows before or after (key, row number) in the ascending list. These keys have
+// no index of their own, so each step reads the category's rows (a category of a few thousand videos
+// takes milliseconds).
+std::optional<QString> vizinhoPorChave(const QSqlDatabase& bd, qint64 categoria, const QString& chave,
+                                       const QVariant& valor, qint64 id, bool adiante) {
+    const QString sinal = adiante ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    const QString ordem =
+        adiante ? chave + QStringLiteral(", video_id") : chave + QStringLiteral(" DESC, video_id DESC");
+    return primeiroVideo(bd, categoria,
+                         QStringLiteral("(") + chave + sinal + QStringLiteral("? OR (") + chave +
+                             QStringLiteral(" = ? AND video_id") + sinal + QStringLiteral("?))"),
+                         ordem, {valor, valor, id});
+}
+
 } // namespace
 
 qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCategoria,
@@ -1291,6 +1370,15 @@ qint64 posicaoVideo(QSqlDatabase bd, const QString& idVideo, qint64 codigoCatego
     const std::optional<ChaveOrdem> c = chaveOrdem(bd, idVideo, codigoCategoria);
     if (!c)
         return 0;
+    if (escolha >= 4) {
+        const QString& chave = chaveDaOrdem(escolha);
+        const QVariant valor = valorChave(bd, chave, idVideo, codigoCategoria).value_or(QVariant());
+        const QString antes = escolha % 2 == 0 ? QStringLiteral(" < ") : QStringLiteral(" > ");
+        return 1 + contarOnde(bd, codigoCategoria,
+                              QStringLiteral("(") + chave + antes + QStringLiteral("? OR (") + chave +
+                                  QStringLiteral(" = ? AND video_id") + antes + QStringLiteral("?))"),
+                              {valor, valor, c->id});
+    }
     // One more than the rows before it in the order shown, each part a range of the category's index: in
     // a descending order those are the rows after it in the ascending one.
     const bool crescente = escolha % 2 == 0;
@@ -1324,6 +1412,11 @@ std::optional<QString> vizinhoNaCategoria(QSqlDatabase bd, const QString& idVide
         return std::nullopt;
     // Forward in an ascending order, or backward in a descending one, is forward in the ascending list.
     const bool adiante = (passo > 0) == (escolha % 2 == 0);
+    if (escolha >= 4) {
+        const QString& chave = chaveDaOrdem(escolha);
+        const QVariant valor = valorChave(bd, chave, idVideo, codigoCategoria).value_or(QVariant());
+        return vizinhoPorChave(bd, codigoCategoria, chave, valor, c->id, adiante);
+    }
     if (escolha >= 2)
         return vizinhoPorData(bd, codigoCategoria, *c, adiante);
     return adiante ? primeiroVideo(bd, codigoCategoria, QStringLiteral("video_id > ?"),

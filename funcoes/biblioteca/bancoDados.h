@@ -25,9 +25,12 @@ int totalPaginas(qint64 linhas);
 // First 1-based row of page p: p * 50 - 49.
 qint64 primeiraLinhaPagina(int pagina);
 
-// The four orders of a category listing, by choice 0..3: "ORDER BY video_id ASC", "ORDER BY video_id
-// DESC", "ORDER BY video_data ASC", "ORDER BY video_data DESC". The window keeps the clause text;
-// listarPaginaVideos accepts only these four texts. Throws Erro for any other choice.
+// The orders of a category listing, by choice: 0..3 "ORDER BY video_id ASC", "ORDER BY video_id DESC",
+// "ORDER BY video_data ASC", "ORDER BY video_data DESC" (insertion, upload date), then the title, the
+// channel and the duration, each ascending and descending (4..9: "ORDER BY video_titulo ASC"...). The
+// window keeps the clause text; listarPaginaVideos accepts only these texts. Throws Erro for any other
+// choice.
+inline constexpr int quantidadeOrdens = 10;
 QString clausulaOrdem(int escolha);
 
 // Why the library file could not be opened: it is damaged (not a database, cut short, tables or

@@ -626,7 +626,8 @@ QDate lerDataTroca(const QString& texto, const QLocale& leitor) {
 }
 
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
-                                  qint64 codigoCategoria, const std::function<void(int)>& antesDeCada) {
+                                  qint64 codigoCategoria, const std::function<void(int)>& antesDeCada,
+                                  const bool* cancelado) {
     ResumoImportacao resumo;
     if (entradas.isEmpty())
         return resumo;
@@ -634,6 +635,10 @@ ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& en
     for (const EntradaTroca& e : entradas) {
         if (antesDeCada)
             antesDeCada(e.numero);
+        if (cancelado && *cancelado) {
+            resumo.cancelado = true;
+            break;
+        }
         // A code that is no video id (a formula, a line break) would be written out raw by the exports.
         if (!ehIdVideo(e.codigo.trimmed())) {
             ++resumo.ignorados;

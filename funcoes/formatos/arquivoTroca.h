@@ -84,6 +84,7 @@ struct ResumoImportacao {
     // The file refused a write as a whole at the entry paradaEm (its number; nothing of it stored).
     BloqueioEscrita parada = BloqueioEscrita::nenhum;
     int paradaEm = 0;
+    bool cancelado = false; // the user stopped it; what was stored before stays
 };
 
 // Stores the entries in the category, each one with a presence test and an insert of its own (an
@@ -92,8 +93,10 @@ struct ResumoImportacao {
 // antesDeCada runs before each entry with its number. An insert the row refuses is counted and the next entry
 // follows; the first one the file refuses as a whole (locked by another program, read-only, disk full) ends
 // the import, said in parada and paradaEm. Any other database error throws Erro.
+// cancelado, when given, is read before each entry: once true, the import stops there.
 ResumoImportacao importarEntradas(QSqlDatabase bd, const QList<EntradaTroca>& entradas,
-                                  qint64 codigoCategoria, const std::function<void(int)>& antesDeCada = {});
+                                  qint64 codigoCategoria, const std::function<void(int)>& antesDeCada = {},
+                                  const bool* cancelado = nullptr);
 
 // One step of a series (an import, a channel copy): counts the video as already in its category,
 // stored or refused. False, with resumo.parada set, when the file refuses every write: the series

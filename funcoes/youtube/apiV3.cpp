@@ -356,10 +356,22 @@ QList<EntradaPesquisa> lerPesquisaV3(const QJsonObject& pesquisa, const TextosPe
                                         .toObject()
                                         .value(QLatin1String("liveBroadcastContent"))
                                         .toString();
-        if (transmissao == QLatin1String("live"))
+        if (transmissao == QLatin1String("live")) {
             e.tempo = textos.aoVivo;
-        else if (transmissao == QLatin1String("upcoming"))
+            e.segundos = duracaoAoVivo;
+        } else if (transmissao == QLatin1String("upcoming")) {
             e.tempo = textos.agendado;
+            e.segundos = duracaoAgendada;
+        }
+        if (tem(o, "snippet", "channelId"))
+            e.idCanal = texto(o, "snippet.channelId");
+        if (tem(o, "snippet", "publishedAt")) {
+            try {
+                e.data = dataEnvioLocal(texto(o, "snippet.publishedAt"));
+            } catch (const Erro&) {
+                // A date that cannot be read leaves the entry without one.
+            }
+        }
         entradas.append(e);
     }
     return entradas;
@@ -372,8 +384,10 @@ void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& vi
         const auto it = porId.constFind(e.id);
         if (it == porId.cend())
             continue; // gone between the two requests: no time, no views, as a feed entry without them
-        if (e.tempo.isEmpty() && tem(*it, "contentDetails", "duration"))
-            e.tempo = formatarDuracao(segundosDuracaoIso(texto(*it, "contentDetails.duration")));
+        if (e.tempo.isEmpty() && tem(*it, "contentDetails", "duration")) {
+            e.segundos = segundosDuracaoIso(texto(*it, "contentDetails.duration"));
+            e.tempo = formatarDuracao(e.segundos);
+        }
         if (tem(*it, "statistics", "viewCount"))
             e.visualizacoes =
                 textoVisualizacoes(formatarMilhares(texto(*it, "statistics.viewCount")), textos);
@@ -382,11 +396,15 @@ void completarPesquisaV3(QList<EntradaPesquisa>& entradas, const QJsonObject& vi
 
 QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora, const TextosPesquisa& textos) {
-    QList<EntradaPesquisa> entradas =
-        lerPesquisaV3(pedirApiV3(cliente, chave, QStringLiteral("search"),
-                                 parametrosPesquisaV3(palavras, posicaoData, posicaoOrdem, agora)),
-                      textos);
+                                   const QDateTime& agora, const TextosPesquisa& textos,
+                                   QString* continuacao) {
+    QString parametros = parametrosPesquisaV3(palavras, posicaoData, posicaoOrdem, agora);
+    if (continuacao && !continuacao->isEmpty())
+        parametros += QStringLiteral("&pageToken=") + codificar(*continuacao);
+    const QJsonObject resposta = pedirApiV3(cliente, chave, QStringLiteral("search"), parametros);
+    QList<EntradaPesquisa> entradas = lerPesquisaV3(resposta, textos);
+    if (continuacao)
+        *continuacao = resposta.value(QLatin1String("nextPageToken")).toString();
     QStringList ids;
     for (const EntradaPesquisa& e : entradas)
         ids.append(e.id);

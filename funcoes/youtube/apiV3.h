@@ -72,9 +72,11 @@ QString parametrosPesquisaV3(const QString& palavras, int posicaoData, int posic
 
 // search.list, then one videos.list for the durations and view counts; the entries in the order of
 // the search answer (50 at most), with the values the results page shows in the user's words.
+// continuacao: the pageToken asked for (empty: the first page), given back the answer's nextPageToken.
 QList<EntradaPesquisa> pesquisarV3(QNetworkAccessManager& cliente, const QString& chave,
                                    const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora, const TextosPesquisa& textos);
+                                   const QDateTime& agora, const TextosPesquisa& textos,
+                                   QString* continuacao = nullptr);
 
 // Readers of the answers, apart from the requests, each throwing Erro on a value it cannot read:
 // one item of videos.list as the play record and as the details list; the entries of a search.list

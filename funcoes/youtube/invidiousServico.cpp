@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <limits>
+
 namespace mirvane {
 
 namespace {
@@ -98,28 +100,53 @@ QStringList ServicoInvidious::consultarDetalhes(QNetworkAccessManager& cliente, 
 
 QList<EntradaPesquisa> ServicoInvidious::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                                    int posicaoData, int posicaoOrdem, const QDateTime&,
-                                                   const TextosPesquisa& textos) {
+                                                   const TextosPesquisa& textos, QString* continuacao) {
     // The order the instance lacks goes as the nearest it has.
     const int ordemPedida = ordemAproximadaInvidious(posicaoOrdem) ? 2 : posicaoOrdem;
+    // The token of a page of ours: the instance's page it starts in, a comma, and how many items of that
+    // page were shown already (empty: the first page).
+    int primeira = 1;
+    qsizetype pular = 0;
+    if (continuacao && !continuacao->isEmpty()) {
+        const QStringList partes = continuacao->split(u',');
+        primeira = qMax(1, partes.value(0).toInt());
+        pular = qMax(0, partes.value(1).toInt());
+    }
     QList<EntradaPesquisa> entradas;
     QSet<QString> vistos;
+    QString proxima;
     // Twenty a page: three pages give the 50, and a few more cover the channels and repeats skipped.
-    for (int pagina = 1; pagina <= 5 && entradas.size() < maximoResultadosPesquisa; ++pagina) {
+    for (int pagina = primeira; pagina < primeira + 5; ++pagina) {
         const QList<ItemPesquisa> itens = lerPesquisaInvidious(
             pedirInvidious(cliente,
                            enderecoPesquisaInvidious(instancia(), palavras, posicaoData, ordemPedida, pagina),
                            PedidoInvidious::pesquisa),
-            maximoResultadosPesquisa);
-        if (itens.isEmpty())
+            std::numeric_limits<int>::max());
+        if (itens.isEmpty()) {
+            proxima.clear(); // the results end here
             break;
+        }
+        qsizetype lidos = 0;
         for (ItemPesquisa i : itens) {
-            if (entradas.size() >= maximoResultadosPesquisa || vistos.contains(i.entrada.id))
+            if (entradas.size() >= maximoResultadosPesquisa)
+                break;
+            ++lidos;
+            if (lidos <= pular || vistos.contains(i.entrada.id))
                 continue;
             vistos.insert(i.entrada.id);
             localizarEntrada(i, textos);
             entradas.append(i.entrada);
         }
+        pular = 0;
+        if (entradas.size() >= maximoResultadosPesquisa) {
+            proxima = lidos < itens.size() ? QString::number(pagina) + u',' + QString::number(lidos)
+                                           : QString::number(pagina + 1);
+            break;
+        }
+        proxima = QString::number(pagina + 1);
     }
+    if (continuacao)
+        *continuacao = proxima;
     return entradas;
 }
 

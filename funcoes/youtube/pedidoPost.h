@@ -28,8 +28,11 @@ RespostaHttp postarJsonUrl(QNetworkAccessManager& cliente, const QString& endere
 QJsonObject pedirWeb(QNetworkAccessManager& cliente, const QString& recurso, const PedidoWeb& pedido);
 
 // A search on the web service: the first page, then its continuations until limite videos or no token
-// (at most ten pages; a video repeated on a later page counts once).
+// (at most ten pages; a video repeated on a later page counts once). continuacao, when given: where to
+// start (empty: the first page; else a token this function gave back) and, afterwards, where the next
+// limite videos start (empty: none are left).
 QList<ItemPesquisa> pesquisarWeb(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                 int posicaoOrdem, const QDateTime& agora, int limite = 50);
+                                 int posicaoOrdem, const QDateTime& agora, int limite = 50,
+                                 QString* continuacao = nullptr);
 
 } // namespace mirvane

@@ -208,9 +208,16 @@ EntradaPesquisa lerEntradaPesquisa(const QStringList& linhasEntrada) {
             e.canal = valorApos(i, 3);
         else if (linha == QLatin1String("\"media$thumbnail\": ["))
             e.imagem = valorApos(i, 2);
-        else if (linha == QLatin1String("\"yt$duration\": {"))
+        else if (linha == QLatin1String("\"yt$duration\": {")) {
             e.tempo = numeroInteiro(valorApos(i, 1));
-        else if (linha == QLatin1String("\"yt$statistics\": {"))
+            e.segundos = valorApos(i, 1).toLongLong();
+        } else if (linha == QLatin1String("\"published\": {") && e.data.isEmpty()) {
+            // A date the feed gives wrong is left unknown rather than failing the entry.
+            try {
+                e.data = dataEnvioLocal(valorApos(i, 1));
+            } catch (const Erro&) {
+            }
+        } else if (linha == QLatin1String("\"yt$statistics\": {"))
             e.visualizacoes = formatarMilhares(valorApos(i, 2)) + QStringLiteral(" visualizações");
     }
     return e;
@@ -226,6 +233,7 @@ QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPes
         {QLatin1String("%ytbvideotime%"), escaparHtml(e.tempo)},
         {QLatin1String("%ytbvideoviews%"), escaparHtml(e.visualizacoes)},
         {QLatin1String("%ytbvideochannel%"), escaparHtml(e.canal)},
+        {QLatin1String("%ytbvideodate%"), escaparHtml(e.data)},
         {QLatin1String("%ytbvideolink%"), escaparHtml(enderecoAssistir(e.id) + QStringLiteral("#navegador"))},
     };
 
@@ -318,12 +326,27 @@ QString montarPaginaPesquisa(const ModeloPesquisa& modelo, const QString& corpoF
     return pagina;
 }
 
-QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas) {
+QString enderecoMaisResultados() {
+    return QStringLiteral("https://mirvane.invalid/mais-resultados");
+}
+
+QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas,
+                             const QString& maisResultados, qsizetype novas) {
     QString pagina;
     for (const auto& linha : modelo.cabeca)
         pagina += linha + quebra;
-    for (const EntradaPesquisa& e : entradas)
-        pagina += renderizarEntradaPesquisa(modelo.entrada, e) + quebra;
+    for (qsizetype i = 0; i < entradas.size(); ++i) {
+        if (i == novas && novas > 0)
+            pagina += QStringLiteral("<a id='mirvaneNovas'></a>") + quebra;
+        pagina += renderizarEntradaPesquisa(modelo.entrada, entradas[i]) + quebra;
+    }
+    // Styled inline: a template of the user's own knows nothing of it.
+    if (!maisResultados.isEmpty())
+        pagina += QStringLiteral("<a id='mirvaneMais' href='") + enderecoMaisResultados() +
+                  QStringLiteral("' style='display:block;margin:8px;padding:6px;text-align:center;"
+                                 "color:#9fc6ec;border:1px solid #3a3a3a;border-radius:3px;"
+                                 "text-decoration:none'>") +
+                  escaparHtml(maisResultados) + QStringLiteral("</a>") + quebra;
     for (const auto& linha : modelo.cauda)
         pagina += linha + quebra;
     return pagina;

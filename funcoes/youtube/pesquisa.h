@@ -48,7 +48,13 @@ ModeloPesquisa analisarModeloPesquisa(const QByteArray& conteudo,
 QString renderizarEntradaPesquisa(const QString& modeloEntrada, const EntradaPesquisa& entrada);
 
 // The whole page from results already read: head, entries in order, tail, each followed by CR LF.
-QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas);
+// maisResultados, when not empty, is the text of a link to the next page (enderecoMaisResultados) after
+// the entries; novas, when above 0, is the entry before which the anchor "mirvaneNovas" marks where the
+// page just added begins.
+QString montarPaginaEntradas(const ModeloPesquisa& modelo, const QList<EntradaPesquisa>& entradas,
+                             const QString& maisResultados = {}, qsizetype novas = 0);
+// The address of the link to the next page of results; it never leaves the results window.
+QString enderecoMaisResultados();
 
 // Renders one feed entry (its trimmed lines, from the "id" line on) through the entry template.
 // No lines give an empty text. Throws Erro when a value line lies beyond the entry or cannot be

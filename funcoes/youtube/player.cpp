@@ -64,7 +64,7 @@ QString montarPaginaPlayerApi(const PaginaPlayerApi& pagina) {
         mensagens.insert(QString::number(it.key()), it.value());
     QJsonObject variaveis{
         {QStringLiteral("autoplay"), 1},    {QStringLiteral("rel"), 0},
-        {QStringLiteral("fs"), 0},          {QStringLiteral("enablejsapi"), 1},
+        {QStringLiteral("fs"), 1},          {QStringLiteral("enablejsapi"), 1},
         {QStringLiteral("playsinline"), 1}, {QStringLiteral("origin"), origemDe(enderecos().paginaPlayer)}};
     if (pagina.inicio > 0)
         variaveis.insert(QStringLiteral("start"), pagina.inicio);

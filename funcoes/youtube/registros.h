@@ -53,6 +53,11 @@ struct EntradaPesquisa {
     QString tempo;                              // "mm:ss" or "hh:mm:ss"; empty when unknown
     QString visualizacoes{QStringLiteral("0")}; // grouped count and " visualizações", or "0"
     QString canal;
+    QString data; // upload date, the user's short date (approximate where the site said "3 days
+                  // ago"); empty when the service gives none
+    // What the library keeps when the result is added to a category.
+    QString idCanal;     // "UC..."; empty when unknown
+    qint64 segundos = 0; // the duration; 0 unknown; duracaoAoVivo, duracaoAgendada
 };
 
 // One upload of a channel, as the channel import window lists it.

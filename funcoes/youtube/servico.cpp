@@ -101,14 +101,6 @@ std::optional<QList<DadosVideo>> ServicoYouTube::consultarLote(QNetworkAccessMan
     return videos;
 }
 
-QString ServicoYouTube::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
-                                       const QString& palavras, int posicaoData, int posicaoOrdem,
-                                       const QDateTime& agora, const TextosPesquisa& textos,
-                                       QList<EntradaPesquisa>& entradas) {
-    entradas = pesquisar(cliente, palavras, posicaoData, posicaoOrdem, agora, textos);
-    return montarPaginaEntradas(modelo, entradas);
-}
-
 OrdemOferecida ServicoYouTube::ordem(int posicaoOrdem, const Catalogo&) const {
     OrdemOferecida o;
     o.posicao = posicaoOrdem;

@@ -39,7 +39,6 @@ class QNetworkAccessManager;
 namespace mirvane {
 
 class Catalogo;
-struct ModeloPesquisa;
 
 // What the results window's order list offers on a service: an order it lacks is served by the
 // nearest it has (posicao), and the window shows that item disabled with the hint.
@@ -96,17 +95,15 @@ public:
                                                            const QStringList& ids,
                                                            const std::function<void(int)>& consultados = {});
 
-    // The results page of a search: words as typed, the positions of the window's date
-    // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries,
-    // which go to entradas in the order the page shows them. By default pesquisar's entries through the
-    // template; v2 renders the feed lines as it always did.
-    virtual QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
-                                   const QString& palavras, int posicaoData, int posicaoOrdem,
-                                   const QDateTime& agora, const TextosPesquisa& textos,
-                                   QList<EntradaPesquisa>& entradas);
+    // One page of a search's results: words as typed, the positions of the window's date
+    // (any/today/week/month) and order (date/viewCount/relevance/rating) lists; at most 50 entries, in
+    // the order the service gives them. continuacao, when given, says where the page starts (empty: the
+    // first) and is given back the token of the page after it (empty: there is none); it means nothing
+    // outside the service that made it.
     virtual QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                              int posicaoData, int posicaoOrdem, const QDateTime& agora,
-                                             const TextosPesquisa& textos) = 0;
+                                             const TextosPesquisa& textos,
+                                             QString* continuacao = nullptr) = 0;
     // How the order at that position is served here; the hint comes from the catalogue.
     virtual OrdemOferecida ordem(int posicaoOrdem, const Catalogo& catalogo) const;
 

@@ -32,32 +32,22 @@ QStringList ServicoV2::consultarDetalhes(QNetworkAccessManager& cliente, const Q
     return consultarDetalhesVideo(cliente, idVideo);
 }
 
-QString ServicoV2::paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
-                                  const QString& palavras, int posicaoData, int posicaoOrdem,
-                                  const QDateTime&, const TextosPesquisa&, QList<EntradaPesquisa>& entradas) {
-    // The 2015 page is rendered from the feed's lines, as it always was.
-    const QString corpo =
-        obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
-    return montarPaginaPesquisa(
-        modelo, corpo, [] { QCoreApplication::processEvents(); }, &entradas);
-}
-
 QList<EntradaPesquisa> ServicoV2::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                             int posicaoData, int posicaoOrdem, const QDateTime&,
-                                            const TextosPesquisa&) {
-    // The entries of the search feed have the fields of the uploads feed's entries (the channel aside).
+                                            const TextosPesquisa&, QString* continuacao) {
+    // A page is 50 entries from start-index; the token is the start of the next one.
+    const int inicio = continuacao && !continuacao->isEmpty() ? qMax(1, continuacao->toInt()) : 1;
     const QString corpo =
-        obterTextoUrl(cliente, montarUrlPesquisa(1, textoAscii(palavras), posicaoData, posicaoOrdem));
+        obterTextoUrl(cliente, montarUrlPesquisa(inicio, textoAscii(palavras), posicaoData, posicaoOrdem));
+    // The 2015 page's entries are read from the feed's lines, as they always were.
     QList<EntradaPesquisa> entradas;
-    for (const VideoCanal& v : lerVideosCanal(linhasPagina(corpo))) {
-        EntradaPesquisa e;
-        e.id = v.id;
-        e.titulo = v.titulo;
-        e.imagem = enderecoMiniatura(v.id);
-        e.tempo = formatarDuracao(v.tempo.toLongLong());
-        entradas.append(e);
-    }
-    return entradas.mid(0, maximoResultadosPesquisa);
+    montarPaginaPesquisa(
+        ModeloPesquisa{}, corpo, [] { QCoreApplication::processEvents(); }, &entradas);
+    if (continuacao)
+        *continuacao = entradas.size() >= maximoResultadosPesquisa
+                           ? QString::number(inicio + maximoResultadosPesquisa)
+                           : QString();
+    return entradas;
 }
 
 std::unique_ptr<ListagemCanal> ServicoV2::listarCanal(QNetworkAccessManager& cliente, const QString& canal,

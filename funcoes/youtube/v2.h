@@ -5,7 +5,7 @@
 namespace mirvane {
 
 // The 2015 feeds (gdata, version 2 JSON), which the fake server still speaks: the play feed, the
-// search feed rendered line by line, the uploads feed. No key.
+// search feed read line by line (its pages by start-index), the uploads feed. No key.
 class ServicoV2 : public ServicoYouTube {
 public:
     QString nome() const override { return QStringLiteral("v2"); }
@@ -14,12 +14,9 @@ public:
                                                      DadosVideo& destino) override;
     QUrl paginaSite(const QString& idVideo, qint64 inicio) const override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
-    QString paginaPesquisa(QNetworkAccessManager& cliente, const ModeloPesquisa& modelo,
-                           const QString& palavras, int posicaoData, int posicaoOrdem, const QDateTime& agora,
-                           const TextosPesquisa& textos, QList<EntradaPesquisa>& entradas) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora,
-                                     const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos,
+                                     QString* continuacao) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
 };

@@ -78,8 +78,8 @@ std::optional<QList<DadosVideo>> ServicoV3::consultarLote(QNetworkAccessManager&
 
 QList<EntradaPesquisa> ServicoV3::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                             int posicaoData, int posicaoOrdem, const QDateTime& agora,
-                                            const TextosPesquisa& textos) {
-    return pesquisarV3(cliente, chave_, palavras, posicaoData, posicaoOrdem, agora, textos);
+                                            const TextosPesquisa& textos, QString* continuacao) {
+    return pesquisarV3(cliente, chave_, palavras, posicaoData, posicaoOrdem, agora, textos, continuacao);
 }
 
 std::unique_ptr<ListagemCanal> ServicoV3::listarCanal(QNetworkAccessManager& cliente, const QString& canal,

@@ -19,8 +19,8 @@ public:
     std::optional<QList<DadosVideo>> consultarLote(QNetworkAccessManager& cliente, const QStringList& ids,
                                                    const std::function<void(int)>& consultados = {}) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora,
-                                     const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos,
+                                     QString* continuacao) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
     QString explicarRecusa(ErroYouTube::Motivo motivo, bool tocaSemChave,

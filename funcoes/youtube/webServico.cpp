@@ -57,10 +57,10 @@ QStringList ServicoWeb::consultarDetalhes(QNetworkAccessManager& cliente, const 
 
 QList<EntradaPesquisa> ServicoWeb::pesquisar(QNetworkAccessManager& cliente, const QString& palavras,
                                              int posicaoData, int posicaoOrdem, const QDateTime& agora,
-                                             const TextosPesquisa& textos) {
+                                             const TextosPesquisa& textos, QString* continuacao) {
     QList<EntradaPesquisa> entradas;
-    for (ItemPesquisa& i :
-         pesquisarWeb(cliente, palavras, posicaoData, posicaoOrdem, agora, maximoResultadosPesquisa)) {
+    for (ItemPesquisa& i : pesquisarWeb(cliente, palavras, posicaoData, posicaoOrdem, agora,
+                                        maximoResultadosPesquisa, continuacao)) {
         localizarEntrada(i, textos);
         entradas.append(i.entrada);
     }
@@ -114,6 +114,9 @@ QString enderecoCanalWeb(const QString& canal) {
 
 void localizarEntrada(ItemPesquisa& item, const TextosPesquisa& textos) {
     EntradaPesquisa& e = item.entrada;
+    // The entry carries what the page shows and what the library keeps of it.
+    e.data = item.data;
+    e.idCanal = item.idCanal;
     static const QString marca = QStringLiteral(" visualizações");
     if (e.visualizacoes.endsWith(marca))
         e.visualizacoes = textoVisualizacoes(e.visualizacoes.chopped(marca.size()), textos);

@@ -14,8 +14,8 @@ public:
                                                      DadosVideo& destino) override;
     QStringList consultarDetalhes(QNetworkAccessManager& cliente, const QString& idVideo) override;
     QList<EntradaPesquisa> pesquisar(QNetworkAccessManager& cliente, const QString& palavras, int posicaoData,
-                                     int posicaoOrdem, const QDateTime& agora,
-                                     const TextosPesquisa& textos) override;
+                                     int posicaoOrdem, const QDateTime& agora, const TextosPesquisa& textos,
+                                     QString* continuacao) override;
     std::unique_ptr<ListagemCanal> listarCanal(QNetworkAccessManager& cliente, const QString& canal,
                                                QuantidadeCanal quantidade) override;
     // navigation/resolve_url.

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +205,7 @@ private slots:
     void marcaCanal();
     void arrastarPeloFundo();
     void janelaAguarde();
+    void ordenarPeloCabecalhoELembrar();
 
 private:
     QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
@@ -329,8 +331,9 @@ void TesteBiblioteca::paginasEOrdens() {
     auto* gridVideos = controle<QTableWidget>(janela, "gridVideos");
     QCOMPARE(gridVideos->rowCount(), 50);
     QCOMPARE(labelNomeFilmes->text(), u"Filmes→Terror"_s);
+    // The count is the category's, whichever page shows.
     auto* labelTotalVideos = controle<QLabel>(janela, "labelTotalVideos");
-    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"50"_s}));
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"120"_s}));
 
     // Each order, on page 2 as on page 3: the page stays and its rows follow the order.
     const auto ordenados = [&](int ordem) {
@@ -349,7 +352,7 @@ void TesteBiblioteca::paginasEOrdens() {
     };
     escolher(cmbTotalPaginas, 2);
     QCOMPARE(coluna(gridVideos, TformBiblioteca::colVideoTitulo), ordenados(3).mid(100));
-    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"20"_s}));
+    QCOMPARE(labelTotalVideos->text(), t().formatar(34, {u"120"_s}));
     escolher(cmbTotalPaginas, 1);
     for (int ordem : {0, 1, 2, 3}) {
         escolher(cmbTipoOrdem, ordem);
@@ -498,24 +501,24 @@ void TesteBiblioteca::recusas_data() {
     QTest::addColumn<bool>("videoAtual");
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QString>("nome"); // typed into the name dialog; null: no dialog opens
-    QTest::addColumn<int>("mensagem");
+    QTest::addColumn<int>("mensagem"); // 0: the command is disabled, as nothing it needs is selected
     const QString semNome;
     // clang-format off
-    QTest::newRow("renomear biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRenomear"_s << semNome << 62;
-    QTest::newRow("remover biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRemover"_s << semNome << 79;
-    QTest::newRow("adicionar categoria sem biblioteca") << int(vazio) << true << u"mpopCategoriaAdicionar"_s << semNome << 74;
-    QTest::newRow("renomear categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRenomear"_s << semNome << 70;
-    QTest::newRow("remover categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRemover"_s << semNome << 70;
-    QTest::newRow("adicionar video sem video atual") << int(comVideo) << false << u"mpopVideoAdicionar"_s << semNome << 71;
-    QTest::newRow("adicionar video sem biblioteca") << int(vazio) << true << u"mpopVideoAdicionar"_s << semNome << 69;
-    QTest::newRow("adicionar video sem categoria") << int(semCategoria) << true << u"mpopVideoAdicionar"_s << semNome << 70;
+    QTest::newRow("renomear biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRenomear"_s << semNome << 0;
+    QTest::newRow("remover biblioteca sem biblioteca") << int(vazio) << true << u"mpopBibliotecaRemover"_s << semNome << 0;
+    QTest::newRow("adicionar categoria sem biblioteca") << int(vazio) << true << u"mpopCategoriaAdicionar"_s << semNome << 0;
+    QTest::newRow("renomear categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRenomear"_s << semNome << 0;
+    QTest::newRow("remover categoria sem selecao") << int(semCategoria) << true << u"mpopCategoriaRemover"_s << semNome << 0;
+    QTest::newRow("adicionar video sem video atual") << int(comVideo) << false << u"mpopVideoAdicionar"_s << semNome << 0;
+    QTest::newRow("adicionar video sem biblioteca") << int(vazio) << true << u"mpopVideoAdicionar"_s << semNome << 0;
+    QTest::newRow("adicionar video sem categoria") << int(semCategoria) << true << u"mpopVideoAdicionar"_s << semNome << 0;
     QTest::newRow("adicionar video que ja esta") << int(semVideo) << true << u"mpopVideoAdicionar"_s << semNome << 73;
-    QTest::newRow("remover video sem biblioteca") << int(vazio) << true << u"mpopVideoRemover"_s << semNome << 69;
-    QTest::newRow("remover video sem categoria") << int(semCategoria) << true << u"mpopVideoRemover"_s << semNome << 70;
-    QTest::newRow("remover video sem selecao") << int(semVideo) << true << u"mpopVideoRemover"_s << semNome << 71;
-    QTest::newRow("mover video sem biblioteca") << int(vazio) << true << u"mpopVideoMover"_s << semNome << 69;
-    QTest::newRow("mover video sem categoria") << int(semCategoria) << true << u"mpopVideoMover"_s << semNome << 70;
-    QTest::newRow("mover video sem selecao") << int(semVideo) << true << u"mpopVideoMover"_s << semNome << 71;
+    QTest::newRow("remover video sem biblioteca") << int(vazio) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("remover video sem categoria") << int(semCategoria) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("remover video sem selecao") << int(semVideo) << true << u"mpopVideoRemover"_s << semNome << 0;
+    QTest::newRow("mover video sem biblioteca") << int(vazio) << true << u"mpopVideoMover"_s << semNome << 0;
+    QTest::newRow("mover video sem categoria") << int(semCategoria) << true << u"mpopVideoMover"_s << semNome << 0;
+    QTest::newRow("mover video sem selecao") << int(semVideo) << true << u"mpopVideoMover"_s << semNome << 0;
     QTest::newRow("mover com uma so categoria") << int(umaCategoria) << true << u"mpopVideoMover"_s << semNome << 72;
     QTest::newRow("play sem selecao") << int(semVideo) << true << u"btnPlay"_s << semNome << 71;
     QTest::newRow("biblioteca sem nome") << int(semCategoria) << true << u"mpopBibliotecaAdicionar"_s << u""_s << 163;
@@ -565,7 +568,18 @@ void TesteBiblioteca::recusas() {
         clicar(janela, "btnPlay");
     } else {
         auto* acao = janela->findChild<QAction*>(comando);
-        QVERIFY(acao && acao->isEnabled());
+        QVERIFY(acao);
+        // A menu that opens shows the commands as what is selected allows them.
+        for (QMenu* menu : janela->findChildren<QMenu*>())
+            emit menu->aboutToShow();
+        if (mensagem == 0) {
+            QVERIFY(!acao->isEnabled());
+            acao->trigger();
+            QVERIFY(gravador.pedidos.isEmpty());
+            QCOMPARE(retrato(bd()), antes);
+            return;
+        }
+        QVERIFY(acao->isEnabled());
         acao->trigger();
     }
 
@@ -1019,10 +1033,11 @@ void TesteBiblioteca::playPeloMenu() {
     QCOMPARE(titulo, t().texto(9));
     QCOMPARE(cabecalho, t().texto(28));
     QCOMPARE(menuVideo, (QStringList{u"mpopVideoAdicionar"_s, u"mpopVideoInfo"_s, u"mpopVideoRemover"_s,
-                                     u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopVideoMover"_s,
-                                     u"mpopVideoExportar"_s, u"mpopVideoImportar"_s, u"N1"_s,
-                                     u"mpopImportarCanal"_s, u"mpopOutrosPlayers"_s}));
-    QVERIFY2(desabilitadas.isEmpty(), qPrintable(desabilitadas.join(u',')));
+                                     u"mpopVideoSep"_s, u"mpopVideoFuncoes"_s, u"mpopOutrosPlayers"_s,
+                                     u"mpopVideoMover"_s, u"mpopVideoExportar"_s, u"mpopVideoImportar"_s,
+                                     u"N1"_s, u"mpopImportarCanal"_s}));
+    // Opened before any video was chosen: what needs one waits for it.
+    QCOMPARE(desabilitadas, (QStringList{u"mpopVideoMover"_s, u"mpopImportarCanal"_s, u"mpopVideoInfo"_s}));
     QCOMPARE(lugarMenu, esperado);
     QVERIFY(fechou);
     QCOMPARE(controle<QLineEdit>("txtVideo")->text(), enderecoAssistir(idNormal()));
@@ -1100,9 +1115,13 @@ void TesteBiblioteca::janelaAguarde() {
     desligada->show();
     desligada->setEnabled(false);
 
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     mostrarAguarde(t(), u"Primeira"_s, true);
     QPointer<TformAguarde> espera = formAguarde();
     QVERIFY(espera && espera->isVisible());
+    // It stands above the window it waits for.
+    QCOMPARE(espera->windowHandle()->transientParent(), janela->windowHandle());
     QCOMPARE(espera->windowTitle(), t().texto(97));
     QCOMPARE(controle<QLabel>(espera, "labelInfo")->text(), u"Primeira"_s);
     QCOMPARE(espera->size(), QSize(277, 96));
@@ -1162,3 +1181,61 @@ void TesteBiblioteca::janelaAguarde() {
 
 MIRVANE_TESTE_GUI(TesteBiblioteca, "pt_BR.UTF-8")
 #include "teste_biblioteca.moc"
+
+void TesteBiblioteca::ordenarPeloCabecalhoELembrar() {
+    const qint64 musica = novaBiblioteca(bd(), u"Música"_s);
+    novaBiblioteca(bd(), u"Arquivo"_s);
+    novaCategoria(bd(), u"Jazz"_s, musica);
+    const qint64 rock = novaCategoria(bd(), u"Rock"_s, musica);
+    exigir(inserirVideo(bd(), video(u"video000001"_s, u"beta"_s, rock, {2014, 1, 1}, 300)), "v");
+    exigir(inserirVideo(bd(), video(u"video000002"_s, u"Ácido"_s, rock, {2014, 3, 1}, 100)), "v");
+    exigir(inserirVideo(bd(), video(u"video000003"_s, u"gama"_s, rock, {2014, 2, 1}, 200)), "v");
+    abrir();
+    escolherBiblioteca(u"Música"_s);
+    escolherCategoria(u"Rock"_s);
+    auto* grade = controle<QTableWidget>(janela, "gridVideos");
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const auto clicarCabecalho = [&](int c) {
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c) / 2,
+                                 cabecalho->height() / 2));
+    };
+    const auto titulos = [&] {
+        return coluna(controle<QTableWidget>(janela, "gridVideos"), TformBiblioteca::colVideoTitulo);
+    };
+    // The title: A to Z, accents aside; again, Z to A.
+    clicarCabecalho(TformBiblioteca::colVideoTitulo);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"beta"_s, u"gama"_s}));
+    QCOMPARE(cabecalho->sortIndicatorSection(), int(TformBiblioteca::colVideoTitulo));
+    QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(638));
+    clicarCabecalho(TformBiblioteca::colVideoTitulo);
+    QCOMPARE(titulos(), (QStringList{u"gama"_s, u"beta"_s, u"Ácido"_s}));
+    QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The date starts with the newest; the duration with the shortest.
+    clicarCabecalho(TformBiblioteca::colVideoData);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"gama"_s, u"beta"_s}));
+    clicarCabecalho(TformBiblioteca::colVideoTempo);
+    QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"gama"_s, u"beta"_s}));
+    clicarCabecalho(TformBiblioteca::colVideoTempo);
+    QCOMPARE(titulos(), (QStringList{u"beta"_s, u"gama"_s, u"Ácido"_s}));
+    // The window grows from its border; closed and opened again, it comes back as it was left.
+    // (The test screen is 800 pixels wide.)
+    janela->resize(800, 500);
+    QTRY_COMPARE(grade->width(), 584 + 800 - 856);
+    janela->hide();
+    janela.reset();
+    abrir();
+    janela->colocarNaTela(principal->screen());
+    QCOMPARE(janela->size(), QSize(800, 500));
+    QCOMPARE(controle<QComboBox>(janela, "cmbListagemBiblioteca")->currentText(), u"Música"_s);
+    QCOMPARE(janela->codigoCategoria, QString::number(rock));
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(643));
+    QCOMPARE(titulos(), (QStringList{u"beta"_s, u"gama"_s, u"Ácido"_s}));
+    janela->hide();
+    // The next test starts from the first opening's choices.
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::ordemBiblioteca, 3);
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::bibliotecaAberta, 0);
+    configuracaoDe(*nucleo).gravarInteiro(Configuracao::Chave::categoriaAberta, 0);
+    configuracaoDe(*nucleo).gravarTexto(Configuracao::Chave::tamanhoBiblioteca, QString());
+}

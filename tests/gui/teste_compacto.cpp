@@ -93,6 +93,7 @@ private slots:
     void miniaturaFalha();
     void ocupadoAteAparecer();
     void tocaEnquantoEscondida();
+    void segueOProximo();
 
 private:
     void tocar(const QString& id);
@@ -364,6 +365,41 @@ void TesteCompacto::tocaEnquantoEscondida() {
     QVERIFY2(deVolta > escondida, qPrintable(u"%1 -> %2"_s.arg(escondida).arg(deVolta)));
     QCOMPARE(avaliar(visao, u"document.getElementById('a').paused"_s).toBool(), false);
     QCOMPARE(controle<Navegador>("webNavega")->visao(), visao); // the same player, not a new one
+}
+
+void TesteCompacto::segueOProximo() {
+    // Played from a list of two: next and previous lead along it.
+    PedidoTocar pedido;
+    pedido.id = idNormal();
+    pedido.lista = QStringList{idNormal(), idLongo()};
+    QVERIFY(nucleo->tocar(pedido));
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idNormal());
+    TformSound* s = entrarNoCompacto();
+    QVERIFY(s);
+    auto* led = controle<PainelLed>(s, "ledTitulo");
+    QCOMPARE(led->texto(), ServidorYouTube::video(idNormal())->titulo);
+    QVERIFY(controle<QToolButton>(s, "botaoProximo")->isEnabled());
+    servidor.limparRequisicoes();
+    clicar(s, "botaoProximo");
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idLongo());
+    // The title and the picture are the new video's.
+    QTRY_COMPARE(led->texto(), ServidorYouTube::video(idLongo())->titulo);
+    QVERIFY(servidor.esperarRequisicao(u"/thumbs/vi/"_s + idLongo(), 10000));
+    QTRY_VERIFY(!controle<QLabel>(s, "imagemVideo")->pixmap().isNull());
+    QVERIFY(s->isVisible());
+    guardarImagem(s, u"compacto_proximo"_s);
+    clicar(s, "botaoAnterior");
+    QTRY_COMPARE(led->texto(), ServidorYouTube::video(idNormal())->titulo);
+    // The program's keys from the compact window: N and P.
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : s, Qt::Key_N);
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idLongo());
+    QTRY_COMPARE(led->texto(), ServidorYouTube::video(idLongo())->titulo);
+    foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : s, Qt::Key_P);
+    QTRY_COMPARE(videoAtualDe(*nucleo).id, idNormal());
 }
 
 MIRVANE_TESTE_GUI(TesteCompacto, "en_US.UTF-8")

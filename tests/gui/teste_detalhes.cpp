@@ -595,13 +595,17 @@ void TesteDetalhes::semChave() {
 }
 
 void TesteDetalhes::recusas() {
+    // With no video, no category or no library chosen, the details are not there to ask for.
+    auto* info = controle<QAction>(janela, "mpopVideoInfo");
     controle<QTableWidget>(janela, "gridVideos")->clearSelection();
+    QVERIFY(!info->isEnabled());
     acionar(janela, "mpopVideoInfo");
     controle<QTableWidget>(janela, "gridCategorias")->clearSelection();
-    acionar(janela, "mpopVideoInfo");
+    QVERIFY(!info->isEnabled());
     controle<QComboBox>(janela, "cmbListagemBiblioteca")->setCurrentIndex(-1);
+    QVERIFY(!info->isEnabled());
     acionar(janela, "mpopVideoInfo");
-    QCOMPARE(gravador.textos(), (QStringList{t().texto(71), t().texto(70), t().texto(69)}));
+    QVERIFY(gravador.textos().isEmpty());
     QTest::qWait(100);
     QVERIFY(janelasAbertas<TformInfoVideo>().isEmpty());
     QVERIFY(servidor.requisicoes().isEmpty());

@@ -4,6 +4,8 @@
 #include "gui/apoioGui.h"
 #include "gui/apoioMotor.h"
 #include "gui/apoioPrincipal.h"
+#include "biblioteca/bancoDados.h"
+#include "frmMoverCategoria.h"
 #include "navegador.h"
 #include "unitFuncoes.h"
 
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -46,6 +49,9 @@ private slots:
     void linkSemCerquilha();
     void miniaturaTravadaNaoPrendeAPesquisa();
     void entradasAntesDasMiniaturas();
+    void filtroMudadoPesquisaDeNovo();
+    void maisResultadosEMarcaDoTocado();
+    void resultadoParaCategoria();
 
 private:
     QWebEngineView* visao() { return resultadosDe()->webPesquisa(); }
@@ -53,6 +59,14 @@ private:
         controle<QLineEdit>("txtVideo")->setText(palavras);
         QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
         clicar("btnPlay");
+    }
+    // The query of each search request the server got since it last forgot them.
+    QStringList consultas() const {
+        QStringList r;
+        for (const Requisicao& p : servidor.requisicoes())
+            if (p.caminho == u"/api/feeds/api/videos"_s)
+                r.append(p.parametrosBrutos);
+        return r;
     }
 
     ServidorYouTube servidor;
@@ -94,10 +108,10 @@ void TesteJanelaPesquisa::pesquisaMostraResultados() {
     QVERIFY(controle<QPushButton>("btnPlay")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 
-    const Requisicao feed = servidor.requisicoes().constFirst();
-    QCOMPARE(feed.caminho, u"/api/feeds/api/videos"_s);
-    QCOMPARE(feed.parametrosBrutos,
-             u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s);
+    // The search's request (the player's start page may still be loading beside it, on a busy machine).
+    QCOMPARE(
+        consultas(),
+        QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=relevance"_s});
 
     // The page of the chosen template, docked at the main window's left with the template's width.
     QVERIFY(resultados->isVisible());
@@ -319,3 +333,107 @@ void TesteJanelaPesquisa::entradasAntesDasMiniaturas() {
 
 MIRVANE_TESTE_GUI(TesteJanelaPesquisa, "en_US.UTF-8")
 #include "teste_janela_pesquisa.moc"
+
+void TesteJanelaPesquisa::filtroMudadoPesquisaDeNovo() {
+    pesquisar(u"night"_s);
+    servidor.limparRequisicoes();
+    // The date or the order chosen after a search runs it again at once, with the same words.
+    escolherItem(resultadosDe(), "cmbClassificacao", 1);
+    QTRY_VERIFY(!nucleo->ocupado());
+    QCOMPARE(
+        consultas(),
+        QStringList{u"q=night&prettyprint=true&alt=json&max-results=50&start-index=1&orderby=viewCount"_s});
+    escolherItem(resultadosDe(), "cmbDataEnvio", 2);
+    QTRY_VERIFY(!nucleo->ocupado());
+    QVERIFY(consultas().constLast().contains(u"time=this_week"_s));
+    QVERIFY(gravador.pedidos.isEmpty());
+    escolherItem(resultadosDe(), "cmbDataEnvio", 0);
+    QTRY_VERIFY(!nucleo->ocupado());
+    escolherItem(resultadosDe(), "cmbClassificacao", 2);
+    QTRY_VERIFY(!nucleo->ocupado());
+}
+
+void TesteJanelaPesquisa::maisResultadosEMarcaDoTocado() {
+    // "rock" finds 61 videos: a page of 50, and the link to the other 11.
+    pesquisar(u"rock"_s);
+    const auto contar = [this](const QString& seletor) {
+        return rodarScript(visao(), u"document.querySelectorAll('%1').length"_s.arg(seletor)).toInt();
+    };
+    QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
+    QCOMPARE(contar(u"#mirvaneMais"_s), 1);
+    QCOMPARE(rodarScript(visao(), u"document.getElementById('mirvaneMais').textContent"_s).toString(),
+             idiomaDe(*nucleo).texto(623));
+    servidor.limparRequisicoes();
+    rodarScript(visao(), u"document.getElementById('mirvaneMais').click(); true"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(contar(u"a[href*=navegador]"_s), 61, 15000);
+    QCOMPARE(contar(u"#mirvaneMais"_s), 0); // nothing after them
+    QCOMPARE(
+        consultas(),
+        QStringList{u"q=rock&prettyprint=true&alt=json&max-results=50&start-index=51&orderby=relevance"_s});
+    // Shown from where the new page begins; next and previous go on into it.
+    QTRY_VERIFY(rodarScript(visao(), u"window.scrollY"_s).toInt() > 0);
+    guardarImagem(resultadosDe(), u"pesquisa_mais_resultados"_s);
+    QCOMPARE(nucleo->lista().ids().size(), 61);
+
+    // The video that plays is marked among the results.
+    const QString id = rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]')[3].href"_s)
+                           .toString()
+                           .section(u"v="_s, 1)
+                           .left(11);
+    rodarScript(visao(), u"document.querySelectorAll('a[href*=navegador]')[3].click(); true"_s);
+    QVERIFY(servidor.esperarRequisicao(u"/youtube.com/v/"_s + id, 15000));
+    QTRY_COMPARE(contar(u"a[data-mirvane-tocando]"_s), 1);
+    QVERIFY(rodarScript(visao(), u"document.querySelector('a[data-mirvane-tocando]').href"_s)
+                .toString()
+                .contains(id));
+
+    // A new search starts at the top.
+    pesquisar(u"rock"_s);
+    QCOMPARE(contar(u"a[href*=navegador]"_s), 50);
+    guardarImagem(resultadosDe(), u"pesquisa_nova_no_topo"_s);
+    QCOMPARE(rodarScript(visao(), u"window.scrollY"_s).toInt(), 0);
+}
+
+void TesteJanelaPesquisa::resultadoParaCategoria() {
+    QSqlDatabase bd = bibliotecaDe(*nucleo);
+    QVERIFY(inserirBiblioteca(bd, u"Resultados"_s));
+    const qint64 biblioteca =
+        buscarCodigo(bd, u"tb_biblioteca"_s, u"biblioteca_nome"_s, u"biblioteca_codigo"_s, u"Resultados"_s);
+    QVERIFY(inserirCategoria(bd, u"Guardados"_s, biblioteca));
+    const qint64 categoria = listarCategorias(bd, biblioteca).constFirst().codigo;
+    pesquisar(u"rock"_s);
+    const QUrl link(rodarScript(visao(), u"document.querySelector('a[href*=navegador]').href"_s).toString());
+    const QString id = link.toString().section(u"v="_s, 1).left(11);
+    // Only a result's link has the menu.
+    QVERIFY(!resultadosDe()->menuDoResultado(QUrl(u"https://example.com/"_s)));
+    const std::unique_ptr<QMenu> menu = resultadosDe()->menuDoResultado(link);
+    QVERIFY(menu);
+    QCOMPARE(controle<QAction>(menu.get(), "mpopAdicionarResultado")->text(), idiomaDe(*nucleo).texto(584));
+    const auto escolher = [] {
+        quandoModalAbrir([](QWidget* w) {
+            auto* d = qobject_cast<TformMoverCategoria*>(w);
+            QVERIFY(d);
+            QCOMPARE(d->codigosCategorias.size(), 1);
+            d->cmbListagemCategorias->setCurrentIndex(0);
+            d->accept();
+        });
+    };
+    escolher();
+    acionar(menu.get(), "mpopAdicionarResultado");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(76)});
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::informacao);
+    QVERIFY(videoNaCategoria(bd, id, categoria));
+    // What the result showed is what the library keeps: title, channel, date and duration.
+    const LinhaVideo guardado = listarPaginaVideos(bd, categoria, 1, clausulaOrdem(0)).constFirst();
+    const VideoAmostra* v = ServidorYouTube::video(id);
+    QVERIFY(v);
+    QCOMPARE(guardado.titulo, v->titulo);
+    QCOMPARE(guardado.canal, v->autor);
+    QCOMPARE(guardado.tempo, v->segundos);
+    QVERIFY(!guardado.data.isEmpty());
+    // Twice: it is there already.
+    gravador.limpar();
+    escolher();
+    acionar(menu.get(), "mpopAdicionarResultado");
+    QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(73)});
+}

@@ -108,7 +108,7 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     servidor.definirFalha(feedVideo + v->id, lenta);
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setText(enderecoAssistir(v->id));
-    // The click that would clear the box is refused like a command, with the usual notice.
+    // A click only selects the box's text: nothing is refused, and the text stays.
     QSignalSpy recusas(&nucleo->ocupacao(), &EstadoOcupado::recusado);
     bool limpou = true;
     QTimer::singleShot(200, principal.get(), [&] {
@@ -118,7 +118,7 @@ void TesteOcupado::cliqueNaCaixaDuranteOPlay() {
     clicar("btnPlay");
 
     QVERIFY(!limpou);
-    QCOMPARE(recusas.count(), 1);
+    QCOMPARE(recusas.count(), 0);
     QCOMPARE(txtVideo->text(), enderecoAssistir(v->id));
     QCOMPARE(controle<QPushButton>("btnPlay")->text(), idiomaDe(*nucleo).texto(1));
     QVERIFY(gravador.pedidos.isEmpty());
@@ -254,7 +254,7 @@ void TesteOcupado::comandoDuranteComando() {
         } else if (b == u"atualizacao"_s) {
             acionar("mpopVerificarAtualizacoes");
         } else if (b == u"caixa"_s) {
-            // Clear-on-click is on (init): the click would empty the box.
+            // Clear-on-click is on (init): the click selects the text, which is no command.
             caixaAntes = controle<QLineEdit>("txtVideo")->text();
             QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
             caixaDepois = controle<QLineEdit>("txtVideo")->text();
@@ -271,7 +271,7 @@ void TesteOcupado::comandoDuranteComando() {
     QCOMPARE(pedidos(feedVideo + idB, false), 0);
     if (b == u"caixa"_s) {
         QCOMPARE(caixaDepois, caixaAntes);
-        QCOMPARE(recusas.count(), 1);
+        QCOMPARE(recusas.count(), 0);
     }
     QVERIFY(!principal->isHidden()); // compact mode did not start
     if (a == u"atualizacao"_s) {

@@ -333,7 +333,7 @@ void TesteOpcoes::configuracoesIdaEVolta() {
     QVERIFY(limpaCampoDe(*nucleo));
     QCOMPARE(ArquivoIni(configuracao()).lerTexto(u"options"_s, u"fieldclean"_s), u"1"_s);
     QTest::mouseClick(controle<QLineEdit>("txtVideo"), Qt::LeftButton);
-    QCOMPARE(controle<QLineEdit>("txtVideo")->text(), QString());
+    QCOMPARE(controle<QLineEdit>("txtVideo")->selectedText(), u"cats"_s);
 }
 
 void TesteOpcoes::falhaAoGravar() {
@@ -349,7 +349,7 @@ void TesteOpcoes::falhaAoGravar() {
     QVERIFY2(gravador.textos().constFirst().startsWith(idiomaDe(*nucleo).formatar(190, {configuracao()}) +
                                                        u"\r\n\r\n"_s),
              qPrintable(gravador.textos().constFirst()));
-    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QVERIFY(!limpaCampoDe(*nucleo));
 }
 
@@ -436,7 +436,15 @@ void TesteOpcoes::compactarPeloBotao() {
     QCOMPARE(contarVideos(bibliotecaDe(*nucleo), categoria), 10);
     QCOMPARE(contarBusca(bibliotecaDe(*nucleo), u"mantido compactar"_s), 10);
     QCOMPARE(contarBusca(bibliotecaDe(*nucleo), u"passageiro"_s), 0);
-    QVERIFY(gravador.pedidos.isEmpty());
+    // It says what it did, in the file's sizes (before: once the program had let go of it).
+    QCOMPARE(gravador.textos().size(), 1);
+    const QStringList partes = idiomaDe(*nucleo).texto(636).split(u"%s"_s);
+    QCOMPARE(partes.size(), 3);
+    const QString dito = gravador.textos().constFirst();
+    QVERIFY2(dito.startsWith(partes[0]) &&
+                 dito.endsWith(partes[1] + QLocale().formattedDataSize(tamanhoBiblioteca()) + partes[2]),
+             qPrintable(dito));
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::informacao);
     QCOMPARE(lerArquivo(configuracao()), configAntes);
 }
 
@@ -536,7 +544,7 @@ void TesteOpcoes::falhaNaManutencao() {
     }
     QSqlDatabase::removeDatabase(u"outraCopia"_s);
     QCOMPARE(gravador.textos(), QStringList{idiomaDe(*nucleo).texto(159)});
-    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QCOMPARE(gravador.pedidos.constFirst().titulo, u"Mirvane 1.5"_s);
     // The library was opened again all the same.
     QCOMPARE(contarVideos(bibliotecaDe(*nucleo), categoria), 3);
@@ -572,7 +580,7 @@ void TesteOpcoes::reparoSemCopia() {
     // With the reason: the copy aside did not fit.
     QCOMPARE(gravador.textos(),
              QStringList{idiomaDe(*nucleo).texto(159) + u"\r\n\r\n"_s + idiomaDe(*nucleo).texto(231)});
-    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::aviso);
+    QCOMPARE(gravador.pedidos.constFirst().icone, dialogos::Icone::erro);
     QVERIFY(lerArquivo(biblioteca()) == danificado);
     QCOMPARE(QDir(pastaDados() + u"bd"_s).entryList(QDir::Files, QDir::Name), arquivos);
     // Still damaged, and mended once there is room.

@@ -128,7 +128,8 @@ void TestePlayerV3::refererNoMotorReal() {
     QCOMPARE(q.queryItemValue(u"autoplay"_s), u"1"_s);
     QCOMPARE(q.queryItemValue(u"start"_s), u"42"_s);
     QCOMPARE(q.queryItemValue(u"rel"_s), u"0"_s);
-    QCOMPARE(q.queryItemValue(u"fs"_s), u"0"_s);
+    // The player's own full-screen button asks the engine, which the window grants.
+    QCOMPARE(q.queryItemValue(u"fs"_s), u"1"_s);
     QCOMPARE(q.queryItemValue(u"enablejsapi"_s), u"1"_s);
     QCOMPARE(q.queryItemValue(u"origin"_s, QUrl::FullyDecoded), origemDe(enderecos().paginaPlayer));
     // The player API put its frame in place of ours, and the page has no scroll bars.

@@ -1,5 +1,6 @@
 // The main window driven in-process against the fake YouTube server: first start, modes, the play
 // flow and its failures, the language switch, the stay-on-top rule and the results window docking.
+#include "barraTitulo.h"
 #include "chaveLiga.h"
 #include "frmPesquisa.h"
 #include "gui/apoioGui.h"
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <QWindow>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -84,6 +86,9 @@ private slots:
     void sobreporEDialogos();
     void janelaDeResultadosAcompanha();
     void erroNaoTratadoVaiParaACaixa();
+    void redimensionarEMaximizar();
+    void telaCheia();
+    void teclasDoPrograma();
 
 private:
     ServidorYouTube servidor;
@@ -138,16 +143,36 @@ void TestePrincipal::primeiroInicio() {
     QCOMPARE(controle<QAction>("mpopSair")->text(), pt.texto(41));
     QCOMPARE(controle<QToolButton>("btnAreaTransf")->toolTip(), pt.texto(2));
     QVERIFY(controle<QLabel>("htmlInformacaoVideo")->text().contains(pt.texto(5)));
-    QCOMPARE(resultadosDe()->windowTitle(), pt.texto(8));
+    QCOMPARE(resultadosDe()->windowTitle(), pt.texto(622));
     QVERIFY(limpaCampoDe(*nucleo));
     // The command menu in its order; the help entry is hidden.
     QStringList nomes;
     for (QAction* a : controle<QMenu>("popmenuOpcoes")->actions())
         nomes.append(a->objectName());
-    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s, u"mpopBiblioteca"_s, u"mpopFeed"_s,
-                                 u"mpopSeguirCanal"_s, u"mpopCompacto"_s, u"mpopIdiomas"_s,
-                                 u"mpopSalvarTempo"_s, u"mpopAjuda"_s, u"mpopOpcao"_s, u"mpopSobre"_s,
-                                 u"mpopVerificarAtualizacoes"_s, u"mpopSair"_s}));
+    nomes.removeAll(QString()); // the separators
+    QCOMPARE(nomes, (QStringList{u"mpopMostrarFormPesquisa"_s,
+                                 u"mpopCaixaEndereco"_s,
+                                 u"mpopBiblioteca"_s,
+                                 u"mpopBuscarBiblioteca"_s,
+                                 u"mpopFeed"_s,
+                                 u"mpopSeguirCanal"_s,
+                                 u"mpopTocarPausar"_s,
+                                 u"mpopVoltar"_s,
+                                 u"mpopAvancar"_s,
+                                 u"mpopAnterior"_s,
+                                 u"mpopProximo"_s,
+                                 u"mpopTelaCheia"_s,
+                                 u"mpopCompacto"_s,
+                                 u"mpopIdiomas"_s,
+                                 u"mpopSalvarTempo"_s,
+                                 u"mpopAjuda"_s,
+                                 u"mpopOpcao"_s,
+                                 u"mpopSobre"_s,
+                                 u"mpopVerificarAtualizacoes"_s,
+                                 u"mpopSair"_s}));
+    // The keys show in the menu.
+    QCOMPARE(controle<QAction>("mpopBiblioteca")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QCOMPARE(controle<QAction>("mpopSair")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QVERIFY(!controle<QAction>("mpopAjuda")->isVisible());
     // The player opened the maker's start page.
     QVERIFY(servidor.esperarRequisicao(u"/maker/update/mirvane/index.php"_s, 15000));
@@ -175,16 +200,30 @@ void TestePrincipal::modoSegueDigitacao() {
 }
 
 void TestePrincipal::limparAoClicar() {
+    // A click selects the address, so that what is typed or pasted next replaces it; the text stays.
     auto* txtVideo = controle<QLineEdit>("txtVideo");
     txtVideo->setText(enderecoAssistir(idNormal()));
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    controle<QPushButton>("btnPlay")->setFocus();
     definirLimpaCampo(*nucleo, false);
     QTest::mouseClick(txtVideo, Qt::LeftButton);
     QCOMPARE(txtVideo->text(), enderecoAssistir(idNormal()));
+    QCOMPARE(txtVideo->selectedText(), enderecoAssistir(idNormal()));
+    // Without the option, a second click places the caret, as in a browser's address bar. (Apart in
+    // time: two clicks close together are a double-click, which selects a word.)
+    const int intervalo = QApplication::doubleClickInterval() + 50;
+    QTest::mouseClick(txtVideo, Qt::LeftButton, {}, {}, intervalo);
+    QVERIFY(!txtVideo->hasSelectedText());
     QCOMPARE(modoDe(*nucleo), u"PLAY"_s);
+    // With it, every click selects, and typing replaces the address.
     definirLimpaCampo(*nucleo, true);
-    QTest::mouseClick(txtVideo, Qt::LeftButton);
-    QCOMPARE(txtVideo->text(), QString());
+    QTest::mouseClick(txtVideo, Qt::LeftButton, {}, {}, intervalo);
+    QCOMPARE(txtVideo->selectedText(), enderecoAssistir(idNormal()));
+    QTest::keyClicks(txtVideo, u"gatos"_s);
+    QCOMPARE(txtVideo->text(), u"gatos"_s);
     QCOMPARE(modoDe(*nucleo), u"SEARCH"_s);
+    QCOMPARE(txtVideo->placeholderText(), idiomaDe(*nucleo).texto(620));
 }
 
 void TestePrincipal::colar() {
@@ -563,3 +602,148 @@ void TestePrincipal::erroNaoTratadoVaiParaACaixa() {
 
 MIRVANE_TESTE_GUI(TestePrincipal, "pt_BR.UTF-8")
 #include "teste_principal.moc"
+
+void TestePrincipal::redimensionarEMaximizar() {
+    auto* area = controle<QWidget>("areaPlayer");
+    auto* faixa = controle<QWidget>("painelControles");
+    auto* titulo = controle<BarraTitulo>("sSkinTitulo");
+    // The designed size is the smallest.
+    QCOMPARE(janela->minimumSize(), QSize(484, 455 + titulo->height()));
+    janela->showNormal();
+    janela->move(320, 40);
+    janela->resize(900, 700);
+    QTRY_COMPARE(janela->size(), QSize(900, 700));
+    // The player takes what the window grows by; the strip keeps its height at the bottom, and the
+    // results window follows the height.
+    QCOMPARE(area->geometry(), QRect(0, titulo->height(), 900, 700 - titulo->height() - faixa->height()));
+    QCOMPARE(faixa->height(), 63);
+    QCOMPARE(faixa->geometry().bottom(), 699);
+    QCOMPARE(controle<QPushButton>("btnPlay")->geometry().right(), faixa->width() - 1 - 10); // anchored right
+    QCOMPARE(resultadosDe()->frameGeometry().height(), janela->frameGeometry().height());
+    janela->resize(300, 200);
+    QTRY_COMPARE(janela->size(), janela->minimumSize());
+    // From the border's bottom right corner (where the window system takes no resize, the window
+    // follows the mouse itself).
+    {
+        const QSize antes = janela->size();
+        QWindow* nativa = janela->windowHandle();
+        const QPoint canto(antes.width() - 2, antes.height() - 2);
+        QTest::mouseMove(nativa, canto);
+        QTest::mousePress(nativa, Qt::LeftButton, {}, canto);
+        QTest::mouseMove(nativa, canto + QPoint(120, 60));
+        QTest::mouseRelease(nativa, Qt::LeftButton, {}, canto + QPoint(120, 60));
+        QTRY_COMPARE(janela->size(), antes + QSize(120, 60));
+    }
+
+    // The maximise box, its hint following the state; the place and size are kept for the next run.
+    auto* maximizar = controle<QToolButton>("botaoMaximizar");
+    QCOMPARE(maximizar->toolTip(), idiomaDe(*nucleo).texto(624));
+    maximizar->click();
+    QTRY_VERIFY(janela->isMaximized());
+    QCOMPARE(maximizar->toolTip(), idiomaDe(*nucleo).texto(625));
+    janela->guardarGeometria();
+    QVERIFY(configuracaoDe(*nucleo).booleano(Configuracao::Chave::principalMaximizada));
+    maximizar->click();
+    QTRY_VERIFY(!janela->isMaximized());
+    janela->resize(600, 500);
+    QTRY_COMPARE(janela->size(), QSize(600, 500));
+    janela->guardarGeometria();
+    QVERIFY(!configuracaoDe(*nucleo).booleano(Configuracao::Chave::principalMaximizada));
+    const QRect g = janela->geometry();
+    QCOMPARE(configuracaoDe(*nucleo).texto(Configuracao::Chave::geometriaPrincipal),
+             u"%1,%2,%3,%4"_s.arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    janela->resize(janela->minimumSize());
+}
+
+void TestePrincipal::telaCheia() {
+    janela->showNormal();
+    QTRY_VERIFY(!janela->isMaximized());
+    auto* area = controle<QWidget>("areaPlayer");
+    const auto tecla = [](Qt::Key k) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : QApplication::activeWindow(), k);
+    };
+    controle<QLineEdit>("txtVideo")->setFocus();
+    // F11 from the address box: the player alone on the screen; Esc leaves.
+    tecla(Qt::Key_F11);
+    QVERIFY(janela->emTelaCheia());
+    QTRY_VERIFY(janela->isFullScreen());
+    QVERIFY(!controle<QWidget>("painelControles")->isVisible());
+    QVERIFY(!controle<BarraTitulo>("sSkinTitulo")->isVisible());
+    QTRY_COMPARE(area->geometry(), janela->rect());
+    QVERIFY(controle<QAction>("mpopTelaCheia")->isChecked());
+    tecla(Qt::Key_Escape);
+    QVERIFY(!janela->emTelaCheia());
+    QTRY_VERIFY(!janela->isFullScreen());
+    QVERIFY(controle<QWidget>("painelControles")->isVisible());
+    // F11 leaves as well.
+    tecla(Qt::Key_F11);
+    QVERIFY(janela->emTelaCheia());
+    tecla(Qt::Key_F11);
+    QVERIFY(!janela->emTelaCheia());
+    // The page's own request (the player's full-screen button) and its end.
+    auto* navegador = controle<Navegador>("webNavega");
+    emit navegador->telaCheiaPedida(true);
+    QVERIFY(janela->emTelaCheia());
+    emit navegador->telaCheiaPedida(false);
+    QVERIFY(!janela->emTelaCheia());
+    // A double-click on the player area while no video plays.
+    QTest::mouseDClick(area, Qt::LeftButton);
+    QVERIFY(janela->emTelaCheia());
+    QTest::mouseDClick(area, Qt::LeftButton);
+    QVERIFY(!janela->emTelaCheia());
+    QTRY_VERIFY(!janela->isFullScreen());
+}
+
+void TestePrincipal::teclasDoPrograma() {
+    auto* txtVideo = controle<QLineEdit>("txtVideo");
+    txtVideo->setText(u"gatos"_s);
+    // Ctrl+L from the results window: the address box, its text selected.
+    acionar("mpopMostrarFormPesquisa");
+    auto* filtro = controle<QComboBox>(resultadosDe(), "cmbDataEnvio");
+    resultadosDe()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(resultadosDe()));
+    filtro->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), filtro);
+    QTest::keyClick(filtro, Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(txtVideo->hasFocus());
+    QCOMPARE(txtVideo->selectedText(), u"gatos"_s);
+    // In a text box the single keys are the box's.
+    txtVideo->end(false);
+    QTest::keyClicks(txtVideo, u" np"_s);
+    QCOMPARE(txtVideo->text(), u"gatos np"_s);
+    // The keys show in the menu.
+    const std::pair<const char*, QKeySequence> teclas[] = {
+        {"mpopCaixaEndereco", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"mpopBuscarBiblioteca", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mpopTocarPausar", QKeySequence(Qt::Key_Space)},
+        {"mpopVoltar", QKeySequence(Qt::Key_Left)},
+        {"mpopAvancar", QKeySequence(Qt::Key_Right)},
+        {"mpopProximo", QKeySequence(Qt::Key_N)},
+        {"mpopAnterior", QKeySequence(Qt::Key_P)},
+        {"mpopTelaCheia", QKeySequence(Qt::Key_F11)},
+        {"mpopCompacto", QKeySequence(Qt::Key_F3)}};
+    for (const auto& [nome, sequencia] : teclas)
+        QCOMPARE(controle<QAction>(nome)->shortcut(), sequencia);
+    auto* btnPlay = controle<QPushButton>("btnPlay");
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    // Tab in the player goes on to the window's controls.
+    auto* navegador = controle<Navegador>("webNavega");
+    QWidget* dentro = navegador->focusProxy() ? navegador->focusProxy() : navegador;
+    dentro->setFocus();
+    QTest::keyClick(dentro, Qt::Key_Tab);
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco && foco != navegador && !navegador->isAncestorOf(foco));
+    // Ctrl+B: the library.
+    bool abriu = false;
+    quandoModalAbrir([&](QWidget* w) {
+        abriu = w->objectName() == u"formBiblioteca"_s;
+        static_cast<QDialog*>(w)->reject();
+    });
+    btnPlay->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), btnPlay);
+    QTest::keyClick(btnPlay, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(abriu);
+    resultadosDe()->close();
+}

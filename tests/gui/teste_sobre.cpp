@@ -261,7 +261,10 @@ void TesteSobre::atualizacao() {
     const dialogos::Pedido& p = gravador.pedidos.constFirst();
     QCOMPARE(p.texto, idiomaDe(*nucleo).texto(mensagem));
     QCOMPARE(p.titulo, u"Mirvane 1.5"_s);
-    QCOMPARE(p.icone, dialogos::Icone::aviso);
+    // Up to date is good news, a check that failed an error, a newer build a question.
+    QCOMPARE(p.icone, mensagem == 145   ? dialogos::Icone::informacao
+                      : mensagem == 146 ? dialogos::Icone::erro
+                                        : dialogos::Icone::aviso);
     QCOMPARE(p.tipo, mensagem == 144 ? dialogos::Pedido::Tipo::pergunta : dialogos::Pedido::Tipo::mensagem);
     QCOMPARE(abertos, abreProduto ? QList<QUrl>{QUrl(enderecos().fabricante + u"/produtos/mirvane"_s)}
                                   : QList<QUrl>{});

@@ -196,6 +196,9 @@ private slots:
     void copiarSemRepetidosEEsvaziando();
     void outroComandoOcupado();
 
+    // Last: its 3,000 rows leave the file larger than the write-limit tests expect.
+    void importarCancelado();
+
 private:
     QSqlDatabase bd() const { return bibliotecaDe(*nucleo); }
     const Catalogo& t() const { return idiomaDe(*nucleo); }
@@ -696,12 +699,43 @@ void TesteTrocaCanal::importarBloqueado() {
     QVERIFY(janela->isEnabled() && !nucleo->ocupado());
 }
 
+void TesteTrocaCanal::importarCancelado() {
+    const QList<qint64> c = abrirCom({u"A origem"_s, u"B destino"_s});
+    encher(bd(), c[0], 3000);
+    const QString arquivo = pasta + u"grande.mrv"_s;
+    gravarArquivoTroca(arquivo, montarArquivoTroca(listarVideosCategoria(bd(), c[0])));
+    selecionarCategoria(1);
+    // Cancel in the wait window as soon as it offers it: the storing stops, what was stored stays.
+    bool cancelou = false;
+    QTimer relogio;
+    relogio.setInterval(5);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        TformAguarde* aguarde = formAguarde();
+        if (!cancelou && aguarde && controle<QPushButton>(aguarde, "btnCancelar")->isVisible()) {
+            cancelou = true;
+            clicar(aguarde, "btnCancelar");
+        }
+    });
+    relogio.start();
+    gravador.respostas = {arquivo};
+    acionar(janela, "mpopVideoImportar");
+    relogio.stop();
+    QVERIFY(cancelou);
+    QCOMPARE(gravador.pedidos.size(), 2); // the file dialog and the summary, no "imported"
+    QVERIFY2(gravador.textos().at(1).startsWith(t().texto(471)), qPrintable(gravador.textos().at(1)));
+    QCOMPARE(gravador.pedidos.at(1).icone, dialogos::Icone::aviso);
+    QVERIFY(contarVideos(bd(), c[1]) < 3000);
+    QVERIFY(!formAguarde());
+}
+
 void TesteTrocaCanal::abrirCanal() {
+    // Without a category, and with one but no video chosen, there is no channel to import.
     const QList<qint64> c = abrirCom({u"Categoria"_s});
-    acionar(janela, "mpopImportarCanal");
+    QVERIFY(!controle<QAction>(janela, "mpopImportarCanal")->isEnabled());
     selecionarCategoria(0);
+    QVERIFY(!controle<QAction>(janela, "mpopImportarCanal")->isEnabled());
     acionar(janela, "mpopImportarCanal");
-    QCOMPARE(gravador.textos(), (QStringList{t().texto(70), t().texto(71)}));
+    QVERIFY(gravador.textos().isEmpty());
 
     LinhaVideo v = video(u"mvAlgum0001"_s, u"Algum"_s, c[0]);
     v.canal = u"Estúdio Aurora"_s;
