@@ -95,7 +95,9 @@ inline QTemporaryDir* prepararAmbiente(const char* idioma = "en_US.UTF-8") {
     QDir(casa.path()).mkpath(QStringLiteral("Documents"));
     qputenv("LANG", idioma);
     qputenv("LC_ALL", idioma);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, keeping a screen of its own that a run may give the platform (offscreen:configfile=...).
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking "
