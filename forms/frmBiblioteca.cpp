@@ -174,7 +174,9 @@ struct OrdemColuna {
     int crescente;
     bool primeiroDecrescente;
 };
-constexpr OrdemColuna ordensColunas[] = {{TformBiblioteca::colVideoTitulo, 4, false},
+// The icon column, which has no text of its own, stands for the date added (the order of insertion).
+constexpr OrdemColuna ordensColunas[] = {{TformBiblioteca::colVideoImage, 0, true},
+                                         {TformBiblioteca::colVideoTitulo, 4, false},
                                          {TformBiblioteca::colVideoData, 2, true},
                                          {TformBiblioteca::colVideoCanal, 6, false},
                                          {TformBiblioteca::colVideoTempo, 8, false}};
@@ -435,6 +437,7 @@ void TformBiblioteca::prepararAbertura() {
         {colVideoTitulo, 25}, {colVideoData, 26}, {colVideoCanal, 27}, {colVideoTempo, 28}};
     for (const auto& [coluna, mensagem] : cabecalhos)
         gridVideos->horizontalHeaderItem(coluna)->setText(t.texto(mensagem));
+    gridVideos->horizontalHeaderItem(colVideoImage)->setToolTip(t.texto(750));
     labelOrdenar->setText(t.texto(91));
     labelPagina->setText(t.texto(92));
     cmbTipoOrdem->clear();
@@ -804,7 +807,6 @@ void TformBiblioteca::mostrarOrdemNaColuna() {
             return;
         }
     }
-    // The order of insertion has no column.
     cabecalho->setSortIndicator(-1, Qt::AscendingOrder);
 }
 

@@ -1212,6 +1212,15 @@ void TesteBiblioteca::ordenarPeloCabecalhoELembrar() {
     clicarCabecalho(TformBiblioteca::colVideoTitulo);
     QCOMPARE(titulos(), (QStringList{u"gama"_s, u"beta"_s, u"Ácido"_s}));
     QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The icon column stands for the date added: the newest first; again, the oldest.
+    QCOMPARE(grade->horizontalHeaderItem(TformBiblioteca::colVideoImage)->toolTip(), t().texto(750));
+    clicarCabecalho(TformBiblioteca::colVideoImage);
+    QCOMPARE(titulos(), (QStringList{u"gama"_s, u"Ácido"_s, u"beta"_s}));
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(94));
+    QCOMPARE(cabecalho->sortIndicatorSection(), int(TformBiblioteca::colVideoImage));
+    clicarCabecalho(TformBiblioteca::colVideoImage);
+    QCOMPARE(titulos(), (QStringList{u"beta"_s, u"Ácido"_s, u"gama"_s}));
+    QCOMPARE(controle<QComboBox>(janela, "cmbTipoOrdem")->currentText(), t().texto(93));
     // The date starts with the newest; the duration with the shortest.
     clicarCabecalho(TformBiblioteca::colVideoData);
     QCOMPARE(titulos(), (QStringList{u"Ácido"_s, u"gama"_s, u"beta"_s}));
