@@ -408,7 +408,7 @@ std::optional<QString> TformBiblioteca::exportarOutros(AlcanceExportacao alcance
 
 void TformVideoCanal::definirCanais(const QList<CanalImportado>& canais) {
     if (!cmbCanais) {
-        cmbCanais = new QComboBox(this);
+        cmbCanais = new QComboBox(txtUserName->parentWidget());
         cmbCanais->setObjectName(u"cmbCanais"_s);
         cmbCanais->setProperty("fundoClaro", true);
         cmbCanais->setGeometry(txtUserName->geometry());

@@ -1,6 +1,7 @@
 #include "frmInfoVideo.h"
 
 #include "janelaModal.h"
+#include "conteudoRolavel.h"
 #include "base/catalogo.h"
 #include "base/enderecos.h"
 #include "base/erro.h"
@@ -102,9 +103,10 @@ void linhaQueCabe(QLabel* rotulo, const QString& palavra, const QString& valor) 
 TformInfoVideo::TformInfoVideo(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("formInfoVideo"));
-    setFixedSize(405, 527);
+    // The controls stand on a content of the designed size, which scrolls on a screen too small for it.
+    QWidget* const fundo = conteudoRolavel(this, QSize(405, 527));
 
-    imgVideo = new QLabel(this);
+    imgVideo = new QLabel(fundo);
     imgVideo->setObjectName(QStringLiteral("imgVideo"));
     imgVideo->setGeometry(16, 14, 160, 105);
     imgVideo->setScaledContents(true);
@@ -112,14 +114,14 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
         QStringLiteral("#imgVideo { background-color: #1e1e1e; border: 1px solid #3a3a3a; }"));
 
     // Beside the picture: channel, date, duration.
-    sImage5 = icone(this, "sImage5", 3, QPoint(188, 22));
-    labelCanal = rotuloHtml(this, "labelCanal", QRect(218, 22, 175, 24));
-    sImage6 = icone(this, "sImage6", 4, QPoint(188, 54));
-    labelPublicado = rotuloHtml(this, "labelPublicado", QRect(218, 54, 175, 24));
-    sImage7 = icone(this, "sImage7", 5, QPoint(188, 86));
-    labelTempo = rotuloHtml(this, "labelTempo", QRect(218, 86, 175, 24));
+    sImage5 = icone(fundo, "sImage5", 3, QPoint(188, 22));
+    labelCanal = rotuloHtml(fundo, "labelCanal", QRect(218, 22, 175, 24));
+    sImage6 = icone(fundo, "sImage6", 4, QPoint(188, 54));
+    labelPublicado = rotuloHtml(fundo, "labelPublicado", QRect(218, 54, 175, 24));
+    sImage7 = icone(fundo, "sImage7", 5, QPoint(188, 86));
+    labelTempo = rotuloHtml(fundo, "labelTempo", QRect(218, 86, 175, 24));
 
-    labelTitulo = new QLabel(this);
+    labelTitulo = new QLabel(fundo);
     labelTitulo->setObjectName(QStringLiteral("labelTitulo"));
     labelTitulo->setGeometry(16, 130, 372, 43);
     labelTitulo->setTextFormat(Qt::PlainText);
@@ -135,31 +137,31 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     labelTitulo->setGraphicsEffect(sombra);
 
     // Under the title: views, likes, dislikes (placed once their texts are known).
-    sImage2 = icone(this, "sImage2", 0, QPoint(16, 192));
-    labelVisualizacao = rotuloHtml(this, "labelVisualizacao", QRect(44, 192, 100, 24));
-    sImage3 = icone(this, "sImage3", 1, QPoint(150, 192));
-    labelGostei = rotuloHtml(this, "labelGostei", QRect(178, 192, 80, 24));
-    sImage4 = icone(this, "sImage4", 2, QPoint(264, 192));
-    labelNaoGostei = rotuloHtml(this, "labelNaoGostei", QRect(292, 192, 96, 24));
+    sImage2 = icone(fundo, "sImage2", 0, QPoint(16, 192));
+    labelVisualizacao = rotuloHtml(fundo, "labelVisualizacao", QRect(44, 192, 100, 24));
+    sImage3 = icone(fundo, "sImage3", 1, QPoint(150, 192));
+    labelGostei = rotuloHtml(fundo, "labelGostei", QRect(178, 192, 80, 24));
+    sImage4 = icone(fundo, "sImage4", 2, QPoint(264, 192));
+    labelNaoGostei = rotuloHtml(fundo, "labelNaoGostei", QRect(292, 192, 96, 24));
 
     QFont negrito = font();
     negrito.setBold(true);
-    labelTituloInfo = new QLabel(this);
+    labelTituloInfo = new QLabel(fundo);
     labelTituloInfo->setObjectName(QStringLiteral("labelTituloInfo"));
     labelTituloInfo->setGeometry(16, 236, 372, 16);
     labelTituloInfo->setFont(negrito);
-    txtTitulo = new QLineEdit(this);
+    txtTitulo = new QLineEdit(fundo);
     nomeAcessivel(txtTitulo, 25);
     labelTituloInfo->setBuddy(txtTitulo);
     txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
     txtTitulo->setGeometry(16, 254, 372, 21);
     txtTitulo->setMaxLength(INT_MAX); // a long title comes back whole
 
-    labelDescricao = new QLabel(this);
+    labelDescricao = new QLabel(fundo);
     labelDescricao->setObjectName(QStringLiteral("labelDescricao"));
     labelDescricao->setGeometry(16, 284, 372, 16);
     labelDescricao->setFont(negrito);
-    txtDescricao = new QPlainTextEdit(this);
+    txtDescricao = new QPlainTextEdit(fundo);
     nomeAcessivel(txtDescricao, 57);
     labelDescricao->setBuddy(txtDescricao);
     txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
@@ -167,7 +169,7 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     txtDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescricao->setTabChangesFocus(true);
 
-    btnSeguirCanal = new QPushButton(this);
+    btnSeguirCanal = new QPushButton(fundo);
     btnSeguirCanal->setObjectName(QStringLiteral("btnSeguirCanal"));
     btnSeguirCanal->setGeometry(218, 112, 170, 18);
     btnSeguirCanal->setCursor(Qt::PointingHandCursor);
@@ -176,11 +178,11 @@ TformInfoVideo::TformInfoVideo(QWidget* pai)
     btnSeguirCanal->setStyleSheet(
         QStringLiteral("#btnSeguirCanal { text-align: left; color: #8fc1ff; padding: 0; }"));
 
-    btnOK = new QPushButton(icone16(8), QStringLiteral("OK"), this);
+    btnOK = new QPushButton(icone16(8), QStringLiteral("OK"), fundo);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(79, 480, 116, 33);
     btnOK->setCursor(Qt::PointingHandCursor);
-    btnCancelar = new QPushButton(icone16(9), QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(icone16(9), QStringLiteral("Cancelar"), fundo);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setGeometry(209, 480, 116, 33);
     btnCancelar->setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,7 @@
 
 #include "base/catalogo.h"
 #include "base/erro.h"
+#include "conteudoRolavel.h"
 #include "biblioteca/bancoDados.h"
 #include "dialogos.h"
 #include "formatos/arquivoTroca.h"
@@ -92,7 +93,6 @@ TformVideoCanal::TformVideoCanal(Nucleo& nucleo, QWidget* pai, qint64 categoria,
       nucleo_(nucleo), categoria_(categoria), nomeCategoria_(std::move(nomeCategoria)),
       depoisDeCopiar_(std::move(depoisDeCopiar)) {
     setObjectName(QStringLiteral("formVideoCanal"));
-    setFixedSize(721, 341);
     montarControles();
 }
 
@@ -104,61 +104,63 @@ TformVideoCanal::~TformVideoCanal() {
 void TformVideoCanal::montarControles() {
     constexpr int x = 8;
     constexpr int largura = 214;
+    // The controls stand on a content of the designed size, which scrolls on a screen too small for it.
+    QWidget* const fundo = conteudoRolavel(this, QSize(721, 341));
 
-    labelUserID = new QLabel(QStringLiteral("ID do canal"), this);
+    labelUserID = new QLabel(QStringLiteral("ID do canal"), fundo);
     labelUserID->setObjectName(QStringLiteral("labelUserID"));
     labelUserID->setGeometry(x, 8, largura, 16);
 
-    txtUserName = new QLineEdit(this);
+    txtUserName = new QLineEdit(fundo);
     nomeAcessivel(txtUserName, 210);
     labelUserID->setBuddy(txtUserName);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setGeometry(x, 26, largura, 24);
     txtUserName->setEnabled(false);
 
-    cmbQtdeListagem = new QComboBox(this);
+    cmbQtdeListagem = new QComboBox(fundo);
     cmbQtdeListagem->setObjectName(QStringLiteral("cmbQtdeListagem"));
     cmbQtdeListagem->setProperty("fundoClaro", true);
     cmbQtdeListagem->setGeometry(x, 58, largura, 24);
     cmbQtdeListagem->addItems(
         {QStringLiteral("Todos"), QStringLiteral("Últimos 25"), QStringLiteral("Últimos 50")});
 
-    ckbDeletarRepetido = new QCheckBox(QStringLiteral("Deletar repetidos mesma categoria"), this);
+    ckbDeletarRepetido = new QCheckBox(QStringLiteral("Deletar repetidos mesma categoria"), fundo);
     ckbDeletarRepetido->setObjectName(QStringLiteral("ckbDeletarRepetido"));
     ckbDeletarRepetido->setGeometry(x, 88, largura, 20);
 
-    btnListarVideos = new QPushButton(icone16(2), QStringLiteral("Listar Vídeos"), this);
+    btnListarVideos = new QPushButton(icone16(2), QStringLiteral("Listar Vídeos"), fundo);
     btnListarVideos->setObjectName(QStringLiteral("btnListarVideos"));
     btnListarVideos->setGeometry(x, 114, largura, 30);
     btnListarVideos->setCursor(Qt::PointingHandCursor);
-    btnCancelar = new QPushButton(icone16(9), QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(icone16(9), QStringLiteral("Cancelar"), fundo);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setGeometry(btnListarVideos->geometry());
     btnCancelar->setCursor(Qt::PointingHandCursor);
     btnCancelar->hide();
 
-    animacaoProgresso = new AnimacaoProgresso(this);
+    animacaoProgresso = new AnimacaoProgresso(fundo);
     animacaoProgresso->setGeometry(x + (largura - 64) / 2, 150, 64, 64);
 
-    labelInfoProgresso = new QLabel(this);
+    labelInfoProgresso = new QLabel(fundo);
     labelInfoProgresso->setObjectName(QStringLiteral("labelInfoProgresso"));
     labelInfoProgresso->setGeometry(x, 216, largura, 40);
     labelInfoProgresso->setAlignment(Qt::AlignCenter);
     labelInfoProgresso->setWordWrap(true);
 
-    ckbSelecionaTudo = new QCheckBox(QStringLiteral("Selecionar todos"), this);
+    ckbSelecionaTudo = new QCheckBox(QStringLiteral("Selecionar todos"), fundo);
     ckbSelecionaTudo->setObjectName(QStringLiteral("ckbSelecionaTudo"));
     ckbSelecionaTudo->setGeometry(x, 259, largura, 20);
-    ckbExcluir = new QCheckBox(QStringLiteral("Excluir vídeos da categoria"), this);
+    ckbExcluir = new QCheckBox(QStringLiteral("Excluir vídeos da categoria"), fundo);
     ckbExcluir->setObjectName(QStringLiteral("ckbExcluir"));
     ckbExcluir->setGeometry(x, 281, largura, 20);
 
-    btnCopiarVideos = new QPushButton(icone16(8), QStringLiteral("Copiar Vídeos"), this);
+    btnCopiarVideos = new QPushButton(icone16(8), QStringLiteral("Copiar Vídeos"), fundo);
     btnCopiarVideos->setObjectName(QStringLiteral("btnCopiarVideos"));
     btnCopiarVideos->setGeometry(x, 305, largura, 30);
     btnCopiarVideos->setCursor(Qt::PointingHandCursor);
 
-    gridVideosCanal = new QTableWidget(0, 7, this);
+    gridVideosCanal = new QTableWidget(0, 7, fundo);
     nomeAcessivel(gridVideosCanal, 23);
     gridVideosCanal->setObjectName(QStringLiteral("gridVideosCanal"));
     gridVideosCanal->setGeometry(228, 8, 485, 305);
@@ -190,7 +192,7 @@ void TformVideoCanal::montarControles() {
     gridVideosCanal->horizontalHeaderItem(colVideoTitulo)->setText(QStringLiteral("Título"));
     gridVideosCanal->horizontalHeaderItem(colVideoData)->setText(QStringLiteral("Data"));
 
-    labelTotalVideos = new QLabel(this);
+    labelTotalVideos = new QLabel(fundo);
     labelTotalVideos->setObjectName(QStringLiteral("labelTotalVideos"));
     labelTotalVideos->setGeometry(228, 318, 485, 16);
     labelTotalVideos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

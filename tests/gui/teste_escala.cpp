@@ -1,16 +1,26 @@
 // The windows at scale 2 on a 1366x768 screen (683x384 in the windows' own pixels): each stands on the
-// screen and fits it, the docked results window included.
+// screen and fits it, the docked results window included; the dialogs laid out at a fixed size scroll.
 #include "frmBiblioteca.h"
+#include "frmInfoVideo.h"
 #include "frmPesquisa.h"
+#include "frmVideoCanal.h"
 #include "gui/apoioGui.h"
 #include "gui/apoioPrincipal.h"
+#include "janelaModal.h"
 #include "navegador.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 
 using namespace mirvane;
 using namespace mirvane::teste;
@@ -23,11 +33,17 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void janelasNaTela();
+    void dialogosRolam();
 
 private:
     // The window's frame lies inside the screen's free area.
     static bool naTela(const QWidget* janela) {
         return janela->screen()->availableGeometry().contains(janela->frameGeometry());
+    }
+    // All of the control shows in the scrolled part of its dialog.
+    static bool aVista(const QScrollArea* rolagem, const QWidget* controle) {
+        return rolagem->viewport()->rect().contains(
+            QRect(controle->mapTo(rolagem->viewport(), QPoint()), controle->size()));
     }
 
     ServidorYouTube servidor;
@@ -98,6 +114,62 @@ void TesteEscala::janelasNaTela() {
     });
     acionar("mpopSobre");
     QVERIFY(sobreNaTela);
+}
+
+// The details and channel windows are laid out at a fixed size larger than this screen: each fits it,
+// its content keeps the designed size and scrolls one way only, and every control can be brought into view.
+void TesteEscala::dialogosRolam() {
+    const QRect area = principal->screen()->availableGeometry();
+
+    TformInfoVideo detalhes(principal.get());
+    centralizarJanela(principal.get(), &detalhes);
+    detalhes.preencher(nucleo->catalogo(),
+                       {u"10"_s, u"1"_s, u"Title"_s, u"215"_s, u"id"_s, u"1234"_s, u"2015-03-10"_s,
+                        u"Channel"_s, u"X"_s, u"X"_s},
+                       u"A stored title"_s, u"A stored description"_s);
+    detalhes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&detalhes));
+    QTest::qWait(50); // placed again once shown
+    QVERIFY2(naTela(&detalhes), qPrintable(u"%1x%2"_s.arg(detalhes.width()).arg(detalhes.height())));
+    QCOMPARE(detalhes.frameGeometry().height(), area.height());
+    auto* rolagem = controle<QScrollArea>(&detalhes, "rolagemConteudo");
+    QCOMPARE(rolagem->widget()->size(), QSize(405, 527));
+    QVERIFY(rolagem->verticalScrollBar()->isVisible());
+    QVERIFY(!rolagem->horizontalScrollBar()->isVisible()); // the whole width shows beside the bar
+    auto* ok = controle<QPushButton>(&detalhes, "btnOK");
+    QVERIFY(aVista(rolagem, controle<QLabel>(&detalhes, "imgVideo")));
+    QVERIFY(!aVista(rolagem, ok));
+    guardarImagem(&detalhes, u"escala2_detalhes"_s);
+    // Tab from the description to OK brings OK into view.
+    controle<QPlainTextEdit>(&detalhes, "txtDescricao")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(aVista(rolagem, ok));
+    QVERIFY(aVista(rolagem, controle<QPushButton>(&detalhes, "btnCancelar")));
+    guardarImagem(&detalhes, u"escala2_detalhes_rolada"_s);
+    detalhes.reject();
+
+    TformVideoCanal canal(*nucleo, principal.get(), 1, u"Category"_s, {});
+    canal.prepararAbertura();
+    centralizarJanela(principal.get(), &canal);
+    canal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canal));
+    QTest::qWait(50);
+    QVERIFY2(naTela(&canal), qPrintable(u"%1x%2"_s.arg(canal.width()).arg(canal.height())));
+    QCOMPARE(canal.frameGeometry().width(), area.width());
+    rolagem = controle<QScrollArea>(&canal, "rolagemConteudo");
+    QCOMPARE(rolagem->widget()->size(), QSize(721, 341));
+    QVERIFY(rolagem->horizontalScrollBar()->isVisible());
+    QVERIFY(!rolagem->verticalScrollBar()->isVisible()); // the whole height shows above the bar
+    auto* grade = controle<QTableWidget>(&canal, "gridVideosCanal");
+    QVERIFY(aVista(rolagem, controle<QPushButton>(&canal, "btnCopiarVideos")));
+    QVERIFY(!aVista(rolagem, grade));
+    guardarImagem(&canal, u"escala2_canal"_s);
+    rolagem->horizontalScrollBar()->setValue(rolagem->horizontalScrollBar()->maximum());
+    QVERIFY(aVista(rolagem, grade));
+    QVERIFY(aVista(rolagem, controle<QLabel>(&canal, "labelTotalVideos")));
+    guardarImagem(&canal, u"escala2_canal_rolada"_s);
+    canal.reject();
 }
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include "biblioteca/bancoDados.h"
 #include "ancoras.h"
 #include "frmBiblioteca.h"
+#include "frmInfoVideo.h"
 #include "frmPesquisa.h"
 #include "frmSound.h"
 #include "sessaoPlayer.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStyle>
 
@@ -269,6 +271,16 @@ void TesteIdiomaJanelas::direitaParaEsquerda() {
     });
     acionar("mpopBiblioteca");
     QTRY_VERIFY(aberta);
+
+    // A dialog whose controls stand on a scrolling content: they mirror inside it, all of it in view.
+    TformInfoVideo detalhes(principal.get());
+    detalhes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&detalhes));
+    auto* rolagem = controle<QScrollArea>(&detalhes, "rolagemConteudo");
+    QCOMPARE(rolagem->widget()->geometry(), QRect(QPoint(), detalhes.size()));
+    QCOMPARE(controle<QWidget>(&detalhes, "btnSeguirCanal")->geometry(),
+             QStyle::visualRect(Qt::RightToLeft, rolagem->widget()->rect(), QRect(218, 112, 170, 18)));
+    detalhes.close();
 
     escolherIdioma(u"English"_s);
     QTRY_COMPARE(idIdiomaDe(*nucleo), u"EN"_s);
