@@ -796,12 +796,11 @@ private Q_SLOTS:
         }
         Enderecos alvo = servidor.enderecos();
         QString instancia = instanciaInvidious(servidor.base());
+        PortaFechada fechada;
         if (falha == 1) {
             // The addresses of a server that has gone: every connection is refused.
-            ServidorYouTube fechado;
-            QVERIFY(fechado.iniciar());
-            alvo = fechado.enderecos();
-            instancia = instanciaInvidious(fechado.base());
+            alvo = ServidorYouTube::enderecosEm(fechada.base());
+            instancia = instanciaInvidious(fechada.base());
         }
         const Enderecos antes = enderecos();
         definirEnderecos(alvo);

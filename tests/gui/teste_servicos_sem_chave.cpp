@@ -366,12 +366,8 @@ void TesteServicosSemChave::testarInstancia() {
     QFETCH(int, mensagem);
     QFETCH(int, pesquisas);
     QFETCH(int, estatisticas);
-    QString morta;
-    {
-        ServidorYouTube fechado;
-        QVERIFY(fechado.iniciar());
-        morta = fechado.base();
-    }
+    const PortaFechada fechada;
+    const QString morta = fechada.base();
     instancia.replace(u"$base"_s, servidor.base()).replace(u"$morta"_s, morta);
     if (preparo == u"semYouTube"_s)
         servidor.definirInvidiousSemYouTube(true);

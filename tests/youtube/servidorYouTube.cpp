@@ -1,5 +1,7 @@
 #include "servidorYouTube.h"
 
+#include <QHostAddress>
+
 #include "feedsYouTube.h"
 
 #include <QBuffer>
@@ -116,6 +118,15 @@ bool ServidorYouTube::iniciar(quint16 porta) {
 
 quint16 ServidorYouTube::porta() const {
     return servidor_->serverPort();
+}
+
+PortaFechada::PortaFechada() {
+    // Not shared: a server asking for any free port cannot be given this one.
+    reserva_.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress);
+}
+
+QString PortaFechada::base() const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(reserva_.localPort());
 }
 
 QString ServidorYouTube::base() const {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 class QTcpServer;
@@ -155,6 +156,18 @@ struct VideoAmostra {
 //   /youtubei/v1/..., /invidious/api/v1/...   the keyless services (see youtubeWebFake.h)
 // Anything else is 404.
 // clang-format on
+// An address where nothing answers: a port bound but never listened on, so that every connection is
+// refused, and kept by this process while it lives (a server closed instead frees its port, which a test
+// running beside may take).
+class PortaFechada {
+public:
+    PortaFechada();
+    QString base() const; // "http://127.0.0.1:PORT"
+
+private:
+    QTcpSocket reserva_;
+};
+
 class ServidorYouTube : public QObject {
     Q_OBJECT
 public:
