@@ -11,14 +11,12 @@ the whole tree counted once, PSS), measured by its own functions.
 usage: medir_play_memoria.py --display :45 --rounds 5 --programa BUILD/programa/mirvane \
          --servidor BUILD/tests/youtube/mirvane_youtube_fake --porta 8791 [--ferramentas ../shared/tools]
 """
-import argparse, importlib.util, os, shutil, signal, statistics, subprocess, sys, tempfile, time
+import argparse, os, runpy, shutil, signal, statistics, subprocess, sys, tempfile, time, types
 
 
 def carregar_medidas(pasta):
-    spec = importlib.util.spec_from_file_location('rest_compare', os.path.join(pasta, 'rest-compare.py'))
-    m = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(m)
-    return m
+    # rest-compare.py has a dash in its name, so its functions are read from its path rather than imported.
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(pasta, 'rest-compare.py')))
 
 
 def esperar(cond, prazo, passo=0.05):
