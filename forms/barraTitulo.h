@@ -24,9 +24,6 @@ public:
     // A short note beside the caption (the refresh of the followed channels); empty hides it.
     void definirIndicador(const QString& texto);
     QToolButton* botaoMenu() const { return botaoMenu_; }
-    QToolButton* botaoMinimizar() const { return minimizar_; }
-    QToolButton* botaoMaximizar() const { return maximizar_; }
-    QToolButton* botaoFechar() const { return fechar_; }
     // The hints of the boxes, in the language in use; the maximise box's follows the window's state.
     void definirDicas(const QString& minimizar, const QString& maximizar, const QString& restaurar,
                       const QString& fechar);

@@ -16,6 +16,8 @@
 #include <QtMath>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace mirvane {
 
 namespace {
@@ -27,8 +29,13 @@ constexpr int maximoFeed = 10;
 void preencherLista(QVBoxLayout* caixa, QWidget* lista, Nucleo& nucleo, const char* prefixo,
                     const QList<std::pair<QString, PedidoTocar>>& itens) {
     while (QLayoutItem* item = caixa->takeAt(0)) {
-        delete item->widget();
-        delete item;
+        const std::unique_ptr<QLayoutItem> dono(item);
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once (a click on it may still be on its way), gone once that is done.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
     }
     for (qsizetype i = 0; i < itens.size(); ++i) {
         const auto& [texto, pedido] = itens.at(i);

@@ -64,6 +64,9 @@ namespace mirvane {
 
 namespace {
 
+// What an entry of the command menu would be when no command waits: the busy state gives it back.
+constexpr char habilitadoAntesDeOcupar[] = "habilitadoAntesDeOcupar";
+
 const QString tituloPrograma = QStringLiteral("Mirvane 1.5");
 // The designed size of the main window, its smallest: the player over the strip.
 const QSize tamanhoProjetado(484, 455 + 23);
@@ -320,8 +323,12 @@ void TformPrincipalYTB::guardarGeometria() {
     const QRect g = (maximizada || telaCheia_) ? normalGeometry() : geometry();
     if (!g.isValid())
         return;
-    config.gravarTexto(Configuracao::Chave::geometriaPrincipal,
-                       QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    const QString texto = QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    // Closing the window and the program's end both keep it: the file is written once.
+    if (texto == config.texto(Configuracao::Chave::geometriaPrincipal) &&
+        maximizada == config.booleano(Configuracao::Chave::principalMaximizada))
+        return;
+    config.gravarTexto(Configuracao::Chave::geometriaPrincipal, texto);
     config.gravarBooleano(Configuracao::Chave::principalMaximizada, maximizada);
 }
 
@@ -510,7 +517,7 @@ void TformPrincipalYTB::mostrarVideo(const VideoPronto& pronto) {
     if (txtVideo->hasFocus())
         webNavega->setFocus(Qt::OtherFocusReason);
     mpopSeguirCanal->setEnabled(!nucleo_.ocupado());
-    mpopSeguirCanal->setProperty("habilitadoAntesDeOcupar", true);
+    mpopSeguirCanal->setProperty(habilitadoAntesDeOcupar, true);
 }
 
 void TformPrincipalYTB::ajustarInformacao() {
@@ -553,7 +560,6 @@ void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
     btnPlay->setEnabled(!ocupado);
     // Every entry that opens a window or starts a command; the state an entry had before is given
     // back afterwards, so entries disabled for other reasons stay so.
-    static const char* const antes = "habilitadoAntesDeOcupar";
     // The player's entries and the full screen change nothing of what a command waits for.
     const QList<QAction*> livres = {mpopMostrarFormPesquisa,
                                     mpopSair,
@@ -566,11 +572,11 @@ void TformPrincipalYTB::acompanharOcupacao(bool ocupado) {
         if (livres.contains(a) || a->isSeparator())
             continue;
         if (ocupado) {
-            a->setProperty(antes, a->isEnabled());
+            a->setProperty(habilitadoAntesDeOcupar, a->isEnabled());
             a->setEnabled(false);
-        } else if (const QVariant v = a->property(antes); v.isValid()) {
+        } else if (const QVariant v = a->property(habilitadoAntesDeOcupar); v.isValid()) {
             a->setEnabled(v.toBool());
-            a->setProperty(antes, QVariant());
+            a->setProperty(habilitadoAntesDeOcupar, QVariant());
         }
     }
 }
@@ -584,7 +590,7 @@ void TformPrincipalYTB::acompanharPlayer() {
     // While a command runs they wait disabled; the state given back afterwards is the list's.
     const auto acompanhar = [ocupado](QAction* a, bool pode) {
         if (ocupado)
-            a->setProperty("habilitadoAntesDeOcupar", pode);
+            a->setProperty(habilitadoAntesDeOcupar, pode);
         else
             a->setEnabled(pode);
     };
@@ -961,10 +967,8 @@ void TformPrincipalYTB::sairTelaCheia() {
         return;
     telaCheia_ = false;
     // The page that asked for full screen leaves it too, so that its player shows its controls again.
-    if (paginaEmTelaCheia_ && webNavega) {
-        paginaEmTelaCheia_ = false;
+    if (paginaEmTelaCheia_ && webNavega)
         webNavega->sairTelaCheia();
-    }
     paginaEmTelaCheia_ = false;
     sSkinTitulo->show();
     painelControles->show();

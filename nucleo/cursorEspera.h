@@ -5,10 +5,14 @@
 
 namespace mirvane {
 
-// The hourglass for as long as the guard lives: every path, errors included, restores the arrow.
+// The hourglass for as long as the guard lives: every path, errors included, restores the arrow. The
+// command line (no pointer, no QGuiApplication) gets none.
 class CursorEspera {
 public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    CursorEspera() : ativo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (ativo_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     ~CursorEspera() { restaurar(); }
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
@@ -21,7 +25,7 @@ public:
     }
 
 private:
-    bool ativo_ = true;
+    bool ativo_;
 };
 
 } // namespace mirvane

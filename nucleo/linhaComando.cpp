@@ -340,6 +340,12 @@ QString nomeECanal(const QString& nome, const QString& id) {
     return nome.isEmpty() ? id : nome + u" ("_s + id + u')';
 }
 
+// The same for a followed channel as the file has it now: another copy of the program may have let it go.
+QString nomeSeguido(QSqlDatabase bd, const QString& id) {
+    const auto c = lerCanalSeguido(bd, id);
+    return nomeECanal(c ? c->nome : QString(), id);
+}
+
 // A refresh of the channels (all when empty) on the command's connection, the event loop running until it
 // ends, with its progress line; each channel that failed is said on a line of its own.
 ResumoAtualizacao atualizarCanais(Nucleo& nucleo, QSqlDatabase bd, const QStringList& canais, Saida& s) {
@@ -348,16 +354,13 @@ ResumoAtualizacao atualizarCanais(Nucleo& nucleo, QSqlDatabase bd, const QString
     ResumoAtualizacao resumo;
     QObject::connect(&atualizacao, &AtualizacaoCanais::andamento, &laco,
                      [&s](int feitos, int total) { s.andamento(feitos, total, 570); });
-    QObject::connect(
-        &atualizacao, &AtualizacaoCanais::canalAtualizado, &laco,
-        [&](const QString& id, const ResultadoCanal& r) {
-            if (!r.falhou)
-                return;
-            const auto c = lerCanalSeguido(bd, id);
-            s.erro(572,
-                   {nomeECanal(c ? c->nome : QString(), id), s.catalogo().formatar(r.mensagem, {r.texto})},
-                   id + u" was not refreshed"_s);
-        });
+    QObject::connect(&atualizacao, &AtualizacaoCanais::canalAtualizado, &laco,
+                     [&](const QString& id, const ResultadoCanal& r) {
+                         if (!r.falhou)
+                             return;
+                         s.erro(572, {nomeSeguido(bd, id), s.catalogo().formatar(r.mensagem, {r.texto})},
+                                id + u" was not refreshed"_s);
+                     });
     QObject::connect(&atualizacao, &AtualizacaoCanais::concluida, &laco, [&](const ResumoAtualizacao& r) {
         resumo = r;
         laco.quit();
@@ -409,13 +412,13 @@ int seguir(Nucleo& nucleo, QSqlDatabase bd, const Argumentos& a, Saida& s) {
         if (estado == EstadoSeguir::novo)
             novos.append(c->id);
         else
-            s.linha(s.mensagem(567, {nomeECanal(lerCanalSeguido(bd, c->id)->nome, c->id)}));
+            s.linha(s.mensagem(567, {nomeSeguido(bd, c->id)}));
     }
     // Their videos come at once, and their names with them.
     if (!novos.isEmpty())
         atualizarCanais(nucleo, bd, novos, s);
     for (const QString& id : novos)
-        s.linha(s.mensagem(566, {nomeECanal(lerCanalSeguido(bd, id)->nome, id)}));
+        s.linha(s.mensagem(566, {nomeSeguido(bd, id)}));
     return status;
 }
 

@@ -23,7 +23,6 @@ public:
     const QStringList& ids() const { return ids_; }
     // The order the library window lists its categories in (one of the clausulaOrdem() texts).
     void definirOrdem(const QString& ordem) { ordem_ = ordem; }
-    const QString& ordem() const { return ordem_; }
 
     // Works next and previous out for the video idVideo played from the category (0: from none). A
     // library that cannot be read leaves the category out.

@@ -344,7 +344,7 @@ bool Nucleo::executarPesquisa(const PedidoPesquisa& pedidoDado, bool continuar) 
             pesquisaAtual_ = pedido;
             entradasPesquisa_ = r.entradas;
             continuacaoPesquisa_ = continuacao;
-        servicoPesquisa_ = servico->nome();
+            servicoPesquisa_ = servico->nome();
             Q_EMIT resultadosProntos(r);
         });
 }

@@ -155,7 +155,6 @@ public:
     // The next page of the last search, added under what it showed; false when refused or when the
     // search has no page after the ones shown.
     bool maisResultados();
-    bool temMaisResultados() const { return !continuacaoPesquisa_.isEmpty(); }
 
 Q_SIGNALS:
     void idiomaMudou();

@@ -5,8 +5,6 @@
 #include "youtube/canalEndereco.h"
 #include "youtube/servico.h"
 
-#include <QGuiApplication>
-
 #include <optional>
 
 namespace mirvane {
@@ -49,10 +47,7 @@ Seguimento::Resultado Seguimento::comandoDeRede(const QString& nome,
         r.recusado = true;
         return r;
     }
-    // The command line has no pointer to put the hourglass on.
-    std::optional<CursorEspera> cursor;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        cursor.emplace();
+    const CursorEspera cursor;
     const std::unique_ptr<ServicoYouTube> servico = nucleo_.servico();
     try {
         return passos();

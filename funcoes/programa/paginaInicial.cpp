@@ -50,22 +50,15 @@ void pedirPaginaFabricante(QNetworkAccessManager& cliente, const QObject* contex
     pedido.setRawHeader("Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5");
     QNetworkReply* resposta = cliente.get(pedido);
     // One deadline for the whole answer: a server that trickles bytes cannot hold the page back for long.
-    auto* prazo = new QTimer(resposta);
-    prazo->setSingleShot(true);
-    QObject::connect(prazo, &QTimer::timeout, resposta, &QNetworkReply::abort);
-    prazo->start(qMin(tempoLimiteTransferencia(), tempoLimitePaginaFabricanteMs));
+    QTimer::singleShot(qMin(tempoLimiteTransferencia(), tempoLimitePaginaFabricanteMs), resposta,
+                       &QNetworkReply::abort);
     // A page this long is not shown: stop reading at once.
-    const auto limitar = [resposta](qint64 recebidos, qint64 total) {
-        if (recebidos > tamanhoMaximoPaginaFabricante || total > tamanhoMaximoPaginaFabricante)
-            resposta->abort();
-    };
-    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta, limitar);
+    limitarTamanhoResposta(resposta, tamanhoMaximoPaginaFabricante);
     QObject::connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
     QObject::connect(
         resposta, &QNetworkReply::finished, contexto, [resposta, aoTerminar = std::move(aoTerminar)] {
             std::optional<PaginaFabricante> pagina;
-            if (resposta->error() == QNetworkReply::NoError &&
-                resposta->bytesAvailable() <= tamanhoMaximoPaginaFabricante) {
+            if (resposta->error() == QNetworkReply::NoError && !respostaGrandeDemais(resposta)) {
                 const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 const QByteArray corpo = resposta->readAll();
                 if (std::optional<QByteArray> tipo =
