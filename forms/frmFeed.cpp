@@ -512,9 +512,7 @@ void TformFeed::btnDeixarSeguirClick() {
     const QString id = canalEscolhido();
     if (id.isEmpty())
         return;
-    const auto c = lerCanalSeguido(bd(), id);
-    const QString nome = c && !c->nome.isEmpty() ? c->nome : id;
-    if (!dialogos::pergunta(this, idioma().formatar(597, {nome})))
+    if (!dialogos::pergunta(this, idioma().formatar(597, {nomeCanal(id)})))
         return;
     if (!nucleo_.seguimento().deixarDeSeguir(id))
         dialogos::aviso(this, idioma().texto(77));
@@ -576,12 +574,15 @@ void TformFeed::btnExportarInscricoesClick() {
         if (const auto f = formatoInscricoesPorNome(nome); f && extensaoInscricoes(*f) == extensao)
             formato = *f;
     QList<CanalExportado> canais;
-    for (const CanalSeguido& c : listarCanaisSeguidos(bd()))
-        canais.append({c.id, c.nome});
     try {
+        for (const CanalSeguido& c : listarCanaisSeguidos(bd()))
+            canais.append({c.id, c.nome});
         gravarInscricoes(formato, canais, arquivo);
     } catch (const ErroGravacao& e) {
         return dialogos::erro(this, idioma().formatar(328, {motivoGravacao(idioma(), e)}));
+    } catch (const Erro& e) {
+        // The followed channels could not be read: nothing was written.
+        return dialogos::erro(this, idioma().formatar(328, {e.texto()}));
     }
     dialogos::aviso(this, idioma().formatar(573, {QString::number(canais.size()), arquivo}));
 }

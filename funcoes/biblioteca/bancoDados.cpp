@@ -37,6 +37,12 @@
 
 namespace mirvane {
 
+using interno::executar;
+using interno::falhar;
+using interno::tentar;
+using interno::texto;
+using interno::Transacao;
+
 namespace {
 
 // Layout version written to PRAGMA user_version; passos[v - 1] brings a file from v - 1 to v.
@@ -111,77 +117,7 @@ std::size_t escolhaOrdem(const QString& tipoOrdem) {
     return static_cast<std::size_t>(it - clausulas.begin());
 }
 
-// Qt binds a null QString as SQL NULL; an empty text must be stored as an empty text.
-QVariant texto(const QString& s) {
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-// A statement's failure; one that shows the file damaged says so by its kind.
-[[noreturn]] void falhar(const QSqlError& erro) {
-    const int codigo = erro.nativeErrorCode().toInt() & 0xFF;
-    if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB)
-        throw ErroBancoDados(ErroBancoDados::Motivo::danificado, erro.text());
-    throw Erro(erro.text());
-}
-
-QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores = {}) {
-    QSqlQuery q(bd);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        falhar(q.lastError());
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        q.bindValue(static_cast<int>(i), valores[i]);
-    if (!q.exec())
-        falhar(q.lastError());
-    return q;
-}
-
-// The changing operations answer false instead of throwing.
-bool tentar(const std::function<void()>& passo) {
-    try {
-        passo();
-        return true;
-    } catch (const Erro&) {
-        return false;
-    }
-}
-
 sqlite3* manipulador(const QSqlDatabase& bd);
-
-// BEGIN IMMEDIATE takes the write lock at once, so that a second copy of the program waits
-// (busy_timeout) instead of failing half-way; anything not confirmed is rolled back. Inside a
-// transaction of the caller it is a savepoint of that one.
-class Transacao {
-public:
-    explicit Transacao(const QSqlDatabase& bd)
-        : bd_(bd), dentro_(sqlite3_get_autocommit(manipulador(bd)) == 0) {
-        executar(bd_, dentro_ ? QStringLiteral("SAVEPOINT mirvane") : QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~Transacao() {
-        if (!confirmada_) {
-            QSqlQuery q(bd_);
-            if (dentro_) {
-                q.exec(QStringLiteral("ROLLBACK TO mirvane"));
-                q.exec(QStringLiteral("RELEASE mirvane"));
-            } else {
-                q.exec(QStringLiteral("ROLLBACK"));
-            }
-        }
-    }
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-    void confirmar() {
-        executar(bd_, dentro_ ? QStringLiteral("RELEASE mirvane") : QStringLiteral("COMMIT"));
-        confirmada_ = true;
-    }
-    // Whether it is a transaction of its own, committed by confirmar().
-    bool propria() const { return !dentro_; }
-
-private:
-    QSqlDatabase bd_;
-    bool dentro_;
-    bool confirmada_ = false;
-};
 
 qint64 lerContadorTitulos(const QSqlDatabase& bd) {
     QSqlQuery q = executar(bd, QStringLiteral("SELECT alteracoes FROM tb_contador_titulos WHERE id = 1"));
@@ -1678,6 +1614,62 @@ void LoteEscrita::desfazer() {
 }
 
 namespace interno {
+
+// Qt binds a null QString as SQL NULL; an empty text must be stored as an empty text.
+QVariant texto(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// A statement's failure; one that shows the file damaged says so by its kind.
+[[noreturn]] void falhar(const QSqlError& erro) {
+    const int codigo = erro.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB)
+        throw ErroBancoDados(ErroBancoDados::Motivo::danificado, erro.text());
+    throw Erro(erro.text());
+}
+
+QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(bd);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        falhar(q.lastError());
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(static_cast<int>(i), valores[i]);
+    if (!q.exec())
+        falhar(q.lastError());
+    return q;
+}
+
+bool tentar(const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+Transacao::Transacao(const QSqlDatabase& bd)
+    : bd_(bd), dentro_(sqlite3_get_autocommit(manipuladorSqlite(bd)) == 0) {
+    executar(bd_, dentro_ ? QStringLiteral("SAVEPOINT mirvane") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transacao::~Transacao() {
+    if (!confirmada_) {
+        QSqlQuery q(bd_);
+        if (dentro_) {
+            q.exec(QStringLiteral("ROLLBACK TO mirvane"));
+            q.exec(QStringLiteral("RELEASE mirvane"));
+        } else {
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+}
+
+void Transacao::confirmar() {
+    executar(bd_, dentro_ ? QStringLiteral("RELEASE mirvane") : QStringLiteral("COMMIT"));
+    confirmada_ = true;
+}
 
 int versaoEstrutura() {
     return versaoAtual;

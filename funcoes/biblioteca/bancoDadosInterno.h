@@ -4,12 +4,45 @@
 // operations. Not for the windows.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
+
+class QSqlError;
 struct sqlite3;
 
 namespace mirvane::interno {
+
+// An empty text bound as an empty text (Qt binds a null QString as SQL NULL).
+QVariant texto(const QString& s);
+// Prepares, binds and runs a statement; its failure is an Erro, an ErroBancoDados (danificado) when it
+// shows the file damaged.
+[[noreturn]] void falhar(const QSqlError& erro);
+QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores = {});
+// The changing operations answer false instead of throwing.
+bool tentar(const std::function<void()>& passo);
+
+// BEGIN IMMEDIATE takes the write lock at once, so that a second copy of the program waits
+// (busy_timeout) instead of failing half-way; anything not confirmed is rolled back. Inside a
+// transaction of the caller it is a savepoint of that one.
+class Transacao {
+public:
+    explicit Transacao(const QSqlDatabase& bd);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void confirmar();
+    // Whether it is a transaction of its own, committed by confirmar().
+    bool propria() const { return !dentro_; }
+
+private:
+    QSqlDatabase bd_;
+    bool dentro_;
+    bool confirmada_ = false;
+};
 
 // The layout version this program writes to PRAGMA user_version.
 int versaoEstrutura();

@@ -12,6 +12,10 @@
 namespace mirvane {
 
 using namespace Qt::StringLiterals;
+using interno::executar;
+using interno::tentar;
+using interno::texto;
+using interno::Transacao;
 
 namespace {
 
@@ -21,55 +25,9 @@ constexpr qsizetype maximoLetrasPalavra = 60;
 // A video the service did not give is asked again at most this many times.
 constexpr int maximoConsultas = 3;
 
-QVariant texto(const QString& s) {
-    return s.isNull() ? QVariant(u""_s) : QVariant(s);
-}
-
 template <typename T> QVariant opcional(const std::optional<T>& v) {
     return v ? QVariant::fromValue(*v) : QVariant();
 }
-
-QSqlQuery executar(const QSqlDatabase& bd, const QString& sql, const QVariantList& valores = {}) {
-    QSqlQuery q(bd);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Erro(q.lastError().text());
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        q.bindValue(static_cast<int>(i), valores[i]);
-    if (!q.exec())
-        throw Erro(q.lastError().text());
-    return q;
-}
-
-bool tentar(const std::function<void()>& passo) {
-    try {
-        passo();
-        return true;
-    } catch (const Erro&) {
-        return false;
-    }
-}
-
-// One short write transaction: BEGIN IMMEDIATE takes the write lock at once, so that another copy of the
-// program waits its turn; rolled back unless confirmed.
-class Escrita {
-public:
-    explicit Escrita(const QSqlDatabase& bd) : bd_(bd) { executar(bd_, u"BEGIN IMMEDIATE"_s); }
-    ~Escrita() {
-        if (!confirmada_)
-            QSqlQuery(bd_).exec(u"ROLLBACK"_s);
-    }
-    Escrita(const Escrita&) = delete;
-    Escrita& operator=(const Escrita&) = delete;
-    void confirmar() {
-        executar(bd_, u"COMMIT"_s);
-        confirmada_ = true;
-    }
-
-private:
-    QSqlDatabase bd_;
-    bool confirmada_ = false;
-};
 
 std::optional<qint64> inteiroOpcional(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
@@ -236,7 +194,7 @@ EstadoSeguir seguirCanal(QSqlDatabase bd, const CanalParaSeguir& canal, const QD
 ResumoSeguir seguirCanais(QSqlDatabase bd, const QList<CanalParaSeguir>& canais, const QDateTime& agora) {
     ResumoSeguir r;
     try {
-        Escrita escrita(bd);
+        Transacao escrita(bd);
         QSqlQuery inserir(bd);
         QSqlQuery completar(bd);
         if (!inserir.prepare(
@@ -277,7 +235,7 @@ ResumoSeguir seguirCanais(QSqlDatabase bd, const QList<CanalParaSeguir>& canais,
 bool deixarDeSeguir(QSqlDatabase bd, const QString& idCanal) {
     bool havia = false;
     const bool ok = tentar([&] {
-        Escrita escrita(bd);
+        Transacao escrita(bd);
         executar(bd, u"DELETE FROM tb_feed WHERE feed_canal = ?"_s, {idCanal});
         QSqlQuery q = executar(bd, u"DELETE FROM tb_canais_seguidos WHERE canal_id = ?"_s, {idCanal});
         havia = q.numRowsAffected() > 0;
@@ -345,7 +303,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
                              const QList<EntradaFeed>& entradas, const ResultadoCanal& resultado,
                              const QDateTime& agora) {
     GravacaoFeed g;
-    Escrita escrita(bd);
+    Transacao escrita(bd);
     {
         QSqlQuery q =
             executar(bd, u"SELECT canal_atualizado FROM tb_canais_seguidos WHERE canal_id = ?"_s, {idCanal});
@@ -417,7 +375,7 @@ GravacaoFeed gravarFeedCanal(QSqlDatabase bd, const QString& idCanal, const QStr
 GravacaoFeed gravarVideosAntigos(QSqlDatabase bd, const QString& idCanal, const QList<EntradaFeed>& entradas,
                                  const QDateTime& agora) {
     GravacaoFeed g;
-    Escrita escrita(bd);
+    Transacao escrita(bd);
     if (!executar(bd, u"SELECT 1 FROM tb_canais_seguidos WHERE canal_id = ?"_s, {idCanal}).next()) {
         g.seguido = false;
         return g;
@@ -489,7 +447,7 @@ QStringList idsSemDuracao(QSqlDatabase bd, int limite) {
 
 bool gravarDuracoesFeed(QSqlDatabase bd, const QStringList& perguntados, const QList<DuracaoFeed>& achados) {
     return tentar([&] {
-        Escrita escrita(bd);
+        Transacao escrita(bd);
         QSqlQuery contar(bd);
         QSqlQuery gravar(bd);
         if (!contar.prepare(
@@ -591,7 +549,7 @@ qint64 marcarFeedAssistido(QSqlDatabase bd, const FiltroFeed& filtro, const QDat
         ConsultaFeed c = consultaFeed(novos, true);
         QVariantList valores{textoHoraFeed(agora)};
         valores += c.valores;
-        Escrita escrita(bd);
+        Transacao escrita(bd);
         QSqlQuery q = executar(
             bd,
             u"INSERT INTO tb_assistidos (video_codigo, assistido_em) SELECT f.feed_video, ? FROM "_s + c.de +

@@ -1,6 +1,7 @@
 #include "youtube/feedCanal.h"
 
 #include "youtube/erros.h"
+#include "youtube/videoEndereco.h"
 
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -26,15 +27,6 @@ QString cortar(QString texto, qsizetype maximo) {
         --fim;
     texto.truncate(fim);
     return texto;
-}
-
-bool ehIdVideo(const QString& id) {
-    if (id.size() != 11)
-        return false;
-    for (const QChar c : id)
-        if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_')))
-            return false;
-    return true;
 }
 
 QDateTime dataHora(const QString& texto) {
