@@ -481,11 +481,11 @@ void TformVideoCanal::btnCopiarVideosClick() {
         resumo.falhas = int(escolhidos.size()) - resumo.copiados - resumo.existentes;
     }
     const QString texto = textoResumo(idioma(), resumo);
+    // What was copied stays and the summary says so, whether or not the library window could show it.
     try {
         if (depoisDeCopiar_)
             depoisDeCopiar_();
-    } catch (const Erro& e) {
-        dialogos::erro(this, e.texto());
+    } catch (const Erro&) {
     }
     liberar();
     labelInfoProgresso->setText(idioma().texto(113));

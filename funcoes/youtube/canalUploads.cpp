@@ -169,10 +169,6 @@ PaginaCanal lerPaginaCanal(const QStringList& linhas) {
     return pagina;
 }
 
-QList<VideoCanal> lerVideosCanal(const QStringList& linhas) {
-    return lerPaginaCanal(linhas).videos;
-}
-
 ListagemCanalFeed::ListagemCanalFeed(QNetworkAccessManager& cliente, QString canal,
                                      QuantidadeCanal quantidade)
     : cliente_(cliente), canal_(std::move(canal)), quantidade_(quantidade) {}

@@ -34,8 +34,6 @@ struct PaginaCanal {
 // fields come from its own entry only: a field an entry lacks stays empty (the duration "0"). Header
 // lines of every page are skipped. Throws Erro for a value line it cannot read.
 PaginaCanal lerPaginaCanal(const QStringList& linhas);
-// The videos of lerPaginaCanal, of one page or several collected.
-QList<VideoCanal> lerVideosCanal(const QStringList& linhas);
 
 // The Data API's uploads feed, 25 videos a page, pretty-printed, read line by line as each page
 // comes. It ends at the feed's total, at a page shorter than 25 and at 1,000 uploads; a channel that
