@@ -18,8 +18,8 @@ verificar() { # description, command...
   if "$@"; then
     echo "PASS: ${descricao}"
   else
-    echo "FAIL: ${descricao}"
-    falhas=$((falhas + 1))
+      echo "FAIL: ${descricao}"
+      falhas=$((falhas + 1))
   fi
 }
 
@@ -125,18 +125,26 @@ verificar "the desktop entry has search keywords" grep -q '^Keywords=..*;' "${en
 if exigirPrograma xvfb-run xvfb && exigirPrograma xprop x11-utils; then
   read -ra comando <<<"${linhaExec//%u/https://www.youtube.com/watch?v=mvNormal001}"
   mkdir -p "${raiz}/casa"
+  # The shipped build speaks to the real sites: it runs without a network, or not at all.
   semRede=()
   if unshare -n true 2>/dev/null; then
     semRede=(unshare -n)
+  elif unshare -rn true 2>/dev/null; then
+    semRede=(unshare -rn)
   fi
-  classe=$("${semRede[@]}" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH="${raiz}/raiz/usr/bin:${PATH}" HOME="${raiz}/casa" \
-    XDG_DATA_HOME="${raiz}/casa/dados" XDG_CONFIG_HOME="${raiz}/casa/config" XDG_CACHE_HOME="${raiz}/casa/cache" \
-    QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu \
+  if [ "${#semRede[@]}" -eq 0 ]; then
+    echo "FAIL: no network namespace for the run of the desktop entry (unshare -n, unshare -rn)"
+    falhas=$((falhas + 1))
+  else
+    classe=$("${semRede[@]}" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH="${raiz}/raiz/usr/bin:${PATH}" HOME="${raiz}/casa" \
+      XDG_DATA_HOME="${raiz}/casa/dados" XDG_CONFIG_HOME="${raiz}/casa/config" XDG_CACHE_HOME="${raiz}/casa/cache" \
+      QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu \
 --disable-background-networking --disable-component-update --proxy-server=127.0.0.1:9" \
-    timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" \
-    bash "${fonte}/tests/pacote/classeJanela.sh" 60 "${comando[@]}") || true
-  verificar "the window of '${comando[*]}' has the class ${classeEntrada} (WM_CLASS ${classe:-none})" \
-    grep -q ", \"${classeEntrada}\"$" <<<"${classe}"
+      timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" \
+      bash "${fonte}/tests/pacote/classeJanela.sh" 60 "${comando[@]}") || true
+    verificar "the window of '${comando[*]}' has the class ${classeEntrada} (WM_CLASS ${classe:-none})" \
+      grep -q ", \"${classeEntrada}\"$" <<<"${classe}"
+  fi
 fi
 
 total=$(grep -c . <<<"$(printf '%s\n' "${esperados[@]}")")
